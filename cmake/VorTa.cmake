@@ -1,0 +1,65 @@
+# Shared build helpers for VorTa.
+include_guard(GLOBAL)
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+
+set(VORTA_WARNINGS -Wall -Wextra)
+if(VORTA_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Imported targets for the system libraries, created once.
+macro(vorta_pkg name)
+  if(NOT TARGET PkgConfig::${name})
+    pkg_check_modules(${name} REQUIRED IMPORTED_TARGET ${ARGN})
+  endif()
+endmacro()
+
+# Every library target compiles its folder's sources recursively, with includes from the root.
+function(vorta_library name dir)
+  cmake_parse_arguments(A "" "" "LIBS;PRIVATE_LIBS;EXCLUDE" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
+  foreach(ex ${A_EXCLUDE})
+    list(FILTER srcs EXCLUDE REGEX "${ex}")
+  endforeach()
+  if(srcs)
+    add_library(${name} STATIC ${srcs})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_compile_options(${name} PRIVATE ${VORTA_WARNINGS})
+    target_link_libraries(${name} PUBLIC ${A_LIBS} PRIVATE ${A_PRIVATE_LIBS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${A_LIBS})
+  endif()
+endfunction()
+
+# os/<module> -> target os_<module>; the list of modules is kept for the engine to link.
+function(vorta_os_module module)
+  vorta_library(os_${module} ${CMAKE_CURRENT_SOURCE_DIR} ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY VORTA_OS_MODULES os_${module})
+endfunction()
+
+set(VORTA_TEST_OUTPUT ${CMAKE_BINARY_DIR}/test-output)
+set(VORTA_TEST_ENV
+  EGL_PLATFORM=surfaceless
+  ALSOFT_DRIVERS=null
+  VORTA_SOURCE_DIR=${CMAKE_SOURCE_DIR}
+  VORTA_TEST_OUTPUT=${VORTA_TEST_OUTPUT}
+  ASAN_OPTIONS=detect_leaks=0
+)
+
+# One GoogleTest executable from every .cpp of the calling folder, each test case its own CTest test.
+function(vorta_gtest name)
+  cmake_parse_arguments(A "" "" "LIBS;SOURCES" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${srcs} ${A_SOURCES})
+  target_compile_options(${name} PRIVATE ${VORTA_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} vorta_test_support GTest::gmock)
+  include(GoogleTest)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "${VORTA_TEST_ENV}" TIMEOUT 300)
+endfunction()

@@ -1,0 +1,292 @@
+#include "os/foundation/RunLoop.h"
+
+#include <algorithm>
+#include <chrono>
+#include <future>
+
+#include "os/foundation/Clock.h"
+#include "os/foundation/Log.h"
+
+namespace os {
+
+namespace {
+constexpr double kEpsilon = 1e-9;
+}
+
+void FrameSource::invalidate() {
+  if (loop_ && id_) loop_->cancel(id_);
+  loop_ = nullptr;
+  id_ = 0;
+}
+
+bool FrameSource::valid() const { return loop_ && id_ && loop_->timerValid(id_); }
+
+RunLoop& RunLoop::main() {
+  static RunLoop* loop = [] {
+    auto* l = new RunLoop();
+    l->bindToCurrentThread();
+    return l;
+  }();
+  return *loop;
+}
+
+void RunLoop::bindToCurrentThread() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  mainThread_ = std::this_thread::get_id();
+  bound_ = true;
+}
+
+bool RunLoop::isMainThread() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return bound_ && mainThread_ == std::this_thread::get_id();
+}
+
+void RunLoop::post(Task task) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    tasks_.push_back(std::move(task));
+  }
+  cv_.notify_all();
+}
+
+void RunLoop::sync(Task task) {
+  if (isMainThread()) {
+    task();
+    return;
+  }
+  auto done = std::make_shared<std::promise<void>>();
+  auto fut = done->get_future();
+  post([task = std::move(task), done]() {
+    task();
+    done->set_value();
+  });
+  fut.wait();
+}
+
+TimerId RunLoop::addTimer(double seconds, double interval, Task task, bool frame) {
+  double now = clock().now();
+  TimerId id;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    id = nextId_++;
+    Timer t{id, now + std::max(0.0, seconds), interval, std::move(task), frame, now, 0};
+    timers_.emplace(id, std::move(t));
+  }
+  cv_.notify_all();
+  return id;
+}
+
+TimerId RunLoop::after(double seconds, Task task) { return addTimer(seconds, 0, std::move(task), false); }
+
+TimerId RunLoop::every(double seconds, Task task) {
+  return addTimer(seconds, std::max(seconds, 1e-6), std::move(task), false);
+}
+
+void RunLoop::cancel(TimerId id) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  timers_.erase(id);
+}
+
+bool RunLoop::timerValid(TimerId id) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return timers_.count(id) != 0;
+}
+
+FrameSource RunLoop::addFrameSource(int refreshes, Task task) {
+  if (refreshes < 1) refreshes = 1;
+  double period = refreshes / kRefreshRate;
+  TimerId id = addTimer(period, period, std::move(task), true);
+  return FrameSource(this, id, refreshes);
+}
+
+TimerId RunLoop::addPassHook(Task hook) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  TimerId id = nextId_++;
+  passHooks_.emplace_back(id, std::move(hook));
+  return id;
+}
+
+void RunLoop::removePassHook(TimerId id) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  passHooks_.erase(std::remove_if(passHooks_.begin(), passHooks_.end(),
+                                  [id](const auto& h) { return h.first == id; }),
+                   passHooks_.end());
+}
+
+bool RunLoop::drainTasks() {
+  std::vector<Task> batch;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    batch.swap(tasks_);
+  }
+  for (auto& t : batch) t();
+  return !batch.empty();
+}
+
+// Fires, in due order, every timer due at or before `upTo` as it stood when the pass began;
+// timers added by a handler wait for the next pass.
+bool RunLoop::runDue(double upTo) {
+  std::vector<std::pair<double, TimerId>> due;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto& [id, t] : timers_)
+      if (t.due <= upTo + kEpsilon) due.emplace_back(t.due, id);
+  }
+  std::stable_sort(due.begin(), due.end(), [](const auto& a, const auto& b) {
+    if (a.first < b.first - kEpsilon) return true;
+    if (b.first < a.first - kEpsilon) return false;
+    return a.second < b.second;
+  });
+  bool ran = false;
+  for (auto& [when, id] : due) {
+    Task task;
+    bool frame = false;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      auto it = timers_.find(id);
+      if (it == timers_.end()) continue;  // cancelled by an earlier handler
+      Timer& t = it->second;
+      task = t.task;
+      frame = t.frame;
+      if (t.interval > 0) {
+        if (t.frame) {
+          // Skip missed refreshes rather than firing a burst after a stall.
+          double now = std::max(upTo, t.due);
+          long n = static_cast<long>((now - t.origin) / t.interval + kEpsilon) + 1;
+          t.count = n;
+          t.due = t.origin + n * t.interval;
+        } else {
+          t.due += t.interval;
+          if (t.due <= upTo + kEpsilon) t.due = upTo + t.interval;
+        }
+      } else {
+        timers_.erase(it);
+      }
+    }
+    if (frame) ++frames_;
+    task();
+    ran = true;
+  }
+  return ran;
+}
+
+bool RunLoop::runOnce(bool wait) {
+  std::vector<Task> hooks;
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (wait && tasks_.empty() && !stop_) {
+      double next = -1;
+      for (auto& [id, t] : timers_)
+        if (next < 0 || t.due < next) next = t.due;
+      double now = clock().now();
+      if (next < 0) {
+        cv_.wait_for(lock, std::chrono::milliseconds(50));
+      } else if (next > now && !clock().isManual()) {
+        cv_.wait_for(lock, std::chrono::duration<double>(std::min(next - now, 0.05)));
+      }
+    }
+    for (auto& h : passHooks_) hooks.push_back(h.second);
+  }
+  for (auto& h : hooks) h();
+  bool ran = drainTasks();
+  ran = runDue(clock().now()) || ran;
+  return ran;
+}
+
+void RunLoop::runUntilIdle() {
+  for (int guard = 0; guard < 100000; ++guard) {
+    if (!runOnce(false)) return;
+  }
+  log("RunLoop::runUntilIdle: still busy after 100000 passes");
+}
+
+double RunLoop::nextDueTime() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  double next = -1;
+  for (auto& [id, t] : timers_)
+    if (next < 0 || t.due < next) next = t.due;
+  return next;
+}
+
+void RunLoop::advance(double seconds) {
+  Clock& c = clock();
+  if (!c.isManual()) fatal("RunLoop::advance needs a manual clock");
+  auto& manual = static_cast<ManualClock&>(c);
+  double target = manual.now() + std::max(0.0, seconds);
+  runUntilIdle();
+  for (;;) {
+    double next = nextDueTime();
+    if (next < 0 || next > target + kEpsilon) break;
+    manual.setNow(next);
+    runOnce(false);
+    runUntilIdle();
+  }
+  manual.setNow(target);
+  runUntilIdle();
+}
+
+void RunLoop::runFrames(long frames) {
+  long target = frames_ + frames;
+  Clock& c = clock();
+  while (frames_ < target) {
+    if (c.isManual()) {
+      double next = nextDueTime();
+      if (next < 0) {
+        log("RunLoop::runFrames: no frame source attached");
+        return;
+      }
+      double now = c.now();
+      advance(next > now ? next - now : 0);
+    } else {
+      runOnce(true);
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (stop_) {
+      stop_ = false;
+      return;
+    }
+  }
+}
+
+bool RunLoop::runUntil(const std::function<bool()>& pred, double realSeconds) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+  while (!pred()) {
+    if (std::chrono::steady_clock::now() >= deadline) return pred();
+    if (!runOnce(false)) {
+      std::unique_lock<std::mutex> lock(mutex_);
+      if (tasks_.empty()) cv_.wait_for(lock, std::chrono::milliseconds(2));
+    }
+  }
+  return true;
+}
+
+void RunLoop::run() {
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (stop_) {
+        stop_ = false;
+        return;
+      }
+    }
+    runOnce(true);
+  }
+}
+
+void RunLoop::stop() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+  }
+  cv_.notify_all();
+}
+
+void RunLoop::reset() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  tasks_.clear();
+  timers_.clear();
+  stop_ = false;
+  frames_ = 0;
+}
+
+}  // namespace os

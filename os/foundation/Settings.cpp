@@ -1,0 +1,170 @@
+#include "os/foundation/Settings.h"
+
+#include <cstdlib>
+#include <fstream>
+
+#include "os/foundation/Log.h"
+
+namespace os {
+
+namespace {
+void flatten(const nlohmann::json& j, const std::string& prefix, nlohmann::json& out) {
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    std::string key = prefix.empty() ? it.key() : prefix + "." + it.key();
+    if (it->is_object())
+      flatten(*it, key, out);
+    else
+      out[key] = *it;
+  }
+}
+
+// Environment values are read as JSON when they parse (numbers, booleans), else as text.
+nlohmann::json parseEnvValue(const char* text) {
+  auto parsed = nlohmann::json::parse(text, nullptr, false);
+  if (!parsed.is_discarded() && !parsed.is_object() && !parsed.is_array()) return parsed;
+  return nlohmann::json(std::string(text));
+}
+}  // namespace
+
+Settings& Settings::instance() {
+  static Settings* s = new Settings();
+  return *s;
+}
+
+Settings::Settings() {
+  for (auto& l : layers_) l = nlohmann::json::object();
+  if (const char* cfg = std::getenv("VORTA_CONFIG")) {
+    if (*cfg && !loadFile(cfg, Layer::ConfigFile)) log("settings: cannot read config file %s", cfg);
+  }
+}
+
+std::string Settings::environmentName(const std::string& key) {
+  std::string name = "VORTA_";
+  for (char c : key) {
+    if (c == '.' || c == '-')
+      name += '_';
+    else
+      name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  return name;
+}
+
+std::optional<nlohmann::json> Settings::lookupLocked(const std::string& key) const {
+  const auto& ov = layers_[static_cast<int>(Layer::Override)];
+  if (auto it = ov.find(key); it != ov.end()) return *it;
+  if (const char* env = std::getenv(environmentName(key).c_str())) return parseEnvValue(env);
+  for (int l = static_cast<int>(Layer::ConfigFile); l >= 0; --l) {
+    const auto& layer = layers_[l];
+    if (auto it = layer.find(key); it != layer.end()) return *it;
+  }
+  return std::nullopt;
+}
+
+std::optional<nlohmann::json> Settings::get(const std::string& key) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return lookupLocked(key);
+}
+
+std::string Settings::getString(const std::string& key, const std::string& fallback) const {
+  auto v = get(key);
+  if (!v || v->is_null()) return fallback;
+  if (v->is_string()) return v->get<std::string>();
+  return v->dump();
+}
+
+long long Settings::getInt(const std::string& key, long long fallback) const {
+  auto v = get(key);
+  if (!v) return fallback;
+  if (v->is_number()) return v->get<long long>();
+  if (v->is_boolean()) return v->get<bool>() ? 1 : 0;
+  if (v->is_string()) {
+    const std::string s = v->get<std::string>();
+    char* end = nullptr;
+    long long n = std::strtoll(s.c_str(), &end, 10);
+    if (end != s.c_str()) return n;
+  }
+  return fallback;
+}
+
+double Settings::getDouble(const std::string& key, double fallback) const {
+  auto v = get(key);
+  if (!v) return fallback;
+  if (v->is_number()) return v->get<double>();
+  if (v->is_string()) {
+    const std::string s = v->get<std::string>();
+    char* end = nullptr;
+    double d = std::strtod(s.c_str(), &end);
+    if (end != s.c_str()) return d;
+  }
+  return fallback;
+}
+
+bool Settings::getBool(const std::string& key, bool fallback) const {
+  auto v = get(key);
+  if (!v) return fallback;
+  if (v->is_boolean()) return v->get<bool>();
+  if (v->is_number()) return v->get<double>() != 0;
+  if (v->is_string()) {
+    std::string s = v->get<std::string>();
+    return s == "1" || s == "true" || s == "yes" || s == "on";
+  }
+  return fallback;
+}
+
+void Settings::set(const std::string& key, nlohmann::json value, Layer layer) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  layers_[static_cast<int>(layer)][key] = std::move(value);
+}
+
+void Settings::unset(const std::string& key, Layer layer) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  layers_[static_cast<int>(layer)].erase(key);
+}
+
+bool Settings::loadFile(const std::string& path, Layer layer) {
+  std::ifstream in(path);
+  if (!in) return false;
+  auto j = nlohmann::json::parse(in, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) return false;
+  nlohmann::json flat = nlohmann::json::object();
+  flatten(j, "", flat);
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (auto it = flat.begin(); it != flat.end(); ++it) layers_[static_cast<int>(layer)][it.key()] = *it;
+  return true;
+}
+
+void Settings::clearOverrides() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  layers_[static_cast<int>(Layer::Override)] = nlohmann::json::object();
+}
+
+void Settings::markSecret(const std::string& key) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  secrets_.insert(key);
+}
+
+bool Settings::isSecret(const std::string& key) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return secrets_.count(key) != 0;
+}
+
+std::string Settings::dump() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::set<std::string> keys;
+  for (const auto& layer : layers_)
+    for (auto it = layer.begin(); it != layer.end(); ++it) keys.insert(it.key());
+  for (const auto& k : secrets_) keys.insert(k);
+  std::string out;
+  for (const auto& k : keys) {
+    auto v = lookupLocked(k);
+    out += k + " = ";
+    if (secrets_.count(k))
+      out += v ? "set" : "unset";
+    else
+      out += v ? v->dump() : "unset";
+    out += "\n";
+  }
+  return out;
+}
+
+}  // namespace os

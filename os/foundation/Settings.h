@@ -1,0 +1,51 @@
+#pragma once
+// Settings of the build and the run: string keys ("paths.bundle", "device.width") with JSON values,
+// in layers: built-in defaults, the game's settings file, a config file named on the command line
+// or in VORTA_CONFIG, environment variables (VORTA_ + key upper-cased with '.' as '_'), and
+// overrides set by code (tests). A later layer wins. Secret keys are never printed.
+#include <nlohmann/json.hpp>
+
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace os {
+
+class Settings {
+ public:
+  enum class Layer { Defaults = 0, GameFile = 1, ConfigFile = 2, Environment = 3, Override = 4 };
+
+  static Settings& instance();
+
+  std::optional<nlohmann::json> get(const std::string& key) const;
+  std::string getString(const std::string& key, const std::string& fallback = std::string()) const;
+  long long getInt(const std::string& key, long long fallback = 0) const;
+  double getDouble(const std::string& key, double fallback = 0) const;
+  bool getBool(const std::string& key, bool fallback = false) const;
+  bool has(const std::string& key) const { return get(key).has_value(); }
+
+  void set(const std::string& key, nlohmann::json value, Layer layer = Layer::Override);
+  void unset(const std::string& key, Layer layer = Layer::Override);
+  // Loads a JSON object file (nested objects flatten to dotted keys). False when missing or malformed.
+  bool loadFile(const std::string& path, Layer layer);
+  // Clears the override layer (tests).
+  void clearOverrides();
+
+  // Secrets are never printed; dump() shows "set" or "unset" for them.
+  void markSecret(const std::string& key);
+  bool isSecret(const std::string& key) const;
+  std::string dump() const;
+
+  static std::string environmentName(const std::string& key);
+
+ private:
+  Settings();
+  std::optional<nlohmann::json> lookupLocked(const std::string& key) const;
+
+  mutable std::mutex mutex_;
+  nlohmann::json layers_[5];
+  std::set<std::string> secrets_;
+};
+
+}  // namespace os

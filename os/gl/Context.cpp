@@ -1,0 +1,283 @@
+#include "os/gl/Context.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GLES2/gl2ext.h>
+#include <GLES3/gl3.h>
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "os/foundation/Log.h"
+#include "os/foundation/RunLoop.h"
+
+namespace os::gl {
+
+namespace {
+std::vector<std::pair<int, WindowEventListener>>& eventListeners() {
+  static std::vector<std::pair<int, WindowEventListener>> listeners;
+  return listeners;
+}
+
+bool hasExtension(const char* list, const char* name) {
+  if (!list) return false;
+  size_t n = std::strlen(name);
+  for (const char* p = list; (p = std::strstr(p, name)) != nullptr; p += n) {
+    if ((p == list || p[-1] == ' ') && (p[n] == ' ' || p[n] == '\0')) return true;
+  }
+  return false;
+}
+
+class HeadlessContext final : public Context {
+ public:
+  explicit HeadlessContext(const SurfaceConfig& c) : Context(c) {}
+  ~HeadlessContext() override {
+    if (display_ != EGL_NO_DISPLAY) {
+      eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+      if (context_ != EGL_NO_CONTEXT) eglDestroyContext(display_, context_);
+      eglTerminate(display_);
+    }
+  }
+
+  bool init() {
+    auto getPlatformDisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    const char* clientExts = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+    if (getPlatformDisplay && hasExtension(clientExts, "EGL_MESA_platform_surfaceless"))
+      display_ = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    if (display_ == EGL_NO_DISPLAY) display_ = eglGetDisplay(EGL_DEFAULT_DISPLAY);
+    if (display_ == EGL_NO_DISPLAY || !eglInitialize(display_, nullptr, nullptr)) {
+      log("os::gl: no EGL display");
+      display_ = EGL_NO_DISPLAY;
+      return false;
+    }
+    if (!eglBindAPI(EGL_OPENGL_ES_API)) return false;
+    const char* exts = eglQueryString(display_, EGL_EXTENSIONS);
+    EGLConfig config = nullptr;
+    if (!hasExtension(exts, "EGL_KHR_no_config_context")) {
+      const EGLint attrs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_NONE};
+      EGLint n = 0;
+      if (!eglChooseConfig(display_, attrs, &config, 1, &n) || n < 1) {
+        log("os::gl: no EGL config for OpenGL ES 2");
+        return false;
+      }
+    }
+    const EGLint ctxAttrs[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
+    context_ = eglCreateContext(display_, config, EGL_NO_CONTEXT, ctxAttrs);
+    if (context_ == EGL_NO_CONTEXT) {
+      log("os::gl: cannot create an OpenGL ES 2 context (EGL error 0x%x)", eglGetError());
+      return false;
+    }
+    return makeCurrent();
+  }
+
+  Mode mode() const override { return Mode::Headless; }
+  bool makeCurrent() override {
+    return eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_) == EGL_TRUE;
+  }
+  bool isCurrent() const override { return eglGetCurrentContext() == context_; }
+  void present(GLuint) override {
+    glFlush();
+    ++presented_;
+  }
+
+ private:
+  EGLDisplay display_ = EGL_NO_DISPLAY;
+  EGLContext context_ = EGL_NO_CONTEXT;
+};
+
+class WindowContext final : public Context {
+ public:
+  explicit WindowContext(const SurfaceConfig& c) : Context(c) {}
+  ~WindowContext() override {
+    if (hook_) RunLoop::main().removePassHook(hook_);
+    if (gl_) SDL_GL_DeleteContext(gl_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  bool init() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      log("os::gl: SDL video unavailable: %s", SDL_GetError());
+      return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    // The window shows points; the drawable keeps the device's pixel size.
+    int ww = static_cast<int>(config_.width / config_.scale);
+    int wh = static_cast<int>(config_.height / config_.scale);
+    window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    if (!window_) {
+      log("os::gl: cannot open a window: %s", SDL_GetError());
+      return false;
+    }
+    gl_ = SDL_GL_CreateContext(window_);
+    if (!gl_) {
+      log("os::gl: cannot create an OpenGL ES 2 context: %s", SDL_GetError());
+      return false;
+    }
+    SDL_GL_SetSwapInterval(0);
+    hook_ = RunLoop::main().addPassHook([this] { pump(); });
+    return makeCurrent();
+  }
+
+  void pump() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_QUIT) closed_ = true;
+      auto listeners = eventListeners();
+      for (auto& [id, listener] : listeners) listener(&e);
+    }
+  }
+
+  Mode mode() const override { return Mode::Windowed; }
+  bool makeCurrent() override { return SDL_GL_MakeCurrent(window_, gl_) == 0; }
+  bool isCurrent() const override { return SDL_GL_GetCurrentContext() == gl_; }
+  bool closeRequested() const override { return closed_; }
+
+  void present(GLuint framebuffer) override {
+    int ww = 0, wh = 0;
+    SDL_GL_GetDrawableSize(window_, &ww, &wh);
+    if (framebuffer != 0) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+      glBlitFramebuffer(0, 0, config_.width, config_.height, 0, 0, ww, wh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+      glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    }
+    SDL_GL_SwapWindow(window_);
+    ++presented_;
+  }
+
+ private:
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext gl_ = nullptr;
+  TimerId hook_ = 0;
+  bool closed_ = false;
+};
+
+}  // namespace
+
+int addWindowEventListener(WindowEventListener listener) {
+  static int next = 1;
+  eventListeners().emplace_back(next, std::move(listener));
+  return next++;
+}
+
+void removeWindowEventListener(int id) {
+  auto& l = eventListeners();
+  for (auto it = l.begin(); it != l.end(); ++it)
+    if (it->first == id) {
+      l.erase(it);
+      return;
+    }
+}
+
+bool Context::displayAvailable() {
+  const char* x = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (w && *w);
+}
+
+std::unique_ptr<Context> Context::createHeadless(const SurfaceConfig& config) {
+  auto c = std::make_unique<HeadlessContext>(config);
+  if (!c->init()) return nullptr;
+  return c;
+}
+
+std::unique_ptr<Context> Context::createWindowed(const SurfaceConfig& config) {
+  auto c = std::make_unique<WindowContext>(config);
+  if (!c->init()) return nullptr;
+  return c;
+}
+
+std::unique_ptr<Context> Context::create(Mode mode, const SurfaceConfig& config) {
+  if (mode == Mode::Windowed) return createWindowed(config);
+  return createHeadless(config);
+}
+
+void Context::allocateDrawableStorage(GLuint renderbuffer) {
+  glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, config_.width, config_.height);
+}
+
+std::vector<std::uint8_t> Context::readPixels(GLuint framebuffer) const {
+  return readPixels(framebuffer, 0, 0, config_.width, config_.height);
+}
+
+std::vector<std::uint8_t> Context::readPixels(GLuint framebuffer, int x, int y, int w, int h) const {
+  std::vector<std::uint8_t> rows(static_cast<size_t>(w) * h * 4);
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  // GL reads bottom-up; callers get the top row first.
+  std::vector<std::uint8_t> out(rows.size());
+  size_t stride = static_cast<size_t>(w) * 4;
+  for (int r = 0; r < h; ++r)
+    std::memcpy(out.data() + r * stride, rows.data() + (h - 1 - r) * stride, stride);
+  return out;
+}
+
+void* Context::proc(const char* name) { return reinterpret_cast<void*>(eglGetProcAddress(name)); }
+
+const Extensions& extensions() {
+  static Extensions e = [] {
+    Extensions x;
+    x.genVertexArrays = reinterpret_cast<decltype(x.genVertexArrays)>(Context::proc("glGenVertexArraysOES"));
+    x.bindVertexArray = reinterpret_cast<decltype(x.bindVertexArray)>(Context::proc("glBindVertexArrayOES"));
+    x.deleteVertexArrays =
+        reinterpret_cast<decltype(x.deleteVertexArrays)>(Context::proc("glDeleteVertexArraysOES"));
+    x.isVertexArray = reinterpret_cast<decltype(x.isVertexArray)>(Context::proc("glIsVertexArrayOES"));
+    x.mapBuffer = reinterpret_cast<decltype(x.mapBuffer)>(Context::proc("glMapBufferOES"));
+    x.unmapBuffer = reinterpret_cast<decltype(x.unmapBuffer)>(Context::proc("glUnmapBufferOES"));
+    return x;
+  }();
+  return e;
+}
+
+Framebuffer::Framebuffer(int width, int height, int depthBits, int stencilBits) : width_(width), height_(height) {
+  glGenFramebuffers(1, &fbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glGenRenderbuffers(1, &color_);
+  glBindRenderbuffer(GL_RENDERBUFFER, color_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, width, height);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
+  if (depthBits > 0 || stencilBits > 0) {
+    glGenRenderbuffers(1, &depth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+    if (stencilBits > 0) {
+      glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, width, height);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
+    } else {
+      glRenderbufferStorage(GL_RENDERBUFFER, depthBits >= 24 ? GL_DEPTH_COMPONENT24_OES : GL_DEPTH_COMPONENT16,
+                            width, height);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+    }
+  }
+  complete_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (!complete_) log("os::gl: frame buffer %dx%d incomplete", width, height);
+}
+
+Framebuffer::~Framebuffer() {
+  if (depth_) glDeleteRenderbuffers(1, &depth_);
+  if (stencil_) glDeleteRenderbuffers(1, &stencil_);
+  if (color_) glDeleteRenderbuffers(1, &color_);
+  if (fbo_) glDeleteFramebuffers(1, &fbo_);
+}
+
+void Framebuffer::bind() const {
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glViewport(0, 0, width_, height_);
+}
+
+}  // namespace os::gl

@@ -1,0 +1,105 @@
+#pragma once
+// OpenGL ES 2.0 contexts for the engine: headless (EGL surfaceless on Mesa, for tests, CI and
+// screenshots) or windowed (an SDL2 window). The engine renders into a frame buffer of its own;
+// the context gives it storage "from the drawable", presents that frame buffer and reads it back.
+#include <GLES2/gl2.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace os::gl {
+
+struct SurfaceConfig {
+  int width = 640;        // drawable size in pixels
+  int height = 960;
+  float scale = 2.0f;     // content scale: pixels per point
+  int depthBits = 16;     // 0, 16 or 24
+  int stencilBits = 0;    // 0 or 8 (with depth 24)
+  std::string title = "VorTa";
+};
+
+enum class Mode { Headless, Windowed };
+
+class Context {
+ public:
+  virtual ~Context() = default;
+
+  // Headless when there is no display or when asked; null (logged) when no ES 2 context can be made.
+  static std::unique_ptr<Context> create(Mode mode, const SurfaceConfig& config);
+  static std::unique_ptr<Context> createHeadless(const SurfaceConfig& config);
+  static std::unique_ptr<Context> createWindowed(const SurfaceConfig& config);
+  // True when a window can be opened (a display is there).
+  static bool displayAvailable();
+
+  virtual Mode mode() const = 0;
+  virtual bool makeCurrent() = 0;
+  virtual bool isCurrent() const = 0;
+
+  int drawableWidth() const { return config_.width; }
+  int drawableHeight() const { return config_.height; }
+  float scale() const { return config_.scale; }
+  const SurfaceConfig& config() const { return config_; }
+
+  // Gives the bound colour render buffer RGBA8 storage of the drawable's size.
+  void allocateDrawableStorage(GLuint renderbuffer);
+  // Shows the frame held by `framebuffer` (windowed: blit and swap; headless: count it).
+  virtual void present(GLuint framebuffer) = 0;
+  long presentedFrames() const { return presented_; }
+
+  // RGBA8 pixels of `framebuffer`, top row first.
+  std::vector<std::uint8_t> readPixels(GLuint framebuffer) const;
+  std::vector<std::uint8_t> readPixels(GLuint framebuffer, int x, int y, int w, int h) const;
+
+  // Extension entry point, or null.
+  static void* proc(const char* name);
+
+  // Windowed: true once the user closed the window.
+  virtual bool closeRequested() const { return false; }
+
+ protected:
+  explicit Context(const SurfaceConfig& c) : config_(c) {}
+  SurfaceConfig config_;
+  long presented_ = 0;
+};
+
+// A frame buffer with colour (RGBA8) and the requested depth/stencil render buffers.
+class Framebuffer {
+ public:
+  Framebuffer(int width, int height, int depthBits, int stencilBits);
+  ~Framebuffer();
+  Framebuffer(const Framebuffer&) = delete;
+  Framebuffer& operator=(const Framebuffer&) = delete;
+
+  bool complete() const { return complete_; }
+  GLuint name() const { return fbo_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  void bind() const;
+
+ private:
+  GLuint fbo_ = 0, color_ = 0, depth_ = 0, stencil_ = 0;
+  int width_, height_;
+  bool complete_ = false;
+};
+
+// The OES entry points the engine calls; resolved once through eglGetProcAddress.
+struct Extensions {
+  void (*genVertexArrays)(GLsizei, GLuint*) = nullptr;
+  void (*bindVertexArray)(GLuint) = nullptr;
+  void (*deleteVertexArrays)(GLsizei, const GLuint*) = nullptr;
+  GLboolean (*isVertexArray)(GLuint) = nullptr;
+  void* (*mapBuffer)(GLenum, GLenum) = nullptr;
+  GLboolean (*unmapBuffer)(GLenum) = nullptr;
+};
+const Extensions& extensions();
+
+// Windowed mode: every SDL event (an SDL_Event*) pumped by the run loop goes to these listeners,
+// so the input sources can turn mouse and finger events into touches.
+using WindowEventListener = std::function<void(const void* sdlEvent)>;
+int addWindowEventListener(WindowEventListener listener);
+void removeWindowEventListener(int id);
+
+}  // namespace os::gl

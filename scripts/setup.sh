@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the project builds and runs on. Quiet and quick
+# when everything is already there; apt-get update only runs when something is
+# missing.
+set -euo pipefail
+
+PACKAGES=(
+  # build tools
+  build-essential cmake ninja-build pkg-config ccache
+  # engine dependencies
+  libmozjs-102-dev libssl-dev libcurl4-openssl-dev libwebp-dev libwebsockets-dev
+  libchipmunk-dev libtinyxml2-dev libminizip-dev uthash-dev zlib1g-dev libsqlite3-dev
+  # under the stand-in layers
+  libegl1-mesa-dev libgles2-mesa-dev libegl-mesa0 libgl1-mesa-dri libsdl2-dev
+  libopenal-dev libsndfile1-dev libcairo2-dev libpango1.0-dev libpng-dev
+  libjpeg62-turbo-dev libtiff-dev libplist-dev nlohmann-json3-dev libicu-dev
+  fonts-dejavu-core fonts-wqy-microhei
+  # tests and benchmarks
+  libgtest-dev libgmock-dev googletest libbenchmark-dev libcpp-httplib-dev
+  python3 python3-cryptography
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+echo "setup: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+echo "setup: done"

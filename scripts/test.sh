@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test.
+#   scripts/test.sh [ctest arguments...]
+# BUILD_DIR (default build) and VORTA_SANITIZE=1 (an ASan + UBSan build in build-asan) are honoured.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+if [ "${VORTA_SANITIZE:-0}" = "1" ]; then
+  BUILD_DIR="${BUILD_DIR:-build-asan}"
+  EXTRA=(-DVORTA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
+else
+  BUILD_DIR="${BUILD_DIR:-build}"
+  EXTRA=()
+fi
+JOBS="${JOBS:-$(nproc)}"
+cmake -S . -B "$BUILD_DIR" -G Ninja "${EXTRA[@]}" >/dev/null
+cmake --build "$BUILD_DIR" -j "$JOBS"
+ctest --test-dir "$BUILD_DIR" -j "$JOBS" --output-on-failure "$@"

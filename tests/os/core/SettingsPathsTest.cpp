@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "os/foundation/Paths.h"
+#include "os/foundation/Settings.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+TEST(SettingsTest, LayersEnvironmentAndSecrets) {
+  auto& s = os::Settings::instance();
+  vorta::test::TempDir dir;
+  std::string cfg = dir.write("config.json", R"({"test": {"layered": "file", "number": 7}, "test.secretKey": "abc"})");
+  ASSERT_TRUE(s.loadFile(cfg, os::Settings::Layer::ConfigFile));
+  EXPECT_EQ(s.getString("test.layered"), "file");
+  EXPECT_EQ(s.getInt("test.number"), 7);
+
+  ::setenv("VORTA_TEST_LAYERED", "env", 1);
+  EXPECT_EQ(s.getString("test.layered"), "env");
+  s.set("test.layered", "override");
+  EXPECT_EQ(s.getString("test.layered"), "override");
+  s.clearOverrides();
+  ::unsetenv("VORTA_TEST_LAYERED");
+  EXPECT_EQ(s.getString("test.layered"), "file");
+
+  s.markSecret("test.secretKey");
+  std::string dump = s.dump();
+  EXPECT_EQ(dump.find("abc"), std::string::npos);
+  EXPECT_NE(dump.find("test.secretKey = set"), std::string::npos);
+  EXPECT_FALSE(s.loadFile(dir.write("bad.json", "{not json"), os::Settings::Layer::ConfigFile));
+}
+
+TEST(PathsTest, AppFoldersFollowTheDeviceRootAndWritableEndsInSlash) {
+  vorta::test::ScopedAppHome home;
+  auto& p = os::Paths::instance();
+  std::string root = home.dir().path() + "/device";
+  EXPECT_EQ(p.appHome().rfind(root + "/Apps/", 0), 0u);
+  EXPECT_EQ(p.documents(), p.appHome() + "/Documents");
+  EXPECT_EQ(p.caches(), p.appHome() + "/Library/Caches");
+  EXPECT_EQ(p.writable(), p.documents() + "/");
+  EXPECT_TRUE(os::isDirectory(p.documents()));
+  p.setDocuments(home.dir().path() + "/elsewhere");
+  EXPECT_EQ(p.writable(), home.dir().path() + "/elsewhere/");
+}
+
+TEST(PathsTest, AtomicWriteReplacesWholeFile) {
+  vorta::test::TempDir dir;
+  std::string path = dir.file("sub/file.bin");
+  ASSERT_TRUE(os::writeFileAtomically(path, "first", 5));
+  ASSERT_TRUE(os::writeFileAtomically(path, "2nd", 3));
+  std::string back;
+  ASSERT_TRUE(os::readFile(path, back));
+  EXPECT_EQ(back, "2nd");
+  EXPECT_FALSE(os::writeFileAtomically("/proc/no/such/place", "x", 1));
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+#include "tests/support/HeadlessGL.h"
+
+#include <cstdlib>
+
+#include "os/gfx/PngCodec.h"
+#include "tests/support/TestSupport.h"
+
+namespace vorta::test {
+
+os::gl::Context* HeadlessGL::context() {
+  static std::unique_ptr<os::gl::Context> ctx = [] {
+    os::gl::SurfaceConfig config;
+    return os::gl::Context::createHeadless(config);
+  }();
+  if (ctx) ctx->makeCurrent();
+  return ctx.get();
+}
+
+HeadlessGL::HeadlessGL(int width, int height, Format format) : width_(width), height_(height) {
+  if (!context()) return;
+  if (format == Format::Stencil)
+    fb_ = std::make_unique<os::gl::Framebuffer>(width, height, 24, 8);
+  else
+    fb_ = std::make_unique<os::gl::Framebuffer>(width, height, 16, 0);
+  bind();
+}
+
+HeadlessGL::~HeadlessGL() = default;
+
+void HeadlessGL::bind() {
+  if (fb_) fb_->bind();
+}
+
+std::vector<std::uint8_t> HeadlessGL::read() {
+  if (!fb_) return {};
+  return context()->readPixels(fb_->name(), 0, 0, width_, height_);
+}
+
+Rgba HeadlessGL::pixel(int x, int y) {
+  auto px = context()->readPixels(fb_->name(), x, height_ - 1 - y, 1, 1);
+  return {px[0], px[1], px[2], px[3]};
+}
+
+std::string HeadlessGL::dump(const std::string& name) {
+  auto pixels = read();
+  std::string path = outputDir() + "/" + name + ".png";
+  os::gfx::writePng(path, width_, height_, pixels.data());
+  return path;
+}
+
+::testing::AssertionResult pixelNear(HeadlessGL& gl, int x, int y, Rgba expected, int tolerance) {
+  Rgba got = gl.pixel(x, y);
+  for (int i = 0; i < 4; ++i) {
+    if (std::abs(int(got[i]) - int(expected[i])) > tolerance) {
+      const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+      std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "frame";
+      for (auto& c : name)
+        if (c == '/') c = '_';
+      std::string path = gl.dump(name);
+      return ::testing::AssertionFailure()
+             << "pixel (" << x << "," << y << ") is (" << int(got[0]) << "," << int(got[1]) << "," << int(got[2])
+             << "," << int(got[3]) << "), expected (" << int(expected[0]) << "," << int(expected[1]) << ","
+             << int(expected[2]) << "," << int(expected[3]) << "); frame written to " << path;
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+void HeadlessGLTest::SetUp() {
+  gl_ = std::make_unique<HeadlessGL>(frameWidth(), frameHeight(), frameFormat());
+  ASSERT_TRUE(gl_->ok()) << "no headless GL frame buffer";
+}
+
+}  // namespace vorta::test
