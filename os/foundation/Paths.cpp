@@ -1,5 +1,7 @@
 #include "os/foundation/Paths.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -121,14 +123,21 @@ bool removePath(const std::string& path) {
   return !ec;
 }
 
-bool writeFileAtomically(const std::string& path, const void* data, size_t size) {
+bool writeFileAtomically(const std::string& path, const void* data, size_t size, unsigned mode) {
   fs::path target(path);
   std::error_code ec;
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
   std::random_device rd;
   std::string tmp = path + ".tmp" + std::to_string(rd()) + std::to_string(::getpid());
-  FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (!f) return false;
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
+  if (fd < 0) return false;
+  ::fchmod(fd, static_cast<mode_t>(mode));  // not narrowed by the umask
+  FILE* f = ::fdopen(fd, "wb");
+  if (!f) {
+    ::close(fd);
+    std::remove(tmp.c_str());
+    return false;
+  }
   bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
   ok = (std::fflush(f) == 0) && ok;
   ok = (::fsync(::fileno(f)) == 0) && ok;

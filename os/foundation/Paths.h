@@ -49,8 +49,9 @@ bool fileExists(const std::string& path);
 bool isDirectory(const std::string& path);
 bool createDirectories(const std::string& path);
 bool removePath(const std::string& path);
-// Writes through a temporary file and rename, so readers never see half a file.
-bool writeFileAtomically(const std::string& path, const void* data, size_t size);
+// Writes through a temporary file and rename, so readers never see half a file. `mode` is the new
+// file's permission (0600 for files that hold the user's session or account data).
+bool writeFileAtomically(const std::string& path, const void* data, size_t size, unsigned mode = 0644);
 bool readFile(const std::string& path, std::string& out);
 
 }  // namespace os

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 
 #include "os/foundation/Paths.h"
@@ -52,6 +54,13 @@ TEST(PathsTest, AtomicWriteReplacesWholeFile) {
   std::string back;
   ASSERT_TRUE(os::readFile(path, back));
   EXPECT_EQ(back, "2nd");
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
+  std::string secret = dir.file("secret.plist");
+  ASSERT_TRUE(os::writeFileAtomically(secret, "s", 1, 0600));
+  ASSERT_EQ(::stat(secret.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
   EXPECT_FALSE(os::writeFileAtomically("/proc/no/such/place", "x", 1));
 }
 

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace tessera {
+
+// The engine version text.
+const char* tesseraVersion();
+
+}  // namespace tessera
