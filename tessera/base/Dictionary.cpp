@@ -111,42 +111,33 @@ void Dictionary::setObject(Object* value, const std::string& key) {
         text += length - DictElement::kMaxKeyLength;
         length = DictElement::kMaxKeyLength;
     }
-    DictElement* element = findElement(text, length);
-    if (element == nullptr) {
-        value->retain();
-        addElement(new DictElement(text, length, value), length);
-        return;
-    }
-    if (element->_object == value) {
-        return;
-    }
-    Object* old = element->_object;
-    old->retain();
-    removeObjectForElement(element);
-    value->retain();
-    addElement(new DictElement(text, length, value), length);
-    old->release();
+    storeElement(findElement(text, length), value, [&] { return new DictElement(text, length, value); }, length);
 }
 
 void Dictionary::setObject(Object* value, intptr_t key) {
     if (_keyKind == kKeyKindUnset) {
         _keyKind = kKeyKindInteger;
     }
-    DictElement* element = findElement(key);
-    if (element == nullptr) {
-        value->retain();
-        addElement(new DictElement(key, value), sizeof(intptr_t));
+    storeElement(findElement(key), value, [&] { return new DictElement(key, value); }, sizeof(intptr_t));
+}
+
+// Replacing keeps the old value alive until the new element is in, so a value that owns the
+// dictionary (or is shared with another key) is never freed mid-update.
+void Dictionary::storeElement(DictElement* existing, Object* value, const std::function<DictElement*()>& make,
+                              std::size_t keyLength) {
+    if (existing != nullptr && existing->_object == value) {
         return;
     }
-    if (element->_object == value) {
-        return;
+    Object* old = existing ? existing->_object : nullptr;
+    if (old) {
+        old->retain();
+        removeObjectForElement(existing);
     }
-    Object* old = element->_object;
-    old->retain();
-    removeObjectForElement(element);
     value->retain();
-    addElement(new DictElement(key, value), sizeof(intptr_t));
-    old->release();
+    addElement(make(), keyLength);
+    if (old) {
+        old->release();
+    }
 }
 
 void Dictionary::removeObjectForKey(const std::string& key) {

@@ -3,6 +3,7 @@
 // by the first insertion). Elements keep insertion order; replacing a key's value moves the key to
 // the end of that order.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include <uthash.h>
@@ -90,6 +91,8 @@ private:
     DictElement* findElement(const char* key, std::size_t length) const;
     DictElement* findElement(intptr_t key) const;
     void addElement(DictElement* element, std::size_t keyLength);
+    void storeElement(DictElement* existing, Object* value, const std::function<DictElement*()>& make,
+                      std::size_t keyLength);
 
     DictElement* _elements = nullptr;
     KeyKind _keyKind = kKeyKindUnset;
