@@ -1,0 +1,454 @@
+#include "tessera/platform/linux/CCEAGLView.h"
+
+#include <GLES2/gl2ext.h>
+#include <GLES3/gl3.h>
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "os/foundation/Log.h"
+#include "os/foundation/RunLoop.h"
+#include "os/foundation/Settings.h"
+#include "os/gl/Context.h"
+#include "tessera/director/Director.h"
+#include "tessera/input/IMERouter.h"
+#include "tessera/platform/linux/CCES2Renderer.h"
+#include "tessera/platform/linux/EGLView.h"
+#include "tessera/platform/linux/StatusBarOrientation.h"
+
+namespace tessera {
+
+const char* const kEAGLColorFormatRGBA8 = "EAGLColorFormatRGBA8";
+const char* const kEAGLColorFormatRGB565 = "EAGLColorFormat565";
+
+namespace {
+CCEAGLView* s_sharedView = nullptr;
+constexpr int kMaxTouchesPerCallback = 10;
+
+float mainScreenScale() { return static_cast<float>(os::Settings::instance().getDouble("device.scale", 2.0)); }
+
+Rect toRect(const os::input::KeyboardRect& r) {
+    return Rect(static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.width),
+                static_cast<float>(r.height));
+}
+
+Rect rectFromUserInfo(const nlohmann::ordered_json& info, const char* key) {
+    if (!info.is_object()) return Rect();
+    auto it = info.find(key);
+    return it == info.end() ? Rect() : toRect(os::input::rectFromJson(*it));
+}
+}  // namespace
+
+// ---- creation ----
+
+CCEAGLView* CCEAGLView::viewWithFrame(const Rect& frame) {
+    return viewWithFrame(frame, kEAGLColorFormatRGB565, 0, false, nullptr, false, 0);
+}
+
+CCEAGLView* CCEAGLView::viewWithFrame(const Rect& frame, const char* format) {
+    return viewWithFrame(frame, format, 0, false, nullptr, false, 0);
+}
+
+CCEAGLView* CCEAGLView::viewWithFrame(const Rect& frame, const char* format, GLenum depth) {
+    return viewWithFrame(frame, format, depth, false, nullptr, false, 0);
+}
+
+CCEAGLView* CCEAGLView::viewWithFrame(const Rect& frame, const char* format, GLenum depth, bool retained,
+                                      os::gl::Context* sharegroup, bool multisampling, unsigned int samples) {
+    auto* view = new CCEAGLView();
+    if (!view->initWithFrame(frame, format, depth, retained, sharegroup, multisampling, samples)) {
+        delete view;
+        return nullptr;
+    }
+    return view;
+}
+
+CCEAGLView* CCEAGLView::sharedEGLView() { return s_sharedView; }
+
+GLenum CCEAGLView::launchDepthFormat() {
+    return os::Settings::instance().getBool("gl.depthStencil", false) ? GL_DEPTH24_STENCIL8_OES : GL_DEPTH_COMPONENT16;
+}
+
+GLenum CCEAGLView::convertPixelFormat(const std::string& format) {
+    return format == "EAGLColorFormat565" ? GL_RGB565 : GL_RGBA8_OES;
+}
+
+bool CCEAGLView::initWithFrame(const Rect& frame, const char* format, GLenum depth, bool retained,
+                               os::gl::Context* sharegroup, bool multisampling, unsigned int samples) {
+    _frame = frame;
+    _isUseUITextField = true;
+    _pixelformat = format ? format : kEAGLColorFormatRGB565;
+    _depthFormat = depth;
+    _multiSampling = multisampling;
+    _requestedSamples = samples;
+    _preserveBackbuffer = retained;
+    _markedText.reset();
+    // The drawable is made at the screen's scale.
+    _contentScaleFactor = mainScreenScale();
+    if (!setupSurfaceWithSharegroup(sharegroup)) return false;
+
+    s_sharedView = this;
+    _originalRect = _frame;
+    _keyboardShowNotification.reset();
+    _contentScaleFactor = mainScreenScale();
+    os::input::Keyboard::shared().setScreenSize(_frame.size.width, _frame.size.height);
+    return true;
+}
+
+CCEAGLView::~CCEAGLView() {
+    *_alive = false;
+    removeFromSuperview();
+    if (_windowEventListener) os::gl::removeWindowEventListener(_windowEventListener);
+    if (os::input::Keyboard::shared().isFirstResponder(this)) os::input::Keyboard::shared().resignFirstResponder(this);
+    delete _renderer;
+    _renderer = nullptr;
+    _keyboardShowNotification.reset();
+    if (s_sharedView == this) s_sharedView = nullptr;
+}
+
+bool CCEAGLView::setupSurfaceWithSharegroup(os::gl::Context* sharegroup) {
+    // The drawable's properties: its size and format.
+    os::gl::SurfaceConfig drawable;
+    drawable.width = getWidth();
+    drawable.height = getHeight();
+    drawable.scale = _contentScaleFactor;
+    drawable.depthBits = _depthFormat == GL_DEPTH24_STENCIL8_OES ? 24 : (_depthFormat ? 16 : 0);
+    drawable.stencilBits = _depthFormat == GL_DEPTH24_STENCIL8_OES ? 8 : 0;
+    drawable.title = os::Settings::instance().getString("app.name", "VorTa");
+
+    _renderer = new CCES2Renderer();
+    if (!_renderer->initWithDepthFormat(_depthFormat, convertPixelFormat(_pixelformat), sharegroup, _multiSampling,
+                                        _requestedSamples, drawable)) {
+        delete _renderer;
+        _renderer = nullptr;
+        os::fatal("OpenGL ES 2.O is required.");
+    }
+    _context = _renderer->context();
+
+    if (_context->mode() == os::gl::Mode::Windowed && !_windowEventListener) {
+        // The window's mouse, finger and key events become touches and text.
+        os::input::TouchSource::shared().setWindowSize(_frame.size.width, _frame.size.height);
+        os::input::Keyboard::shared().attachToSDL();
+        _windowEventListener = os::gl::addWindowEventListener([](const void* event) {
+            const auto& e = *static_cast<const SDL_Event*>(event);
+            if (!os::input::TouchSource::shared().handleSDLEvent(e)) os::input::Keyboard::shared().handleSDLEvent(e);
+        });
+    }
+    checkGLError(__func__, __LINE__);
+    return true;
+}
+
+void CCEAGLView::layoutSubviews() {
+    _layoutPending = false;
+    if (!_renderer) return;
+    _renderer->resizeFromLayer(this);
+    _size = Size(static_cast<float>(_renderer->backingWidth()), static_cast<float>(_renderer->backingHeight()));
+    Director::getInstance()->drawScene();
+}
+
+void CCEAGLView::setNeedsLayout() {
+    if (_layoutPending) return;
+    _layoutPending = true;
+    std::weak_ptr<bool> alive = _alive;
+    os::RunLoop::main().post([this, alive] {
+        auto a = alive.lock();
+        if (a && *a && _layoutPending) layoutSubviews();
+    });
+}
+
+void CCEAGLView::swapBuffers() {
+    if (!_renderer) return;
+    int w = _renderer->backingWidth(), h = _renderer->backingHeight();
+    if (_multiSampling) {
+        // The stand-in for the multisample resolve.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _renderer->msaaFrameBuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _renderer->defaultFrameBuffer());
+        glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    _context->present(_renderer->defaultFrameBuffer());
+    if (_multiSampling) glBindFramebuffer(GL_FRAMEBUFFER, _renderer->msaaFrameBuffer());
+}
+
+int CCEAGLView::getWidth() const { return static_cast<int>(_frame.size.width * _contentScaleFactor); }
+
+int CCEAGLView::getHeight() const { return static_cast<int>(_frame.size.height * _contentScaleFactor); }
+
+// ---- the window ----
+
+void CCEAGLView::addToWindow() {
+    if (_inWindow) return;
+    _inWindow = true;
+    os::input::TouchSource::shared().setReceiver(
+        [this](os::input::TouchPhase phase, const std::vector<os::input::TouchPoint>& touches) {
+            switch (phase) {
+                case os::input::TouchPhase::Began:
+                    touchesBegan(touches);
+                    break;
+                case os::input::TouchPhase::Moved:
+                    touchesMoved(touches);
+                    break;
+                case os::input::TouchPhase::Ended:
+                    touchesEnded(touches);
+                    break;
+                case os::input::TouchPhase::Cancelled:
+                    touchesCancelled(touches);
+                    break;
+            }
+        });
+    didMoveToWindow();
+    setNeedsLayout();
+}
+
+void CCEAGLView::removeFromSuperview() {
+    if (!_inWindow) return;
+    _inWindow = false;
+    os::input::TouchSource::shared().setReceiver(nullptr);
+    _keyboardObservers.clear();
+}
+
+void CCEAGLView::didMoveToWindow() {
+    _keyboardObservers.clear();
+    auto& center = os::NotificationCenter::defaultCenter();
+    for (const char* name : {os::input::kKeyboardWillShowNotification, os::input::kKeyboardDidShowNotification,
+                             os::input::kKeyboardWillHideNotification, os::input::kKeyboardDidHideNotification}) {
+        _keyboardObservers.add(
+            center.observe(name, nullptr, [this](const os::Notification& n) { onUIKeyboardNotification(n); }));
+    }
+}
+
+void CCEAGLView::addSubview(os::input::TextInputClient* textField) {
+    if (textField && std::find(_subviews.begin(), _subviews.end(), textField) == _subviews.end())
+        _subviews.push_back(textField);
+}
+
+void CCEAGLView::removeSubview(os::input::TextInputClient* textField) {
+    _subviews.erase(std::remove(_subviews.begin(), _subviews.end(), textField), _subviews.end());
+}
+
+// ---- touches ----
+
+void CCEAGLView::forwardTouches(Phase phase, const std::vector<os::input::TouchPoint>& touches) {
+    intptr_t ids[kMaxTouchesPerCallback] = {};
+    float xs[kMaxTouchesPerCallback] = {};
+    float ys[kMaxTouchesPerCallback] = {};
+    float scale = s_sharedView ? s_sharedView->contentScaleFactor() : _contentScaleFactor;
+    int count = 0;
+    for (const auto& touch : touches) {
+        if (count == kMaxTouchesPerCallback) break;  // further touches are ignored
+        ids[count] = static_cast<intptr_t>(touch.id);
+        // Location in this view, in pixels.
+        xs[count] = (touch.x - _frame.origin.x) * scale;
+        ys[count] = (touch.y - _frame.origin.y) * scale;
+        ++count;
+    }
+    EGLView* view = EGLView::getInstance();
+    switch (phase) {
+        case Phase::Began:
+            view->handleTouchesBegin(count, ids, xs, ys);
+            break;
+        case Phase::Moved:
+            view->handleTouchesMove(count, ids, xs, ys);
+            break;
+        case Phase::Ended:
+            view->handleTouchesEnd(count, ids, xs, ys);
+            break;
+        case Phase::Cancelled:
+            view->handleTouchesCancel(count, ids, xs, ys);
+            break;
+    }
+}
+
+void CCEAGLView::touchesBegan(const std::vector<os::input::TouchPoint>& touches) {
+    if (_isKeyboardShown) {
+        handleTouchesAfterKeyboardShow();
+        return;
+    }
+    forwardTouches(Phase::Began, touches);
+}
+
+void CCEAGLView::touchesMoved(const std::vector<os::input::TouchPoint>& touches) {
+    if (_isKeyboardShown) return;
+    forwardTouches(Phase::Moved, touches);
+}
+
+void CCEAGLView::touchesEnded(const std::vector<os::input::TouchPoint>& touches) {
+    if (_isKeyboardShown) return;
+    forwardTouches(Phase::Ended, touches);
+}
+
+void CCEAGLView::touchesCancelled(const std::vector<os::input::TouchPoint>& touches) {
+    if (_isKeyboardShown) return;
+    forwardTouches(Phase::Cancelled, touches);
+}
+
+void CCEAGLView::handleTouchesAfterKeyboardShow() {
+    auto& keyboard = os::input::Keyboard::shared();
+    for (os::input::TextInputClient* field : _subviews) {
+        if (keyboard.isFirstResponder(field)) {
+            keyboard.resignFirstResponder(field);
+            return;
+        }
+    }
+}
+
+// ---- text input ----
+
+bool CCEAGLView::canBecomeFirstResponder() {
+    _markedText.reset();
+    return !_isUseUITextField;
+}
+
+bool CCEAGLView::becomeFirstResponder() {
+    _isUseUITextField = false;
+    return os::input::Keyboard::shared().becomeFirstResponder(this);
+}
+
+bool CCEAGLView::resignFirstResponder() {
+    _isUseUITextField = true;
+    return os::input::Keyboard::shared().resignFirstResponder(this);
+}
+
+void CCEAGLView::insertText(const std::string& text) {
+    _markedText.reset();
+    IMERouter::getInstance()->routeInsertText(text.c_str(), static_cast<int>(text.size()));
+}
+
+void CCEAGLView::deleteBackward() {
+    _markedText.reset();
+    IMERouter::getInstance()->routeDeleteBackward();
+}
+
+void CCEAGLView::setMarkedText(const std::string& markedText) { _markedText = markedText; }
+
+void CCEAGLView::unmarkText() {
+    if (!_markedText) return;
+    std::string text = std::move(*_markedText);
+    _markedText.reset();
+    IMERouter::getInstance()->routeInsertText(text.c_str(), static_cast<int>(text.size()));
+}
+
+// ---- keyboard ----
+
+void CCEAGLView::onUIKeyboardNotification(const os::Notification& notification) {
+    // The frames in this view's coordinates.
+    Rect begin = rectFromUserInfo(notification.userInfo, os::input::kKeyboardFrameBeginUserInfoKey);
+    Rect end = rectFromUserInfo(notification.userInfo, os::input::kKeyboardFrameEndUserInfoKey);
+    begin.origin = begin.origin - _frame.origin;
+    end.origin = end.origin - _frame.origin;
+    float duration = 0;
+    if (notification.userInfo.is_object()) {
+        auto d = notification.userInfo.find(os::input::kKeyboardAnimationDurationUserInfoKey);
+        if (d != notification.userInfo.end() && d->is_number()) duration = d->get<float>();
+    }
+
+    float w = _frame.size.width, h = _frame.size.height;
+    switch (getStatusBarOrientation()) {
+        case kInterfaceOrientationPortrait:
+            begin.origin.y = h - begin.origin.y - begin.size.height;
+            end.origin.y = h - end.origin.y - end.size.height;
+            break;
+        case kInterfaceOrientationPortraitUpsideDown:
+            begin.origin.x = w - (begin.origin.x + begin.size.width);
+            end.origin.x = w - (end.origin.x + end.size.width);
+            break;
+        case kInterfaceOrientationLandscapeRight:
+            for (Rect* r : {&begin, &end}) {
+                std::swap(r->size.width, r->size.height);
+                std::swap(r->origin.x, r->origin.y);
+            }
+            std::swap(w, h);
+            break;
+        case kInterfaceOrientationLandscapeLeft:
+            for (Rect* r : {&begin, &end}) {
+                std::swap(r->size.width, r->size.height);
+                float oldX = r->origin.x;
+                r->origin.x = r->origin.y;
+                r->origin.y = w - oldX - r->size.height;
+            }
+            std::swap(w, h);
+            break;
+        default:
+            break;
+    }
+
+    if (_contentScaleFactor == 2.0f) {
+        for (Rect* r : {&begin, &end}) {
+            r->origin = r->origin * 2.0f;
+            r->size = Size(r->size.width * 2.0f, r->size.height * 2.0f);
+        }
+    }
+
+    EGLView* glView = EGLView::getInstance();
+    float offestY = glView->getViewportRect().origin.y;
+    if (offestY < 0.0f) {
+        begin.origin.y += offestY;
+        begin.size.height -= offestY;
+        end.size.height -= offestY;
+    }
+
+    float scaleX = glView->getScaleX(), scaleY = glView->getScaleY();
+    for (Rect* r : {&begin, &end}) {
+        r->origin.x /= scaleX;
+        r->origin.y /= scaleY;
+        r->size.width /= scaleX;
+        r->size.height /= scaleY;
+    }
+
+    KeyboardMoveInfo info;
+    info.begin = begin;
+    info.end = end;
+    info.duration = duration;
+
+    IMERouter* router = IMERouter::getInstance();
+    const std::string& name = notification.name;
+    if (name == os::input::kKeyboardWillShowNotification) {
+        _keyboardShowNotification = notification;
+        router->routeKeyboardWillShow(info);
+    } else if (name == os::input::kKeyboardDidShowNotification) {
+        router->routeKeyboardDidShow(info);
+        _caretRect = end;
+        _caretRect.origin.y =
+            h - (_caretRect.origin.y + _caretRect.size.height +
+                 static_cast<float>(os::input::Keyboard::smallSystemFontSize()));
+        _caretRect.size.height = 0;
+        _isKeyboardShown = true;
+    } else if (name == os::input::kKeyboardWillHideNotification) {
+        router->routeKeyboardWillHide(info);
+    } else if (name == os::input::kKeyboardDidHideNotification) {
+        _caretRect = Rect();
+        router->routeKeyboardDidHide(info);
+        _isKeyboardShown = false;
+    }
+}
+
+void CCEAGLView::doAnimationWhenKeyboardMoveWithDuration(float duration, float distance) {
+    // There is no view animation here: the view takes its end position at once.
+    (void)duration;
+    distance = std::max(distance, 0.0f) * EGLView::getInstance()->getScaleY();
+    if (_contentScaleFactor == 2.0f) distance /= 2.0f;
+    Rect frame = _originalRect;
+    switch (getStatusBarOrientation()) {
+        case kInterfaceOrientationPortrait:
+            frame.origin.y -= distance;
+            break;
+        case kInterfaceOrientationPortraitUpsideDown:
+            frame.origin.y += distance;
+            break;
+        case kInterfaceOrientationLandscapeRight:
+            frame.origin.x += distance;
+            break;
+        case kInterfaceOrientationLandscapeLeft:
+            frame.origin.x -= distance;
+            break;
+        default:
+            return;
+    }
+    _frame = frame;
+}
+
+void CCEAGLView::doAnimationWhenAnotherEditBeClicked() {
+    if (_keyboardShowNotification) os::NotificationCenter::defaultCenter().post(*_keyboardShowNotification);
+}
+
+}  // namespace tessera

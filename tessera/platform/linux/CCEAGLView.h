@@ -1,0 +1,145 @@
+#pragma once
+// The platform view that carries the GL surface. It owns the renderer, forwards touches to the
+// engine's GL view, presents each frame, redraws after layout, is the text-input client that
+// feeds the engine's text input, reports keyboard movements in design coordinates and can slide
+// itself to keep an edited text field visible. One view exists. Main thread only.
+#include <GLES2/gl2.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "os/foundation/NotificationCenter.h"
+#include "os/input/Keyboard.h"
+#include "os/input/TouchSource.h"
+#include "tessera/base/Rect.h"
+#include "tessera/base/Size.h"
+
+namespace os::gl {
+class Context;
+}
+
+namespace tessera {
+
+class CCES2Renderer;
+
+// The platform's colour formats of the drawable.
+extern const char* const kEAGLColorFormatRGBA8;   // "EAGLColorFormatRGBA8"
+extern const char* const kEAGLColorFormatRGB565;  // "EAGLColorFormat565"
+
+class CCEAGLView : public os::input::TextInputClient {
+public:
+    // The view is owned by the caller (the window); null when the surface cannot be set up.
+    // The shorter forms default to RGB565, no depth, no retained backing, no share group and no
+    // multisampling. A share group here is a context the renderer works in instead of its own.
+    static CCEAGLView* viewWithFrame(const Rect& frame);
+    static CCEAGLView* viewWithFrame(const Rect& frame, const char* format);
+    static CCEAGLView* viewWithFrame(const Rect& frame, const char* format, GLenum depth);
+    static CCEAGLView* viewWithFrame(const Rect& frame, const char* format, GLenum depth, bool retained,
+                                     os::gl::Context* sharegroup, bool multisampling, unsigned int samples);
+    static CCEAGLView* sharedEGLView();
+
+    // The depth format of the launch: depth 16, or depth 24 + stencil 8 when the setting
+    // "gl.depthStencil" is true (clipping needs the stencil).
+    static GLenum launchDepthFormat();
+    // "EAGLColorFormat565" gives GL_RGB565, anything else GL_RGBA8_OES.
+    static GLenum convertPixelFormat(const std::string& format);
+
+    ~CCEAGLView() override;
+
+    // ---- surface and drawing ----
+    bool setupSurfaceWithSharegroup(os::gl::Context* sharegroup);
+    // The renderer takes storage of the view's size, then the director draws a frame at once.
+    void layoutSubviews();
+    // Lays out in the next pass of the main run loop.
+    void setNeedsLayout();
+    void swapBuffers();
+    int getWidth() const;   // pixels
+    int getHeight() const;  // pixels
+    Size surfaceSize() const { return _size; }
+
+    const std::string& pixelFormat() const { return _pixelformat; }
+    GLenum depthFormat() const { return _depthFormat; }
+    os::gl::Context* context() const { return _context; }
+    CCES2Renderer* renderer() const { return _renderer; }
+    bool multiSampling() const { return _multiSampling; }
+    void setMultiSampling(bool on) { _multiSampling = on; }
+    bool isKeyboardShown() const { return _isKeyboardShown; }
+    const std::optional<os::Notification>& keyboardShowNotification() const { return _keyboardShowNotification; }
+
+    // ---- geometry (points) ----
+    const Rect& frame() const { return _frame; }
+    void setFrame(const Rect& frame) { _frame = frame; }
+    const Rect& originalRect() const { return _originalRect; }
+    float contentScaleFactor() const { return _contentScaleFactor; }
+    void setContentScaleFactor(float scale) { _contentScaleFactor = scale; }
+
+    // ---- the window ----
+    // The view enters the window: it takes the window's touches, observes the keyboard and lays out.
+    void addToWindow();
+    void removeFromSuperview();
+    bool isInWindow() const { return _inWindow; }
+    void didMoveToWindow();
+    // Text fields shown over the GL view (the edit box's).
+    void addSubview(os::input::TextInputClient* textField);
+    void removeSubview(os::input::TextInputClient* textField);
+
+    // ---- touches (window points, in enumeration order) ----
+    void touchesBegan(const std::vector<os::input::TouchPoint>& touches);
+    void touchesMoved(const std::vector<os::input::TouchPoint>& touches);
+    void touchesEnded(const std::vector<os::input::TouchPoint>& touches);
+    void touchesCancelled(const std::vector<os::input::TouchPoint>& touches);
+    void handleTouchesAfterKeyboardShow();
+
+    // ---- text input ----
+    bool canBecomeFirstResponder() override;
+    bool becomeFirstResponder();
+    bool resignFirstResponder();
+    bool hasText() const { return false; }
+    void insertText(const std::string& text) override;
+    void deleteBackward() override;
+    void setMarkedText(const std::string& markedText) override;
+    void unmarkText() override;
+    const std::optional<std::string>& markedText() const { return _markedText; }
+    Rect caretRectForPosition() const { return _caretRect; }
+    bool isUseUITextField() const { return _isUseUITextField; }
+
+    // ---- keyboard ----
+    void onUIKeyboardNotification(const os::Notification& notification);
+    void doAnimationWhenKeyboardMoveWithDuration(float duration, float distance);
+    void doAnimationWhenAnotherEditBeClicked();
+
+private:
+    CCEAGLView() = default;
+    bool initWithFrame(const Rect& frame, const char* format, GLenum depth, bool retained,
+                       os::gl::Context* sharegroup, bool multisampling, unsigned int samples);
+    enum class Phase { Began, Moved, Ended, Cancelled };
+    void forwardTouches(Phase phase, const std::vector<os::input::TouchPoint>& touches);
+
+    CCES2Renderer* _renderer = nullptr;
+    os::gl::Context* _context = nullptr;
+    std::string _pixelformat = kEAGLColorFormatRGB565;
+    GLenum _depthFormat = 0;
+    bool _preserveBackbuffer = false;
+    Size _size;
+    unsigned int _requestedSamples = 0;
+    bool _isUseUITextField = true;
+    std::optional<std::string> _markedText;
+    Rect _caretRect;
+    Rect _originalRect;
+    std::optional<os::Notification> _keyboardShowNotification;
+    bool _isKeyboardShown = false;
+    bool _multiSampling = false;
+
+    Rect _frame;
+    float _contentScaleFactor = 1.0f;
+    bool _inWindow = false;
+    bool _layoutPending = false;
+    std::vector<os::input::TextInputClient*> _subviews;
+    os::Subscriptions _keyboardObservers;
+    int _windowEventListener = 0;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);  // for tasks posted to the run loop
+};
+
+}  // namespace tessera

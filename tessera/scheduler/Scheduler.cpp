@@ -1,0 +1,248 @@
+#include "tessera/scheduler/Scheduler.h"
+
+#include <algorithm>
+
+namespace tessera {
+
+Scheduler::Scheduler() = default;
+
+Scheduler::~Scheduler() { unscheduleAll(); }
+
+// ---- timers ----
+
+void Scheduler::scheduleCallbackForTarget(SEL_SCHEDULE callback, Object* target, float interval, bool paused) {
+    scheduleCallbackForTarget(callback, target, interval, kRepeatForever, 0.0f, paused);
+}
+
+void Scheduler::scheduleCallbackForTarget(SEL_SCHEDULE callback, Object* target, float interval,
+                                          unsigned int repeat, float delay, bool paused) {
+    if (!callback || !target) return;
+    TimerRecord* record;
+    auto found = _timerTable.find(target);
+    if (found == _timerTable.end()) {
+        target->retain();
+        _timerRecords.push_back(TimerRecord{});
+        auto it = std::prev(_timerRecords.end());
+        it->target = target;
+        it->paused = paused;
+        it->timers.reserve(10);
+        _timerTable.emplace(target, it);
+        record = &*it;
+    } else {
+        record = &*found->second;
+        for (Timer* timer : record->timers) {
+            if (timer->getCallback() == callback) {
+                timer->setInterval(interval);
+                return;
+            }
+        }
+    }
+    Timer* timer = new Timer();
+    timer->initWithTarget(target, callback, interval, repeat, delay, this);
+    record->timers.push_back(timer);  // the array keeps the creator's reference
+}
+
+void Scheduler::removeTimerRecord(TimerList::iterator record) {
+    Object* target = record->target;
+    for (Timer* timer : record->timers) timer->release();
+    record->timers.clear();
+    _timerTable.erase(target);
+    _timerRecords.erase(record);
+    target->release();
+}
+
+void Scheduler::unscheduleCallbackForTarget(SEL_SCHEDULE callback, Object* target) {
+    if (!target || !callback) return;
+    auto found = _timerTable.find(target);
+    if (found == _timerTable.end()) return;
+    TimerRecord& record = *found->second;
+    for (size_t i = 0; i < record.timers.size(); ++i) {
+        Timer* timer = record.timers[i];
+        if (timer->getCallback() != callback) continue;
+        if (timer == record.currentTimer && !record.currentTimerSalvaged) {
+            timer->retain();
+            record.currentTimerSalvaged = true;
+        }
+        record.timers.erase(record.timers.begin() + static_cast<long>(i));
+        timer->release();
+        if (record.timerIndex >= static_cast<int>(i)) record.timerIndex--;
+        if (record.timers.empty()) {
+            if (_currentTarget == &record)
+                _currentTargetSalvaged = true;
+            else
+                removeTimerRecord(found->second);
+        }
+        return;
+    }
+}
+
+Timer* Scheduler::timerForCallback(SEL_SCHEDULE callback, const Object* target) const {
+    auto found = _timerTable.find(target);
+    if (found == _timerTable.end()) return nullptr;
+    for (Timer* timer : found->second->timers)
+        if (timer->getCallback() == callback) return timer;
+    return nullptr;
+}
+
+// ---- per-frame updates ----
+
+void Scheduler::priorityIn(UpdateList& list, Object* target, int priority, bool paused) {
+    // Before the first entry of strictly greater priority: equal priorities keep their order.
+    auto pos = std::find_if(list.begin(), list.end(), [&](const UpdateEntry& e) { return e.priority > priority; });
+    auto entry = list.insert(pos, UpdateEntry{target, priority, paused, false});
+    target->retain();
+    _updateTable.emplace(target, UpdateRecord{&list, entry});
+}
+
+void Scheduler::appendIn(UpdateList& list, Object* target, bool paused) {
+    list.push_back(UpdateEntry{target, 0, paused, false});
+    target->retain();
+    _updateTable.emplace(target, UpdateRecord{&list, std::prev(list.end())});
+}
+
+void Scheduler::scheduleUpdateForTarget(Object* target, int priority, bool paused) {
+    if (!target) return;
+    auto found = _updateTable.find(target);
+    if (found != _updateTable.end()) {
+        // Already scheduled (perhaps marked for deletion in this very frame): keep the entry.
+        found->second.entry->markedForDeletion = false;
+        return;
+    }
+    if (priority == 0)
+        appendIn(_updates0List, target, paused);
+    else if (priority < 0)
+        priorityIn(_updatesNegList, target, priority, paused);
+    else
+        priorityIn(_updatesPosList, target, priority, paused);
+}
+
+void Scheduler::removeUpdateEntry(UpdateRecord record) {
+    Object* target = record.entry->target;
+    record.list->erase(record.entry);
+    _updateTable.erase(target);
+    target->release();
+}
+
+void Scheduler::unscheduleUpdateForTarget(const Object* target) {
+    if (!target) return;
+    auto found = _updateTable.find(target);
+    if (found == _updateTable.end()) return;
+    if (_updateHashLocked)
+        found->second.entry->markedForDeletion = true;
+    else
+        removeUpdateEntry(found->second);
+}
+
+// ---- all of a target, everything ----
+
+void Scheduler::unscheduleAllCallbacksForTarget(Object* target) {
+    if (!target) return;
+    auto found = _timerTable.find(target);
+    if (found != _timerTable.end()) {
+        TimerRecord& record = *found->second;
+        if (record.currentTimer && !record.currentTimerSalvaged &&
+            std::find(record.timers.begin(), record.timers.end(), record.currentTimer) != record.timers.end()) {
+            record.currentTimer->retain();
+            record.currentTimerSalvaged = true;
+        }
+        for (Timer* timer : record.timers) timer->release();
+        record.timers.clear();
+        if (_currentTarget == &record)
+            _currentTargetSalvaged = true;
+        else
+            removeTimerRecord(found->second);
+    }
+    unscheduleUpdateForTarget(target);
+}
+
+void Scheduler::unscheduleAllCallbacksWithMinPriority(int minPriority) {
+    for (auto it = _timerRecords.begin(); it != _timerRecords.end();) {
+        auto next = std::next(it);
+        unscheduleAllCallbacksForTarget(it->target);
+        it = next;
+    }
+    auto sweep = [this](UpdateList& list, int min) {
+        for (auto it = list.begin(); it != list.end();) {
+            auto next = std::next(it);
+            if (it->priority >= min) unscheduleUpdateForTarget(it->target);
+            it = next;
+        }
+    };
+    if (minPriority < 0) sweep(_updatesNegList, minPriority);
+    if (minPriority <= 0) sweep(_updates0List, INT_MIN);
+    sweep(_updatesPosList, minPriority);
+}
+
+void Scheduler::unscheduleAll() { unscheduleAllCallbacksWithMinPriority(INT_MIN); }
+
+// ---- pausing ----
+
+void Scheduler::pauseTarget(Object* target) {
+    if (!target) return;
+    if (auto t = _timerTable.find(target); t != _timerTable.end()) t->second->paused = true;
+    if (auto u = _updateTable.find(target); u != _updateTable.end()) u->second.entry->paused = true;
+}
+
+void Scheduler::resumeTarget(Object* target) {
+    if (!target) return;
+    if (auto t = _timerTable.find(target); t != _timerTable.end()) t->second->paused = false;
+    if (auto u = _updateTable.find(target); u != _updateTable.end()) u->second.entry->paused = false;
+}
+
+bool Scheduler::isTargetPaused(Object* target) {
+    if (!target) return false;
+    if (auto t = _timerTable.find(target); t != _timerTable.end()) return t->second->paused;
+    if (auto u = _updateTable.find(target); u != _updateTable.end()) return u->second.entry->paused;
+    return false;
+}
+
+// ---- the frame ----
+
+void Scheduler::update(float dt) {
+    _updateHashLocked = true;
+    if (_timeScale != 1.0f) dt *= _timeScale;
+
+    // Each next entry is read before the call; removals are only marked while locked.
+    for (UpdateList* list : {&_updatesNegList, &_updates0List, &_updatesPosList}) {
+        for (auto it = list->begin(); it != list->end();) {
+            auto next = std::next(it);
+            if (!it->paused && !it->markedForDeletion) it->target->update(dt);
+            it = next;
+        }
+    }
+
+    for (auto it = _timerRecords.begin(); it != _timerRecords.end();) {
+        TimerRecord& record = *it;
+        _currentTarget = &record;
+        _currentTargetSalvaged = false;
+        if (!record.paused) {
+            for (record.timerIndex = 0; record.timerIndex < static_cast<int>(record.timers.size());
+                 ++record.timerIndex) {
+                record.currentTimer = record.timers[static_cast<size_t>(record.timerIndex)];
+                record.currentTimerSalvaged = false;
+                record.currentTimer->update(dt);
+                if (record.currentTimerSalvaged) {
+                    // Removed during its own call: the salvage reference goes now.
+                    record.currentTimer->release();
+                }
+                record.currentTimer = nullptr;
+            }
+        }
+        auto next = std::next(it);
+        if (_currentTargetSalvaged && record.timers.empty()) removeTimerRecord(it);
+        it = next;
+    }
+
+    for (UpdateList* list : {&_updatesNegList, &_updates0List, &_updatesPosList}) {
+        for (auto it = list->begin(); it != list->end();) {
+            auto next = std::next(it);
+            if (it->markedForDeletion) removeUpdateEntry(_updateTable.at(it->target));
+            it = next;
+        }
+    }
+
+    _updateHashLocked = false;
+    _currentTarget = nullptr;
+}
+
+}  // namespace tessera

@@ -1,0 +1,88 @@
+#pragma once
+// Per-frame updates of targets in priority order and per-target timers, run once per frame by the
+// director. Removals made while the scheduler walks its lists are deferred (update entries) or
+// salvaged (the running timer and its record), so nothing is freed while it is being walked.
+// Main thread only.
+#include <climits>
+#include <list>
+#include <unordered_map>
+#include <vector>
+
+#include "tessera/base/Object.h"
+#include "tessera/scheduler/Timer.h"
+
+namespace tessera {
+
+class Scheduler : public Object {
+public:
+    Scheduler();
+    ~Scheduler() override;
+
+    float getTimeScale() const { return _timeScale; }
+    void setTimeScale(float scale) { _timeScale = scale; }
+
+    void scheduleCallbackForTarget(SEL_SCHEDULE callback, Object* target, float interval, unsigned int repeat,
+                                   float delay, bool paused);
+    void scheduleCallbackForTarget(SEL_SCHEDULE callback, Object* target, float interval, bool paused);
+    void unscheduleCallbackForTarget(SEL_SCHEDULE callback, Object* target);
+
+    void scheduleUpdateForTarget(Object* target, int priority, bool paused);
+    void unscheduleUpdateForTarget(const Object* target);
+
+    void unscheduleAllCallbacksForTarget(Object* target);
+    void unscheduleAllCallbacksWithMinPriority(int minPriority);
+    void unscheduleAll();
+
+    void pauseTarget(Object* target);
+    void resumeTarget(Object* target);
+    bool isTargetPaused(Object* target);
+
+    void update(float dt) override;
+
+    // Introspection for the engine and its tests.
+    bool hasUpdateForTarget(const Object* target) const { return _updateTable.count(target) != 0; }
+    bool hasTimersForTarget(const Object* target) const { return _timerTable.count(target) != 0; }
+    // The timer of `callback` on `target`, or null.
+    Timer* timerForCallback(SEL_SCHEDULE callback, const Object* target) const;
+
+private:
+    struct UpdateEntry {
+        Object* target;  // retained by the update record
+        int priority;
+        bool paused;
+        bool markedForDeletion;
+    };
+    using UpdateList = std::list<UpdateEntry>;
+    struct UpdateRecord {
+        UpdateList* list;
+        UpdateList::iterator entry;
+    };
+    struct TimerRecord {
+        Object* target;  // retained
+        std::vector<Timer*> timers;  // each retained
+        int timerIndex = 0;
+        Timer* currentTimer = nullptr;
+        bool currentTimerSalvaged = false;
+        bool paused = false;
+    };
+    using TimerList = std::list<TimerRecord>;
+
+    void priorityIn(UpdateList& list, Object* target, int priority, bool paused);
+    void appendIn(UpdateList& list, Object* target, bool paused);
+    void removeUpdateEntry(UpdateRecord record);
+    void removeTimerRecord(TimerList::iterator record);
+
+    float _timeScale = 1.0f;
+    UpdateList _updatesNegList;
+    UpdateList _updates0List;
+    UpdateList _updatesPosList;
+    std::unordered_map<const Object*, UpdateRecord> _updateTable;
+    // Timer records in insertion order, found by target.
+    TimerList _timerRecords;
+    std::unordered_map<const Object*, TimerList::iterator> _timerTable;
+    TimerRecord* _currentTarget = nullptr;
+    bool _currentTargetSalvaged = false;
+    bool _updateHashLocked = false;
+};
+
+}  // namespace tessera

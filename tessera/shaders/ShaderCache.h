@@ -1,0 +1,47 @@
+#pragma once
+// Builds the eight built-in shader programs and hands them out by key.
+#include <string>
+
+#include "tessera/base/Object.h"
+
+namespace tessera {
+
+class Dictionary;
+class GLProgram;
+
+enum {
+    kShaderType_PositionTextureColor,
+    kShaderType_PositionTextureColorAlphaTest,
+    kShaderType_PositionColor,
+    kShaderType_PositionTexture,
+    kShaderType_PositionTexture_uColor,
+    kShaderType_PositionTextureA8Color,
+    kShaderType_Position_uColor,
+    kShaderType_PositionLengthTexureColor,
+    kShaderType_MAX,
+};
+
+class ShaderCache : public Object {
+public:
+    static ShaderCache* getInstance();
+    static void destroyInstance();
+
+    ~ShaderCache() override;
+    bool init();
+
+    void loadDefaultShaders();
+    // Rebuilds the built-in programs in place: every holder keeps its program object.
+    void reloadDefaultShaders();
+    GLProgram* programForKey(const char* key);
+    void addProgram(GLProgram* program, const char* key);
+
+    // Builds `program` as the built-in program of `type` (0 to 7). False when it does not compile
+    // or link.
+    bool loadDefaultShader(GLProgram* program, int type);
+
+private:
+    ShaderCache() = default;
+    Dictionary* _programs = nullptr;
+};
+
+}  // namespace tessera

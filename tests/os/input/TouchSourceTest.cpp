@@ -1,0 +1,121 @@
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "os/input/TouchSource.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using os::input::TouchPhase;
+using os::input::TouchPoint;
+using os::input::TouchSource;
+
+struct Batch {
+  TouchPhase phase;
+  std::vector<TouchPoint> touches;
+};
+
+class TouchSourceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TouchSource::shared().reset();
+    TouchSource::shared().setReceiver(
+        [this](TouchPhase phase, const std::vector<TouchPoint>& touches) { batches.push_back({phase, touches}); });
+  }
+  void TearDown() override { TouchSource::shared().reset(); }
+  vorta::test::ScopedManualClock clock_;
+  std::vector<Batch> batches;
+};
+
+TEST_F(TouchSourceTest, InjectedBatchesKeepOrderPhaseAndIds) {
+  TouchSource::shared().inject(TouchPhase::Began, {{7, 10, 20}, {3, 30, 40}});
+  TouchSource::shared().touch(7, TouchPhase::Moved, 11, 21);
+  TouchSource::shared().inject(TouchPhase::Ended, {{3, 30, 40}, {7, 11, 21}});
+  ASSERT_EQ(batches.size(), 3u);
+  EXPECT_EQ(batches[0].phase, TouchPhase::Began);
+  ASSERT_EQ(batches[0].touches.size(), 2u);
+  EXPECT_EQ(batches[0].touches[0].id, 7);
+  EXPECT_EQ(batches[0].touches[1].id, 3);
+  EXPECT_FLOAT_EQ(batches[0].touches[1].y, 40);
+  EXPECT_DOUBLE_EQ(batches[0].touches[0].timestamp, os::clock().now());
+  EXPECT_EQ(batches[1].phase, TouchPhase::Moved);
+  EXPECT_FLOAT_EQ(batches[1].touches[0].x, 11);
+  EXPECT_EQ(batches[2].phase, TouchPhase::Ended);
+  EXPECT_EQ(TouchSource::shared().downCount(), 0u);
+}
+
+TEST_F(TouchSourceTest, TapUsesAFreshIdThatIsFreeAgainAfterwards) {
+  TouchSource::shared().touch(1, TouchPhase::Began, 0, 0);
+  int id = TouchSource::shared().tap(5, 6, 2);
+  EXPECT_EQ(id, 2);  // 1 is down
+  ASSERT_EQ(batches.size(), 3u);
+  EXPECT_EQ(batches[1].phase, TouchPhase::Began);
+  EXPECT_EQ(batches[2].phase, TouchPhase::Ended);
+  EXPECT_EQ(batches[2].touches[0].tapCount, 2);
+  EXPECT_FALSE(TouchSource::shared().isDown(2));
+  EXPECT_EQ(TouchSource::shared().tap(5, 6), 2);
+}
+
+TEST_F(TouchSourceTest, MouseAndFingersOfTheWindowBecomeTouches) {
+  TouchSource::shared().setWindowSize(320, 480);
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 100;
+  e.button.y = 200;
+  e.button.clicks = 1;
+  EXPECT_TRUE(TouchSource::shared().handleSDLEvent(e));
+  e = SDL_Event{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.x = 110;
+  e.motion.y = 210;
+  EXPECT_TRUE(TouchSource::shared().handleSDLEvent(e));
+  e = SDL_Event{};
+  e.type = SDL_MOUSEBUTTONUP;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 110;
+  e.button.y = 210;
+  EXPECT_TRUE(TouchSource::shared().handleSDLEvent(e));
+
+  // A mouse event that SDL made from a finger is not a second touch.
+  e = SDL_Event{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.which = SDL_TOUCH_MOUSEID;
+  e.button.button = SDL_BUTTON_LEFT;
+  EXPECT_FALSE(TouchSource::shared().handleSDLEvent(e));
+  // Motion without a pressed button is no touch.
+  e = SDL_Event{};
+  e.type = SDL_MOUSEMOTION;
+  EXPECT_FALSE(TouchSource::shared().handleSDLEvent(e));
+
+  e = SDL_Event{};
+  e.type = SDL_FINGERDOWN;
+  e.tfinger.fingerId = 99;
+  e.tfinger.x = 0.5f;
+  e.tfinger.y = 0.25f;
+  EXPECT_TRUE(TouchSource::shared().handleSDLEvent(e));
+  e.type = SDL_FINGERUP;
+  EXPECT_TRUE(TouchSource::shared().handleSDLEvent(e));
+
+  ASSERT_EQ(batches.size(), 5u);
+  EXPECT_EQ(batches[0].phase, TouchPhase::Began);
+  EXPECT_FLOAT_EQ(batches[0].touches[0].x, 100);
+  EXPECT_EQ(batches[1].phase, TouchPhase::Moved);
+  EXPECT_EQ(batches[1].touches[0].id, batches[0].touches[0].id);
+  EXPECT_EQ(batches[2].phase, TouchPhase::Ended);
+  EXPECT_EQ(batches[3].phase, TouchPhase::Began);
+  EXPECT_FLOAT_EQ(batches[3].touches[0].x, 160);  // normalised x 0.5 of 320 points
+  EXPECT_FLOAT_EQ(batches[3].touches[0].y, 120);
+  EXPECT_EQ(batches[4].touches[0].id, batches[3].touches[0].id);
+  EXPECT_EQ(TouchSource::shared().downCount(), 0u);
+}
+
+TEST_F(TouchSourceTest, WithoutAReceiverTouchesAreDropped) {
+  TouchSource::shared().setReceiver(nullptr);
+  TouchSource::shared().tap(1, 1);
+  EXPECT_TRUE(batches.empty());
+}
+
+}  // namespace
