@@ -13,6 +13,8 @@
 #include "os/foundation/Settings.h"
 #include "os/gfx/PngCodec.h"
 #include "os/gl/Context.h"
+#include "projects/VorTa/Classes/ClientLaunch.h"
+#include "tessera/platform/linux/CCEAGLView.h"
 
 namespace {
 
@@ -71,48 +73,33 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  bool windowed = opt.mode == 1 || (opt.mode == -1 && os::gl::Context::displayAvailable());
-  // Headless runs stop by themselves; a window runs until it is closed.
-  if (!windowed && opt.frames < 0) opt.frames = 60;
-
-  os::gl::SurfaceConfig surface;
-  surface.width = static_cast<int>(settings.getInt("device.width", 640));
-  surface.height = static_cast<int>(settings.getInt("device.height", 960));
-  surface.scale = static_cast<float>(settings.getDouble("device.scale", 2.0));
-  auto context = os::gl::Context::create(windowed ? os::gl::Mode::Windowed : os::gl::Mode::Headless, surface);
-  if (!context && windowed && opt.mode == -1) {
-    os::log("no window could be opened; running headless");
-    context = os::gl::Context::createHeadless(surface);
-  }
-  if (!context) {
+  // The platform view picks a window or the headless surface from this setting.
+  if (opt.mode == 0) settings.set("gl.mode", "headless");
+  if (opt.mode == 1) settings.set("gl.mode", "windowed");
+  tessera::CCEAGLView* view = vorta::launchEngine();
+  if (!view) {
     os::log("OpenGL ES 2.O is required.");
     return 1;
   }
-
-  os::gl::Framebuffer frame(surface.width, surface.height, 16, 0);
-  if (!frame.complete()) return 1;
-
-  long drawn = 0;
-  auto source = loop.addFrameSource(1, [&] {
-    context->makeCurrent();
-    frame.bind();
-    glClearColor(32 / 255.0f, 64 / 255.0f, 128 / 255.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    context->present(frame.name());
-    ++drawn;
-    if ((opt.frames >= 0 && drawn >= opt.frames) || context->closeRequested()) loop.stop();
-  });
-  loop.run();
-  source.invalidate();
+  bool windowed = view->context()->mode() == os::gl::Mode::Windowed;
+  // Headless runs stop by themselves; a window runs until it is closed.
+  if (!windowed && opt.frames < 0) opt.frames = 60;
+  auto closed = [&] { return view->context()->closeRequested(); };
+  if (opt.frames >= 0) {
+    for (long i = 0; i < opt.frames && !closed(); ++i) loop.runFrames(1);
+  } else {
+    while (!closed()) loop.runOnce(true);
+  }
+  long drawn = loop.frameCount();
 
   if (!opt.screenshot.empty()) {
-    auto pixels = context->readPixels(frame.name());
-    if (!os::gfx::writePng(opt.screenshot, surface.width, surface.height, pixels.data())) {
+    auto pixels = vorta::readLastFrame(view);
+    int width = view->getWidth(), height = view->getHeight();
+    if (!os::gfx::writePng(opt.screenshot, width, height, pixels.data())) {
       os::log("cannot write screenshot %s", opt.screenshot.c_str());
       return 1;
     }
-    os::log("screenshot written to %s (%dx%d, %ld frames)", opt.screenshot.c_str(), surface.width, surface.height,
-            drawn);
+    os::log("screenshot written to %s (%dx%d, %ld frames)", opt.screenshot.c_str(), width, height, drawn);
   }
   return 0;
 }

@@ -2,36 +2,64 @@
 
 #include <GLES2/gl2.h>
 
+#include <climits>
 #include <cstring>
 
 #include "os/foundation/Clock.h"
+#include "tessera/actions/ActionManager.h"
+#include "tessera/base/Array.h"
+#include "tessera/base/Log.h"
 #include "tessera/base/MatrixStack.h"
 #include "tessera/base/PoolManager.h"
 #include "tessera/config/Configuration.h"
+#include "tessera/director/CCDirectorCaller.h"
+#include "tessera/director/DisplayLinkDirector.h"
 #include "tessera/input/Accelerometer.h"
 #include "tessera/input/KeyboardDispatcher.h"
 #include "tessera/input/KeypadDispatcher.h"
 #include "tessera/input/TouchDispatcher.h"
+#include "tessera/platform/FileUtils.h"
+#include "tessera/platform/UserDefault.h"
 #include "tessera/platform/linux/EGLView.h"
+#include "tessera/scene/Scene.h"
+#include "tessera/scene/TransitionScene.h"
 #include "tessera/scheduler/Scheduler.h"
+#include "tessera/shaders/ShaderCache.h"
 #include "tessera/shaders/ccGLStateCache.h"
+#include "tessera/base/TypeInfo.h"
 
 namespace tessera {
 
 namespace {
+
 Director* s_sharedDirector = nullptr;
-}
+
+}  // namespace
 
 Director* Director::getInstance() {
     if (!s_sharedDirector) {
-        s_sharedDirector = new Director();
+        s_sharedDirector = new DisplayLinkDirector();
         s_sharedDirector->init();
     }
     return s_sharedDirector;
 }
 
+uint32_t Director::getClassTypeInfo() {
+    static const uint32_t id = type_name_hash("N7tessera8DirectorE");
+    return id;
+}
+
 bool Director::init() {
     setDefaultValues();
+    _runningScene = nullptr;
+    _nextScene = nullptr;
+    _notificationNode = nullptr;
+    _scenesStack = new Array();
+    _scenesStack->initWithCapacity(15);
+    _accumulatedDeltaTime = 0;
+    _frameRate = 0;
+    _frames = 0;
+    _purgeDirectorInNextLoop = false;
     _deltaTime = 0;
     _totalFrames = 0;
     _secondsPerFrame = 0;
@@ -42,6 +70,9 @@ bool Director::init() {
     _contentScaleFactor = 1.0f;
 
     _scheduler = new Scheduler();
+    // Actions are stepped before every other per-frame update.
+    _actionManager = new ActionManager();
+    _scheduler->scheduleUpdateForTarget(_actionManager, INT_MIN, false);
     _touchDispatcher = new TouchDispatcher();
     _touchDispatcher->init();
     _keyboardDispatcher = new KeyboardDispatcher();
@@ -53,12 +84,19 @@ bool Director::init() {
 }
 
 Director::~Director() {
+    if (_runningScene) _runningScene->release();
+    if (_notificationNode) _notificationNode->release();
+    if (_scenesStack) _scenesStack->release();
     if (_scheduler) _scheduler->release();
+    if (_actionManager) _actionManager->release();
     if (_touchDispatcher) _touchDispatcher->release();
     if (_keyboardDispatcher) _keyboardDispatcher->release();
     if (_keypadDispatcher) _keypadDispatcher->release();
     delete _accelerometer;
     if (s_sharedDirector == this) s_sharedDirector = nullptr;
+    // Whatever the last frame autoreleased goes now, then every pool.
+    PoolManager::sharedPoolManager()->pop();
+    PoolManager::purgePoolManager();
 }
 
 void Director::setDefaultValues() {
@@ -218,6 +256,19 @@ void Director::setScheduler(Scheduler* scheduler) {
     _scheduler = scheduler;
 }
 
+void Director::setActionManager(ActionManager* actionManager) {
+    if (actionManager == _actionManager) return;
+    if (actionManager) actionManager->retain();
+    if (_actionManager) _actionManager->release();
+    _actionManager = actionManager;
+}
+
+void Director::setNotificationNode(Node* node) {
+    if (node) node->retain();
+    if (_notificationNode) _notificationNode->release();
+    _notificationNode = node;
+}
+
 void Director::setAccelerometer(Accelerometer* accelerometer) {
     if (accelerometer == _accelerometer) return;
     delete _accelerometer;
@@ -247,7 +298,12 @@ void Director::drawScene() {
     calculateDeltaTime();
     if (!_paused) _scheduler->update(_deltaTime);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The switch happens after the scheduler update and before anything is drawn.
+    if (_nextScene) setNextScene();
     kmGLPushMatrix();
+    if (_runningScene) _runningScene->visit();
+    if (_notificationNode) _notificationNode->visit();
+    if (_displayStats) showStats();
     kmGLPopMatrix();
     _totalFrames++;
     if (_openGLView) _openGLView->swapBuffers();
@@ -257,6 +313,143 @@ void Director::drawScene() {
             _secondsPerFrame = static_cast<float>(now.tv_sec - _lastUpdate.tv_sec) +
                                static_cast<float>(now.tv_usec - _lastUpdate.tv_usec) / 1000000.0f;
     }
+}
+
+void Director::showStats() {}
+
+// ---- scenes ----
+
+void Director::runWithScene(Scene* scene) {
+    pushScene(scene);
+    startAnimation();
+}
+
+void Director::pushScene(Scene* scene) {
+    if (!scene) {
+        log("Director::pushScene: the scene is null");
+        return;
+    }
+    _sendCleanupToScene = false;
+    _scenesStack->addObject(scene);
+    _nextScene = scene;
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) {
+        log("Director::replaceScene: the scene is null");
+        return;
+    }
+    _sendCleanupToScene = true;
+    unsigned int count = _scenesStack->count();
+    if (count == 0)  // nothing to replace yet: the scene goes on the empty stack
+        _scenesStack->addObject(scene);
+    else
+        _scenesStack->replaceObjectAtIndex(count - 1, scene);
+    _nextScene = scene;
+}
+
+void Director::popScene() {
+    if (_scenesStack->count() == 0) return;
+    _scenesStack->removeLastObject();
+    unsigned int count = _scenesStack->count();
+    if (count == 0) {
+        end();
+    } else {
+        _sendCleanupToScene = true;
+        _nextScene = static_cast<Scene*>(_scenesStack->getObjectAtIndex(count - 1));
+    }
+}
+
+void Director::popToRootScene() { popToSceneStackLevel(1); }
+
+void Director::popToSceneStackLevel(int level) {
+    if (level <= 0) {
+        end();
+        return;
+    }
+    unsigned int keep = static_cast<unsigned int>(level);
+    if (keep >= _scenesStack->count()) return;
+    while (_scenesStack->count() > keep) {
+        auto* current = static_cast<Scene*>(_scenesStack->getLastObject());
+        if (current->isRunning()) {
+            current->onExitTransitionDidStart();
+            current->onExit();
+        }
+        current->cleanup();
+        _scenesStack->removeLastObject();
+    }
+    _nextScene = static_cast<Scene*>(_scenesStack->getLastObject());
+    _sendCleanupToScene = false;
+}
+
+void Director::end() { _purgeDirectorInNextLoop = true; }
+
+void Director::setNextScene() {
+    bool runningIsTransition = dynamic_cast<TransitionScene*>(_runningScene) != nullptr;
+    bool nextIsTransition = dynamic_cast<TransitionScene*>(_nextScene) != nullptr;
+    // A transition takes over a running scene without exit events: it sends them itself.
+    if (!nextIsTransition && _runningScene) {
+        _runningScene->onExitTransitionDidStart();
+        _runningScene->onExit();
+        if (_sendCleanupToScene) _runningScene->cleanup();
+    }
+    if (_runningScene) _runningScene->release();
+    _runningScene = _nextScene;
+    _nextScene->retain();
+    _nextScene = nullptr;
+    // The scene a transition brings in has already entered.
+    if (!runningIsTransition && _runningScene) {
+        _runningScene->onEnter();
+        _runningScene->onEnterTransitionDidFinish();
+    }
+}
+
+// ---- time and state ----
+
+void Director::pause() {
+    if (_paused) return;
+    _oldAnimationInterval = _animationInterval;
+    setAnimationInterval(1.0 / 4.0);
+    _paused = true;
+}
+
+void Director::resume() {
+    if (!_paused) return;
+    setAnimationInterval(_oldAnimationInterval);
+    timeval now;
+    if (os::clock().timeOfDay(now)) _lastUpdate = now;
+    _paused = false;
+    _deltaTime = 0;
+}
+
+// ---- purge ----
+
+void Director::purgeDirector() {
+    _scheduler->unscheduleAll();
+    _touchDispatcher->removeAllHandlers();
+    if (_runningScene) {
+        _runningScene->onExitTransitionDidStart();
+        _runningScene->onExit();
+        _runningScene->cleanup();
+        _runningScene->release();
+    }
+    _runningScene = nullptr;
+    _nextScene = nullptr;
+    _scenesStack->removeAllObjects();
+
+    stopAnimation();
+    CCDirectorCaller::destroy();
+
+    ShaderCache::destroyInstance();
+    FileUtils::destroyInstance();
+    Configuration::destroyInstance();
+    UserDefault::destroyInstance();
+    ccGLInvalidateStateCache();
+
+    if (_openGLView) _openGLView->end();
+    _openGLView = nullptr;  // the view is the platform's single instance
+
+    release();
 }
 
 }  // namespace tessera

@@ -1,18 +1,27 @@
 #pragma once
-// The engine's single driver: owns the scheduler and the input dispatchers, holds the GL view,
-// sets the projection, converts between screen and GL coordinates and draws the frames.
+// The engine's single driver: owns the scene stack and the running scene, the scheduler, the
+// action manager and the input dispatchers, holds the GL view, sets the projection, converts
+// between screen and GL coordinates, measures frame time and draws one frame per main-loop pass.
+// Main thread only.
 #include <sys/time.h>
+
+#include <cstdint>
 
 #include "tessera/base/Object.h"
 #include "tessera/base/Point.h"
 #include "tessera/base/Size.h"
+#include "tessera/base/TypeInfo.h"
 
 namespace tessera {
 
 class Accelerometer;
+class ActionManager;
+class Array;
 class EGLView;
 class KeyboardDispatcher;
 class KeypadDispatcher;
+class Node;
+class Scene;
 class Scheduler;
 class TouchDispatcher;
 
@@ -23,14 +32,25 @@ public:
     virtual void updateProjection() = 0;
 };
 
-class Director : public Object {
+class Director : public Object, public TypeInfo {
 public:
     enum Projection { kProjection2D = 0, kProjection3D = 1, kProjectionCustom = 2 };
 
+    // The single director, made (as a DisplayLinkDirector) and initialised on the first call.
     static Director* getInstance();
 
     ~Director() override;
     virtual bool init();
+    // The script type id of tessera::Director.
+    uint32_t getClassTypeInfo() override;
+
+    // ---- the frame loop ----
+    virtual void setAnimationInterval(double seconds) = 0;
+    virtual void stopAnimation() = 0;
+    virtual void startAnimation() = 0;
+    // One pass of the display link: purges the director after end(), else draws a frame and
+    // empties the autorelease pool.
+    virtual void mainLoop() = 0;
 
     // ---- the GL view ----
     EGLView* getOpenGLView() const { return _openGLView; }
@@ -62,16 +82,41 @@ public:
     // ---- owned machinery ----
     Scheduler* getScheduler() const { return _scheduler; }
     void setScheduler(Scheduler* scheduler);
+    ActionManager* getActionManager() const { return _actionManager; }
+    void setActionManager(ActionManager* actionManager);
     TouchDispatcher* getTouchDispatcher() const { return _touchDispatcher; }
     KeyboardDispatcher* getKeyboardDispatcher() const { return _keyboardDispatcher; }
     KeypadDispatcher* getKeypadDispatcher() const { return _keypadDispatcher; }
     Accelerometer* getAccelerometer() const { return _accelerometer; }
     void setAccelerometer(Accelerometer* accelerometer);
+    // Drawn after the running scene every frame.
+    Node* getNotificationNode() const { return _notificationNode; }
+    void setNotificationNode(Node* node);
 
-    // ---- frames ----
+    // ---- scenes: every request takes effect in the next frame, after the scheduler update ----
+    void runWithScene(Scene* scene);
+    void pushScene(Scene* scene);
+    void replaceScene(Scene* scene);
+    // Popping the last scene ends the director.
+    void popScene();
+    void popToRootScene();
+    // Keeps the bottom `level` scenes; level 0 ends the director.
+    void popToSceneStackLevel(int level);
+    // The director is purged at the next main-loop pass.
+    void end();
+    Scene* getRunningScene() const { return _runningScene; }
+    bool isSendCleanupToScene() const { return _sendCleanupToScene; }
+    // The scenes on the stack, bottom first.
+    Array* getScenesStack() const { return _scenesStack; }
+
+    // ---- time and state ----
+    // Frames go on at 4 a second without scheduler updates.
+    void pause();
+    void resume();
     void drawScene();
     float getDeltaTime() const { return _deltaTime; }
     unsigned int getTotalFrames() const { return _totalFrames; }
+    float getSecondsPerFrame() const { return _secondsPerFrame; }
     double getAnimationInterval() const { return _animationInterval; }
     bool isPaused() const { return _paused; }
     bool isNextDeltaTimeZero() const { return _nextDeltaTimeZero; }
@@ -83,10 +128,18 @@ protected:
     Director() = default;
     void setDefaultValues();
     void calculateDeltaTime();
+    // Makes the next scene the running one, with the hand-over rules of transitions.
+    void setNextScene();
+    // Tears the director and the engine's caches down (after end()).
+    void purgeDirector();
     // Rebuilds the statistics labels.
     void createStatsLabel();
+    // Draws the statistics labels.
+    void showStats();
 
+    bool _purgeDirectorInNextLoop = false;
     Scheduler* _scheduler = nullptr;
+    ActionManager* _actionManager = nullptr;
     TouchDispatcher* _touchDispatcher = nullptr;
     KeyboardDispatcher* _keyboardDispatcher = nullptr;
     KeypadDispatcher* _keypadDispatcher = nullptr;
@@ -96,14 +149,22 @@ protected:
     double _animationInterval = 1.0 / 60;
     double _oldAnimationInterval = 1.0 / 60;
     bool _displayStats = false;
+    float _accumulatedDeltaTime = 0;
+    float _frameRate = 0;
     bool _paused = false;
     unsigned int _totalFrames = 0;
+    unsigned int _frames = 0;
     float _secondsPerFrame = 0;
+    Scene* _runningScene = nullptr;  // retained
+    Scene* _nextScene = nullptr;     // held by the scene stack
+    bool _sendCleanupToScene = false;
+    Array* _scenesStack = nullptr;
     timeval _lastUpdate = {0, 0};
     bool _nextDeltaTimeZero = false;
     Projection _projection = kProjection3D;
     Size _winSizeInPoints;
     float _contentScaleFactor = 1.0f;
+    Node* _notificationNode = nullptr;  // retained
     DirectorDelegate* _projectionDelegate = nullptr;
 };
 

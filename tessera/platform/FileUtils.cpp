@@ -9,6 +9,7 @@
 #include "tessera/base/Dictionary.h"
 #include "tessera/base/String.h"
 #include "tessera/platform/ZipUtils.h"
+#include "tessera/base/TypeInfo.h"
 
 namespace tessera {
 
@@ -16,19 +17,6 @@ namespace {
 
 // Popup notification flag of the process; no file operation consults it.
 bool s_popupNotify = true;
-
-// The script host's type-name hash (shared algorithm: multiply by the 32-bit FNV prime, then
-// exclusive-or the byte with a-z folded to upper case, starting from 0).
-uint32_t typeNameHash(const char* name) {
-    uint32_t h = 0;
-    for (; *name; ++name) {
-        unsigned char c = static_cast<unsigned char>(*name);
-        if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 'a' + 'A');
-        h = h * 16777619u;
-        h ^= c;
-    }
-    return h;
-}
 
 }  // namespace
 
@@ -47,7 +35,7 @@ FileUtils::~FileUtils() {
 }
 
 uint32_t FileUtils::getClassTypeInfo() {
-    static const uint32_t id = typeNameHash("N7tessera9FileUtilsE");
+    static const uint32_t id = type_name_hash("N7tessera9FileUtilsE");
     return id;
 }
 

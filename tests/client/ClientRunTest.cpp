@@ -28,6 +28,10 @@ TEST(ClientRun, HeadlessRunWritesScreenshotOfTheDeviceSize) {
   EXPECT_EQ(rgba[mid + 1], 64);
   EXPECT_EQ(rgba[mid + 2], 128);
   EXPECT_EQ(rgba[mid + 3], 255);
+  // The scene's rectangle covers the middle half; the director clears the rest to black.
+  EXPECT_EQ(rgba[0], 0);
+  EXPECT_EQ(rgba[1], 0);
+  EXPECT_EQ(rgba[2], 0);
 }
 
 TEST(ClientRun, DeviceSizeFollowsTheEnvironmentAndBadFlagsFail) {

@@ -1,0 +1,622 @@
+#include "scripting/javascript/bindings/js_manual_conversions.h"
+
+#include <js/Array.h>
+#include <js/Conversions.h>
+#include <js/PropertyAndElement.h>
+#include <js/String.h>
+#include <js/friend/StackLimits.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "scripting/javascript/bindings/ScriptingCore.h"
+#include "scripting/javascript/bindings/js_proxy.h"
+#include "scripting/javascript/bindings/js_type_class.h"
+#include "scripting/javascript/bindings/jsb_precondition.h"
+#include "scripting/javascript/bindings/jsb_utf.h"
+#include "tessera/base/Array.h"
+#include "tessera/base/Bool.h"
+#include "tessera/base/Dictionary.h"
+#include "tessera/base/Double.h"
+#include "tessera/base/Float.h"
+#include "tessera/base/Integer.h"
+#include "tessera/base/String.h"
+#include "tessera/platform/TextEncoding.h"
+
+namespace {
+
+constexpr const char* kErrorProcessing = "Error processing arguments";
+constexpr const char* kErrorToObject = "Error converting value to object";
+constexpr const char* kErrorNotArray = "Object must be an array";
+
+bool fail(JSContext* cx, int line, const char* function, const char* message) {
+    jsb_report_failure(cx, __FILE__, line, function, message);
+    return false;
+}
+
+// Truncation toward zero into the signed 32-bit range, saturating at its ends. Not for NaN.
+int32_t truncateToInt32(double d) {
+    if (d >= 2147483647.0) {
+        return INT32_MAX;
+    }
+    if (d <= -2147483648.0) {
+        return INT32_MIN;
+    }
+    return static_cast<int32_t>(d);
+}
+
+// Byte fields: the int32 truncation, then the low 8 bits; NaN gives 0.
+uint8_t toByte(double d) {
+    if (std::isnan(d)) {
+        return 0;
+    }
+    return static_cast<uint8_t>(static_cast<uint32_t>(truncateToInt32(d)));
+}
+
+// Reads the properties `names` of an object value, in order, then converts each to a number, in
+// order (missing properties read as undefined, so NaN).
+template <size_t N>
+bool readNumbers(JSContext* cx, JS::HandleValue value, const char* const (&names)[N],
+                 double (&numbers)[N], const char* function) {
+    if (value.isNullOrUndefined()) {
+        return fail(cx, __LINE__, function, kErrorProcessing);
+    }
+    JS::RootedObject object(cx);
+    if (!JS_ValueToObject(cx, value, &object) || !object) {
+        return fail(cx, __LINE__, function, kErrorProcessing);
+    }
+    JS::RootedValueArray<N> values(cx);
+    for (size_t i = 0; i < N; ++i) {
+        if (!JS_GetProperty(cx, object, names[i], values[i])) {
+            return fail(cx, __LINE__, function, kErrorProcessing);
+        }
+    }
+    for (size_t i = 0; i < N; ++i) {
+        if (!JS::ToNumber(cx, values[i], &numbers[i])) {
+            return fail(cx, __LINE__, function, kErrorProcessing);
+        }
+    }
+    return true;
+}
+
+// Makes a plain object and defines the given number properties on it, in order.
+template <size_t N>
+JS::Value makeNumberObject(JSContext* cx, const char* const (&names)[N], const JS::Value (&values)[N]) {
+    JS::RootedObject object(cx, JS_NewPlainObject(cx));
+    if (!object) {
+        return JS::NullValue();
+    }
+    JS::RootedValue value(cx);
+    for (size_t i = 0; i < N; ++i) {
+        value = values[i];
+        if (!JS_DefineProperty(cx, object, names[i], value, JSPROP_ENUMERATE | JSPROP_PERMANENT)) {
+            return JS::NullValue();
+        }
+    }
+    return JS::ObjectValue(*object);
+}
+
+JS::Value floatValue(float f) {
+    return JS::CanonicalizedDoubleValue(static_cast<double>(f));
+}
+
+// The UTF-8 text of a script string; false when it has none (an unpaired surrogate).
+bool utf8Of(JSContext* cx, JSString* string, std::string* out) {
+    JSStringWrapper wrapper(string, cx);
+    if (wrapper.get() == nullptr) {
+        return false;
+    }
+    *out = wrapper.get();
+    return true;
+}
+
+bool isArrayObject(JSContext* cx, JS::HandleObject object) {
+    bool isArray = false;
+    if (!JS::IsArrayObject(cx, object, &isArray)) {
+        JS_ClearPendingException(cx);
+        return false;
+    }
+    return isArray;
+}
+
+// The element rule of the script-to-engine container conversions: the engine object a script value
+// becomes, or null when it is left out.
+tessera::Object* scriptValueToElement(JSContext* cx, JS::HandleValue value) {
+    if (value.isString()) {
+        std::string text;
+        if (!utf8Of(cx, value.toString(), &text)) {
+            return nullptr;
+        }
+        return tessera::String::create(text);
+    }
+    if (value.isObject()) {
+        JS::RootedObject object(cx, &value.toObject());
+        if (js_proxy* proxy = js_proxy_for_jsobject(object)) {
+            if (proxy->native_object) {
+                return proxy->engine_object;
+            }
+        }
+        if (isArrayObject(cx, object)) {
+            tessera::Array* nested = nullptr;
+            return jsval_to_ccarray(cx, value, &nested) ? nested : nullptr;
+        }
+        tessera::Dictionary* nested = nullptr;
+        return jsval_to_ccdictionary(cx, value, &nested) ? nested : nullptr;
+    }
+    if (value.isNumber()) {
+        return tessera::Double::create(value.toNumber());
+    }
+    if (value.isBoolean()) {
+        return tessera::Bool::create(value.toBoolean());
+    }
+    return nullptr;
+}
+
+// The element rule of the engine-to-script container conversions.
+JS::Value elementToScriptValue(JSContext* cx, tessera::Object* object) {
+    if (js_proxy* proxy = js_get_or_create_proxy<tessera::Object>(cx, object)) {
+        return JS::ObjectValue(*proxy->script_object);
+    }
+    if (JS_IsExceptionPending(cx)) {
+        return JS::UndefinedValue();
+    }
+    if (auto* string = dynamic_cast<tessera::String*>(object)) {
+        return c_string_to_jsval(cx, string->getCString());
+    }
+    if (auto* dictionary = dynamic_cast<tessera::Dictionary*>(object)) {
+        return ccdictionary_to_jsval(cx, dictionary);
+    }
+    if (auto* array = dynamic_cast<tessera::Array*>(object)) {
+        return ccarray_to_jsval(cx, array);
+    }
+    if (auto* number = dynamic_cast<tessera::Double*>(object)) {
+        return JS::CanonicalizedDoubleValue(number->getValue());
+    }
+    if (auto* number = dynamic_cast<tessera::Float*>(object)) {
+        return floatValue(number->getValue());
+    }
+    if (auto* number = dynamic_cast<tessera::Integer*>(object)) {
+        return JS::Int32Value(number->getValue());
+    }
+    if (auto* flag = dynamic_cast<tessera::Bool*>(object)) {
+        return JS::BooleanValue(flag->getValue());
+    }
+    return JS::UndefinedValue();
+}
+
+// Makes an array value an object and checks that it is an array; reports the two messages.
+bool arrayObjectOf(JSContext* cx, JS::HandleValue value, JS::MutableHandleObject object,
+                   const char* function) {
+    if (!JS_ValueToObject(cx, value, object)) {
+        return fail(cx, __LINE__, function, kErrorToObject);
+    }
+    if (!object || !isArrayObject(cx, object)) {
+        return fail(cx, __LINE__, function, kErrorNotArray);
+    }
+    return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// JSStringWrapper
+
+JSStringWrapper::JSStringWrapper(JSString* string, JSContext* cx) {
+    set(string, cx);
+}
+
+JSStringWrapper::JSStringWrapper(JS::HandleValue value, JSContext* cx) {
+    if (value.isString()) {
+        set(value.toString(), cx);
+    }
+}
+
+JSStringWrapper::~JSStringWrapper() {
+    delete[] _buffer;
+}
+
+const char* JSStringWrapper::set(JSString* string, JSContext* cx) {
+    delete[] _buffer;
+    _buffer = nullptr;
+    if (cx == nullptr) {
+        cx = ScriptingCore::getInstance()->getContext();
+    }
+    if (string == nullptr || cx == nullptr) {
+        return nullptr;
+    }
+    JS::UniqueTwoByteChars units = JS_CopyStringCharsZ(cx, string);
+    if (!units) {
+        JS_ClearPendingException(cx);
+        return nullptr;
+    }
+    _buffer = tessera::utf16_to_utf8(reinterpret_cast<const unsigned short*>(units.get()), -1,
+                                     nullptr, nullptr);
+    return _buffer;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Numbers and strings
+
+bool jsval_to_int32(JSContext* cx, JS::HandleValue value, int32_t* out) {
+    double d;
+    if (!JS::ToNumber(cx, value, &d) || std::isnan(d)) {
+        return fail(cx, __LINE__, __FUNCTION__, kErrorProcessing);
+    }
+    *out = truncateToInt32(d);
+    return true;
+}
+
+bool jsval_to_uint32(JSContext* cx, JS::HandleValue value, uint32_t* out) {
+    double d;
+    if (!JS::ToNumber(cx, value, &d) || std::isnan(d)) {
+        return fail(cx, __LINE__, __FUNCTION__, kErrorProcessing);
+    }
+    if (d <= 0) {
+        *out = 0;
+    } else if (d >= 4294967295.0) {
+        *out = UINT32_MAX;
+    } else {
+        *out = static_cast<uint32_t>(d);
+    }
+    return true;
+}
+
+bool jsval_to_uint16(JSContext* cx, JS::HandleValue value, uint16_t* out) {
+    double d;
+    if (!JS::ToNumber(cx, value, &d) || std::isnan(d)) {
+        return fail(cx, __LINE__, __FUNCTION__, kErrorProcessing);
+    }
+    *out = static_cast<uint16_t>(static_cast<uint32_t>(truncateToInt32(d)));
+    return true;
+}
+
+bool jsval_to_std_string(JSContext* cx, JS::HandleValue value, std::string* out) {
+    JS::RootedString string(cx, JS::ToString(cx, value));
+    std::string text;
+    if (!string || !utf8Of(cx, string, &text)) {
+        return fail(cx, __LINE__, __FUNCTION__, kErrorProcessing);
+    }
+    *out = std::move(text);
+    return true;
+}
+
+JS::Value int32_to_jsval(JSContext*, int32_t value) {
+    return JS::Int32Value(value);
+}
+
+JS::Value uint32_to_jsval(JSContext*, uint32_t value) {
+    if (value <= static_cast<uint32_t>(INT32_MAX)) {
+        return JS::Int32Value(static_cast<int32_t>(value));
+    }
+    return JS::DoubleValue(static_cast<double>(value));
+}
+
+JS::Value c_string_to_jsval(JSContext* cx, const char* text, int length) {
+    if (text == nullptr) {
+        return JS::NullValue();
+    }
+    std::u16string units = jsb_utf8_to_script_units(text, length);
+    if (units.empty()) {
+        return JS::NullValue();
+    }
+    JSString* string = JS_NewUCStringCopyN(cx, units.data(), units.size());
+    return string ? JS::StringValue(string) : JS::NullValue();
+}
+
+JS::Value std_string_to_jsval(JSContext* cx, const std::string& text) {
+    return c_string_to_jsval(cx, text.c_str(), -1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Geometry and colours
+
+bool jsval_to_ccpoint(JSContext* cx, JS::HandleValue value, tessera::Point* out) {
+    static const char* const names[] = {"x", "y"};
+    double n[2];
+    if (!readNumbers(cx, value, names, n, __FUNCTION__)) {
+        return false;
+    }
+    *out = tessera::Point(static_cast<float>(n[0]), static_cast<float>(n[1]));
+    return true;
+}
+
+bool jsval_to_ccsize(JSContext* cx, JS::HandleValue value, tessera::Size* out) {
+    static const char* const names[] = {"width", "height"};
+    double n[2];
+    if (!readNumbers(cx, value, names, n, __FUNCTION__)) {
+        return false;
+    }
+    *out = tessera::Size(static_cast<float>(n[0]), static_cast<float>(n[1]));
+    return true;
+}
+
+bool jsval_to_ccrect(JSContext* cx, JS::HandleValue value, tessera::Rect* out) {
+    static const char* const names[] = {"x", "y", "width", "height"};
+    double n[4];
+    if (!readNumbers(cx, value, names, n, __FUNCTION__)) {
+        return false;
+    }
+    *out = tessera::Rect(static_cast<float>(n[0]), static_cast<float>(n[1]), static_cast<float>(n[2]),
+                         static_cast<float>(n[3]));
+    return true;
+}
+
+bool jsval_to_cccolor3b(JSContext* cx, JS::HandleValue value, tessera::Color3B* out) {
+    static const char* const names[] = {"r", "g", "b"};
+    double n[3];
+    if (!readNumbers(cx, value, names, n, __FUNCTION__)) {
+        return false;
+    }
+    *out = tessera::Color3B(toByte(n[0]), toByte(n[1]), toByte(n[2]));
+    return true;
+}
+
+bool jsval_to_cccolor4b(JSContext* cx, JS::HandleValue value, tessera::Color4B* out) {
+    static const char* const names[] = {"r", "g", "b", "a"};
+    double n[4];
+    if (!readNumbers(cx, value, names, n, __FUNCTION__)) {
+        return false;
+    }
+    *out = tessera::Color4B(toByte(n[0]), toByte(n[1]), toByte(n[2]), toByte(n[3]));
+    return true;
+}
+
+bool jsval_to_cccolor4f(JSContext* cx, JS::HandleValue value, tessera::Color4F* out) {
+    static const char* const names[] = {"r", "g", "b", "a"};
+    double n[4];
+    if (!readNumbers(cx, value, names, n, __FUNCTION__)) {
+        return false;
+    }
+    *out = tessera::Color4F(static_cast<float>(n[0]), static_cast<float>(n[1]),
+                            static_cast<float>(n[2]), static_cast<float>(n[3]));
+    return true;
+}
+
+bool jsval_to_ccaffinetransform(JSContext* cx, JS::HandleValue value, tessera::AffineTransform* out) {
+    static const char* const names[] = {"a", "b", "c", "d", "tx", "ty"};
+    double n[6];
+    if (!readNumbers(cx, value, names, n, __FUNCTION__)) {
+        return false;
+    }
+    *out = tessera::AffineTransformMake(static_cast<float>(n[0]), static_cast<float>(n[1]),
+                                        static_cast<float>(n[2]), static_cast<float>(n[3]),
+                                        static_cast<float>(n[4]), static_cast<float>(n[5]));
+    return true;
+}
+
+JS::Value ccpoint_to_jsval(JSContext* cx, const tessera::Point& value) {
+    static const char* const names[] = {"x", "y"};
+    const JS::Value values[] = {floatValue(value.x), floatValue(value.y)};
+    return makeNumberObject(cx, names, values);
+}
+
+JS::Value ccsize_to_jsval(JSContext* cx, const tessera::Size& value) {
+    static const char* const names[] = {"width", "height"};
+    const JS::Value values[] = {floatValue(value.width), floatValue(value.height)};
+    return makeNumberObject(cx, names, values);
+}
+
+JS::Value ccrect_to_jsval(JSContext* cx, const tessera::Rect& value) {
+    static const char* const names[] = {"x", "y", "width", "height"};
+    const JS::Value values[] = {floatValue(value.origin.x), floatValue(value.origin.y),
+                                floatValue(value.size.width), floatValue(value.size.height)};
+    return makeNumberObject(cx, names, values);
+}
+
+JS::Value cccolor3b_to_jsval(JSContext* cx, const tessera::Color3B& value) {
+    static const char* const names[] = {"r", "g", "b"};
+    const JS::Value values[] = {JS::Int32Value(value.r), JS::Int32Value(value.g),
+                                JS::Int32Value(value.b)};
+    return makeNumberObject(cx, names, values);
+}
+
+JS::Value cccolor4f_to_jsval(JSContext* cx, const tessera::Color4F& value) {
+    static const char* const names[] = {"r", "g", "b", "a"};
+    const JS::Value values[] = {floatValue(value.r), floatValue(value.g), floatValue(value.b),
+                                floatValue(value.a)};
+    return makeNumberObject(cx, names, values);
+}
+
+JS::Value ccaffinetransform_to_jsval(JSContext* cx, const tessera::AffineTransform& value) {
+    static const char* const names[] = {"a", "b", "c", "d", "tx", "ty"};
+    const JS::Value values[] = {floatValue(value.a), floatValue(value.b), floatValue(value.c),
+                                floatValue(value.d), floatValue(value.tx), floatValue(value.ty)};
+    return makeNumberObject(cx, names, values);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Arrays and dictionaries
+
+bool jsval_to_ccarray_of_CCPoint(JSContext* cx, JS::HandleValue value, tessera::Point** points,
+                                 int* count) {
+    JS::RootedObject object(cx);
+    if (!arrayObjectOf(cx, value, &object, __FUNCTION__)) {
+        return false;
+    }
+    uint32_t length = 0;
+    if (!JS::GetArrayLength(cx, object, &length) || length > static_cast<uint32_t>(INT32_MAX)) {
+        return fail(cx, __LINE__, __FUNCTION__, kErrorProcessing);
+    }
+    auto* block = static_cast<tessera::Point*>(
+        std::malloc(std::max<size_t>(1, size_t{length} * sizeof(tessera::Point))));
+    if (block == nullptr) {
+        return fail(cx, __LINE__, __FUNCTION__, kErrorProcessing);
+    }
+    JS::RootedValue element(cx);
+    for (uint32_t i = 0; i < length; ++i) {
+        if (!JS_GetElement(cx, object, i, &element) || !jsval_to_ccpoint(cx, element, &block[i])) {
+            std::free(block);
+            return fail(cx, __LINE__, __FUNCTION__, kErrorProcessing);
+        }
+    }
+    *points = block;
+    *count = static_cast<int>(length);
+    return true;
+}
+
+bool jsval_to_ccarray(JSContext* cx, JS::HandleValue value, tessera::Array** out) {
+    // A script array may hold itself: the stack limit ends the descent with a script error.
+    js::AutoCheckRecursionLimit recursion(cx);
+    if (!recursion.check(cx)) {
+        return false;
+    }
+    JS::RootedObject object(cx);
+    if (!arrayObjectOf(cx, value, &object, __FUNCTION__)) {
+        return false;
+    }
+    uint32_t length = 0;
+    if (!JS::GetArrayLength(cx, object, &length)) {
+        return fail(cx, __LINE__, __FUNCTION__, kErrorProcessing);
+    }
+    // The capacity grows as elements come; a sparse array's length asks for no memory up front.
+    tessera::Array* array = tessera::Array::createWithCapacity(std::clamp<uint32_t>(length, 1, 1024));
+    JS::RootedValue element(cx);
+    for (uint32_t i = 0; i < length; ++i) {
+        if (!JS_GetElement(cx, object, i, &element)) {
+            JS_ClearPendingException(cx);
+            continue;
+        }
+        tessera::Object* engineObject = scriptValueToElement(cx, element);
+        if (JS_IsExceptionPending(cx)) {
+            return false;  // a nested conversion failed (a getter threw, a cycle hit the limit)
+        }
+        if (engineObject) {
+            array->addObject(engineObject);
+        }
+    }
+    *out = array;
+    return true;
+}
+
+bool jsval_to_ccdictionary(JSContext* cx, JS::HandleValue value, tessera::Dictionary** out) {
+    if (value.isNullOrUndefined()) {
+        *out = nullptr;
+        return true;
+    }
+    if (!value.isObject()) {
+        script_log("%s", "jsval_to_ccdictionary: the jsval is not an object.");
+        return false;
+    }
+    js::AutoCheckRecursionLimit recursion(cx);
+    if (!recursion.check(cx)) {
+        return false;
+    }
+    JS::RootedObject object(cx, &value.toObject());
+    JS::Rooted<JS::IdVector> ids(cx, JS::IdVector(cx));
+    if (!JS_Enumerate(cx, object, &ids)) {
+        return false;
+    }
+    tessera::Dictionary* dictionary = nullptr;
+    JS::RootedValue key(cx);
+    JS::RootedValue element(cx);
+    for (size_t i = 0; i < ids.length(); ++i) {
+        if (!ids[i].isString()) {
+            continue;
+        }
+        std::string keyText;
+        if (!JS_IdToValue(cx, ids[i], &key) || !key.isString() ||
+            !utf8Of(cx, key.toString(), &keyText)) {
+            continue;
+        }
+        if (dictionary == nullptr) {
+            dictionary = tessera::Dictionary::create();
+        }
+        if (!JS_GetPropertyById(cx, object, ids[i], &element)) {
+            JS_ClearPendingException(cx);
+            continue;
+        }
+        tessera::Object* engineObject = scriptValueToElement(cx, element);
+        if (JS_IsExceptionPending(cx)) {
+            return false;
+        }
+        if (engineObject) {
+            dictionary->setObject(engineObject, keyText);
+        }
+    }
+    *out = dictionary;
+    return true;
+}
+
+bool jsvals_variadic_to_ccarray(JSContext* cx, const JS::Value* values, int count,
+                                tessera::Array** out) {
+    tessera::Array* array = tessera::Array::create();
+    for (int i = 0; i < count; ++i) {
+        JS::HandleValue value = JS::HandleValue::fromMarkedLocation(&values[i]);
+        if (value.isNumber()) {
+            double d = value.toNumber();
+            if (std::isnan(d)) {
+                *out = array;
+                return fail(cx, __LINE__, __FUNCTION__, kErrorProcessing);
+            }
+            array->addObject(tessera::Integer::create(truncateToInt32(d)));
+        } else if (value.isString()) {
+            std::string text;
+            if (utf8Of(cx, value.toString(), &text)) {
+                array->addObject(tessera::String::create(text));
+            }
+        } else if (value.isObject()) {
+            js_proxy* proxy = js_proxy_for_jsobject(&value.toObject());
+            if (proxy && proxy->native_object && proxy->engine_object) {
+                array->addObject(proxy->engine_object);
+            }
+        }
+    }
+    *out = array;
+    return true;
+}
+
+JS::Value ccarray_to_jsval(JSContext* cx, tessera::Array* array) {
+    js::AutoCheckRecursionLimit recursion(cx);
+    if (!recursion.check(cx)) {
+        return JS::NullValue();
+    }
+    JS::RootedObject result(cx, JS::NewArrayObject(cx, 0));
+    if (!result) {
+        return JS::NullValue();
+    }
+    if (array == nullptr) {
+        return JS::ObjectValue(*result);
+    }
+    JS::RootedValue element(cx);
+    for (unsigned int i = 0; i < array->count(); ++i) {
+        tessera::Object* object = array->getObjectAtIndex(i);
+        if (object == nullptr) {
+            break;
+        }
+        element = elementToScriptValue(cx, object);
+        if (!JS_SetElement(cx, result, i, element)) {
+            break;
+        }
+    }
+    return JS::ObjectValue(*result);
+}
+
+JS::Value ccdictionary_to_jsval(JSContext* cx, tessera::Dictionary* dictionary) {
+    js::AutoCheckRecursionLimit recursion(cx);
+    if (!recursion.check(cx)) {
+        return JS::NullValue();
+    }
+    JS::RootedObject result(cx, JS_NewPlainObject(cx));
+    if (!result) {
+        return JS::NullValue();
+    }
+    if (dictionary == nullptr) {
+        return JS::ObjectValue(*result);
+    }
+    JS::RootedValue element(cx);
+    for (tessera::DictElement* e = dictionary->firstElement(); e != nullptr; e = e->getNext()) {
+        element = elementToScriptValue(cx, e->getObject());
+        const char* key = e->getStrKey();
+        if (key == nullptr || key[0] == '\0') {
+            continue;
+        }
+        // Keys are UTF-8: define them by their characters, not byte by byte.
+        std::u16string name = jsb_utf8_to_script_units(key, -1);
+        if (!JS_SetUCProperty(cx, result, name.data(), name.size(), element)) {
+            JS_ClearPendingException(cx);
+        }
+    }
+    return JS::ObjectValue(*result);
+}

@@ -1,0 +1,156 @@
+#include "scripting/javascript/bindings/js_proxy.h"
+
+#include <js/GCHashTable.h>
+#include <js/RootingAPI.h>
+#include <js/TracingAPI.h>
+
+#include <cstdlib>
+#include <optional>
+#include <unordered_map>
+
+#include "tessera/base/Log.h"
+
+template <>
+struct JS::GCPolicy<js_proxy*> : JS::IgnoreGCPolicy<js_proxy*> {};
+
+namespace {
+
+// Keyed by the object's stable cell id, so a lookup by its current address finds it after a move.
+// As a PersistentRooted the map traces its keys: a paired script object stays alive.
+using ScriptToNative = JS::GCHashMap<JS::Heap<JSObject*>, js_proxy*,
+                                     js::MovableCellHasher<JS::Heap<JSObject*>>,
+                                     js::SystemAllocPolicy>;
+
+std::optional<JS::PersistentRooted<ScriptToNative>> g_script_table;
+std::unordered_map<void*, js_proxy*> g_native_table;
+
+[[noreturn]] void outOfMemory() {
+    tessera::log("%s", "jsb: out of memory in the proxy tables");
+    std::_Exit(-1);
+}
+
+}  // namespace
+
+namespace jsb_detail {
+
+bool proxy_tables_init(JSContext* cx) {
+    if (!g_script_table) {
+        g_script_table.emplace(cx, ScriptToNative());
+    }
+    return true;
+}
+
+void proxy_tables_trace(JSTracer* trc) {
+    for (auto& entry : g_native_table) {
+        JS::TraceEdge(trc, &entry.second->script_object, "js_proxy.native_record");
+    }
+    if (g_script_table) {
+        for (auto r = g_script_table->get().all(); !r.empty(); r.popFront()) {
+            JS::TraceEdge(trc, &r.front().value()->script_object, "js_proxy.script_record");
+        }
+    }
+}
+
+void proxy_tables_clear() {
+    for (auto& entry : g_native_table) {
+        delete entry.second;
+    }
+    g_native_table.clear();
+    if (g_script_table) {
+        for (auto r = g_script_table->get().all(); !r.empty(); r.popFront()) {
+            delete r.front().value();
+        }
+        g_script_table->get().clear();
+        g_script_table.reset();
+    }
+}
+
+js_proxy* new_proxy_pair(void* key, void* native, tessera::Object* engine, uint32_t type_id,
+                         JS::HandleObject script_object) {
+    if (!script_object || !g_script_table) {
+        return nullptr;
+    }
+    // Either side may already be paired (a script object re-associated, a native paired again by
+    // a constructor): drop the old pair so no key ever has two records.
+    js_remove_proxies_of_native(key);
+    if (js_proxy* old = js_proxy_for_jsobject(script_object)) {
+        js_proxy* partner = js_proxy_for_native(old->native_key);
+        bool samePair = partner && partner->script_object.get() == script_object.get();
+        js_remove_proxy_pair(samePair ? partner : nullptr, old);
+    }
+
+    auto* nativeRecord = new js_proxy;
+    nativeRecord->native_object = native;
+    nativeRecord->script_object = script_object;
+    nativeRecord->engine_object = engine;
+    nativeRecord->type_id = type_id;
+    nativeRecord->native_key = key;
+    g_native_table.emplace(key, nativeRecord);
+
+    auto* scriptRecord = new js_proxy;
+    scriptRecord->native_object = native;
+    scriptRecord->script_object = script_object;
+    scriptRecord->engine_object = engine;
+    scriptRecord->type_id = type_id;
+    scriptRecord->native_key = key;
+    if (!g_script_table->put(script_object.get(), scriptRecord)) {
+        outOfMemory();
+    }
+    return scriptRecord;
+}
+
+}  // namespace jsb_detail
+
+js_proxy* js_new_proxy_pair(void* native, JS::HandleObject script_object) {
+    return jsb_detail::new_proxy_pair(native, native, nullptr, 0, script_object);
+}
+
+js_proxy* js_proxy_for_native(void* native) {
+    auto it = g_native_table.find(native);
+    return it == g_native_table.end() ? nullptr : it->second;
+}
+
+js_proxy* js_proxy_for_jsobject(JSObject* script_object) {
+    if (!script_object || !g_script_table) {
+        return nullptr;
+    }
+    auto p = g_script_table->lookup(script_object);
+    return p ? p->value() : nullptr;
+}
+
+void js_remove_proxy_pair(js_proxy* native_record, js_proxy* script_record) {
+    if (native_record) {
+        auto it = g_native_table.find(native_record->native_key);
+        if (it != g_native_table.end() && it->second == native_record) {
+            g_native_table.erase(it);
+        }
+        delete native_record;
+    }
+    if (script_record) {
+        if (g_script_table) {
+            auto p = g_script_table->lookup(script_record->script_object);
+            if (p && p->value() == script_record) {
+                g_script_table->get().remove(p);
+            }
+        }
+        delete script_record;
+    }
+}
+
+bool js_remove_proxies_of_native(void* native) {
+    js_proxy* nativeRecord = js_proxy_for_native(native);
+    if (!nativeRecord) {
+        return false;
+    }
+    js_proxy* scriptRecord = js_proxy_for_jsobject(nativeRecord->script_object);
+    js_remove_proxy_pair(nativeRecord, scriptRecord);
+    return true;
+}
+
+size_t js_native_proxy_count() {
+    return g_native_table.size();
+}
+
+size_t js_script_proxy_count() {
+    return g_script_table ? g_script_table->get().count() : 0;
+}

@@ -1,0 +1,109 @@
+#pragma once
+// The pairing of native objects with their script objects. Each pair is two records: one in the
+// table keyed by the native pointer, one in the table keyed by the script object. The garbage
+// collector moves objects, so the script-keyed table hashes an object's stable cell id (never its
+// address) and every record's script object is a traced JS::Heap. A pair keeps its script object
+// alive: the host traces both tables as roots until the pair is removed or the VM shuts down.
+#include <jsapi.h>
+
+#include <cstdint>
+#include <type_traits>
+
+#include "scripting/javascript/bindings/js_type_id.h"
+#include "tessera/base/Object.h"
+
+struct js_proxy {
+    // The native object (any native type; usually a tessera::Object). Not owned, never retained.
+    void* native_object = nullptr;
+    // The script object that represents it.
+    JS::Heap<JSObject*> script_object;
+    // The same native as an engine object when it is one (null otherwise): bindings check the
+    // class of `this` and of object arguments through it before they use the native.
+    tessera::Object* engine_object = nullptr;
+    // TypeTest id of the static type the native pointer was stored as (0 when not known).
+    uint32_t type_id = 0;
+    // The key of the pair in the native-keyed table.
+    void* native_key = nullptr;
+};
+
+// Pairs `native` with `script_object` and returns the script-to-native record. A pair that either
+// of them already has is removed first, so neither key ever has two pairs. Out of memory ends the
+// process.
+js_proxy* js_new_proxy_pair(void* native, JS::HandleObject script_object);
+// The native-to-script record of `native`, or null.
+js_proxy* js_proxy_for_native(void* native);
+// The script-to-native record of `script_object`, or null.
+js_proxy* js_proxy_for_jsobject(JSObject* script_object);
+// Deletes the given records from their tables (either may be null) and frees them.
+void js_remove_proxy_pair(js_proxy* native_record, js_proxy* script_record);
+// The whole removal of a native's pair: both records, if it has one. False when it had none.
+bool js_remove_proxies_of_native(void* native);
+
+// Number of records in each table (tests and diagnostics).
+size_t js_native_proxy_count();
+size_t js_script_proxy_count();
+
+namespace jsb_detail {
+
+// The key under which a typed native is stored: engine objects by their tessera::Object address
+// (the one their destructor reports), other polymorphic classes by their most derived address.
+template <class T>
+void* native_key(T* native) {
+    if constexpr (std::is_base_of_v<tessera::Object, T>) {
+        return static_cast<void*>(static_cast<tessera::Object*>(native));
+    } else if constexpr (std::is_polymorphic_v<T>) {
+        return dynamic_cast<void*>(native);
+    } else {
+        return static_cast<void*>(native);
+    }
+}
+
+template <class T>
+tessera::Object* engine_object(T* native) {
+    if constexpr (std::is_base_of_v<tessera::Object, T>) {
+        return static_cast<tessera::Object*>(native);
+    } else {
+        return nullptr;
+    }
+}
+
+js_proxy* new_proxy_pair(void* key, void* native, tessera::Object* engine, uint32_t type_id,
+                         JS::HandleObject script_object);
+
+}  // namespace jsb_detail
+
+// Typed forms: they store the engine object and the type id with the pair, and key engine objects
+// the way their destructor looks them up.
+template <class T>
+js_proxy* js_new_proxy_pair(T* native, JS::HandleObject script_object) {
+    return jsb_detail::new_proxy_pair(jsb_detail::native_key(native), native,
+                                      jsb_detail::engine_object(native), TypeTest<T>::s_id(),
+                                      script_object);
+}
+
+template <class T>
+js_proxy* js_proxy_for_native(T* native) {
+    return js_proxy_for_native(jsb_detail::native_key(native));
+}
+
+// The native of a record as a T, or null when the record has none or it is not a T (a wrong
+// class fails like a missing native: "Invalid Native Object").
+template <class T>
+T* js_proxy_native_as(const js_proxy* proxy) {
+    if (proxy == nullptr || proxy->native_object == nullptr) {
+        return nullptr;
+    }
+    if constexpr (std::is_base_of_v<tessera::Object, T>) {
+        return proxy->engine_object ? dynamic_cast<T*>(proxy->engine_object) : nullptr;
+    } else {
+        return proxy->type_id == TypeTest<T>::s_id() ? static_cast<T*>(proxy->native_object)
+                                                      : nullptr;
+    }
+}
+
+// Host internals: the VM creates the tables, traces them and empties them before it goes.
+namespace jsb_detail {
+bool proxy_tables_init(JSContext* cx);
+void proxy_tables_trace(JSTracer* trc);
+void proxy_tables_clear();
+}  // namespace jsb_detail

@@ -1,0 +1,19 @@
+#pragma once
+// The failure convention of the host and the bindings: two engine log lines (where, then the
+// message), then the message raised as a script error unless an exception is already pending (the
+// first failure is the one the script sees), then the caller returns its failure value.
+#include <jsapi.h>
+
+// Logs "jsb: ERROR: File %s: Line: %d, Function: %s" and `message`, then reports `message` on `cx`
+// when nothing is pending. The message is text, never a format.
+void jsb_report_failure(JSContext* cx, const char* file, int line, const char* function,
+                        const char* message);
+
+// __FILE__ is relative to the repository (the scripting targets map the source prefix away).
+#define JSB_PRECONDITION2(condition, cx, ret_value, message)                          \
+    do {                                                                              \
+        if (!(condition)) {                                                           \
+            jsb_report_failure((cx), __FILE__, __LINE__, __FUNCTION__, (message));   \
+            return ret_value;                                                         \
+        }                                                                             \
+    } while (0)

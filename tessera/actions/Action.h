@@ -1,0 +1,45 @@
+#pragma once
+// Base of everything that changes a node over time. An action is bound to a target node by
+// startWithTarget, advanced once per frame through step by the action manager, and removed when
+// isDone reports true (after stop). Actions never retain their target.
+#include "tessera/base/Clonable.h"
+#include "tessera/base/Object.h"
+
+namespace tessera {
+
+class Node;
+
+// Tag of an action nobody tagged.
+inline constexpr int kActionTagInvalid = -1;
+
+class Action : public Object, public Clonable {
+public:
+    Action();
+    ~Action() override;
+
+    // Applies the action at the normalised time 0..1; nothing here.
+    void update(float time) override;
+    // A new, autoreleased, not yet started copy made from the creation parameters.
+    Action* clone() override = 0;
+    // A new autoreleased action that plays this one backwards, or null when there is none.
+    virtual Action* reverse() = 0;
+    virtual bool isDone();
+    virtual void startWithTarget(Node* target);
+    // Unbinds the target; the original target stays (the action manager files actions under it).
+    virtual void stop();
+    virtual void step(float dt);
+
+    Node* getTarget() const { return _target; }
+    void setTarget(Node* target) { _target = target; }
+    Node* getOriginalTarget() const { return _originalTarget; }
+    void setOriginalTarget(Node* originalTarget) { _originalTarget = originalTarget; }
+    int getTag() const { return _tag; }
+    void setTag(int tag) { _tag = tag; }
+
+protected:
+    Node* _originalTarget = nullptr;  // not retained
+    Node* _target = nullptr;          // not retained
+    int _tag = kActionTagInvalid;
+};
+
+}  // namespace tessera

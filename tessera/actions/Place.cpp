@@ -1,0 +1,27 @@
+#include "tessera/actions/Place.h"
+
+#include "tessera/scene/Node.h"
+
+namespace tessera {
+
+Place* Place::create(const Point& position) {
+    auto* action = new Place();
+    action->initWithPosition(position);
+    action->autorelease();
+    return action;
+}
+
+bool Place::initWithPosition(const Point& position) {
+    _position = position;
+    return true;
+}
+
+void Place::update(float) {
+    if (_target) _target->setPosition(_position);
+}
+
+Place* Place::reverse() { return clone(); }
+
+Place* Place::clone() { return create(_position); }
+
+}  // namespace tessera

@@ -1,0 +1,31 @@
+#pragma once
+// Plays a copy of a finite action backwards over its duration (the given action itself is never
+// run by it).
+#include "tessera/actions/ActionInterval.h"
+
+namespace tessera {
+
+class ReverseTime : public ActionInterval {
+public:
+    ReverseTime() = default;
+    ~ReverseTime() override;
+
+    // Runs a clone of `action`; null when there is none.
+    static ReverseTime* create(FiniteTimeAction* action);
+
+    void update(float time) override;
+    ReverseTime* clone() override;
+    // A forward copy of the part; null when there is no part or the part is not an interval
+    // action.
+    ActionInterval* reverse() override;
+    void startWithTarget(Node* target) override;
+    void stop() override;
+
+    // Stores the action itself (retained); false for a null action.
+    bool initWithAction(FiniteTimeAction* action);
+
+protected:
+    FiniteTimeAction* _other = nullptr;  // retained
+};
+
+}  // namespace tessera

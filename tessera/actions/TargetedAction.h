@@ -1,0 +1,34 @@
+#pragma once
+// Runs a finite action on another node (the forced target) than the one it was run on; that one
+// is only the key under which the action manager holds it.
+#include "tessera/actions/ActionInterval.h"
+
+namespace tessera {
+
+class TargetedAction : public ActionInterval {
+public:
+    TargetedAction() = default;
+    ~TargetedAction() override;
+
+    // Null when there is no action.
+    static TargetedAction* create(Node* target, FiniteTimeAction* action);
+
+    void update(float time) override;
+    TargetedAction* clone() override;
+    // Null when the action is missing or cannot be reversed.
+    TargetedAction* reverse() override;
+    void startWithTarget(Node* target) override;
+    // Stops the part only; this action keeps its own target.
+    void stop() override;
+
+    // False (nothing stored) for a null action.
+    bool initWithTarget(Node* target, FiniteTimeAction* action);
+    Node* getForcedTarget() const { return _forcedTarget; }
+    void setForcedTarget(Node* target);
+
+protected:
+    FiniteTimeAction* _action = nullptr;  // retained
+    Node* _forcedTarget = nullptr;        // retained when set
+};
+
+}  // namespace tessera

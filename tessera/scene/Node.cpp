@@ -1,0 +1,644 @@
+#include "tessera/scene/Node.h"
+
+#include <cmath>
+
+#include "tessera/actions/Action.h"
+#include "tessera/actions/ActionManager.h"
+#include "tessera/base/Log.h"
+#include "tessera/base/MatrixStack.h"
+#include "tessera/base/ScriptEngineManager.h"
+#include "tessera/config/Camera.h"
+#include "tessera/director/Director.h"
+#include "tessera/input/Touch.h"
+#include "tessera/scheduler/Scheduler.h"
+#include "tessera/shaders/GLProgram.h"
+
+namespace tessera {
+
+namespace {
+
+// The arrival counter shared by all nodes: ties among siblings of equal z-order sort by it.
+int s_globalOrderOfArrival = 1;
+
+// pi / 180 as the float the transform is computed with.
+constexpr float kDegreesToRadians = 0.017453292f;
+
+}  // namespace
+
+Node::Node() {
+    Director* director = Director::getInstance();
+    _actionManager = director->getActionManager();
+    if (_actionManager) _actionManager->retain();
+    _scheduler = director->getScheduler();
+    if (_scheduler) _scheduler->retain();
+    ScriptEngineProtocol* engine = ScriptEngineManager::getInstance()->installedEngine();
+    _scriptKind = engine ? engine->getScriptKind() : kScriptKindNone;
+}
+
+Node::~Node() {
+    if (_actionManager) _actionManager->release();
+    if (_scheduler) _scheduler->release();
+    if (_camera) _camera->release();
+    if (_shaderProgram) _shaderProgram->release();
+    if (_userObject) _userObject->release();
+    if (_children) {
+        for (unsigned int i = 0; i < _children->count(); ++i) {
+            static_cast<Node*>(_children->getObjectAtIndex(i))->setParent(nullptr);
+        }
+        _children->release();
+    }
+}
+
+Node* Node::create() {
+    auto* node = new Node();
+    if (!node->init()) {
+        delete node;
+        return nullptr;
+    }
+    node->autorelease();
+    return node;
+}
+
+bool Node::init() { return true; }
+
+void Node::update(float) {}
+
+int Node::getGlobalOrderOfArrival() { return s_globalOrderOfArrival; }
+
+// ---- properties ----
+
+void Node::markTransformDirty() {
+    _transformDirty = true;
+    _inverseDirty = true;
+}
+
+void Node::setZOrder(int zOrder) {
+    _setZOrder(zOrder);
+    if (_parent) _parent->reorderChild(this, zOrder);
+}
+
+void Node::_setZOrder(int zOrder) { _zOrder = zOrder; }
+
+int Node::getZOrder() const { return _zOrder; }
+
+void Node::setVertexZ(float vertexZ) { _vertexZ = vertexZ; }
+
+float Node::getVertexZ() const { return _vertexZ; }
+
+void Node::setScaleX(float scaleX) {
+    _scaleX = scaleX;
+    markTransformDirty();
+}
+
+float Node::getScaleX() const { return _scaleX; }
+
+void Node::setScaleY(float scaleY) {
+    _scaleY = scaleY;
+    markTransformDirty();
+}
+
+float Node::getScaleY() const { return _scaleY; }
+
+void Node::setScale(float scale) {
+    _scaleX = _scaleY = scale;
+    markTransformDirty();
+}
+
+float Node::getScale() const { return _scaleX; }
+
+void Node::setPosition(const Point& position) {
+    _position = position;
+    markTransformDirty();
+}
+
+const Point& Node::getPosition() const { return _position; }
+
+void Node::setPosition(float x, float y) { setPosition(Point(x, y)); }
+
+void Node::getPosition(float* x, float* y) const {
+    *x = _position.x;
+    *y = _position.y;
+}
+
+void Node::setPositionX(float x) { setPosition(Point(x, _position.y)); }
+
+float Node::getPositionX() const { return _position.x; }
+
+void Node::setPositionY(float y) { setPosition(Point(_position.x, y)); }
+
+float Node::getPositionY() const { return _position.y; }
+
+void Node::setSkewX(float skewX) {
+    _skewX = skewX;
+    markTransformDirty();
+}
+
+float Node::getSkewX() const { return _skewX; }
+
+void Node::setSkewY(float skewY) {
+    _skewY = skewY;
+    markTransformDirty();
+}
+
+float Node::getSkewY() const { return _skewY; }
+
+void Node::setAnchorPoint(const Point& anchorPoint) {
+    if (anchorPoint.equals(_anchorPoint)) return;
+    _anchorPoint = anchorPoint;
+    _anchorPointInPoints = Point(_contentSize.width * _anchorPoint.x, _contentSize.height * _anchorPoint.y);
+    markTransformDirty();
+}
+
+const Point& Node::getAnchorPoint() const { return _anchorPoint; }
+
+const Point& Node::getAnchorPointInPoints() const { return _anchorPointInPoints; }
+
+void Node::setContentSize(const Size& contentSize) {
+    if (contentSize.equals(_contentSize)) return;
+    _contentSize = contentSize;
+    _anchorPointInPoints = Point(_contentSize.width * _anchorPoint.x, _contentSize.height * _anchorPoint.y);
+    markTransformDirty();
+}
+
+const Size& Node::getContentSize() const { return _contentSize; }
+
+void Node::setVisible(bool visible) { _visible = visible; }
+
+bool Node::isVisible() const { return _visible; }
+
+void Node::setRotation(float rotation) {
+    _rotationX = _rotationY = rotation;
+    markTransformDirty();
+}
+
+float Node::getRotation() const { return _rotationX; }
+
+void Node::setRotationX(float rotationX) {
+    _rotationX = rotationX;
+    markTransformDirty();
+}
+
+float Node::getRotationX() const { return _rotationX; }
+
+void Node::setRotationY(float rotationY) {
+    _rotationY = rotationY;
+    markTransformDirty();
+}
+
+float Node::getRotationY() const { return _rotationY; }
+
+void Node::setOrderOfArrival(int orderOfArrival) { _orderOfArrival = orderOfArrival; }
+
+int Node::getOrderOfArrival() const { return _orderOfArrival; }
+
+void Node::ignoreAnchorPointForPosition(bool ignore) {
+    if (ignore == _ignoreAnchorPointForPosition) return;
+    _ignoreAnchorPointForPosition = ignore;
+    markTransformDirty();
+}
+
+bool Node::isIgnoreAnchorPointForPosition() const { return _ignoreAnchorPointForPosition; }
+
+int Node::getTag() const { return _tag; }
+
+void Node::setTag(int tag) { _tag = tag; }
+
+void Node::setUserData(void* userData) { _userData = userData; }
+
+void Node::setUserObject(Object* userObject) {
+    if (userObject) userObject->retain();
+    if (_userObject) _userObject->release();
+    _userObject = userObject;
+}
+
+void Node::setShaderProgram(GLProgram* program) {
+    if (program) program->retain();
+    if (_shaderProgram) _shaderProgram->release();
+    _shaderProgram = program;
+}
+
+Camera* Node::getCamera() {
+    if (!_camera) _camera = new Camera();
+    return _camera;
+}
+
+bool Node::isRunning() const { return _running; }
+
+// ---- children ----
+
+void Node::addChild(Node* child) {
+    if (!child) {
+        log("Node::addChild: the child is null");
+        return;
+    }
+    addChild(child, child->_zOrder, child->_tag);
+}
+
+void Node::addChild(Node* child, int zOrder) {
+    if (!child) {
+        log("Node::addChild: the child is null");
+        return;
+    }
+    addChild(child, zOrder, child->_tag);
+}
+
+void Node::addChild(Node* child, int zOrder, int tag) {
+    // A node sits in at most one child list.
+    if (!child) {
+        log("Node::addChild: the child is null");
+        return;
+    }
+    if (child->_parent) {
+        log("Node::addChild: the child already has a parent");
+        return;
+    }
+    if (!_children) {
+        _children = Array::createWithCapacity(4);
+        _children->retain();
+    }
+    _reorderChildDirty = true;
+    _children->addObject(child);
+    child->_setZOrder(zOrder);
+    child->_tag = tag;
+    child->setParent(this);
+    child->setOrderOfArrival(s_globalOrderOfArrival++);
+    if (_running) {
+        child->onEnter();
+        if (_isTransitionFinished) child->onEnterTransitionDidFinish();
+    }
+}
+
+unsigned int Node::getChildrenCount() const { return _children ? _children->count() : 0; }
+
+Node* Node::getChildByTag(int tag) {
+    if (!_children) return nullptr;
+    for (unsigned int i = 0; i < _children->count(); ++i) {
+        auto* child = static_cast<Node*>(_children->getObjectAtIndex(i));
+        if (child && child->_tag == tag) return child;
+    }
+    return nullptr;
+}
+
+void Node::setParent(Node* parent) { _parent = parent; }
+
+void Node::removeFromParent() { removeFromParentAndCleanup(true); }
+
+void Node::removeFromParentAndCleanup(bool cleanup) {
+    if (_parent) _parent->removeChild(this, cleanup);
+}
+
+void Node::detachChild(Node* child, bool cleanup) {
+    if (_running) {
+        child->onExitTransitionDidStart();
+        child->onExit();
+    }
+    if (cleanup) child->cleanup();
+    child->setParent(nullptr);
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    if (!_children || !child) return;
+    unsigned int index = _children->getIndexOfObject(child);
+    if (index == kObjectArrayNotFound) return;
+    detachChild(child, cleanup);
+    // The exit callbacks may have changed the list: remove the child wherever it is now.
+    _children->removeObject(child);
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+    if (Node* child = getChildByTag(tag)) removeChild(child, cleanup);
+}
+
+void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
+
+void Node::removeAllChildrenWithCleanup(bool cleanup) {
+    if (!_children || _children->count() == 0) return;
+    for (unsigned int i = 0; i < _children->count(); ++i) {
+        detachChild(static_cast<Node*>(_children->getObjectAtIndex(i)), cleanup);
+    }
+    _children->removeAllObjects();
+}
+
+void Node::reorderChild(Node* child, int zOrder) {
+    if (!child) return;
+    _reorderChildDirty = true;
+    child->setOrderOfArrival(s_globalOrderOfArrival++);
+    child->_setZOrder(zOrder);
+}
+
+void Node::sortAllChildren() {
+    if (!_reorderChildDirty) return;
+    if (_children && _children->count() > 1) {
+        Object** items = _children->data->items;
+        unsigned int count = _children->count();
+        // Stable insertion sort: by z-order, ties by order of arrival.
+        for (unsigned int i = 1; i < count; ++i) {
+            Object* moving = items[i];
+            auto* node = static_cast<Node*>(moving);
+            int j = static_cast<int>(i) - 1;
+            while (j >= 0) {
+                auto* before = static_cast<Node*>(items[j]);
+                bool earlier = node->_zOrder < before->_zOrder ||
+                               (node->_zOrder == before->_zOrder && node->_orderOfArrival < before->_orderOfArrival);
+                if (!earlier) break;
+                items[j + 1] = items[j];
+                --j;
+            }
+            items[j + 1] = moving;
+        }
+    }
+    _reorderChildDirty = false;
+}
+
+// ---- life cycle ----
+
+void Node::sendLifecycleEvent(int action) {
+    if (_scriptKind == kScriptKindNone) return;
+    ScriptEngineProtocol* engine = ScriptEngineManager::getInstance()->installedEngine();
+    if (!engine) return;
+    ScriptEventBasicData data{this, &action};
+    ScriptEvent event(NodeLifecycleEvent, &data);
+    engine->dispatchEvent(&event);
+}
+
+void Node::forEachChild(void (Node::*operation)()) {
+    if (!_children) return;
+    // Over the count taken when the walk starts; a list that a callback shortened ends the walk
+    // early instead of being read past its end.
+    unsigned int count = _children->count();
+    for (unsigned int i = 0; i < count && i < _children->count(); ++i) {
+        (static_cast<Node*>(_children->getObjectAtIndex(i))->*operation)();
+    }
+}
+
+void Node::onEnter() {
+    _isTransitionFinished = false;
+    forEachChild(&Node::onEnter);
+    resumeSchedulerAndActions();
+    _running = true;
+    sendLifecycleEvent(kNodeOnEnter);
+}
+
+void Node::onEnterTransitionDidFinish() {
+    _isTransitionFinished = true;
+    forEachChild(&Node::onEnterTransitionDidFinish);
+    sendLifecycleEvent(kNodeOnEnterTransitionDidFinish);
+}
+
+void Node::onExitTransitionDidStart() {
+    forEachChild(&Node::onExitTransitionDidStart);
+    sendLifecycleEvent(kNodeOnExitTransitionDidStart);
+}
+
+void Node::onExit() {
+    pauseSchedulerAndActions();
+    _running = false;
+    sendLifecycleEvent(kNodeOnExit);
+    forEachChild(&Node::onExit);
+}
+
+void Node::cleanup() {
+    stopAllActions();
+    unscheduleAllCallbacks();
+    sendLifecycleEvent(kNodeOnCleanup);
+    forEachChild(&Node::cleanup);
+}
+
+// ---- drawing ----
+
+void Node::draw() {}
+
+void Node::visit() {
+    if (!_visible) return;
+    kmGLPushMatrix();
+    transform();
+    if (_children && _children->count() > 0) {
+        sortAllChildren();
+        unsigned int i = 0;
+        for (; i < _children->count(); ++i) {
+            auto* child = static_cast<Node*>(_children->getObjectAtIndex(i));
+            if (child->_zOrder >= 0) break;
+            child->visit();
+        }
+        draw();
+        for (; i < _children->count(); ++i) {
+            static_cast<Node*>(_children->getObjectAtIndex(i))->visit();
+        }
+    } else {
+        draw();
+    }
+    // Drawn siblings keep their order; later arrivals sort after them.
+    _orderOfArrival = 0;
+    kmGLPopMatrix();
+}
+
+void Node::transform() {
+    AffineTransform t = getNodeToParentTransform();
+    kmMat4 matrix;
+    AffineTransformToGL(t, matrix.mat);
+    matrix.mat[14] = _vertexZ;
+    kmGLMultMatrix(&matrix);
+    if (_camera) {
+        if (_anchorPointInPoints.x == 0.0f && _anchorPointInPoints.y == 0.0f) {
+            _camera->locate();
+        } else {
+            kmGLTranslatef(_anchorPointInPoints.x, _anchorPointInPoints.y, 0.0f);
+            _camera->locate();
+            kmGLTranslatef(-_anchorPointInPoints.x, -_anchorPointInPoints.y, 0.0f);
+        }
+    }
+}
+
+void Node::transformAncestors() {
+    if (_parent) {
+        _parent->transformAncestors();
+        _parent->transform();
+    }
+}
+
+void Node::updateTransform() {
+    if (!_children) return;
+    for (unsigned int i = 0; i < _children->count(); ++i) {
+        static_cast<Node*>(_children->getObjectAtIndex(i))->updateTransform();
+    }
+}
+
+Rect Node::getBoundingBox() {
+    Rect rect(0.0f, 0.0f, _contentSize.width, _contentSize.height);
+    return RectApplyAffineTransform(rect, getNodeToParentTransform());
+}
+
+// ---- transforms ----
+
+AffineTransform Node::getNodeToParentTransform() {
+    if (!_transformDirty) return _transform;
+
+    float x = _position.x;
+    float y = _position.y;
+    if (_ignoreAnchorPointForPosition) {
+        x += _anchorPointInPoints.x;
+        y += _anchorPointInPoints.y;
+    }
+
+    float cx = 1.0f, sx = 0.0f, cy = 1.0f, sy = 0.0f;
+    if (_rotationX != 0.0f || _rotationY != 0.0f) {
+        cx = std::cos(_rotationX * kDegreesToRadians);
+        sx = std::sin(_rotationX * -kDegreesToRadians);
+        cy = std::cos(_rotationY * kDegreesToRadians);
+        sy = std::sin(_rotationY * -kDegreesToRadians);
+    }
+    bool needsSkew = _skewX != 0.0f || _skewY != 0.0f;
+
+    float a = cy * _scaleX;
+    float b = sy * _scaleX;
+    float c = -sx * _scaleY;
+    float d = cx * _scaleY;
+
+    if (!needsSkew && !_anchorPointInPoints.equals(Point::ZERO)) {
+        x += -a * _anchorPointInPoints.x - c * _anchorPointInPoints.y;
+        y += -b * _anchorPointInPoints.x - d * _anchorPointInPoints.y;
+    }
+    _transform = AffineTransformMake(a, b, c, d, x, y);
+
+    if (needsSkew) {
+        AffineTransform skew = AffineTransformMake(1.0f, std::tan(_skewY * kDegreesToRadians),
+                                                   std::tan(_skewX * kDegreesToRadians), 1.0f, 0.0f, 0.0f);
+        _transform = AffineTransformConcat(skew, _transform);
+        if (!_anchorPointInPoints.equals(Point::ZERO)) {
+            _transform = AffineTransformTranslate(_transform, -_anchorPointInPoints.x, -_anchorPointInPoints.y);
+        }
+    }
+
+    if (_additionalTransformDirty) {
+        _transform = AffineTransformConcat(_transform, _additionalTransform);
+        _additionalTransformDirty = false;
+    }
+    _transformDirty = false;
+    return _transform;
+}
+
+AffineTransform Node::getParentToNodeTransform() {
+    if (_inverseDirty) {
+        _inverse = AffineTransformInvert(getNodeToParentTransform());
+        _inverseDirty = false;
+    }
+    return _inverse;
+}
+
+AffineTransform Node::getNodeToWorldTransform() {
+    AffineTransform t = getNodeToParentTransform();
+    for (Node* p = _parent; p; p = p->getParent()) t = AffineTransformConcat(t, p->getNodeToParentTransform());
+    return t;
+}
+
+AffineTransform Node::getWorldToNodeTransform() { return AffineTransformInvert(getNodeToWorldTransform()); }
+
+void Node::setAdditionalTransform(const AffineTransform& additionalTransform) {
+    _additionalTransform = additionalTransform;
+    _additionalTransformDirty = true;
+    markTransformDirty();
+}
+
+Point Node::convertToNodeSpace(const Point& worldPoint) {
+    return PointApplyAffineTransform(worldPoint, getWorldToNodeTransform());
+}
+
+Point Node::convertToWorldSpace(const Point& nodePoint) {
+    return PointApplyAffineTransform(nodePoint, getNodeToWorldTransform());
+}
+
+Point Node::convertToNodeSpaceAR(const Point& worldPoint) {
+    return convertToNodeSpace(worldPoint) - _anchorPointInPoints;
+}
+
+Point Node::convertToWorldSpaceAR(const Point& nodePoint) {
+    return convertToWorldSpace(nodePoint + _anchorPointInPoints);
+}
+
+Point Node::convertTouchToNodeSpace(Touch* touch) { return convertToNodeSpace(touch->getLocation()); }
+
+Point Node::convertTouchToNodeSpaceAR(Touch* touch) { return convertToNodeSpaceAR(touch->getLocation()); }
+
+// ---- actions and scheduling ----
+
+void Node::setActionManager(ActionManager* actionManager) {
+    if (actionManager == _actionManager) return;
+    if (_actionManager) _actionManager->removeAllActionsFromTarget(this);
+    if (actionManager) actionManager->retain();
+    if (_actionManager) _actionManager->release();
+    _actionManager = actionManager;
+}
+
+void Node::setScheduler(Scheduler* scheduler) {
+    if (scheduler == _scheduler) return;
+    if (_scheduler) _scheduler->unscheduleAllCallbacksForTarget(this);
+    if (scheduler) scheduler->retain();
+    if (_scheduler) _scheduler->release();
+    _scheduler = scheduler;
+}
+
+Action* Node::runAction(Action* action) {
+    if (_actionManager) _actionManager->addAction(action, this, !_running);
+    return action;
+}
+
+void Node::stopAllActions() {
+    if (_actionManager) _actionManager->removeAllActionsFromTarget(this);
+}
+
+void Node::stopAction(Action* action) {
+    if (_actionManager) _actionManager->removeAction(action);
+}
+
+void Node::stopActionByTag(int tag) {
+    if (_actionManager) _actionManager->removeActionByTag(static_cast<unsigned int>(tag), this);
+}
+
+Action* Node::getActionByTag(int tag) {
+    return _actionManager ? _actionManager->getActionByTag(static_cast<unsigned int>(tag), this) : nullptr;
+}
+
+unsigned int Node::getNumberOfRunningActions() {
+    return _actionManager ? _actionManager->getNumberOfRunningActionsInTarget(this) : 0;
+}
+
+void Node::scheduleUpdate() { scheduleUpdateWithPriority(0); }
+
+void Node::scheduleUpdateWithPriority(int priority) {
+    if (_scheduler) _scheduler->scheduleUpdateForTarget(this, priority, !_running);
+}
+
+void Node::unscheduleUpdate() {
+    if (_scheduler) _scheduler->unscheduleUpdateForTarget(this);
+}
+
+void Node::schedule(SEL_SCHEDULE selector) { schedule(selector, 0.0f); }
+
+void Node::schedule(SEL_SCHEDULE selector, float interval) {
+    if (_scheduler) _scheduler->scheduleCallbackForTarget(selector, this, interval, kRepeatForever, 0.0f, !_running);
+}
+
+void Node::scheduleOnce(SEL_SCHEDULE selector, float delay) {
+    if (_scheduler) _scheduler->scheduleCallbackForTarget(selector, this, 0.0f, 0, delay, !_running);
+}
+
+void Node::unschedule(SEL_SCHEDULE selector) {
+    if (!selector) return;
+    if (_scheduler) _scheduler->unscheduleCallbackForTarget(selector, this);
+}
+
+void Node::unscheduleAllCallbacks() {
+    if (_scheduler) _scheduler->unscheduleAllCallbacksForTarget(this);
+}
+
+void Node::resumeSchedulerAndActions() {
+    if (_scheduler) _scheduler->resumeTarget(this);
+    if (_actionManager) _actionManager->resumeTarget(this);
+}
+
+void Node::pauseSchedulerAndActions() {
+    if (_scheduler) _scheduler->pauseTarget(this);
+    if (_actionManager) _actionManager->pauseTarget(this);
+}
+
+}  // namespace tessera

@@ -1,0 +1,251 @@
+#pragma once
+// The element of the scene graph: an ordered list of children, a lazily built local transform,
+// a z-order and a tag, and the scheduler and action manager that drive it. Every drawn or grouping
+// object of the engine derives from it. Main thread only.
+#include "tessera/base/AffineTransform.h"
+#include "tessera/base/Array.h"
+#include "tessera/base/Object.h"
+#include "tessera/base/Point.h"
+#include "tessera/base/Rect.h"
+#include "tessera/base/Size.h"
+#include "tessera/scheduler/Timer.h"
+
+namespace tessera {
+
+class Action;
+class ActionManager;
+class Camera;
+class GLProgram;
+class Scheduler;
+class Touch;
+
+// Tag of a node nobody tagged.
+inline constexpr int kNodeTagInvalid = -1;
+
+// Action codes of the node life-cycle event sent to the installed script engine.
+enum NodeLifecycleAction {
+    kNodeOnEnter = 0,
+    kNodeOnExit = 1,
+    kNodeOnEnterTransitionDidFinish = 2,
+    kNodeOnExitTransitionDidStart = 3,
+    kNodeOnCleanup = 4,
+};
+
+class Node : public Object {
+public:
+    Node();
+    ~Node() override;
+
+    // A new autoreleased node; null when init fails.
+    static Node* create();
+
+    void update(float dt) override;
+    virtual bool init();
+
+    virtual void setZOrder(int zOrder);
+    // Stores the z-order only (the parent is not told).
+    virtual void _setZOrder(int zOrder);
+    virtual int getZOrder() const;
+    virtual void setVertexZ(float vertexZ);
+    virtual float getVertexZ() const;
+
+    virtual void setScaleX(float scaleX);
+    virtual float getScaleX() const;
+    virtual void setScaleY(float scaleY);
+    virtual float getScaleY() const;
+    virtual void setScale(float scale);
+    virtual float getScale() const;
+
+    virtual void setPosition(const Point& position);
+    virtual const Point& getPosition() const;
+    virtual void setPosition(float x, float y);
+    virtual void getPosition(float* x, float* y) const;
+    virtual void setPositionX(float x);
+    virtual float getPositionX() const;
+    virtual void setPositionY(float y);
+    virtual float getPositionY() const;
+
+    virtual void setSkewX(float skewX);
+    virtual float getSkewX() const;
+    virtual void setSkewY(float skewY);
+    virtual float getSkewY() const;
+
+    virtual void setAnchorPoint(const Point& anchorPoint);
+    virtual const Point& getAnchorPoint() const;
+    virtual const Point& getAnchorPointInPoints() const;
+    virtual void setContentSize(const Size& contentSize);
+    virtual const Size& getContentSize() const;
+
+    virtual void setVisible(bool visible);
+    virtual bool isVisible() const;
+
+    // Degrees, clockwise for positive values.
+    virtual void setRotation(float rotation);
+    virtual float getRotation() const;
+    virtual void setRotationX(float rotationX);
+    virtual float getRotationX() const;
+    virtual void setRotationY(float rotationY);
+    virtual float getRotationY() const;
+
+    virtual void setOrderOfArrival(int orderOfArrival);
+    virtual int getOrderOfArrival() const;
+
+    virtual void ignoreAnchorPointForPosition(bool ignore);
+    virtual bool isIgnoreAnchorPointForPosition() const;
+
+    // A null child, or one that already has a parent, is refused with a log line.
+    virtual void addChild(Node* child);
+    virtual void addChild(Node* child, int zOrder);
+    virtual void addChild(Node* child, int zOrder, int tag);
+    // Null before the first child was added.
+    virtual Array* getChildren() { return _children; }
+    virtual const Array* getChildren() const { return _children; }
+    unsigned int getChildrenCount() const;
+    Node* getChildByTag(int tag);
+
+    virtual void setParent(Node* parent);
+    virtual Node* getParent() { return _parent; }
+    virtual const Node* getParent() const { return _parent; }
+
+    virtual void removeFromParent();
+    virtual void removeFromParentAndCleanup(bool cleanup);
+    virtual void removeChild(Node* child, bool cleanup = true);
+    virtual void removeChildByTag(int tag, bool cleanup = true);
+    virtual void removeAllChildren();
+    virtual void removeAllChildrenWithCleanup(bool cleanup);
+    virtual void reorderChild(Node* child, int zOrder);
+    virtual void sortAllChildren();
+
+    virtual int getTag() const;
+    virtual void setTag(int tag);
+    virtual void* getUserData() { return _userData; }
+    virtual const void* getUserData() const { return _userData; }
+    virtual void setUserData(void* userData);
+    virtual Object* getUserObject() { return _userObject; }
+    virtual const Object* getUserObject() const { return _userObject; }
+    virtual void setUserObject(Object* userObject);
+    virtual GLProgram* getShaderProgram() { return _shaderProgram; }
+    virtual const GLProgram* getShaderProgram() const { return _shaderProgram; }
+    virtual void setShaderProgram(GLProgram* program);
+    // Created on the first call.
+    virtual Camera* getCamera();
+
+    virtual bool isRunning() const;
+
+    virtual void onEnter();
+    virtual void onEnterTransitionDidFinish();
+    virtual void onExit();
+    virtual void onExitTransitionDidStart();
+    virtual void cleanup();
+
+    // Draws this node alone; nothing in Node.
+    virtual void draw();
+    // Draws this node and its subtree: negative z first, then draw, then the rest.
+    virtual void visit();
+
+    virtual Rect getBoundingBox();
+    Rect forwardGetBoundingBox() { return getBoundingBox(); }
+
+    virtual void setActionManager(ActionManager* actionManager);
+    virtual ActionManager* getActionManager() { return _actionManager; }
+    virtual const ActionManager* getActionManager() const { return _actionManager; }
+    virtual void setScheduler(Scheduler* scheduler);
+    virtual Scheduler* getScheduler() { return _scheduler; }
+    virtual const Scheduler* getScheduler() const { return _scheduler; }
+
+    virtual void updateTransform();
+
+    virtual AffineTransform getNodeToParentTransform();
+    AffineTransform forwardGetNodeToParentTransform() { return getNodeToParentTransform(); }
+    virtual AffineTransform getParentToNodeTransform();
+    AffineTransform forwardGetParentToNodeTransform() { return getParentToNodeTransform(); }
+    virtual AffineTransform getNodeToWorldTransform();
+    AffineTransform forwardGetNodeToWorldTransform() { return getNodeToWorldTransform(); }
+    virtual AffineTransform getWorldToNodeTransform();
+    AffineTransform forwardGetWorldToNodeTransform() { return getWorldToNodeTransform(); }
+
+    // ---- actions ----
+    // Returns the action it was given.
+    Action* runAction(Action* action);
+    void stopAllActions();
+    void stopAction(Action* action);
+    void stopActionByTag(int tag);
+    Action* getActionByTag(int tag);
+    unsigned int getNumberOfRunningActions();
+
+    // ---- scheduling (paused while the node is not running) ----
+    void scheduleUpdate();
+    void scheduleUpdateWithPriority(int priority);
+    void unscheduleUpdate();
+    void schedule(SEL_SCHEDULE selector);
+    void schedule(SEL_SCHEDULE selector, float interval);
+    void scheduleOnce(SEL_SCHEDULE selector, float delay);
+    void unschedule(SEL_SCHEDULE selector);
+    void unscheduleAllCallbacks();
+    void resumeSchedulerAndActions();
+    void pauseSchedulerAndActions();
+
+    // ---- transforms ----
+    // Multiplies this node's transform (and its camera) onto the model-view stack.
+    void transform();
+    // Applies the transforms of every ancestor, the root's first.
+    void transformAncestors();
+    // Folded into the next recomputation of the local transform only; any later setter drops it.
+    void setAdditionalTransform(const AffineTransform& additionalTransform);
+
+    Point convertToNodeSpace(const Point& worldPoint);
+    Point convertToWorldSpace(const Point& nodePoint);
+    Point convertToNodeSpaceAR(const Point& worldPoint);
+    Point convertToWorldSpaceAR(const Point& nodePoint);
+    Point convertTouchToNodeSpace(Touch* touch);
+    Point convertTouchToNodeSpaceAR(Touch* touch);
+
+    // The arrival counter shared by all nodes (the next value handed out).
+    static int getGlobalOrderOfArrival();
+
+protected:
+    void markTransformDirty();
+    // Sends the life-cycle event to the installed script engine when this node may.
+    void sendLifecycleEvent(int action);
+    // Exit and cleanup of a child that is being removed.
+    void detachChild(Node* child, bool cleanup);
+    // Calls the operation on every child in array order.
+    void forEachChild(void (Node::*operation)());
+
+    float _rotationX = 0.0f;
+    float _rotationY = 0.0f;
+    float _scaleX = 1.0f;
+    float _scaleY = 1.0f;
+    float _vertexZ = 0.0f;
+    Point _position;
+    float _skewX = 0.0f;
+    float _skewY = 0.0f;
+    Point _anchorPointInPoints;
+    Point _anchorPoint;
+    Size _contentSize;
+    AffineTransform _additionalTransform{};
+    AffineTransform _transform{};
+    AffineTransform _inverse{};
+    bool _additionalTransformDirty = false;
+    bool _transformDirty = true;
+    bool _inverseDirty = true;
+    Camera* _camera = nullptr;
+    int _zOrder = 0;
+    Array* _children = nullptr;
+    Node* _parent = nullptr;
+    int _tag = kNodeTagInvalid;
+    void* _userData = nullptr;
+    Object* _userObject = nullptr;
+    GLProgram* _shaderProgram = nullptr;
+    int _orderOfArrival = 0;
+    Scheduler* _scheduler = nullptr;
+    ActionManager* _actionManager = nullptr;
+    bool _running = false;
+    bool _visible = true;
+    bool _ignoreAnchorPointForPosition = false;
+    bool _reorderChildDirty = false;
+    bool _isTransitionFinished = false;
+    int _scriptKind = 0;
+};
+
+}  // namespace tessera

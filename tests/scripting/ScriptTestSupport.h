@@ -1,0 +1,93 @@
+#pragma once
+// Shared fixture of the script host tests: a running VM in the real host, installed as the
+// engine's script engine, an autorelease pool per test, and helpers to run code and to force
+// shrinking (moving) collections.
+#include <gtest/gtest.h>
+#include <jsapi.h>
+
+#include <js/GCAPI.h>
+
+#include <optional>
+#include <string>
+
+#include "scripting/javascript/bindings/ScriptingCore.h"
+#include "tessera/base/Object.h"
+#include "tests/support/TestSupport.h"
+
+namespace scripting_test {
+
+// Engine classes for the tests: the registry and the proxies only care about the type names.
+class TestNode : public tessera::Object {};
+class TestSprite : public TestNode {};
+class TestLayer : public TestNode {};
+class GameLayer : public TestLayer {};  // a game's own subclass: no script class of its own
+class UnboundThing : public tessera::Object {};
+
+// A native that is no engine object and names its script class through getClassTypeInfo, like
+// the file utilities; its platform subclass has no class of its own.
+class TestFiles {
+public:
+    virtual ~TestFiles() = default;
+    virtual uint32_t getClassTypeInfo();
+};
+class TestFilesPlatform : public TestFiles {};
+
+// Script classes registered by registerTestClasses (on the global): "TestNode", "TestSprite"
+// (parent TestNode), "TestLayer" (parent TestNode), "TestFiles".
+extern const JSClass kTestNodeClass;
+extern const JSClass kTestSpriteClass;
+extern const JSClass kTestLayerClass;
+extern const JSClass kTestFilesClass;
+void registerTestClasses(JSContext* cx, JS::HandleObject global);
+
+// A shrinking collection: every movable object moves.
+void shrinkingGC(JSContext* cx);
+
+// A weak observer of one object (inside a ScriptHostTest): null once the object has been
+// collected, the object's current address after it moved.
+class WeakObserver {
+public:
+    explicit WeakObserver(JSObject* object);
+    ~WeakObserver();
+    WeakObserver(const WeakObserver&) = delete;
+    WeakObserver& operator=(const WeakObserver&) = delete;
+    bool alive() const { return _object.unbarrieredGet() != nullptr; }
+    JSObject* get() const { return _object.unbarrieredGet(); }
+
+    // The fixture's weak-pointer callback.
+    static void sweepAll(JSTracer* trc, void* data);
+
+private:
+    JS::Heap<JSObject*> _object;
+};
+
+class ScriptHostTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    ScriptingCore* host() { return ScriptingCore::getInstance(); }
+    JSContext* cx() { return host()->getContext(); }
+    // The host's global, rooted for the test (refreshGlobal after a restart).
+    JS::HandleObject global() { return *_global; }
+    void refreshGlobal();
+
+    // Evaluates code in the global without the call guard (a failure stays pending for the
+    // test to inspect).
+    bool eval(const std::string& code, JS::MutableHandleValue result);
+    // Evaluates code that must succeed and returns String(result).
+    std::string evalString(const std::string& code);
+    // The message of the pending exception (cleared), or "" when none is pending.
+    std::string takeException();
+
+    // Writes a file into the test's temporary folder and returns its full path.
+    std::string writeFile(const std::string& name, const std::string& content);
+
+    vorta::test::TempDir _dir;
+
+private:
+    std::optional<JS::PersistentRootedObject> _global;
+    uint64_t _globalTeardown = 0;
+};
+
+}  // namespace scripting_test

@@ -1,0 +1,250 @@
+// The action manager's walk under re-entrancy: actions that remove themselves, their target's
+// actions or other actions while being stepped, and targets added during the walk.
+#include <gtest/gtest.h>
+
+#include "tessera/actions/ActionManager.h"
+#include "tessera/actions/CallFunc.h"
+#include "tessera/base/Set.h"
+#include "tests/tessera/actions/ActionProbes.h"
+
+using namespace tessera;
+using actions_test::Log;
+using actions_test::ProbeInterval;
+
+namespace {
+
+class ActionManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        manager = new ActionManager();
+        a = Node::create();
+        a->retain();
+        b = Node::create();
+        b->retain();
+    }
+    void TearDown() override {
+        manager->removeAllActions();  // the nodes given this manager hold it in turn
+        manager->release();
+        a->release();
+        b->release();
+        actions_test::drainPool();
+    }
+
+    ProbeInterval* probe(const char* name, float duration = 1.0f) {
+        return ProbeInterval::create(&log, name, duration);
+    }
+
+    ActionManager* manager = nullptr;
+    Node* a = nullptr;
+    Node* b = nullptr;
+    Log log;
+};
+
+TEST_F(ActionManagerTest, NewEntryTakesThePausedFlagAndKeepsIt) {
+    manager->addAction(probe("p1"), a, true);
+    manager->addAction(probe("p2"), a, false);  // the entry stays paused
+    log.clear();
+    manager->update(0.1f);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(manager->getNumberOfRunningActionsInTarget(a), 2u);
+
+    manager->resumeTarget(a);
+    manager->update(0.1f);
+    EXPECT_EQ(log, (Log{"p1.update(0)", "p2.update(0)"}));
+
+    // Null action or target: nothing added, nothing started.
+    log.clear();
+    manager->addAction(nullptr, a, false);
+    manager->addAction(probe("p3"), nullptr, false);
+    EXPECT_EQ(manager->getNumberOfRunningActionsInTarget(a), 2u);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(ActionManagerTest, ActionRemovingItselfIsReleasedAfterItsStepNotStoppedAndTheNextStillRuns) {
+    bool destroyed = false;
+    ProbeInterval* self = probe("self");
+    self->destroyed = &destroyed;
+    self->onUpdate = [&](float) { a->stopAction(self); };
+    a->setActionManager(manager);
+    manager->addAction(self, a, false);
+    manager->addAction(probe("next"), a, false);
+    actions_test::drainPool();  // only the manager holds the actions now
+    log.clear();
+
+    manager->update(0.1f);
+    EXPECT_EQ(log, (Log{"self.update(0)", "next.update(0)"}));  // no "self.stop"
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(manager->getNumberOfRunningActionsInTarget(a), 1u);
+}
+
+TEST_F(ActionManagerTest, CallbackEmptyingItsOwnTargetKeepsTheEntryUntilTheVisitEnds) {
+    // Removes every action of `a`; then, in the second run, also adds a new one to `a`.
+    bool addNew = false;
+    auto body = [&] {
+        manager->removeAllActionsFromTarget(a);
+        if (addNew) manager->addAction(probe("late"), a, false);
+    };
+    manager->addAction(CallFunc::create(body), a, false);
+    manager->addAction(probe("after"), a, false);
+    log.clear();
+    manager->update(0.1f);
+    EXPECT_TRUE(log.empty());  // "after" was removed before its turn
+    EXPECT_EQ(manager->getNumberOfRunningActionsInTarget(a), 0u);
+
+    addNew = true;
+    manager->addAction(CallFunc::create(body), a, false);
+    log.clear();
+    manager->update(0.1f);
+    // The entry stays with the new action (the walk has already passed its slot).
+    EXPECT_EQ(log, (Log{"late.start"}));
+    EXPECT_EQ(manager->getNumberOfRunningActionsInTarget(a), 1u);
+}
+
+TEST_F(ActionManagerTest, FirstActionRemovingItselfAndTheOtherEndsTheWalk) {
+    ProbeInterval* second = probe("second");
+    ProbeInterval* first = probe("first");
+    first->onUpdate = [&](float) {
+        manager->removeAction(first);
+        manager->removeAction(second);
+    };
+    manager->addAction(first, a, false);
+    manager->addAction(second, a, false);
+    log.clear();
+    manager->update(0.1f);
+    EXPECT_EQ(log, (Log{"first.update(0)"}));
+    EXPECT_EQ(manager->getNumberOfRunningActionsInTarget(a), 0u);
+    // The emptied entry is gone: a new action on `a` makes a new entry with the flag given now.
+    manager->addAction(probe("again"), a, true);
+    log.clear();
+    manager->update(0.1f);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(ActionManagerTest, WalkOrderAcrossTargetsAndActionsAddedDuringIt) {
+    Node* c = Node::create();
+    ProbeInterval* pa = probe("a");
+    pa->onUpdate = [&](float t) {
+        if (t == 0.0f) {
+            manager->addAction(probe("c"), c, false);    // new target: visited in this pass
+            manager->addAction(probe("a3"), a, false);  // the target being visited: this pass
+        }
+    };
+    ProbeInterval* pb = probe("b");
+    pb->onUpdate = [&](float t) {
+        if (t == 0.0f) manager->addAction(probe("a2"), a, false);  // visited target: next pass
+    };
+    manager->addAction(pa, a, false);
+    manager->addAction(pb, b, false);
+    log.clear();
+    manager->update(0.25f);
+    EXPECT_EQ(log, (Log{"a.update(0)", "c.start", "a3.start", "a3.update(0)", "b.update(0)", "a2.start",
+                        "c.update(0)"}));
+    log.clear();
+    manager->update(0.25f);
+    EXPECT_EQ(log, (Log{"a.update(0.25)", "a3.update(0.25)", "a2.update(0)", "b.update(0.25)", "c.update(0.25)"}));
+}
+
+TEST_F(ActionManagerTest, FinishedActionIsStoppedThenRemovedAndReleased) {
+    bool destroyed = false;
+    ProbeInterval* p = probe("p", 0.5f);
+    p->destroyed = &destroyed;
+    manager->addAction(p, a, false);
+    actions_test::drainPool();
+    manager->update(0.5f);
+    log.clear();
+    manager->update(0.5f);
+    EXPECT_EQ(log, (Log{"p.update(1)", "p.stop"}));
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(manager->getNumberOfRunningActionsInTarget(a), 0u);
+}
+
+TEST_F(ActionManagerTest, TagLookupAndRemovalFollowTheOriginalTarget) {
+    ProbeInterval* first = probe("first");
+    ProbeInterval* second = probe("second");
+    first->setTag(7);
+    second->setTag(7);
+    manager->addAction(first, a, false);
+    manager->addAction(second, a, false);
+    EXPECT_EQ(manager->getActionByTag(7, a), first);  // the one added first
+    EXPECT_EQ(manager->getActionByTag(8, a), nullptr);
+    EXPECT_EQ(manager->getActionByTag(7, b), nullptr);
+
+    // Moved to another target, it is still filed (and found for removal) under its original one.
+    first->setTarget(b);
+    manager->removeActionByTag(7, b);
+    EXPECT_EQ(manager->getNumberOfRunningActionsInTarget(a), 2u);
+    manager->removeActionByTag(7, a);
+    EXPECT_EQ(manager->getNumberOfRunningActionsInTarget(a), 1u);
+    EXPECT_EQ(manager->getActionByTag(7, a), second);
+
+    // A negative tag and its unsigned form are the same 32 bits.
+    second->setTag(-2);
+    EXPECT_EQ(manager->getActionByTag(0xFFFFFFFEu, a), second);
+
+    manager->removeAction(first);  // no longer held: nothing
+    manager->removeAction(nullptr);
+    manager->removeAllActionsFromTarget(nullptr);
+    EXPECT_EQ(manager->getNumberOfRunningActionsInTarget(a), 1u);
+}
+
+TEST_F(ActionManagerTest, PauseAllThenResumeTargetsRestoresExactlyTheRunningOnes) {
+    Node* c = Node::create();
+    manager->addAction(probe("a"), a, false);
+    manager->addAction(probe("b"), b, true);
+    manager->addAction(probe("c"), c, false);
+    Set* paused = manager->pauseAllRunningActions();
+    EXPECT_EQ(paused->count(), 2);
+    EXPECT_TRUE(paused->containsObject(a));
+    EXPECT_TRUE(paused->containsObject(c));
+    log.clear();
+    manager->update(0.1f);
+    EXPECT_TRUE(log.empty());
+    manager->resumeTargets(paused);
+    manager->update(0.1f);
+    EXPECT_EQ(log, (Log{"a.update(0)", "c.update(0)"}));
+}
+
+TEST_F(ActionManagerTest, DestroyingTheManagerReleasesActionsWithoutStoppingThemAndReleasesTargets) {
+    Node* c = new Node();
+    bool destroyed = false;
+    ProbeInterval* p = probe("p");
+    p->destroyed = &destroyed;
+    manager->addAction(p, c, false);
+    actions_test::drainPool();
+    EXPECT_EQ(c->retainCount(), 2u);
+    log.clear();
+    manager->release();
+    manager = new ActionManager();
+    EXPECT_TRUE(destroyed);
+    EXPECT_TRUE(log.empty());  // not stopped
+    EXPECT_EQ(c->retainCount(), 1u);
+    c->release();
+}
+
+TEST_F(ActionManagerTest, NodeSendsItsActionsToItsOwnManager) {
+    a->setActionManager(manager);
+    ProbeInterval* p = probe("p");
+    EXPECT_EQ(a->runAction(p), p);
+    EXPECT_EQ(a->getNumberOfRunningActions(), 1u);  // paused: the node is not running
+    p->setTag(3);
+    EXPECT_EQ(a->getActionByTag(3), p);
+    log.clear();
+    manager->update(0.1f);
+    EXPECT_TRUE(log.empty());
+    a->onEnter();  // resumes the entry
+    manager->update(0.1f);
+    EXPECT_EQ(log, (Log{"p.update(0)"}));
+    a->stopActionByTag(3);
+    EXPECT_EQ(a->getNumberOfRunningActions(), 0u);
+
+    // Handing the node another manager removes its actions from the old one.
+    a->runAction(probe("q"));
+    ActionManager* other = new ActionManager();
+    a->setActionManager(other);
+    EXPECT_EQ(manager->getNumberOfRunningActionsInTarget(a), 0u);
+    a->onExit();
+    a->setActionManager(manager);
+    other->release();
+}
+
+}  // namespace
