@@ -58,8 +58,11 @@ function(vorta_gtest name)
   target_compile_options(${name} PRIVATE ${VORTA_WARNINGS})
   target_link_libraries(${name} PRIVATE ${A_LIBS} vorta_test_support GTest::gmock)
   include(GoogleTest)
+  # The discovered tests' properties lose list separators (only the first variable of an
+  # ENVIRONMENT list would arrive), so the environment comes from `env` as the test launcher.
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "env;${VORTA_TEST_ENV}")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${VORTA_TEST_ENV}" TIMEOUT 300)
+    PROPERTIES TIMEOUT 300)
 endfunction()
