@@ -67,29 +67,27 @@ unsigned short* utf8_to_utf16(const char* text, int length, int* count) {
     out[n] = 0;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
     for (int i = 0; i < n; ++i) {
-        unsigned char lead = *p;
-        int len = leadLength(lead);
-        unsigned int value;
-        if (lead < 0x80) {
-            value = lead;
-        } else if (lead >= 0xC0 && lead < 0xFE) {
-            static const unsigned char kLeadMask[7] = {0, 0, 0x1F, 0x0F, 0x07, 0x03, 0x01};
-            value = lead & kLeadMask[len];
-            for (int k = 1; k < len; ++k) {
-                unsigned char c = p[k];
-                if (c < 0x80 || c > 0xBF) {
-                    value = 0xFFFF;
-                    break;
-                }
-                value = (value << 6) | (c & 0x3F);
-            }
-        } else {
-            value = 0xFFFF;
-        }
-        out[i] = static_cast<unsigned short>(value & 0xFFFF);
+        int len = 1;
+        out[i] = static_cast<unsigned short>(utf8_decode_char(p, &len) & 0xFFFF);
         p += len;
     }
     return out;
+}
+
+unsigned long utf8_decode_char(const unsigned char* p, int* length) {
+    unsigned char lead = *p;
+    int len = leadLength(lead);
+    if (length) *length = len;
+    if (lead < 0x80) return lead;
+    if (lead < 0xC0 || lead >= 0xFE) return 0xFFFF;
+    static const unsigned char kLeadMask[7] = {0, 0, 0x1F, 0x0F, 0x07, 0x03, 0x01};
+    unsigned long value = lead & kLeadMask[len];
+    for (int k = 1; k < len; ++k) {
+        unsigned char c = p[k];
+        if (c < 0x80 || c > 0xBF) return 0xFFFF;
+        value = (value << 6) | (c & 0x3F);
+    }
+    return value;
 }
 
 int unichar_to_utf8(unsigned int c, char* buffer) {

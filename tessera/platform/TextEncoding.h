@@ -14,6 +14,10 @@ int utf16_length(const unsigned short* units);
 // bytes (stopping at a zero byte). A character cut by the limit or by a zero byte is not counted.
 int utf8_char_count(const char* text, int limit);
 
+// Decodes the one character at `p` (a whole character, as utf8_char_count counts them): its code
+// point, or 0xFFFF when it is malformed. *length receives its length in bytes, from the lead byte.
+unsigned long utf8_decode_char(const unsigned char* p, int* length);
+
 // Decodes `length` bytes of UTF-8 (-1: up to the zero byte) into a new zero-terminated array of
 // exactly one unit per character: malformed characters become 0xFFFF and values above U+FFFF keep
 // their low 16 bits. *count (when given) receives the number of units before the terminator.

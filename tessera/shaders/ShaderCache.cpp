@@ -89,7 +89,7 @@ bool ShaderCache::loadDefaultShader(GLProgram* program, int type) {
             color = false;
             break;
         case kShaderType_PositionTextureA8Color:
-            vertex = ccPositionTextureA8Color_vert;
+            vertex = ccPositionTextureColor_vert;
             fragment = ccPositionTextureA8Color_frag;
             break;
         case kShaderType_Position_uColor:

@@ -151,27 +151,6 @@ void main()
 }
 )";
 
-const GLchar* ccPositionTextureA8Color_vert = R"(
-attribute vec4 a_position;
-attribute vec2 a_texCoord;
-attribute vec4 a_color;
-
-#ifdef GL_ES
-varying lowp vec4 v_fragmentColor;
-varying mediump vec2 v_texCoord;
-#else
-varying vec4 v_fragmentColor;
-varying vec2 v_texCoord;
-#endif
-
-void main()
-{
-    gl_Position = CC_MVPMatrix * a_position;
-    v_fragmentColor = a_color;
-    v_texCoord = a_texCoord;
-}
-)";
-
 // One-channel alpha textures: the colour comes from the vertex, the alpha from the texel.
 const GLchar* ccPositionTextureA8Color_frag = R"(
 #ifdef GL_ES

@@ -14,7 +14,6 @@ extern const GLchar* ccPositionTexture_vert;
 extern const GLchar* ccPositionTexture_frag;
 extern const GLchar* ccPositionTexture_uColor_vert;
 extern const GLchar* ccPositionTexture_uColor_frag;
-extern const GLchar* ccPositionTextureA8Color_vert;
 extern const GLchar* ccPositionTextureA8Color_frag;
 extern const GLchar* ccPosition_uColor_vert;
 extern const GLchar* ccPosition_uColor_frag;

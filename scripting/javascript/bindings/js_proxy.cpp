@@ -79,20 +79,19 @@ js_proxy* new_proxy_pair(void* key, void* native, tessera::Object* engine, uint3
         js_remove_proxy_pair(samePair ? partner : nullptr, old);
     }
 
-    auto* nativeRecord = new js_proxy;
-    nativeRecord->native_object = native;
-    nativeRecord->script_object = script_object;
-    nativeRecord->engine_object = engine;
-    nativeRecord->type_id = type_id;
-    nativeRecord->native_key = key;
-    g_native_table.emplace(key, nativeRecord);
+    // The two tables hold twin records of one pair.
+    auto makeRecord = [&] {
+        auto* record = new js_proxy;
+        record->native_object = native;
+        record->script_object = script_object;
+        record->engine_object = engine;
+        record->type_id = type_id;
+        record->native_key = key;
+        return record;
+    };
+    g_native_table.emplace(key, makeRecord());
 
-    auto* scriptRecord = new js_proxy;
-    scriptRecord->native_object = native;
-    scriptRecord->script_object = script_object;
-    scriptRecord->engine_object = engine;
-    scriptRecord->type_id = type_id;
-    scriptRecord->native_key = key;
+    auto* scriptRecord = makeRecord();
     if (!g_script_table->put(script_object.get(), scriptRecord)) {
         outOfMemory();
     }
