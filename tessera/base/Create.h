@@ -1,0 +1,34 @@
+#pragma once
+// The engine's factory pattern in one place: make the object, run its init, delete it when init
+// fails, otherwise hand it to the autorelease pool.
+#include <utility>
+
+namespace tessera {
+
+// `makeAutoreleased<T>(&T::initWithX, a, b)`: new T, (obj->*init)(a, b); null when init is false.
+template <typename T, typename Init, typename... Args>
+T* makeAutoreleased(Init init, Args&&... args) {
+    auto* object = new T();
+    if (!(object->*init)(std::forward<Args>(args)...)) {
+        delete object;
+        return nullptr;
+    }
+    object->autorelease();
+    return object;
+}
+
+// `makeAutoreleased<T>()`: new T with plain `init()`.
+template <typename T>
+T* makeAutoreleased() {
+    return makeAutoreleased<T>(&T::init);
+}
+
+// An autoreleased object that needs no init.
+template <typename T>
+T* newAutoreleased() {
+    auto* object = new T();
+    object->autorelease();
+    return object;
+}
+
+}  // namespace tessera
