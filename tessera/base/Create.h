@@ -23,10 +23,10 @@ T* makeAutoreleased() {
     return makeAutoreleased<T>(&T::init);
 }
 
-// An autoreleased object that needs no init.
-template <typename T>
-T* newAutoreleased() {
-    auto* object = new T();
+// An autoreleased object that needs no init (constructed from `args`).
+template <typename T, typename... Args>
+T* newAutoreleased(Args&&... args) {
+    auto* object = new T(std::forward<Args>(args)...);
     object->autorelease();
     return object;
 }
