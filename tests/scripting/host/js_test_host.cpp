@@ -6,23 +6,34 @@
 // idle after the file, so work a script deferred (a VM restart) happens before the counts are
 // taken. Script errors are sent to the engine log. Exit status: 0 only when at least one test ran,
 // none failed and the file itself ran to its end.
+#include <js/CallAndConstruct.h>
 #include <js/CallArgs.h>
 #include <js/Conversions.h>
 #include <js/PropertyAndElement.h>
 #include <jsapi.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
 
 #include "os/foundation/Paths.h"
 #include "os/foundation/RunLoop.h"
 #include "os/foundation/Settings.h"
 #include "scripting/javascript/bindings/ScriptingCore.h"
+#include "scripting/javascript/bindings/XMLHTTPRequest.h"
+#include "scripting/javascript/bindings/js_bindings_system_functions.h"
 #include "scripting/javascript/bindings/js_manual_conversions.h"
+#include "scripting/javascript/bindings/jsb_websocket.h"
 #include "tessera/base/PoolManager.h"
 #include "tessera/base/ScriptEngineManager.h"
+#include "tessera/director/Director.h"
 #include "tessera/platform/FileUtils.h"
+#include "tessera/scheduler/Scheduler.h"
+#include "tests/support/fakes/HttpPeer.h"
+#include "tests/support/fakes/WsPeer.h"
 
 namespace {
 
@@ -60,11 +71,124 @@ bool fixturePath(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// One frame without a screen: the director's scheduler, the run loop, the frame's pool.
+void runFrame() {
+    tessera::Director::getInstance()->getScheduler()->update(1.0f / 60);
+    os::RunLoop::main().runUntilIdle();
+    tessera::PoolManager::sharedPoolManager()->pop();
+}
+
+// __testHost.runFramesUntil(fn[, seconds]): frames until fn() is true, waiting for the network
+// between them, at most `seconds` (10) of real time. Returns whether fn() became true.
+bool runFramesUntil(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    double seconds = 10;
+    if (args.length() > 1 && !JS::ToNumber(cx, args[1], &seconds)) return false;
+    JS::RootedValue fn(cx, args.get(0));
+    JS::RootedValue result(cx);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (;;) {
+        if (!JS::Call(cx, JS::UndefinedHandleValue, fn, JS::HandleValueArray::empty(), &result)) {
+            return false;
+        }
+        if (JS::ToBoolean(result) || std::chrono::steady_clock::now() > deadline) break;
+        runFrame();
+        os::RunLoop::main().runUntil([] { return false; }, 0.002);
+    }
+    args.rval().setBoolean(JS::ToBoolean(result));
+    return true;
+}
+
+// __testHost.frames(n): runs n frames.
+bool runFrames(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    int32_t count = 1;
+    if (args.length() > 0 && !JS::ToInt32(cx, args[0], &count)) return false;
+    for (int32_t i = 0; i < count; ++i) runFrame();
+    args.rval().setUndefined();
+    return true;
+}
+
+// The loopback peers, started on first use and kept for the run.
+std::unique_ptr<vorta::test::HttpPeer> g_httpPeer;
+std::unique_ptr<vorta::test::WsPeer> g_wsPeer;
+
+// __testHost.httpPeer(): "http://127.0.0.1:<port>" of the HTTP peer.
+bool httpPeer(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (!g_httpPeer) g_httpPeer = std::make_unique<vorta::test::HttpPeer>();
+    args.rval().set(std_string_to_jsval(cx, g_httpPeer->base()));
+    return true;
+}
+
+// __testHost.wsPeer(): {echo, silent, refused} base URLs ("ws://127.0.0.1:<port>").
+bool wsPeer(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (!g_wsPeer) g_wsPeer = std::make_unique<vorta::test::WsPeer>();
+    JS::RootedObject out(cx, JS_NewPlainObject(cx));
+    if (!out) return false;
+    auto url = [](int port) { return "ws://127.0.0.1:" + std::to_string(port); };
+    JS::RootedValue value(cx);
+    value = std_string_to_jsval(cx, url(g_wsPeer->echoPort()));
+    if (!JS_SetProperty(cx, out, "echo", value)) return false;
+    value = std_string_to_jsval(cx, url(g_wsPeer->silentPort()));
+    if (!JS_SetProperty(cx, out, "silent", value)) return false;
+    value = std_string_to_jsval(cx, url(vorta::test::closedLoopbackPort()));
+    if (!JS_SetProperty(cx, out, "refused", value)) return false;
+    args.rval().setObject(*out);
+    return true;
+}
+
+// __testHost.scriptLog(): the host's last script-log message ("" when none).
+bool scriptLog(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    const char* text = script_log_text();
+    JSString* string = JS_NewStringCopyZ(cx, text ? text : "");
+    if (!string) return false;
+    args.rval().setString(string);
+    return true;
+}
+
+// __testHost.setting(key, number): an override of a numeric setting for the run.
+bool setSetting(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    std::string key;
+    double value = 0;
+    if (args.length() != 2 || !jsval_to_std_string(cx, args[0], &key) || !JS::ToNumber(cx, args[1], &value)) {
+        JS_ReportErrorUTF8(cx, "%s", "__testHost.setting(key, number)");
+        return false;
+    }
+    os::Settings::instance().set(key, value);
+    args.rval().setUndefined();
+    return true;
+}
+
+// A file to run once the VM has restarted (__restartVM ends the running file's VM).
+std::string g_continuation;
+
+// __testHost.continueAfterRestart(name): runs the named fixture in the next VM.
+bool continueAfterRestart(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (args.length() != 1 || !jsval_to_std_string(cx, args[0], &g_continuation)) {
+        JS_ReportErrorUTF8(cx, "%s", "__testHost.continueAfterRestart(name)");
+        return false;
+    }
+    args.rval().setUndefined();
+    return true;
+}
+
 void registerTestHost(JSContext* cx, JS::HandleObject global) {
     JS::RootedObject testHost(cx, JS_NewPlainObject(cx));
     if (!testHost || !JS_DefineProperty(cx, global, "__testHost", testHost, JSPROP_READONLY) ||
         !JS_DefineFunction(cx, testHost, "report", reportResult, 3, 0) ||
-        !JS_DefineFunction(cx, testHost, "fixture", fixturePath, 1, 0)) {
+        !JS_DefineFunction(cx, testHost, "fixture", fixturePath, 1, 0) ||
+        !JS_DefineFunction(cx, testHost, "runFramesUntil", runFramesUntil, 2, 0) ||
+        !JS_DefineFunction(cx, testHost, "frames", runFrames, 1, 0) ||
+        !JS_DefineFunction(cx, testHost, "httpPeer", httpPeer, 0, 0) ||
+        !JS_DefineFunction(cx, testHost, "wsPeer", wsPeer, 0, 0) ||
+        !JS_DefineFunction(cx, testHost, "scriptLog", scriptLog, 0, 0) ||
+        !JS_DefineFunction(cx, testHost, "setting", setSetting, 2, 0) ||
+        !JS_DefineFunction(cx, testHost, "continueAfterRestart", continueAfterRestart, 1, 0)) {
         return;
     }
     if (!ScriptingCore::getInstance()->evaluateFile(VORTA_JS_ASSERT_LIBRARY)) {
@@ -100,8 +224,23 @@ int main(int argc, char** argv) {
     files->addSearchPath(file.substr(0, file.find_last_of('/')).c_str());
     files->addSearchPath(VORTA_SCRIPTING_FIXTURES);
 
-    tessera::PoolManager::sharedPoolManager()->push();
+    // The app's folders live in a fresh temporary folder unless the caller names one (a test
+    // that runs two processes on one store does).
+    std::string ownRoot;
+    if (!os::Settings::instance().has("paths.deviceRoot")) {
+        char pattern[] = "/tmp/vorta-js-XXXXXX";
+        if (mkdtemp(pattern) != nullptr) {
+            ownRoot = pattern;
+            os::Settings::instance().set("paths.deviceRoot", ownRoot);
+        }
+    }
+
+    // The director's pool is the frame's pool.
+    tessera::Director::getInstance();
     ScriptingCore* host = ScriptingCore::getInstance();
+    host->addRegistrationCallback(register_jsb_localStorage);
+    host->addRegistrationCallback(register_jsb_XMLHttpRequest);
+    host->addRegistrationCallback(register_jsb_websocket);
     host->addRegistrationCallback(registerTestHost);
     if (!host->startVM()) {
         std::printf("0 passed, 1 failed\n");
@@ -115,10 +254,22 @@ int main(int argc, char** argv) {
         ++g_failed;
     }
     os::RunLoop::main().runUntilIdle();
-    tessera::PoolManager::sharedPoolManager()->pop();
+    while (!g_continuation.empty()) {
+        std::string next = std::string(VORTA_SCRIPTING_FIXTURES) + "/" + g_continuation;
+        g_continuation.clear();
+        if (!host->evaluateFile(next.c_str())) {
+            std::printf("FAIL %s did not run to its end\n", next.c_str());
+            ++g_failed;
+        }
+        os::RunLoop::main().runUntilIdle();
+    }
+    runFrame();
 
     std::printf("%d passed, %d failed\n", g_passed, g_failed);
     std::fflush(stdout);
     tessera::ScriptEngineManager::destroyInstance();
+    g_httpPeer.reset();
+    g_wsPeer.reset();
+    if (!ownRoot.empty()) std::filesystem::remove_all(ownRoot);
     return g_failed == 0 && g_passed > 0 ? 0 : 1;
 }

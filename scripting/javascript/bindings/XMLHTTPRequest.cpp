@@ -1,0 +1,467 @@
+#include "scripting/javascript/bindings/XMLHTTPRequest.h"
+
+#include <js/ArrayBuffer.h>
+#include <js/CallAndConstruct.h>
+#include <js/Conversions.h>
+#include <js/JSON.h>
+#include <js/Object.h>
+#include <js/PropertyAndElement.h>
+#include <js/PropertySpec.h>
+#include <js/String.h>
+
+#include <cctype>
+#include <cstring>
+
+#include "extensions/network/HttpClient.h"
+#include "extensions/network/HttpResponse.h"
+#include "scripting/javascript/bindings/ScriptCallGuard.h"
+#include "scripting/javascript/bindings/ScriptingCore.h"
+#include "scripting/javascript/bindings/js_manual_conversions.h"
+#include "scripting/javascript/bindings/js_proxy.h"
+#include "tessera/base/Create.h"
+
+using tessera::extension::HttpClient;
+using tessera::extension::HttpRequest;
+using tessera::extension::HttpResponse;
+
+namespace {
+
+enum Slot { kNativeSlot = 0, kCallbackSlot = 1, kSlotCount = 2 };
+
+void finalizeRequest(JS::GCContext*, JSObject* object);
+
+const JSClassOps kClassOps = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                              finalizeRequest, nullptr, nullptr, nullptr};
+
+const JSClass kXMLHttpRequestClass = {"XMLHttpRequest",
+                                      JSCLASS_HAS_RESERVED_SLOTS(kSlotCount) | JSCLASS_FOREGROUND_FINALIZE,
+                                      &kClassOps, nullptr, nullptr, nullptr};
+
+constexpr const char* kStringError = "Error trying to create JSString from data";
+
+// The script object owns one reference to its native. Finalizers must not run engine code that
+// may reach the script engine, so the reference goes to the frame's autorelease pool.
+void finalizeRequest(JS::GCContext*, JSObject* object) {
+    JS::Value slot = JS::GetReservedSlot(object, kNativeSlot);
+    if (slot.isUndefined()) return;
+    auto* native = static_cast<MinXmlHttpRequest*>(slot.toPrivate());
+    if (native != nullptr) native->autorelease();
+}
+
+MinXmlHttpRequest* nativeOf(JSContext* cx, JS::HandleObject object) {
+    if (!object || !JS_InstanceOf(cx, object, &kXMLHttpRequestClass, nullptr)) return nullptr;
+    JS::Value slot = JS::GetReservedSlot(object, kNativeSlot);
+    return slot.isUndefined() ? nullptr : static_cast<MinXmlHttpRequest*>(slot.toPrivate());
+}
+
+// The native of `this`, or null after reporting "Invalid ... call for ... %s".
+MinXmlHttpRequest* thisNative(JSContext* cx, const JS::CallArgs& args, const char* format,
+                              const char* name, JS::MutableHandleObject self) {
+    if (args.thisv().isObject()) self.set(&args.thisv().toObject());
+    MinXmlHttpRequest* native = nativeOf(cx, self);
+    if (native == nullptr) JS_ReportErrorUTF8(cx, format, name);
+    return native;
+}
+
+#define XHR_THIS(kind, name)                                                           \
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);                                  \
+    JS::RootedObject self(cx);                                                         \
+    MinXmlHttpRequest* native = thisNative(cx, args, kind, name, &self);               \
+    if (native == nullptr) return false
+
+constexpr const char* kFunctionCall = "Invalid object call for function %s";
+constexpr const char* kGetterCall = "Invalid getter call for property %s";
+constexpr const char* kSetterCall = "Invalid setter call for property %s";
+
+// The stored bytes up to the first NUL as a script string.
+bool bytesToString(JSContext* cx, const char* bytes, size_t length, JS::MutableHandleValue out) {
+    size_t text = strnlen(bytes, length);
+    JSString* string = JS_NewStringCopyUTF8N(cx, JS::UTF8Chars(bytes, text));
+    if (string == nullptr) {
+        JS_ClearPendingException(cx);
+        JS_ReportErrorUTF8(cx, "%s", kStringError);
+        return false;
+    }
+    out.setString(string);
+    return true;
+}
+
+bool bodyToString(JSContext* cx, MinXmlHttpRequest* native, JS::MutableHandleValue out) {
+    return bytesToString(cx, native->body.data(), native->body.size(), out);
+}
+
+bool isPost(const std::string& method) {
+    return method == "post" || method == "POST";
+}
+
+// Only the web: a downloaded script must not read local files through a request.
+bool isWebUrl(const std::string& url) {
+    auto startsWith = [&](const char* scheme) {
+        size_t n = std::strlen(scheme);
+        if (url.size() < n) return false;
+        for (size_t i = 0; i < n; ++i) {
+            if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+        }
+        return true;
+    };
+    return startsWith("http://") || startsWith("https://");
+}
+
+// ---- properties
+
+bool get_onreadystatechange(JSContext* cx, unsigned argc, JS::Value* vp) {
+    XHR_THIS(kGetterCall, "onreadystatechange");
+    JS::RootedValue callback(cx, JS::GetReservedSlot(self, kCallbackSlot));
+    if (!callback.isObject()) {
+        args.rval().setNull();
+        return true;
+    }
+    JS::RootedObject function(cx, &callback.toObject());
+    JS::RootedValue one(cx);
+    JSString* text = JS_NewStringCopyZ(cx, "1");
+    if (text == nullptr) return false;
+    one.setString(text);
+    if (!JS_SetProperty(cx, function, "readyState", one)) return false;
+    args.rval().set(callback);
+    return true;
+}
+
+bool set_onreadystatechange(JSContext* cx, unsigned argc, JS::Value* vp) {
+    XHR_THIS(kSetterCall, "onreadystatechange");
+    JS::HandleValue value = args.get(0);
+    if (value.isObject() && JS::IsCallable(&value.toObject())) {
+        JS::SetReservedSlot(self, kCallbackSlot, value);
+    } else if (!value.isNull()) {
+        JS::SetReservedSlot(self, kCallbackSlot, JS::UndefinedValue());
+    }
+    args.rval().setUndefined();
+    return true;
+}
+
+bool get_responseType(JSContext* cx, unsigned argc, JS::Value* vp) {
+    XHR_THIS(kGetterCall, "responseType");
+    (void)native;
+    args.rval().setString(JS_GetEmptyString(cx));
+    return true;
+}
+
+bool set_responseType(JSContext* cx, unsigned argc, JS::Value* vp) {
+    XHR_THIS(kSetterCall, "responseType");
+    JS::HandleValue value = args.get(0);
+    if (!value.isString()) {
+        JS_ReportErrorUTF8(cx, "%s", "Invalid response type");
+        return false;
+    }
+    std::string type;
+    if (!jsval_to_std_string(cx, value, &type)) return false;
+    if (type == "text") {
+        native->responseType = MinXmlHttpRequest::ResponseType::STRING;
+    } else if (type == "arraybuffer") {
+        native->responseType = MinXmlHttpRequest::ResponseType::ARRAY_BUFFER;
+    } else if (type == "json") {
+        native->responseType = MinXmlHttpRequest::ResponseType::JSON;
+    }
+    args.rval().setUndefined();
+    return true;
+}
+
+bool get_withCredentials(JSContext* cx, unsigned argc, JS::Value* vp) {
+    XHR_THIS(kGetterCall, "withCredentials");
+    args.rval().setBoolean(native->withCredentials);
+    return true;
+}
+
+bool set_withCredentials(JSContext* cx, unsigned argc, JS::Value* vp) {
+    XHR_THIS(kSetterCall, "withCredentials");
+    JS::HandleValue value = args.get(0);
+    if (!value.isNull()) native->withCredentials = JS::ToBoolean(value);
+    args.rval().setUndefined();
+    return true;
+}
+
+bool get_readyState(JSContext* cx, unsigned argc, JS::Value* vp) {
+    XHR_THIS(kGetterCall, "readyState");
+    args.rval().setInt32(native->readyState);
+    return true;
+}
+
+bool get_status(JSContext* cx, unsigned argc, JS::Value* vp) {
+    XHR_THIS(kGetterCall, "status");
+    args.rval().setInt32(native->status);
+    return true;
+}
+
+bool get_statusText(JSContext* cx, unsigned argc, JS::Value* vp) {
+    XHR_THIS(kGetterCall, "statusText");
+    return bytesToString(cx, native->statusText.data(), native->statusText.size(), args.rval());
+}
+
+bool get_responseText(JSContext* cx, unsigned argc, JS::Value* vp) {
+    XHR_THIS(kGetterCall, "responseText");
+    return bodyToString(cx, native, args.rval());
+}
+
+bool get_responseXML(JSContext* cx, unsigned argc, JS::Value* vp) {
+    XHR_THIS(kGetterCall, "responseXML");
+    (void)native;
+    args.rval().setNull();
+    return true;
+}
+
+bool get_response(JSContext* cx, unsigned argc, JS::Value* vp) {
+    XHR_THIS(kGetterCall, "response");
+    if (native->responseType == MinXmlHttpRequest::ResponseType::ARRAY_BUFFER) {
+        JS::RootedObject buffer(cx, JS::NewArrayBuffer(cx, native->body.size()));
+        if (!buffer) return false;
+        {
+            bool shared = false;
+            JS::AutoCheckCannotGC nogc;
+            uint8_t* data = JS::GetArrayBufferData(buffer, &shared, nogc);
+            if (!native->body.empty()) std::memcpy(data, native->body.data(), native->body.size());
+        }
+        args.rval().setObject(*buffer);
+        return true;
+    }
+    JS::RootedValue text(cx);
+    if (!bodyToString(cx, native, &text)) return false;
+    if (native->responseType == MinXmlHttpRequest::ResponseType::JSON) {
+        JS::RootedString string(cx, text.toString());
+        JS::RootedValue parsed(cx);
+        if (JS_ParseJSON(cx, string, &parsed)) {
+            args.rval().set(parsed);
+            return true;
+        }
+        // Not JSON after all: the text itself, and the parse error stays with us.
+        JS_ClearPendingException(cx);
+    }
+    args.rval().set(text);
+    return true;
+}
+
+// ---- methods
+
+bool js_open(JSContext* cx, unsigned argc, JS::Value* vp) {
+    XHR_THIS(kFunctionCall, "open");
+    if (args.length() < 2) {
+        JS_ReportErrorUTF8(cx, "invalid call: %s", "open");
+        return false;
+    }
+    std::string method, url;
+    if (!jsval_to_std_string(cx, args[0], &method) || !jsval_to_std_string(cx, args[1], &url)) {
+        return false;
+    }
+    if (!isWebUrl(url)) {
+        JS_ReportErrorUTF8(cx, "%s", "XMLHttpRequest: only http and https URLs can be opened");
+        return false;
+    }
+    native->url = url;
+    native->method = method;
+    native->isAsync = args.length() > 2 ? JS::ToBoolean(args[2]) : true;
+    native->readyState = 1;
+    if (url.size() > 5 && url.compare(url.size() - 5, 5, ".json") == 0) {
+        native->responseType = MinXmlHttpRequest::ResponseType::JSON;
+    }
+    // A second request from the same object starts afresh.
+    if (!native->request) {
+        native->request = tessera::newAutoreleased<HttpRequest>();
+        native->body.clear();
+        native->responseHeaders.clear();
+    }
+    native->request->setRequestType(isPost(method) ? HttpRequest::Type::POST : HttpRequest::Type::GET);
+    native->request->setUrl(url);
+    args.rval().setUndefined();
+    return true;
+}
+
+bool js_send(JSContext* cx, unsigned argc, JS::Value* vp) {
+    XHR_THIS(kFunctionCall, "send");
+    std::string data;
+    if (args.length() == 1) {
+        JS::RootedString string(cx, JS::ToString(cx, args[0]));
+        if (!string) return false;
+        JS::UniqueChars utf8 = JS_EncodeStringToUTF8(cx, string);
+        if (!utf8) return false;
+        data = utf8.get();
+    }
+    if (!native->request) {
+        JS_ReportErrorUTF8(cx, "invalid call: %s", "send");
+        return false;
+    }
+    native->responseHeaders.clear();
+    HttpRequest* request = native->request;
+    if (!data.empty() && isPost(native->method)) request->setRequestData(data.data(), data.size());
+    if (!native->requestHeaders.empty()) {
+        std::vector<std::string> lines;
+        for (const auto& [field, value] : native->requestHeaders) lines.push_back(field + ": " + value);
+        request->setHeaders(std::move(lines));
+    }
+    request->setResponseCallback(native, httpresponse_selector(MinXmlHttpRequest::handleRequestResponse));
+    // In flight: the pair keeps the script object and its callback alive until the answer.
+    js_new_proxy_pair(native, self);
+    HttpClient::getInstance()->send(request);
+    native->request = nullptr;
+    args.rval().setUndefined();
+    return true;
+}
+
+bool js_setRequestHeader(JSContext* cx, unsigned argc, JS::Value* vp) {
+    XHR_THIS(kFunctionCall, "setRequestHeader");
+    if (args.length() < 2) return false;
+    std::string field, value;
+    if (!jsval_to_std_string(cx, args[0], &field) || !jsval_to_std_string(cx, args[1], &value)) {
+        return false;
+    }
+    auto it = native->requestHeaders.find(field);
+    if (it != native->requestHeaders.end()) {
+        it->second += "," + value;
+    } else {
+        native->requestHeaders[field] = value;
+    }
+    args.rval().setUndefined();
+    return true;
+}
+
+bool js_getAllResponseHeaders(JSContext* cx, unsigned argc, JS::Value* vp) {
+    XHR_THIS(kFunctionCall, "getAllResponseHeaders");
+    std::string all;
+    for (const auto& [field, value] : native->responseHeaders) all += field + ": " + value + "\n";
+    if (all.empty()) {
+        args.rval().setString(JS_GetEmptyString(cx));
+        return true;
+    }
+    return bytesToString(cx, all.data(), all.size(), args.rval());
+}
+
+bool js_getResponseHeader(JSContext* cx, unsigned argc, JS::Value* vp) {
+    XHR_THIS(kFunctionCall, "getResponseHeader");
+    std::string name;
+    if (!jsval_to_std_string(cx, args.get(0), &name)) return false;
+    auto it = native->responseHeaders.find(name);
+    if (it == native->responseHeaders.end()) {
+        args.rval().setNull();
+        return true;
+    }
+    return bytesToString(cx, it->second.data(), it->second.size(), args.rval());
+}
+
+bool js_nothing(JSContext* cx, unsigned argc, JS::Value* vp, const char* name) {
+    XHR_THIS(kFunctionCall, name);
+    (void)native;
+    args.rval().setUndefined();
+    return true;
+}
+
+bool js_abort(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return js_nothing(cx, argc, vp, "abort");
+}
+
+bool js_overrideMimeType(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return js_nothing(cx, argc, vp, "overrideMimeType");
+}
+
+bool js_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    JS::RootedObject object(cx, JS_NewObjectForConstructor(cx, &kXMLHttpRequestClass, args));
+    if (!object) return false;
+    // The script object holds the native's one reference.
+    auto* native = new MinXmlHttpRequest();
+    JS::SetReservedSlot(object, kNativeSlot, JS::PrivateValue(native));
+    args.rval().setObject(*object);
+    return true;
+}
+
+constexpr unsigned kShared = JSPROP_ENUMERATE | JSPROP_PERMANENT;
+
+const JSPropertySpec kProperties[] = {
+    JS_PSGS("onreadystatechange", get_onreadystatechange, set_onreadystatechange, kShared),
+    JS_PSGS("responseType", get_responseType, set_responseType, kShared),
+    JS_PSGS("withCredentials", get_withCredentials, set_withCredentials, kShared),
+    JS_PSG("readyState", get_readyState, kShared),
+    JS_PSG("status", get_status, kShared),
+    JS_PSG("statusText", get_statusText, kShared),
+    JS_PSG("responseText", get_responseText, kShared),
+    JS_PSG("responseXML", get_responseXML, kShared),
+    JS_PSG("response", get_response, kShared),
+    JS_PS_END};
+
+const JSFunctionSpec kFunctions[] = {
+    JS_FN("open", js_open, 0, kShared),
+    JS_FN("abort", js_abort, 0, kShared),
+    JS_FN("send", js_send, 0, kShared),
+    JS_FN("setRequestHeader", js_setRequestHeader, 0, kShared),
+    JS_FN("getAllResponseHeaders", js_getAllResponseHeaders, 0, kShared),
+    JS_FN("getResponseHeader", js_getResponseHeader, 0, kShared),
+    JS_FN("overrideMimeType", js_overrideMimeType, 0, kShared),
+    JS_FS_END};
+
+}  // namespace
+
+MinXmlHttpRequest::MinXmlHttpRequest() {
+    request = tessera::newAutoreleased<HttpRequest>();
+}
+
+void MinXmlHttpRequest::parseHeaderLine(const std::string& line) {
+    size_t colon = line.find(':');
+    if (colon != std::string::npos) {
+        std::string field = line.substr(0, colon);
+        size_t begin = line.find_first_not_of(" \t", colon + 1);
+        size_t end = line.find_last_not_of(" \t");
+        responseHeaders[field] =
+            begin == std::string::npos || end < begin ? std::string() : line.substr(begin, end - begin + 1);
+        return;
+    }
+    // A status line: the two words after the one holding "HTTP" (so "404 Not" of "404 Not Found").
+    std::vector<std::string> words;
+    size_t start = 0;
+    for (;;) {
+        size_t space = line.find(' ', start);
+        words.push_back(line.substr(start, space - start));
+        if (space == std::string::npos) break;
+        start = space + 1;
+    }
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (words[i].find("HTTP") != std::string::npos) {
+            std::string code = i + 1 < words.size() ? words[i + 1] : std::string();
+            std::string reason = i + 2 < words.size() ? words[i + 2] : std::string();
+            statusText = code + " " + reason;
+            i += 2;
+        }
+    }
+}
+
+void MinXmlHttpRequest::handleRequestResponse(tessera::extension::HttpClient*,
+                                              tessera::extension::HttpResponse* response) {
+    if (!response->isSucceed()) {
+        status = response->getResponseCode();
+    } else {
+        const std::vector<char>& headers = *response->getResponseHeader();
+        size_t start = 0;
+        while (start < headers.size()) {
+            size_t end = start;
+            while (end < headers.size() && headers[end] != '\n') ++end;
+            size_t stop = end > start && headers[end - 1] == '\r' ? end - 1 : end;
+            if (stop > start) parseHeaderLine(std::string(headers.data() + start, stop - start));
+            start = end + 1;
+        }
+        body = *response->getResponseData();
+        readyState = 4;
+        status = 200;
+    }
+
+    js_proxy* proxy = js_proxy_for_native(this);
+    JSContext* cx = ScriptingCore::getInstance()->getContext();
+    if (proxy == nullptr || cx == nullptr) return;
+    JS::RootedObject self(cx, proxy->script_object);
+    // The answer is in: the script object lives on only as long as the script keeps it.
+    js_remove_proxies_of_native(this);
+    ScriptCallGuard guard(cx, self);
+    JS::RootedValue callback(cx, JS::GetReservedSlot(self, kCallbackSlot));
+    if (!callback.isObject()) return;
+    JS::RootedValue result(cx);
+    JS::Call(cx, JS::UndefinedHandleValue, callback, JS::HandleValueArray::empty(), &result);
+}
+
+void register_jsb_XMLHttpRequest(JSContext* cx, JS::HandleObject global) {
+    JS_InitClass(cx, global, nullptr, &kXMLHttpRequestClass, js_constructor, 0, kProperties, kFunctions,
+                 nullptr, nullptr);
+}
