@@ -31,4 +31,13 @@ T* newAutoreleased(Args&&... args) {
     return object;
 }
 
+// `keptAfterInit<T>(&T::initWithX, a, b)`: new T and its init, autoreleased whatever init says,
+// for the few classes whose create hands out an object that refused its parameters.
+template <typename T, typename Init, typename... Args>
+T* keptAfterInit(Init init, Args&&... args) {
+    auto* object = newAutoreleased<T>();
+    (object->*init)(std::forward<Args>(args)...);
+    return object;
+}
+
 }  // namespace tessera

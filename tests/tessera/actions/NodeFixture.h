@@ -1,0 +1,35 @@
+#pragma once
+// A plain node and an action manager of its own for each test; the autorelease pool is drained
+// when the test ends.
+#include <gtest/gtest.h>
+
+#include "tessera/actions/ActionManager.h"
+#include "tessera/scene/Node.h"
+#include "tests/tessera/actions/ActionProbes.h"
+
+namespace actions_test {
+
+class NodeFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        manager = new tessera::ActionManager();
+        node = tessera::Node::create();
+        node->retain();
+    }
+    void TearDown() override {
+        manager->release();
+        node->release();
+        drainPool();
+    }
+
+    // Starts the action on the target and applies the given times in order.
+    static void apply(tessera::Action* action, tessera::Node* target, std::initializer_list<float> times) {
+        action->startWithTarget(target);
+        for (float t : times) action->update(t);
+    }
+
+    tessera::ActionManager* manager = nullptr;
+    tessera::Node* node = nullptr;
+};
+
+}  // namespace actions_test
