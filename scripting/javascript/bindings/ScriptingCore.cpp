@@ -32,6 +32,7 @@
 #include "scripting/javascript/bindings/js_manual_conversions.h"
 #include "scripting/javascript/bindings/js_proxy.h"
 #include "scripting/javascript/bindings/js_type_class.h"
+#include "scripting/javascript/bindings/jsb_frame.h"
 #include "scripting/javascript/bindings/jsb_precondition.h"
 #include "scripting/javascript/bindings/jsc_container.h"
 #include "tessera/base/Log.h"
@@ -625,20 +626,11 @@ const GlobalFunction kGlobalFunctions[] = {
 }  // namespace
 
 void register_core_globals(JSContext* cx, JS::HandleObject global) {
+    JS::RootedObject cc(cx, jsb::namespace_object(cx, global, "cc"));
+    if (!cc) {
+        return;
+    }
     JS::RootedValue value(cx);
-    if (!JS_GetProperty(cx, global, "cc", &value)) {
-        return;
-    }
-    JS::RootedObject cc(cx);
-    if (value.isUndefined()) {
-        cc = JS_NewPlainObject(cx);
-        value.setObjectOrNull(cc);
-        if (!cc || !JS_SetProperty(cx, global, "cc", value)) {
-            return;
-        }
-    } else if (!JS_ValueToObject(cx, value, &cc)) {
-        return;
-    }
 
     JS::RootedObject jsc(cx, JS_NewPlainObject(cx));
     if (!jsc) {

@@ -17,6 +17,7 @@
 #include "scripting/javascript/bindings/jsb_precondition.h"
 #include "scripting/javascript/bindings/jsb_utf.h"
 #include "tessera/base/Array.h"
+#include "tessera/input/Acceleration.h"
 #include "tessera/base/Bool.h"
 #include "tessera/base/Dictionary.h"
 #include "tessera/base/Double.h"
@@ -423,6 +424,15 @@ JS::Value ccaffinetransform_to_jsval(JSContext* cx, const tessera::AffineTransfo
     static const char* const names[] = {"a", "b", "c", "d", "tx", "ty"};
     const JS::Value values[] = {floatValue(value.a), floatValue(value.b), floatValue(value.c),
                                 floatValue(value.d), floatValue(value.tx), floatValue(value.ty)};
+    return makeNumberObject(cx, names, values);
+}
+
+JS::Value ccacceleration_to_jsval(JSContext* cx, const tessera::Acceleration& value) {
+    static const char* const names[] = {"x", "y", "z", "timestamp"};
+    const JS::Value values[] = {JS::CanonicalizedDoubleValue(value.x),
+                                JS::CanonicalizedDoubleValue(value.y),
+                                JS::CanonicalizedDoubleValue(value.z),
+                                JS::CanonicalizedDoubleValue(value.timestamp)};
     return makeNumberObject(cx, names, values);
 }
 

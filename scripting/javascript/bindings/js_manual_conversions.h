@@ -16,6 +16,7 @@
 #include "tessera/base/Size.h"
 
 namespace tessera {
+struct Acceleration;
 class Array;
 class Dictionary;
 class Object;
@@ -89,6 +90,8 @@ JS::Value ccrect_to_jsval(JSContext* cx, const tessera::Rect& value);
 JS::Value cccolor3b_to_jsval(JSContext* cx, const tessera::Color3B& value);
 JS::Value cccolor4f_to_jsval(JSContext* cx, const tessera::Color4F& value);
 JS::Value ccaffinetransform_to_jsval(JSContext* cx, const tessera::AffineTransform& value);
+// An accelerometer sample as {x, y, z, timestamp}, or null.
+JS::Value ccacceleration_to_jsval(JSContext* cx, const tessera::Acceleration& value);
 
 // An engine array as a script array (elements up to the first null), a dictionary as a plain
 // object (string keys only). Bound engine objects come back as their one script object.

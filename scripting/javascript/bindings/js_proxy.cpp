@@ -46,7 +46,10 @@ void proxy_tables_trace(JSTracer* trc) {
     }
     if (g_script_table) {
         for (auto r = g_script_table->get().all(); !r.empty(); r.popFront()) {
-            JS::TraceEdge(trc, &r.front().value()->script_object, "js_proxy.script_record");
+            js_proxy* record = r.front().value();
+            JS::TraceEdge(trc, &record->script_object, "js_proxy.script_record");
+            JS::TraceEdge(trc, &record->side_slots[0], "js_proxy.side_slot");
+            JS::TraceEdge(trc, &record->side_slots[1], "js_proxy.side_slot");
         }
     }
 }

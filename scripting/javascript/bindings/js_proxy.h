@@ -24,6 +24,9 @@ struct js_proxy {
     uint32_t type_id = 0;
     // The key of the pair in the native-keyed table.
     void* native_key = nullptr;
+    // Stand-ins for the two reserved slots of a script object whose class has none (an object
+    // paired through "ctor"); kept in the script-keyed record and traced with it.
+    JS::Heap<JS::Value> side_slots[2];
 };
 
 // Pairs `native` with `script_object` and returns the script-to-native record. A pair that either

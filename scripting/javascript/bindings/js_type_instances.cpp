@@ -1,5 +1,8 @@
 // The proxy functions and type ids for the engine classes the bindings hand to scripts, compiled
-// once here. Bindings of further classes add their lines as those classes are bound.
+// once here (js_type_instances.h declares them for the binding units). Bindings of further
+// classes add their lines as those classes are bound.
+#include "scripting/javascript/bindings/js_type_instances.h"
+
 #include "scripting/javascript/bindings/js_type_class.h"
 #include "tessera/actions/Action.h"
 #include "tessera/actions/ActionInstant.h"
@@ -19,6 +22,7 @@
 #include "tessera/actions/Speed.h"
 #include "tessera/actions/TargetedAction.h"
 #include "tessera/actions/ToggleVisibility.h"
+#include "tessera/base/Label.h"
 #include "tessera/base/Object.h"
 #include "tessera/base/Set.h"
 #include "tessera/base/String.h"
@@ -50,6 +54,7 @@
 // Application shell and foundation.
 JSB_TYPE_FUNCTIONS(tessera::Object);
 JSB_TYPE_FUNCTIONS(tessera::Set);
+JSB_TYPE_FUNCTIONS(tessera::Label);
 JSB_TYPE_FUNCTIONS(tessera::Camera);
 JSB_TYPE_FUNCTIONS(tessera::Director);
 JSB_TYPE_FUNCTIONS(tessera::FileUtils);
@@ -61,7 +66,7 @@ JSB_TYPE_ID(tessera::Timer);
 
 // Scene graph.
 JSB_TYPE_FUNCTIONS(tessera::Node);
-JSB_TYPE_ID(tessera::NodeRGBA);
+JSB_TYPE_FUNCTIONS(tessera::NodeRGBA);
 JSB_TYPE_FUNCTIONS(tessera::GLProgram);
 JSB_TYPE_FUNCTIONS(tessera::ShaderCache);
 JSB_TYPE_FUNCTIONS(tessera::Scene);

@@ -9,11 +9,17 @@
 void jsb_report_failure(JSContext* cx, const char* file, int line, const char* function,
                         const char* message);
 
-// __FILE__ is relative to the repository (the scripting targets map the source prefix away).
-#define JSB_PRECONDITION2(condition, cx, ret_value, message)                          \
+// The one precondition check: on failure, the report above naming `function`, then
+// `return ret_value`. __FILE__ is relative to the repository (the scripting targets map the source
+// prefix away).
+#define JSB_PRECONDITION3(condition, cx, ret_value, function, message)                \
     do {                                                                              \
         if (!(condition)) {                                                           \
-            jsb_report_failure((cx), __FILE__, __LINE__, __FUNCTION__, (message));   \
+            jsb_report_failure((cx), __FILE__, __LINE__, (function), (message));     \
             return ret_value;                                                         \
         }                                                                             \
     } while (0)
+
+// The same for a hand-written native, which is named after its own function.
+#define JSB_PRECONDITION2(condition, cx, ret_value, message) \
+    JSB_PRECONDITION3(condition, cx, ret_value, __FUNCTION__, message)

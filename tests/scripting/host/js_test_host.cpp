@@ -24,6 +24,7 @@
 #include "os/foundation/Settings.h"
 #include "scripting/javascript/bindings/ScriptingCore.h"
 #include "scripting/javascript/bindings/XMLHTTPRequest.h"
+#include "scripting/javascript/bindings/generated/jsb_tessera_auto.h"
 #include "scripting/javascript/bindings/js_bindings_system_functions.h"
 #include "scripting/javascript/bindings/js_manual_conversions.h"
 #include "scripting/javascript/bindings/jsb_websocket.h"
@@ -238,6 +239,8 @@ int main(int argc, char** argv) {
     // The director's pool is the frame's pool.
     tessera::Director::getInstance();
     ScriptingCore* host = ScriptingCore::getInstance();
+    // The core classes come first, as in the client.
+    host->addRegistrationCallback(register_all_tessera);
     host->addRegistrationCallback(register_jsb_localStorage);
     host->addRegistrationCallback(register_jsb_XMLHttpRequest);
     host->addRegistrationCallback(register_jsb_websocket);

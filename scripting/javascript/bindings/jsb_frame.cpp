@@ -1,0 +1,156 @@
+#include "scripting/javascript/bindings/jsb_frame.h"
+
+#include <js/PropertyAndElement.h>
+#include <jsfriendapi.h>
+
+#include <string>
+
+
+namespace jsb::detail {
+
+bool to_number(JSContext* cx, JS::HandleValue value, double* out) {
+    return JS::ToNumber(cx, value, out);
+}
+
+bool proxy_value(JSContext* cx, js_proxy* proxy, JS::MutableHandleValue out) {
+    if (proxy != nullptr && proxy->script_object) {
+        out.setObject(*proxy->script_object);
+        return true;
+    }
+    // No class is registered for the type (or no native): null; a failed creation has thrown.
+    out.setNull();
+    return !JS_IsExceptionPending(cx);
+}
+
+js_proxy* this_proxy(JSContext* cx, const JS::CallArgs& args) {
+    if (args.thisv().isObject()) {
+        return js_proxy_for_jsobject(&args.thisv().toObject());
+    }
+    JS::RootedObject self(cx);
+    if (!args.computeThis(cx, &self) || !self) {
+        return nullptr;
+    }
+    return js_proxy_for_jsobject(self);
+}
+
+bool report_count_error(JSContext* cx, unsigned argc, unsigned expected) {
+    JS_ReportErrorUTF8(cx, "wrong number of arguments: %d, was expecting %d", static_cast<int>(argc),
+                       static_cast<int>(expected));
+    return false;
+}
+
+bool report_overload_miss(JSContext* cx) {
+    // An arm's conversion may have reported already; the miss is what the script sees.
+    JS_ClearPendingException(cx);
+    JS_ReportErrorUTF8(cx, "%s", "wrong number of arguments");
+    return false;
+}
+
+namespace {
+
+bool pair_and_return(JS::CallArgs& args, JS::HandleObject object, void* native,
+                     tessera::Object* engine, uint32_t type_id) {
+    if (!jsb_detail::new_proxy_pair(static_cast<void*>(engine), native, engine, type_id, object)) {
+        return false;
+    }
+    args.rval().setObject(*object);
+    return true;
+}
+
+}  // namespace
+
+bool construct(JSContext* cx, JS::CallArgs& args, void* native, tessera::Object* engine,
+               uint32_t type_id) {
+    js_type_class* type = js_find_type_class(type_id);
+    if (type == nullptr) {
+        JS_ReportErrorUTF8(cx, "%s", "Invalid Native Object");
+        return false;
+    }
+    JS::RootedObject object(cx);
+    if (args.isConstructing()) {
+        // Follows new.target, so a script class extending a bound class gets its own prototype.
+        object = JS_NewObjectForConstructor(cx, type->script_class, args);
+    } else {
+        JS::RootedObject proto(cx, type->prototype);
+        object = JS_NewObjectWithGivenProto(cx, type->script_class, proto);
+    }
+    if (!object) {
+        return false;  // the engine object goes with the pool
+    }
+    return pair_and_return(args, object, native, engine, type_id);
+}
+
+bool bind_this(JSContext* cx, JS::CallArgs& args, void* native, tessera::Object* engine,
+               uint32_t type_id) {
+    JS::RootedObject self(cx);
+    if (args.thisv().isObject()) {
+        self = &args.thisv().toObject();
+    } else if (!args.computeThis(cx, &self)) {
+        return false;
+    }
+    if (!self || !jsb_detail::new_proxy_pair(static_cast<void*>(engine), native, engine, type_id,
+                                             self)) {
+        return false;
+    }
+    args.rval().setUndefined();
+    return true;
+}
+
+void register_class(JSContext* cx, JS::HandleObject ns, const JSClass* clasp, JSNative constructor,
+                    const JSFunctionSpec* methods, const JSFunctionSpec* statics,
+                    uint32_t type_id, uint32_t parent_type_id) {
+    JS::RootedObject parent(cx);
+    if (parent_type_id != 0) {
+        if (js_type_class* parentType = js_find_type_class(parent_type_id)) {
+            parent = parentType->prototype;
+        }
+    }
+    JS::RootedObject proto(cx, JS_InitClass(cx, ns, parent, clasp, constructor, 0, nullptr,
+                                            methods, nullptr, statics));
+    if (!proto) {
+        return;
+    }
+    // The class property: enumerable and read-only, still deletable and redefinable.
+    JS::RootedValue classObject(cx);
+    if (!JS_GetProperty(cx, ns, clasp->name, &classObject) ||
+        !JS_DefineProperty(cx, ns, clasp->name, classObject, JSPROP_ENUMERATE | JSPROP_READONLY)) {
+        return;
+    }
+    js_register_type_class(type_id, clasp, proto, parent);
+}
+
+}  // namespace jsb::detail
+
+JSObject* jsb::namespace_object(JSContext* cx, JS::HandleObject global, const char* name) {
+    JS::RootedValue value(cx);
+    if (!JS_GetProperty(cx, global, name, &value)) {
+        return nullptr;
+    }
+    JS::RootedObject ns(cx);
+    if (value.isUndefined()) {
+        ns = JS_NewPlainObject(cx);
+        value.setObjectOrNull(ns);
+        if (!ns || !JS_SetProperty(cx, global, name, value)) {
+            return nullptr;
+        }
+    } else if (!JS_ValueToObject(cx, value, &ns)) {
+        return nullptr;
+    }
+    return ns;
+}
+
+bool jsb_empty_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    // One function serves every refusing class; the class object it stands for carries the name.
+    std::string name = "This class";
+    if (JSFunction* function = JS_GetObjectFunction(&args.callee())) {
+        JS::RootedString id(cx, JS_GetFunctionId(function));
+        if (id) {
+            if (JS::UniqueChars text = JS_EncodeStringToUTF8(cx, id)) {
+                name = text.get();
+            }
+        }
+    }
+    JS_ReportErrorUTF8(cx, "%s cannot be constructed", name.c_str());
+    return false;
+}

@@ -1,0 +1,638 @@
+#pragma once
+// The binding frame: every engine class that scripts use directly is bound through these
+// templates, so the checks, messages, log lines and registration steps exist once.
+//
+// How to bind a class (see generated/jsb_tessera_Node.cpp for a full one):
+//
+//   1. One file per class in generated/, named jsb_tessera_<Class>.cpp, including this header and
+//      the engine headers of every type its methods take or return (object arguments are checked
+//      with dynamic_cast, so those classes must be complete).
+//   2. The method table: a JSFunctionSpec array ending in JS_FS_END, one entry per script method,
+//      in the table order the class's description gives:
+//        JSB_METHOD(getTag)                    script name = engine name, one signature; the
+//                                              native is named JSB_PREFIX "getTag"
+//        JSB_FN("getId", jsb::Method, JSB_PREFIX "getID", &Self::getID)
+//                                              script and engine names differ
+//        JSB_FN("removeChild", jsb::Method, JSB_PREFIX "removeChild", &Self::removeChild, true)
+//                                              trailing values are the defaults of optional
+//                                              trailing arguments (counts 1 or 2 here)
+//        JSB_FN("addChild", jsb::Overloaded, JSB_PREFIX "addChild",
+//               jsb::pick<void(tessera::Node*)>(&Self::addChild),
+//               jsb::pick<void(tessera::Node*, int)>(&Self::addChild))
+//                                              overload arms, tried in order by argument count
+//        JSB_CTOR(Self)                        the "ctor" method, last entry
+//      An arm is a member function pointer or, where the class has a quirk, a captureless lambda
+//      whose first parameter is the native (`[](tessera::Set* set) { ... }`); parameters and
+//      results convert through jsb::Conv<T> by their C++ type. Static functions go in a second
+//      table through jsb::Static (arms without a native parameter); the declared length of every
+//      entry is computed from its arms.
+//   3. The script class record, `const JSClass jsb_<Class>_class = JSB_SCRIPT_CLASS("<Class>");`.
+//   4. The registration function, one line:
+//        jsb::register_class<tessera::Node, Parent>(cx, ns, &jsb_Node_class,
+//            jsb::Constructor<tessera::Node>::native, kMethods, kStatics);
+//      Parent is the nearest bound engine base class (void for none); the constructor is
+//      jsb::Constructor<T>::native (0 arguments, standard), js_placeholder_constructor<T>
+//      (arguments ignored) or jsb_empty_constructor (refuses with a catchable error).
+//   5. Declare the registration function in generated/jsb_tessera_auto.h, call it from
+//      register_all_tessera, and add the class's types to js_type_instances.h/.cpp.
+//
+// What a native does (the order matters to scripts): the `this` object's native is looked up and
+// checked for class ("Invalid Native Object"); the argument count is checked ("wrong number of
+// arguments: %d, was expecting %d" with the smallest accepted count, or "wrong number of
+// arguments" for overloads and static functions); every argument is converted, then one check
+// ("Error processing arguments"), except that an object argument without a live native of the
+// right class fails at once ("Invalid Native Object"); the engine is called and the result
+// converted, engine objects through js_get_or_create_proxy of the declared type. The two
+// precondition failures are logged (JSB_PRECONDITION3); count errors are not.
+#include <jsapi.h>
+
+#include <js/CallArgs.h>
+#include <js/Conversions.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include "scripting/javascript/bindings/js_manual_conversions.h"
+#include "scripting/javascript/bindings/js_proxy.h"
+#include "scripting/javascript/bindings/js_type_class.h"
+#include "scripting/javascript/bindings/js_type_instances.h"
+#include "scripting/javascript/bindings/jsb_precondition.h"
+#include "tessera/base/Array.h"
+#include "tessera/base/Create.h"
+#include "tessera/base/Object.h"
+
+// The attributes of every generated method and static function.
+#define JSB_FN_ATTRS (JSPROP_ENUMERATE | JSPROP_PERMANENT)
+
+// One table entry: script name, kind (jsb::Method, jsb::Overloaded, jsb::Static), native name,
+// then the kind's arguments (arms, and for jsb::Method the defaults).
+#define JSB_FN(script, Kind, ...) \
+    JS_FN(script, (Kind<__VA_ARGS__>::native), (Kind<__VA_ARGS__>::length), JSB_FN_ATTRS)
+// The common entry: a method of `Self` bound under its own name, native JSB_PREFIX "name".
+#define JSB_METHOD(name) JSB_FN(#name, jsb::Method, JSB_PREFIX #name, &Self::name)
+// The "ctor" method of a class whose engine type is T.
+#define JSB_CTOR(T) JS_FN("ctor", (jsb::ctor<T>), 0, JSB_FN_ATTRS)
+// A generated script class record: two reserved slots, default hooks.
+#define JSB_SCRIPT_CLASS(name) \
+    { name, JSCLASS_HAS_RESERVED_SLOTS(2), nullptr, nullptr, nullptr, nullptr }
+
+// The refusing constructor shared by the classes scripts may not construct: it raises the
+// catchable error "<Class> cannot be constructed" and creates nothing.
+bool jsb_empty_constructor(JSContext* cx, unsigned argc, JS::Value* vp);
+
+namespace jsb {
+
+inline constexpr const char* kInvalidNative = "Invalid Native Object";
+inline constexpr const char* kErrorProcessing = "Error processing arguments";
+
+// A native's name as a template argument (it appears in the failure log line).
+template <size_t N>
+struct Name {
+    char text[N]{};
+    constexpr Name(const char (&s)[N]) {
+        for (size_t i = 0; i < N; ++i) {
+            text[i] = s[i];
+        }
+    }
+};
+
+// Picks one overload of a member function: jsb::pick<void(tessera::Node*, int)>(&Node::addChild).
+template <class Signature, class C>
+constexpr auto pick(Signature C::*member) {
+    return member;
+}
+// The same for static functions: jsb::pick<Node*(int)>(&Node::create).
+template <class Signature>
+constexpr auto pick(Signature* function) {
+    return function;
+}
+
+// The outcome of converting one argument: object arguments have a third outcome, which ends the
+// native at once.
+enum class Arg : uint8_t { ok, failed, invalid_native };
+
+// ---- conversion traits -------------------------------------------------------------------------
+// Conv<T>::from(cx, value, T*) converts a script value (false or Arg::failed on failure; the
+// conversion functions report their own errors) and Conv<T>::to(cx, const T&, out) converts an
+// engine value into a rooted slot. A trait whose argument form needs other storage than T (text
+// for `const char*`) names it `storage` and gives `pass` to hand it to the engine.
+template <class T, class Enable = void>
+struct Conv;
+
+namespace detail {
+
+bool to_number(JSContext* cx, JS::HandleValue value, double* out);
+// The result value of a proxy: its script object, or null (false when making it threw).
+bool proxy_value(JSContext* cx, js_proxy* proxy, JS::MutableHandleValue out);
+
+template <class T, bool (*From)(JSContext*, JS::HandleValue, T*),
+          JS::Value (*To)(JSContext*, const T&)>
+struct Through {
+    static bool from(JSContext* cx, JS::HandleValue value, T* out) { return From(cx, value, out); }
+    static bool to(JSContext* cx, const T& value, JS::MutableHandleValue out) {
+        out.set(To(cx, value));
+        return true;
+    }
+};
+
+}  // namespace detail
+
+template <>
+struct Conv<int32_t> {
+    static bool from(JSContext* cx, JS::HandleValue v, int32_t* out) { return jsval_to_int32(cx, v, out); }
+    static bool to(JSContext* cx, int32_t v, JS::MutableHandleValue out) {
+        out.set(int32_to_jsval(cx, v));
+        return true;
+    }
+};
+
+template <>
+struct Conv<uint32_t> {
+    static bool from(JSContext* cx, JS::HandleValue v, uint32_t* out) { return jsval_to_uint32(cx, v, out); }
+    static bool to(JSContext* cx, uint32_t v, JS::MutableHandleValue out) {
+        out.set(uint32_to_jsval(cx, v));
+        return true;
+    }
+};
+
+// 8- and 16-bit unsigned values (opacities): converted as 16 bits, the engine keeps the low bits
+// its type holds; results as unsigned integers.
+template <class T>
+struct Conv<T, std::enable_if_t<std::is_same_v<T, uint8_t> || std::is_same_v<T, uint16_t>>> {
+    static bool from(JSContext* cx, JS::HandleValue v, T* out) {
+        uint16_t wide = 0;
+        if (!jsval_to_uint16(cx, v, &wide)) {
+            return false;
+        }
+        *out = static_cast<T>(wide);
+        return true;
+    }
+    static bool to(JSContext* cx, T v, JS::MutableHandleValue out) {
+        out.set(uint32_to_jsval(cx, v));
+        return true;
+    }
+};
+
+template <class T>
+struct Conv<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+    static bool from(JSContext* cx, JS::HandleValue v, T* out) {
+        double d = 0;
+        if (!detail::to_number(cx, v, &d)) {
+            return false;
+        }
+        *out = static_cast<T>(d);
+        return true;
+    }
+    static bool to(JSContext*, T v, JS::MutableHandleValue out) {
+        out.set(JS::CanonicalizedDoubleValue(static_cast<double>(v)));
+        return true;
+    }
+};
+
+template <>
+struct Conv<bool> {
+    static bool from(JSContext*, JS::HandleValue v, bool* out) {
+        *out = JS::ToBoolean(v);
+        return true;
+    }
+    static bool to(JSContext*, bool v, JS::MutableHandleValue out) {
+        out.setBoolean(v);
+        return true;
+    }
+};
+
+template <>
+struct Conv<std::string> {
+    static bool from(JSContext* cx, JS::HandleValue v, std::string* out) {
+        return jsval_to_std_string(cx, v, out);
+    }
+    static bool to(JSContext* cx, const std::string& v, JS::MutableHandleValue out) {
+        out.set(std_string_to_jsval(cx, v));
+        return true;
+    }
+};
+
+template <>
+struct Conv<const char*> {
+    using storage = std::string;
+    static bool from(JSContext* cx, JS::HandleValue v, std::string* out) {
+        return jsval_to_std_string(cx, v, out);
+    }
+    static const char* pass(const std::string& text) { return text.c_str(); }
+    static bool to(JSContext* cx, const char* v, JS::MutableHandleValue out) {
+        out.set(c_string_to_jsval(cx, v));
+        return true;
+    }
+};
+
+template <>
+struct Conv<tessera::Point>
+    : detail::Through<tessera::Point, jsval_to_ccpoint, ccpoint_to_jsval> {};
+template <>
+struct Conv<tessera::Size> : detail::Through<tessera::Size, jsval_to_ccsize, ccsize_to_jsval> {};
+template <>
+struct Conv<tessera::Rect> : detail::Through<tessera::Rect, jsval_to_ccrect, ccrect_to_jsval> {};
+template <>
+struct Conv<tessera::Color3B>
+    : detail::Through<tessera::Color3B, jsval_to_cccolor3b, cccolor3b_to_jsval> {};
+template <>
+struct Conv<tessera::Color4F>
+    : detail::Through<tessera::Color4F, jsval_to_cccolor4f, cccolor4f_to_jsval> {};
+template <>
+struct Conv<tessera::AffineTransform>
+    : detail::Through<tessera::AffineTransform, jsval_to_ccaffinetransform,
+                      ccaffinetransform_to_jsval> {};
+template <>
+struct Conv<tessera::Color4B> {
+    static bool from(JSContext* cx, JS::HandleValue v, tessera::Color4B* out) {
+        return jsval_to_cccolor4b(cx, v, out);
+    }
+};
+
+// Engine arrays travel as script arrays, not as bound objects.
+template <>
+struct Conv<tessera::Array*> {
+    static bool from(JSContext* cx, JS::HandleValue v, tessera::Array** out) {
+        return jsval_to_ccarray(cx, v, out);
+    }
+    static bool to(JSContext* cx, tessera::Array* v, JS::MutableHandleValue out) {
+        out.set(ccarray_to_jsval(cx, v));
+        return true;
+    }
+};
+
+// Bound engine objects: an argument must be an object (null is refused) whose native is alive and
+// of class T; a result is the object's one script object, of the class of its dynamic type.
+template <class T>
+struct Conv<T*, std::enable_if_t<std::is_base_of_v<tessera::Object, T> && !std::is_const_v<T> &&
+                                 !std::is_same_v<T, tessera::Array>>> {
+    static Arg from(JSContext*, JS::HandleValue v, T** out) {
+        if (!v.isObject()) {
+            return Arg::failed;
+        }
+        T* native = js_proxy_native_as<T>(js_proxy_for_jsobject(&v.toObject()));
+        if (native == nullptr) {
+            return Arg::invalid_native;
+        }
+        *out = native;
+        return Arg::ok;
+    }
+    static bool to(JSContext* cx, T* native, JS::MutableHandleValue out) {
+        return detail::proxy_value(cx, js_get_or_create_proxy<T>(cx, native), out);
+    }
+};
+
+// Results of the const forms of getters.
+template <class T>
+struct Conv<const T*, std::enable_if_t<std::is_base_of_v<tessera::Object, T>>> {
+    static bool to(JSContext* cx, const T* native, JS::MutableHandleValue out) {
+        return Conv<T*>::to(cx, const_cast<T*>(native), out);
+    }
+};
+
+// ---- the machinery behind the table entries ---------------------------------------------------
+
+namespace detail {
+
+template <class T>
+using Bare = std::remove_cvref_t<T>;
+
+template <class T, class = void>
+struct StorageOf {
+    using type = Bare<T>;
+};
+template <class T>
+struct StorageOf<T, std::void_t<typename Conv<Bare<T>>::storage>> {
+    using type = typename Conv<Bare<T>>::storage;
+};
+template <class T>
+using Storage = typename StorageOf<T>::type;
+
+template <class P, class S>
+decltype(auto) pass(S& stored) {
+    if constexpr (requires { Conv<Bare<P>>::pass(stored); }) {
+        return Conv<Bare<P>>::pass(stored);
+    } else {
+        return static_cast<S&>(stored);
+    }
+}
+
+template <class P>
+Arg read(JSContext* cx, JS::HandleValue value, Storage<P>* out) {
+    using Trait = Conv<Bare<P>>;
+    if constexpr (std::is_same_v<decltype(Trait::from(cx, value, out)), Arg>) {
+        return Trait::from(cx, value, out);
+    } else {
+        return Trait::from(cx, value, out) ? Arg::ok : Arg::failed;
+    }
+}
+
+template <class... P>
+struct Pack {
+    static constexpr unsigned count = sizeof...(P);
+};
+
+template <class F>
+struct Signature;
+template <class R, class C, class... P>
+struct Signature<R (C::*)(P...)> {
+    static constexpr bool member = true;
+    using result = R;
+    using self = C;
+    using params = Pack<P...>;
+};
+template <class R, class C, class... P>
+struct Signature<R (C::*)(P...) const> : Signature<R (C::*)(P...)> {};
+template <class R, class... P>
+struct Signature<R (*)(P...)> {
+    static constexpr bool member = false;
+    using result = R;
+    using params = Pack<P...>;
+};
+// Captureless lambdas, through their function pointer.
+template <class L>
+struct Signature : Signature<decltype(+std::declval<L>())> {};
+
+template <class First, class... Rest>
+struct SplitFirst {
+    using first = First;
+    using rest = Pack<Rest...>;
+};
+template <class... P>
+SplitFirst<P...> split(Pack<P...>);
+
+// An arm of a method: the native's class, the script arguments and the call.
+template <auto F, bool Member = Signature<Bare<decltype(F)>>::member>
+struct MethodArm {
+    using S = Signature<Bare<decltype(F)>>;
+    using self = typename S::self;
+    using params = typename S::params;
+    using result = typename S::result;
+    template <class... A>
+    static decltype(auto) invoke(self* native, A&&... args) {
+        return (native->*F)(std::forward<A>(args)...);
+    }
+};
+template <auto F>
+struct MethodArm<F, false> {
+    using S = Signature<Bare<decltype(F)>>;
+    using Split = decltype(split(std::declval<typename S::params>()));
+    using self = std::remove_pointer_t<typename Split::first>;
+    using params = typename Split::rest;
+    using result = typename S::result;
+    template <class... A>
+    static decltype(auto) invoke(self* native, A&&... args) {
+        return F(native, std::forward<A>(args)...);
+    }
+};
+
+// An arm of a static function: no native.
+template <auto F>
+struct StaticArm {
+    using S = Signature<Bare<decltype(F)>>;
+    using self = void;
+    using params = typename S::params;
+    using result = typename S::result;
+    template <class... A>
+    static decltype(auto) invoke(void*, A&&... args) {
+        return F(std::forward<A>(args)...);
+    }
+};
+
+template <size_t J, auto V, auto... Rest>
+constexpr auto nth() {
+    if constexpr (J == 0) {
+        return V;
+    } else {
+        return nth<J - 1, Rest...>();
+    }
+}
+
+enum class Outcome : uint8_t { done, miss, failed };
+
+// Non-template halves of the checks and reports.
+js_proxy* this_proxy(JSContext* cx, const JS::CallArgs& args);
+bool report_count_error(JSContext* cx, unsigned argc, unsigned expected);
+inline bool count_within(unsigned argc, unsigned least, unsigned most) {
+    return argc >= least && argc <= most;
+}
+bool report_overload_miss(JSContext* cx);
+
+// Converts the arguments of one arm, calls the engine and stores the result. Arguments from
+// `First` on may be missing; they then take the defaults D. In a single-signature native a failed
+// conversion is "Error processing arguments"; in an overload it abandons the arm (miss).
+template <class Arm, unsigned First, auto... D, class... P, size_t... I>
+Outcome run(JSContext* cx, JS::CallArgs& args, typename Arm::self* native, const char* name,
+            bool overload, Pack<P...>, std::index_sequence<I...>) {
+    std::tuple<Storage<P>...> stored{};
+    Arg status = Arg::ok;
+    auto step = [&](auto index, auto* slot) {
+        constexpr size_t i = decltype(index)::value;
+        using Param = std::tuple_element_t<i, std::tuple<P...>>;
+        if (status == Arg::invalid_native || (overload && status == Arg::failed)) {
+            return;
+        }
+        if constexpr (i + 1 > First) {
+            if (i >= args.length()) {
+                *slot = nth<i - First, D...>();
+                return;
+            }
+        }
+        Arg one = read<Param>(cx, args[i], slot);
+        if (one > status) {
+            status = one;
+        }
+    };
+    (step(std::integral_constant<size_t, I>{}, &std::get<I>(stored)), ...);
+    (void)step;  // no arguments: never called
+    if (status == Arg::invalid_native) {
+        jsb_report_failure(cx, __FILE__, __LINE__, name, kInvalidNative);
+        return Outcome::failed;
+    }
+    if (status == Arg::failed) {
+        if (overload) {
+            return Outcome::miss;
+        }
+        jsb_report_failure(cx, __FILE__, __LINE__, name, kErrorProcessing);
+        return Outcome::failed;
+    }
+    using R = typename Arm::result;
+    if constexpr (std::is_void_v<R>) {
+        Arm::invoke(native, pass<P>(std::get<I>(stored))...);
+        args.rval().setUndefined();
+    } else {
+        decltype(auto) result = Arm::invoke(native, pass<P>(std::get<I>(stored))...);
+        if (!Conv<Bare<R>>::to(cx, result, args.rval())) {
+            return Outcome::failed;
+        }
+    }
+    return Outcome::done;
+}
+
+template <class Arm>
+Outcome try_arm(JSContext* cx, JS::CallArgs& args, js_proxy* proxy, const char* name) {
+    using Params = typename Arm::params;
+    if (args.length() != Params::count) {
+        return Outcome::miss;
+    }
+    typename Arm::self* native = nullptr;
+    if constexpr (!std::is_void_v<typename Arm::self>) {
+        native = js_proxy_native_as<typename Arm::self>(proxy);
+        if (native == nullptr) {
+            jsb_report_failure(cx, __FILE__, __LINE__, name, kInvalidNative);
+            return Outcome::failed;
+        }
+    }
+    return run<Arm, Params::count>(cx, args, native, name, true, Params{},
+                                   std::make_index_sequence<Params::count>{});
+}
+
+template <class... Arms>
+bool run_overloads(JSContext* cx, JS::CallArgs& args, js_proxy* proxy, const char* name) {
+    Outcome outcome = Outcome::miss;
+    ((outcome == Outcome::miss ? (outcome = try_arm<Arms>(cx, args, proxy, name)) : outcome), ...);
+    if (outcome == Outcome::miss) {
+        return report_overload_miss(cx);
+    }
+    return outcome == Outcome::done;
+}
+
+template <unsigned... Counts>
+constexpr unsigned smallest() {
+    unsigned m = ~0u;
+    ((m = Counts < m ? Counts : m), ...);
+    return m;
+}
+
+}  // namespace detail
+
+#define JSB_PRECONDITION_THIS(native, cx, name) \
+    JSB_PRECONDITION3((native) != nullptr, cx, false, name, ::jsb::kInvalidNative)
+
+// A method with one engine signature. `Defaults` give the values of optional trailing arguments:
+// the method accepts every count from (all - defaults) to all; other counts are the count error
+// with the smallest count.
+template <Name N, auto F, auto... Defaults>
+struct Method {
+    using Arm = detail::MethodArm<F>;
+    using Params = typename Arm::params;
+    static constexpr unsigned most = Params::count;
+    static constexpr unsigned length = most - sizeof...(Defaults);
+    static bool native(JSContext* cx, unsigned argc, JS::Value* vp) {
+        JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+        auto* self = js_proxy_native_as<typename Arm::self>(detail::this_proxy(cx, args));
+        JSB_PRECONDITION_THIS(self, cx, N.text);
+        if (!detail::count_within(argc, length, most)) {
+            return detail::report_count_error(cx, argc, length);
+        }
+        return detail::run<Arm, length, Defaults...>(cx, args, self, N.text, false, Params{},
+                                                     std::make_index_sequence<most>{}) ==
+               detail::Outcome::done;
+    }
+};
+
+// A method over several engine signatures (overloads, const and non-const forms, merged
+// operations): the arm whose count matches and whose arguments convert is called; otherwise
+// "wrong number of arguments". The first arm's class is the class `this` must have.
+template <Name N, auto... Arms>
+struct Overloaded {
+    static constexpr unsigned length =
+        detail::smallest<detail::MethodArm<Arms>::params::count...>();
+    static bool native(JSContext* cx, unsigned argc, JS::Value* vp) {
+        JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+        using First = detail::MethodArm<detail::nth<0, Arms...>()>;
+        js_proxy* proxy = detail::this_proxy(cx, args);
+        JSB_PRECONDITION_THIS(js_proxy_native_as<typename First::self>(proxy), cx, N.text);
+        return detail::run_overloads<detail::MethodArm<Arms>...>(cx, args, proxy, N.text);
+    }
+};
+
+// A static function on the class object: its arms by count, any count mismatch is "wrong number
+// of arguments".
+template <Name N, auto... Arms>
+struct Static {
+    static constexpr unsigned length =
+        detail::smallest<detail::StaticArm<Arms>::params::count...>();
+    static bool native(JSContext* cx, unsigned argc, JS::Value* vp) {
+        JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+        return detail::run_overloads<detail::StaticArm<Arms>...>(cx, args, nullptr, N.text);
+    }
+};
+
+// ---- construction and registration ------------------------------------------------------------
+
+namespace detail {
+
+// Pairs a new native with a new script object of its registered class and returns it as the
+// call's result (the native is already autoreleased).
+bool construct(JSContext* cx, JS::CallArgs& args, void* native, tessera::Object* engine,
+               uint32_t type_id);
+// Pairs a new native with the call's `this` object.
+bool bind_this(JSContext* cx, JS::CallArgs& args, void* native, tessera::Object* engine,
+               uint32_t type_id);
+void register_class(JSContext* cx, JS::HandleObject ns, const JSClass* clasp, JSNative constructor,
+                    const JSFunctionSpec* methods, const JSFunctionSpec* statics,
+                    uint32_t type_id, uint32_t parent_type_id);
+
+}  // namespace detail
+
+// The namespace object `name` of the global ("cc"): the existing value as an object, or a new
+// plain object set there. Null (an exception may be pending) when neither works.
+JSObject* namespace_object(JSContext* cx, JS::HandleObject global, const char* name);
+
+// The standard constructor: no argument (else the count error expecting 0), a new engine object
+// of T made by its plain constructor, autoreleased, paired with a new script object.
+template <class T>
+struct Constructor {
+    static bool native(JSContext* cx, unsigned argc, JS::Value* vp) {
+        JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+        if (argc != 0) {
+            return detail::report_count_error(cx, argc, 0);
+        }
+        T* object = tessera::newAutoreleased<T>();
+        return detail::construct(cx, args, object, object, TypeTest<T>::s_id());
+    }
+};
+
+// The "ctor" method: binds a new engine object of T to `this` (a script subclass's object).
+template <class T>
+bool ctor(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    T* object = tessera::newAutoreleased<T>();
+    return detail::bind_this(cx, args, object, object, TypeTest<T>::s_id());
+}
+
+// The script prototype registered for T (null before its registration).
+template <class T>
+JSObject* prototype() {
+    js_type_class* type = js_find_type_class(TypeTest<T>::s_id());
+    return type ? type->prototype.get() : nullptr;
+}
+
+// Registers one class on `ns`: JS_InitClass with the parent's prototype, the tables and the
+// constructor; the class property made enumerable and read-only; the type-registry record.
+template <class T, class Parent = void>
+void register_class(JSContext* cx, JS::HandleObject ns, const JSClass* clasp,
+                    JSNative constructor, const JSFunctionSpec* methods,
+                    const JSFunctionSpec* statics = nullptr) {
+    uint32_t parent = 0;
+    if constexpr (!std::is_void_v<Parent>) {
+        parent = TypeTest<Parent>::s_id();
+    }
+    detail::register_class(cx, ns, clasp, constructor, methods, statics, TypeTest<T>::s_id(),
+                           parent);
+}
+
+}  // namespace jsb
+
+// The placeholder constructor: arguments ignored, otherwise the standard constructor's work.
+template <class T>
+bool js_placeholder_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    T* object = tessera::newAutoreleased<T>();
+    return jsb::detail::construct(cx, args, object, object, TypeTest<T>::s_id());
+}

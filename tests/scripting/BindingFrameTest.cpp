@@ -1,0 +1,302 @@
+// The binding frame through a test class: every message, log line, count rule, overload rule,
+// object-argument rule and constructor kind a generated binding has.
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "scripting/javascript/bindings/jsb_frame.h"
+#include "tessera/base/PoolManager.h"
+#include "tests/scripting/ScriptTestSupport.h"
+
+namespace scripting_test {
+namespace {
+
+class Probe : public tessera::Object {
+public:
+    int getValue() const { return value; }
+    void setValue(int v) { value = v; }
+    void setBoth(int a, float b) {
+        value = a;
+        real = b;
+    }
+    void mark(int v, bool flag) {
+        value = v;
+        flagged = flag;
+    }
+    void adopt(Probe* other) { partner = other; }
+    void link(int a, Probe* other, int b) {
+        value = a + b;
+        partner = other;
+    }
+    void put(Probe* other) { partner = other; }
+    void put(Probe* other, int v) {
+        partner = other;
+        value = v;
+    }
+    Probe* self() { return this; }
+    Probe* getPartner() const { return partner; }
+    std::string getLabel() const { return label; }
+    void setLabel(const char* text) { label = text; }
+
+    static Probe* make();
+    static Probe* make(int v);
+    static Probe* makeLoose();
+
+    int value = 0;
+    float real = 0;
+    bool flagged = false;
+    Probe* partner = nullptr;
+    std::string label;
+};
+
+class LooseProbe : public Probe {};
+class SealedProbe : public tessera::Object {};
+class Other : public tessera::Object {};
+
+Probe* Probe::make() {
+    auto* p = new Probe();
+    p->autorelease();
+    return p;
+}
+Probe* Probe::make(int v) {
+    Probe* p = make();
+    p->value = v;
+    return p;
+}
+Probe* Probe::makeLoose() {
+    auto* p = new LooseProbe();
+    p->autorelease();
+    return p;
+}
+
+using Self = Probe;
+using jsb::pick;
+#define JSB_PREFIX "js_probe_Probe_"
+
+const JSFunctionSpec kProbeMethods[] = {
+    JSB_METHOD(getValue),
+    JSB_METHOD(setValue),
+    JSB_METHOD(setBoth),
+    JSB_FN("mark", jsb::Method, JSB_PREFIX "mark", &Self::mark, true),
+    JSB_METHOD(adopt),
+    JSB_METHOD(link),
+    JSB_FN("put", jsb::Overloaded, JSB_PREFIX "put", pick<void(Probe*)>(&Self::put),
+           pick<void(Probe*, int)>(&Self::put)),
+    JSB_METHOD(self),
+    JSB_METHOD(getPartner),
+    JSB_METHOD(getLabel),
+    JSB_METHOD(setLabel),
+    // A quirk: a lambda whose first parameter is the native.
+    JSB_FN("doubled", jsb::Method, JSB_PREFIX "doubled", [](Probe* p, int by) { return p->value * by; }),
+    JSB_CTOR(Probe),
+    JS_FS_END,
+};
+
+const JSFunctionSpec kProbeStatics[] = {
+    JSB_FN("make", jsb::Static, JSB_PREFIX "make", pick<Probe*()>(&Self::make),
+           pick<Probe*(int)>(&Self::make)),
+    JSB_FN("makeLoose", jsb::Static, JSB_PREFIX "makeLoose", &Self::makeLoose),
+    JS_FS_END,
+};
+
+#undef JSB_PREFIX
+
+const JSFunctionSpec kNoMethods[] = {JS_FS_END};
+
+const JSClass kProbeClass = JSB_SCRIPT_CLASS("Probe");
+const JSClass kLooseProbeClass = JSB_SCRIPT_CLASS("LooseProbe");
+const JSClass kSealedProbeClass = JSB_SCRIPT_CLASS("SealedProbe");
+const JSClass kOtherClass = JSB_SCRIPT_CLASS("Other");
+
+void registerProbes(JSContext* cx, JS::HandleObject global) {
+    jsb::register_class<Probe>(cx, global, &kProbeClass, jsb::Constructor<Probe>::native,
+                               kProbeMethods, kProbeStatics);
+    jsb::register_class<LooseProbe, Probe>(cx, global, &kLooseProbeClass,
+                                           js_placeholder_constructor<LooseProbe>, kNoMethods);
+    jsb::register_class<SealedProbe>(cx, global, &kSealedProbeClass, jsb_empty_constructor,
+                                     kNoMethods);
+    jsb::register_class<Other>(cx, global, &kOtherClass, jsb::Constructor<Other>::native,
+                               kNoMethods);
+}
+
+class BindingFrameTest : public ScriptHostTest {
+protected:
+    void SetUp() override {
+        static bool once = (ScriptingCore::getInstance()->addRegistrationCallback(registerProbes), true);
+        (void)once;
+        ScriptHostTest::SetUp();
+    }
+
+    // Runs `code`; returns the message of the error it raised ("" when it raised none).
+    std::string errorOf(const std::string& code) {
+        JS::RootedValue result(cx());
+        if (eval(code, &result)) {
+            return "";
+        }
+        return takeException();
+    }
+
+    // The failure reports among the log lines: for each, the function named and the message.
+    static std::vector<std::string> reports(const vorta::test::ScopedLogCapture& log) {
+        static const std::regex where(
+            "^Tessera: jsb: ERROR: File (scripting/javascript/bindings/[A-Za-z_/.]+): Line: [0-9]+, "
+            "Function: ([A-Za-z0-9_]+)$");
+        std::vector<std::string> out;
+        std::vector<std::string> lines = log.lines();
+        for (size_t i = 0; i < lines.size(); ++i) {
+            std::smatch m;
+            if (std::regex_match(lines[i], m, where)) {
+                EXPECT_LT(i + 1, lines.size());
+                std::string message = i + 1 < lines.size() ? lines[i + 1] : "";
+                out.push_back(m[2].str() + ": " + message.substr(std::string("Tessera: ").size()));
+                ++i;
+            }
+        }
+        return out;
+    }
+
+    JSObject* objectOf(const std::string& code) {
+        JS::RootedValue v(cx());
+        EXPECT_TRUE(eval(code, &v)) << takeException();
+        return v.isObject() ? &v.toObject() : nullptr;
+    }
+};
+
+struct Case {
+    const char* code;
+    const char* message;               // "" when the code must succeed
+    std::vector<std::string> logged;   // "function: message" of each report, in order
+};
+
+TEST_F(BindingFrameTest, MessagesAndLogLinesOfEveryFailure) {
+    const Case cases[] = {
+        // The this check comes first, even with a wrong count, and names the native.
+        {"Probe.prototype.getValue.call({}, 1, 2)", "Invalid Native Object",
+         {"js_probe_Probe_getValue: Invalid Native Object"}},
+        {"Probe.prototype.getValue.call(Probe.prototype)", "Invalid Native Object",
+         {"js_probe_Probe_getValue: Invalid Native Object"}},
+        {"Probe.prototype.getValue.call(new Other())", "Invalid Native Object",
+         {"js_probe_Probe_getValue: Invalid Native Object"}},
+        // Count errors carry the smallest accepted count and are not logged.
+        {"new Probe().setValue(1, 2, 3)", "wrong number of arguments: 3, was expecting 1", {}},
+        {"new Probe().mark()", "wrong number of arguments: 0, was expecting 1", {}},
+        {"new Probe().mark(1, true, 3)", "wrong number of arguments: 3, was expecting 1", {}},
+        {"new Probe().getValue(1)", "wrong number of arguments: 1, was expecting 0", {}},
+        // One check after every conversion: the failed conversion reported first (its own log
+        // lines), the binding's lines follow and add no second report.
+        {"var seen = false; new Probe().setBoth('x', {valueOf() { seen = true; return 1; }})",
+         "Error processing arguments",
+         {"jsval_to_int32: Error processing arguments",
+          "js_probe_Probe_setBoth: Error processing arguments"}},
+        {"new Probe().setValue(Symbol())", "can't convert symbol to number",
+         {"jsval_to_int32: Error processing arguments",
+          "js_probe_Probe_setValue: Error processing arguments"}},
+        // Object arguments: a non-object fails the conversion, an object without a live native of
+        // the right class ends the native at once.
+        {"new Probe().adopt(null)", "Error processing arguments",
+         {"js_probe_Probe_adopt: Error processing arguments"}},
+        {"new Probe().adopt(7)", "Error processing arguments",
+         {"js_probe_Probe_adopt: Error processing arguments"}},
+        {"new Probe().adopt({})", "Invalid Native Object",
+         {"js_probe_Probe_adopt: Invalid Native Object"}},
+        {"new Probe().adopt(new Other())", "Invalid Native Object",
+         {"js_probe_Probe_adopt: Invalid Native Object"}},
+        {"var later = false; new Probe().link(1, {}, {valueOf() { later = true; return 2; }})",
+         "Invalid Native Object", {"js_probe_Probe_link: Invalid Native Object"}},
+        // Overloads: arms by count in order; a failed conversion abandons the arm; no arm is the
+        // miss without counts or log; a native-less object is still the precondition failure.
+        {"new Probe().put(null)", "wrong number of arguments", {}},
+        {"new Probe().put()", "wrong number of arguments", {}},
+        {"new Probe().put(new Probe(), 'abc')", "wrong number of arguments",
+         {"jsval_to_int32: Error processing arguments"}},
+        {"new Probe().put({})", "Invalid Native Object", {"js_probe_Probe_put: Invalid Native Object"}},
+        {"Probe.prototype.put.call({}, 1)", "Invalid Native Object",
+         {"js_probe_Probe_put: Invalid Native Object"}},
+        // Static functions: every count mismatch is the overload miss.
+        {"Probe.make(1, 2)", "wrong number of arguments", {}},
+        {"Probe.makeLoose(1)", "wrong number of arguments", {}},
+        // The three constructor kinds.
+        {"new Probe(1)", "wrong number of arguments: 1, was expecting 0", {}},
+        {"new LooseProbe(1, 2, 3)", "", {}},
+        {"new SealedProbe()", "SealedProbe cannot be constructed", {}},
+        {"SealedProbe()", "SealedProbe cannot be constructed", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        vorta::test::ScopedLogCapture log;
+        EXPECT_EQ(errorOf(c.code), c.message);
+        EXPECT_EQ(reports(log), c.logged);
+    }
+    // All conversions were tried before the check; none after the immediate failure.
+    EXPECT_EQ(evalString("seen"), "true");
+    EXPECT_EQ(evalString("later"), "false");
+}
+
+TEST_F(BindingFrameTest, ArgumentsResultsAndOverloadArmsReachTheEngine) {
+    JS::RootedObject probe(cx(), objectOf("var p = new Probe(); p"));
+    auto* native = js_proxy_native_as<Probe>(js_proxy_for_jsobject(probe));
+    ASSERT_NE(native, nullptr);
+
+    evalString("p.setBoth(3.9, 2.5); p.mark(4)");
+    EXPECT_EQ(native->value, 4);
+    EXPECT_FLOAT_EQ(native->real, 2.5f);
+    EXPECT_TRUE(native->flagged);  // the default of the optional argument
+    evalString("p.mark(5, 0)");
+    EXPECT_FALSE(native->flagged);
+
+    evalString("var q = new Probe(); p.put(q, 11)");
+    EXPECT_EQ(native->value, 11);
+    EXPECT_EQ(evalString("p.getPartner() === q"), "true");
+    evalString("p.put(p)");
+    EXPECT_EQ(native->partner, native);
+    EXPECT_EQ(evalString("p.self() === p"), "true");
+    EXPECT_EQ(evalString("new Probe().getPartner()"), "null");
+
+    evalString("p.setLabel('héllo')");
+    EXPECT_EQ(native->label, "héllo");
+    EXPECT_EQ(evalString("p.getLabel()"), "héllo");
+    EXPECT_EQ(evalString("p.doubled(3)"), "33");
+
+    // Results of a declared base type arrive as the class of the dynamic type.
+    EXPECT_EQ(evalString("Probe.makeLoose() instanceof LooseProbe"), "true");
+    EXPECT_EQ(evalString("Probe.make(7).getValue()"), "7");
+    EXPECT_EQ(evalString("Probe.make().getValue()"), "0");
+    // A LooseProbe is a Probe to the class check.
+    EXPECT_EQ(evalString("var l = new LooseProbe('ignored'); l.setValue(2); l.getValue()"), "2");
+
+    EXPECT_EQ(evalString("[Probe.prototype.mark.length, Probe.prototype.put.length, "
+                         "Probe.make.length, Probe.prototype.ctor.length].join()"),
+              "1,1,0,0");
+}
+
+TEST_F(BindingFrameTest, CtorBindsAScriptSubclassToItsOwnNativeAcrossMoves) {
+    JS::RootedObject sub(cx(), objectOf("function Sub() { this.ctor(); }"
+                                        "Sub.prototype = Object.create(Probe.prototype);"
+                                        "var s = new Sub(); s.setValue(3); s"));
+    shrinkingGC(cx());
+    js_proxy* proxy = js_proxy_for_jsobject(sub);
+    ASSERT_NE(proxy, nullptr);
+    auto* native = js_proxy_native_as<Probe>(proxy);
+    ASSERT_NE(native, nullptr);
+    EXPECT_EQ(native->value, 3);
+    EXPECT_EQ(evalString("s.getValue()"), "3");
+    // Bound objects: found again after a move; a native that died leaves a plain object.
+    EXPECT_EQ(evalString("var k = new Probe(); k.setValue(8); k.getValue()"), "8");
+    shrinkingGC(cx());
+    EXPECT_EQ(evalString("k.getValue()"), "8");
+    tessera::PoolManager::sharedPoolManager()->pop();  // the autoreleased natives die
+    tessera::PoolManager::sharedPoolManager()->push();
+    EXPECT_EQ(errorOf("k.getValue()"), "Invalid Native Object");
+}
+
+TEST_F(BindingFrameTest, ClassesRegisterAgainAfterARestart) {
+    EXPECT_EQ(evalString("Object.getOwnPropertyDescriptor(this, 'Probe').writable"), "false");
+    host()->shutDownVM();
+    ASSERT_TRUE(host()->startVM());
+    refreshGlobal();
+    EXPECT_EQ(evalString("var p = new Probe(); p.setValue(6); p.getValue()"), "6");
+    EXPECT_EQ(evalString("Object.getPrototypeOf(LooseProbe.prototype) === Probe.prototype"), "true");
+}
+
+}  // namespace
+}  // namespace scripting_test
