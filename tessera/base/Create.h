@@ -5,15 +5,23 @@
 
 namespace tessera {
 
-// `makeAutoreleased<T>(&T::initWithX, a, b)`: new T, (obj->*init)(a, b); null when init is false.
+// `makeOwned<T>(&T::initWithX, a, b)`: new T, (obj->*init)(a, b); null when init is false. The
+// caller holds the one reference (for the few places that hand it on instead of autoreleasing).
 template <typename T, typename Init, typename... Args>
-T* makeAutoreleased(Init init, Args&&... args) {
+T* makeOwned(Init init, Args&&... args) {
     auto* object = new T();
     if (!(object->*init)(std::forward<Args>(args)...)) {
         delete object;
         return nullptr;
     }
-    object->autorelease();
+    return object;
+}
+
+// `makeAutoreleased<T>(&T::initWithX, a, b)`: makeOwned, then into the autorelease pool.
+template <typename T, typename Init, typename... Args>
+T* makeAutoreleased(Init init, Args&&... args) {
+    T* object = makeOwned<T>(init, std::forward<Args>(args)...);
+    if (object) object->autorelease();
     return object;
 }
 

@@ -33,6 +33,13 @@ public:
     bool supportsDiscardFramebuffer() const { return _supportsDiscardFramebuffer; }
     bool supportsShareableVAO() const { return _supportsShareableVAO; }
 
+    // Stand-ins for what the driver reports, for drivers and tests that need another answer
+    // (a smaller size limit, PVRTC without an upload); a later collectGLCapabilities resets them.
+    void setMaxTextureSize(int size) { _maxTextureSize = size; }
+    void setSupportsPVRTC(bool supports) { _supportsPVRTC = supports; }
+    void setSupportsNPOT(bool supports) { _supportsNPOT = supports; }
+    void setSupportsBGRA8888(bool supports) { _supportsBGRA8888 = supports; }
+
     const char* getTextSetting(const char* key, const char* defaultValue) const;
     bool getFlagSetting(const char* key, bool defaultValue) const;
     double getNumberSetting(const char* key, double defaultValue) const;

@@ -26,6 +26,8 @@
 #include "tessera/scheduler/Scheduler.h"
 #include "tessera/shaders/ShaderCache.h"
 #include "tessera/shaders/ccGLStateCache.h"
+#include "tessera/textures/Texture2D.h"
+#include "tessera/textures/TextureCache.h"
 #include "tessera/base/TypeInfo.h"
 
 namespace tessera {
@@ -111,6 +113,15 @@ void Director::setDefaultValues() {
         _projection = kProjection2D;
     else if (std::strcmp(projection, "custom") == 0)
         _projection = kProjectionCustom;
+    const char* pixelFormat = conf->getTextSetting("tessera.texture.pixel_format_for_png", "rgba8888");
+    if (std::strcmp(pixelFormat, "rgba8888") == 0)
+        Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGBA8888);
+    else if (std::strcmp(pixelFormat, "rgba4444") == 0)
+        Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGBA4444);
+    else if (std::strcmp(pixelFormat, "rgba5551") == 0)
+        Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGB5A1);
+    Texture2D::PVRImagesHavePremultipliedAlpha(
+        conf->getFlagSetting("tessera.texture.pvrv2_has_alpha_premultiplied", false));
 }
 
 // ---- the GL view ----
@@ -440,6 +451,7 @@ void Director::purgeDirector() {
     stopAnimation();
     CCDirectorCaller::destroy();
 
+    TextureCache::destroyInstance();  // stops its loader thread
     ShaderCache::destroyInstance();
     FileUtils::destroyInstance();
     Configuration::destroyInstance();
