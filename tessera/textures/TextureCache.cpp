@@ -225,6 +225,11 @@ void TextureCache::addImageAsyncCallBack(float) {
     }
 }
 
+std::size_t TextureCache::pendingResultCount() {
+    std::lock_guard<std::mutex> lock(_imageInfoMutex);
+    return _imageInfoQueue.size();
+}
+
 void TextureCache::finishRequest(_ImageInfo& info) {
     if (info.image) info.image->release();
     info.image = nullptr;

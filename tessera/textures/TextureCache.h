@@ -86,6 +86,8 @@ public:
 
     // Requests handed out and not yet handed back.
     int getAsyncRefCount() const { return _asyncRefCount; }
+    // Results the worker has handed back that the per-frame callback has not taken yet.
+    std::size_t pendingResultCount();
 
 private:
     Texture2D* addFileTexture(const char* path, bool (Texture2D::*init)(const char*));
