@@ -2,6 +2,7 @@
 #include <AL/al.h>
 
 #include "TesseraAudio/linux/CDFloatInterpolator.h"
+#include "TesseraAudio/linux/CDLongAudioSource.h"
 #include "TesseraAudio/linux/CDPropertyModifier.h"
 #include "TesseraAudio/linux/CDSoundEngine.h"
 #include "TesseraAudio/linux/CDSoundSource.h"
@@ -88,6 +89,21 @@ TEST_F(ModifierTest, PannerBenderAndEngineFader) {
   ALint state = 0;
   alGetSourcei(playing, AL_SOURCE_STATE, &state);
   EXPECT_NE(state, AL_PLAYING);
+}
+
+TEST_F(ModifierTest, AChannelFaderPausesTheMusicAtTheEnd) {
+  auto channel = makeOwned<CDLongAudioSource>(&CDLongAudioSource::init);
+  channel->load(audioFixture("music_short.wav"));
+  channel->setNumberOfLoops(-1);
+  channel->play();
+  auto fader = makeOwned<CDLongAudioSourceFader>(&CDLongAudioSourceFader::init, channel.get(), kIT_Linear, 1.0f, 0.0f);
+  fader->setStopTargetWhenComplete(true);
+  fader->modify(0.5f);
+  EXPECT_FLOAT_EQ(channel->audioSourcePlayer()->volume(), 0.5f);
+  fader->modify(1.0f);
+  EXPECT_FLOAT_EQ(channel->volume(), 0.0f);
+  EXPECT_TRUE(channel->paused());
+  EXPECT_FALSE(channel->isPlaying());
 }
 
 TEST_F(ModifierTest, AModifierRefusesATargetOfAnotherClass) {

@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "TesseraAudio/linux/CDAudioInterruptTargetGroup.h"
 #include "TesseraAudio/linux/CDConfig.h"
 #include "TesseraAudio/linux/CDSoundEngine.h"
 #include "TesseraAudio/linux/CDSoundSource.h"
@@ -197,6 +198,28 @@ TEST_F(SoundEngineTest, APlayWithoutAContextPostsBadContext) {
   EXPECT_EQ(posted, 1);
   alcMakeContextCurrent(engine_->openALContext());
   EXPECT_NE(playTone(), CD_NO_SOURCE);
+}
+
+TEST_F(SoundEngineTest, AnInterruptGroupPassesMuteAndEnableOn) {
+  auto group = makeOwned<CDAudioInterruptTargetGroup>(&CDAudioInterruptTargetGroup::init);
+  group->setMute(true);
+  CDSoundSource* source = engine_->soundSourceForSound(0, 0);
+  source->setGain(0.8f);
+  group->addAudioInterruptTarget(source);
+  group->addAudioInterruptTarget(tessera::String::create("not a target"));
+  EXPECT_TRUE(source->mute()) << "takes the group's value when added";
+  EXPECT_FLOAT_EQ(source->gain(), 0.8f) << "the gain to restore";
+  group->setMute(false);
+  EXPECT_FALSE(source->mute());
+  EXPECT_FLOAT_EQ(source->gain(), 0.8f);
+  source->setLooping(true);
+  ASSERT_TRUE(source->play());
+  group->setEnabled(false);
+  EXPECT_FALSE(source->isPlaying());
+  EXPECT_FALSE(source->play()) << "a disabled source does not play";
+  group->removeAudioInterruptTarget(source);
+  group->setEnabled(true);
+  EXPECT_FALSE(source->enabled());
 }
 
 TEST_F(SoundEngineTest, AReservedSourceMayOutliveItsEngine) {
