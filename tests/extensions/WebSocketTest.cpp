@@ -10,6 +10,7 @@
 #include "os/foundation/Settings.h"
 #include "tests/extensions/FrameTestSupport.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/fakes/TestCertificate.h"
 #include "tests/support/fakes/WsPeer.h"
 
 namespace {
@@ -226,6 +227,42 @@ TEST_F(WebSocketTest, FiftyOpenCloseCycles) {
         socket->close();
         socket.reset();
     }
+}
+
+TEST(SecureWebSocket, WssIsVerifiedAgainstTheConfiguredRoots) {
+    tessera::Director::getInstance();
+    vorta::test::TempDir dir;
+    auto good = vorta::test::makeTestCertificate(dir.path(), "good", "DNS:localhost,IP:127.0.0.1");
+    auto other = vorta::test::makeTestCertificate(dir.path(), "other", "DNS:other.example");
+    vorta::test::WsPeer goodPeer(good.certFile, good.keyFile);
+    vorta::test::WsPeer otherPeer(other.certFile, other.keyFile);
+    struct Case {
+        int port;
+        std::string caFile;
+        const char* first;
+    } cases[] = {
+        {goodPeer.tlsPort(), good.certFile, "open"},
+        {goodPeer.tlsPort(), "", "error"},                 // not among the system's roots
+        {otherPeer.tlsPort(), other.certFile, "error"},    // trusted, but for another name
+    };
+    for (const Case& c : cases) {
+        os::Settings::instance().set("net.caFile", c.caFile);
+        Recorder recorder;
+        auto socket = std::make_unique<WebSocket>();
+        socket->init(recorder, "wss://localhost:" + std::to_string(c.port) + "/secure");
+        ASSERT_TRUE(framesUntil([&] { return !recorder.events.empty(); }));
+        EXPECT_EQ(recorder.events[0], c.first) << c.port << " " << c.caFile;
+        if (recorder.events[0] == "open") {
+            socket->send("secret");
+            ASSERT_TRUE(framesUntil([&] { return recorder.events.size() > 1; }));
+            EXPECT_EQ(recorder.events[1], "text:secret");
+            socket->close();
+        } else {
+            ASSERT_TRUE(framesUntil([&] { return recorder.has("close"); }));
+            EXPECT_EQ(recorder.events, (std::vector<std::string>{"error", "close"}));
+        }
+    }
+    os::Settings::instance().unset("net.caFile");
 }
 
 }  // namespace

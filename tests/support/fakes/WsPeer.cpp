@@ -12,7 +12,9 @@
 
 namespace vorta::test {
 
-WsPeer::WsPeer() {
+WsPeer::WsPeer() : WsPeer(std::string(), std::string()) {}
+
+WsPeer::WsPeer(const std::string& certFile, const std::string& keyFile) {
     int in[2], out[2];
     if (pipe(in) != 0 || pipe(out) != 0) throw std::runtime_error("ws peer: no pipes");
     _pid = fork();
@@ -22,14 +24,19 @@ WsPeer::WsPeer() {
         dup2(out[1], 1);
         close(in[1]);
         close(out[0]);
-        execlp("python3", "python3", VORTA_WS_PEER_SCRIPT, static_cast<char*>(nullptr));
+        if (certFile.empty()) {
+            execlp("python3", "python3", VORTA_WS_PEER_SCRIPT, static_cast<char*>(nullptr));
+        } else {
+            execlp("python3", "python3", VORTA_WS_PEER_SCRIPT, certFile.c_str(), keyFile.c_str(),
+                   static_cast<char*>(nullptr));
+        }
         _exit(127);
     }
     close(in[0]);
     close(out[1]);
     _stdin = in[1];
     FILE* output = fdopen(out[0], "r");
-    if (output == nullptr || std::fscanf(output, "PORT %d %d", &_echoPort, &_silentPort) != 2) {
+    if (output == nullptr || std::fscanf(output, "PORT %d %d %d", &_echoPort, &_silentPort, &_tlsPort) != 3) {
         if (output) std::fclose(output);
         throw std::runtime_error("ws peer: it did not start");
     }

@@ -9,12 +9,15 @@ namespace vorta::test {
 class WsPeer {
 public:
     WsPeer();
+    // Also serves the echo behind TLS with the given PEM certificate and key.
+    WsPeer(const std::string& certFile, const std::string& keyFile);
     ~WsPeer();
     WsPeer(const WsPeer&) = delete;
     WsPeer& operator=(const WsPeer&) = delete;
 
     int echoPort() const { return _echoPort; }
     int silentPort() const { return _silentPort; }
+    int tlsPort() const { return _tlsPort; }
     // "ws://127.0.0.1:<echo port>" + path.
     std::string url(const std::string& path = "/echo") const;
 
@@ -23,6 +26,7 @@ private:
     int _stdin = -1;
     int _echoPort = 0;
     int _silentPort = 0;
+    int _tlsPort = 0;
 };
 
 // A loopback port that nothing listens on (bound once, then closed).

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The game's WebSocket peer as a loopback fake (Python standard library only).
 
-Prints "PORT <echo> <silent>" as its first line and serves until stdin closes:
+Prints "PORT <echo> <silent> <tls>" as its first line and serves until stdin closes (<tls> is 0
+unless started with CERT_FILE KEY_FILE as arguments):
 - <echo> accepts the handshake (answering with the first protocol offered, if any) and echoes
   every text and binary message as one frame. Text commands:
     "bye"         answers with a close frame (status 1000) and closes
@@ -9,11 +10,13 @@ Prints "PORT <echo> <silent>" as its first line and serves until stdin closes:
     "handshake?"  answers with a text frame: JSON of the request's path, protocols and origin
     "big:<n>"     answers with a text frame of n bytes "x"
 - <silent> accepts connections and never answers the handshake.
+- <tls> is <echo> behind TLS with the given certificate.
 """
 import base64
 import hashlib
 import json
 import socket
+import ssl
 import struct
 import sys
 import threading
@@ -135,12 +138,30 @@ def listener():
     return s
 
 
+def serve_tls(context):
+    def handler(conn):
+        try:
+            conn = context.wrap_socket(conn, server_side=True)
+        except (ssl.SSLError, OSError):
+            conn.close()  # a client that refused the certificate
+            return
+        serve(conn)
+    return handler
+
+
 def main():
     echo, silent = listener(), listener()
     held = []
     threading.Thread(target=accept_loop, args=(echo, serve), daemon=True).start()
     threading.Thread(target=accept_loop, args=(silent, held.append), daemon=True).start()
-    print("PORT %d %d" % (echo.getsockname()[1], silent.getsockname()[1]), flush=True)
+    tls_port = 0
+    if len(sys.argv) == 3:
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(sys.argv[1], sys.argv[2])
+        secure = listener()
+        tls_port = secure.getsockname()[1]
+        threading.Thread(target=accept_loop, args=(secure, serve_tls(context)), daemon=True).start()
+    print("PORT %d %d %d" % (echo.getsockname()[1], silent.getsockname()[1], tls_port), flush=True)
     sys.stdin.read()
 
 
