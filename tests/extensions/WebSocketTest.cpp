@@ -207,14 +207,15 @@ TEST_F(WebSocketTest, CloseDeliversOneCloseAtOnceAndDropsEverythingAfter) {
 TEST_F(WebSocketTest, SendBeforeOpenIsDroppedAndCloseWhileConnecting) {
     socket = std::make_unique<WebSocket>();
     socket->init(recorder, peer.url());
-    EXPECT_EQ(socket->getReadyState(), WebSocket::State::CONNECTING);
     socket->send("too early");
     ASSERT_TRUE(framesUntil([&] { return !recorder.events.empty(); }));
     EXPECT_EQ(roundTrip("first"), "text:first");
 
+    // A peer that never answers keeps the socket connecting until it is closed.
     Recorder other;
     WebSocket connecting;
-    connecting.init(other, peer.url());
+    connecting.init(other, "ws://127.0.0.1:" + std::to_string(peer.silentPort()) + "/");
+    EXPECT_EQ(connecting.getReadyState(), WebSocket::State::CONNECTING);
     connecting.close();
     EXPECT_EQ(other.events, std::vector<std::string>{"close"});
 }
