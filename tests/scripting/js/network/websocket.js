@@ -137,8 +137,8 @@ test("refused and silent peers give onerror then onclose", function () {
         var events = [];
         ws.onerror = function (e) { events.push(e.type); };
         ws.onclose = function (e) { events.push(e.type); };
-        // The refused one may already have failed on its thread.
-        if (url === peers.silent) assert.equal(ws.readyState, WebSocket.CONNECTING);
+        // Either may already have failed on its thread (the time-out is one second).
+        assert(ws.readyState === WebSocket.CONNECTING || ws.readyState >= WebSocket.CLOSING);
         until(function () { return events.indexOf("close") >= 0; });
         __testHost.frames(5);
         assert.deepEqual(events, ["error", "close"], url);
