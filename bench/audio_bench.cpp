@@ -40,9 +40,17 @@ std::string writeTone(const char* name, int format, int channels, double seconds
   return path;
 }
 
+// The benchmark's Ogg file, removed at exit.
+struct OggFile {
+  std::string path = writeTone("tone.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2, kSeconds);
+  ~OggFile() {
+    if (!path.empty()) unlink(path.c_str());
+  }
+};
+
 const std::string& oggFile() {
-  static std::string path = writeTone("tone.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2, kSeconds);
-  return path;
+  static OggFile file;
+  return file.path;
 }
 
 void perAudioSecond(benchmark::State& state, double audioSecondsPerIteration) {
