@@ -122,8 +122,7 @@ void registerProbes(JSContext* cx, JS::HandleObject global) {
 class BindingFrameTest : public ScriptHostTest {
 protected:
     void SetUp() override {
-        static bool once = (ScriptingCore::getInstance()->addRegistrationCallback(registerProbes), true);
-        (void)once;
+        addRegistrationOnce(registerProbes);
         ScriptHostTest::SetUp();
     }
 
@@ -284,6 +283,8 @@ TEST_F(BindingFrameTest, CtorBindsAScriptSubclassToItsOwnNativeAcrossMoves) {
     EXPECT_EQ(evalString("var k = new Probe(); k.setValue(8); k.getValue()"), "8");
     shrinkingGC(cx());
     EXPECT_EQ(evalString("k.getValue()"), "8");
+    // ctor on an object of a bound class replaces its pair (the slot follows the new record).
+    EXPECT_EQ(evalString("var r = new Probe(); r.setValue(5); r.ctor(); r.getValue()"), "0");
     tessera::PoolManager::sharedPoolManager()->pop();  // the autoreleased natives die
     tessera::PoolManager::sharedPoolManager()->push();
     EXPECT_EQ(errorOf("k.getValue()"), "Invalid Native Object");

@@ -10,6 +10,7 @@
 
 #include "os/foundation/RunLoop.h"
 #include "os/foundation/Settings.h"
+#include "scripting/javascript/bindings/generated/jsb_tessera_auto.h"
 #include "scripting/javascript/bindings/js_type_class.h"
 #include "tessera/base/PoolManager.h"
 #include "tessera/base/ScriptEngineManager.h"
@@ -155,6 +156,19 @@ std::string ScriptHostTest::takeException() {
     std::string message = builder.report()->message().c_str();
     JS_ClearPendingException(cx());
     return message;
+}
+
+void addRegistrationOnce(RegistrationFunction function) {
+    static std::vector<RegistrationFunction> added;
+    if (std::find(added.begin(), added.end(), function) == added.end()) {
+        added.push_back(function);
+        ScriptingCore::getInstance()->addRegistrationCallback(function);
+    }
+}
+
+void CoreScriptTest::SetUp() {
+    addRegistrationOnce(register_all_tessera);
+    ScriptHostTest::SetUp();
 }
 
 std::string ScriptHostTest::writeFile(const std::string& name, const std::string& content) {

@@ -90,4 +90,13 @@ private:
     uint64_t _globalTeardown = 0;
 };
 
+// The host fixture with the core classes ("cc") registered, as the client registers them.
+class CoreScriptTest : public ScriptHostTest {
+protected:
+    void SetUp() override;
+};
+
+// Adds `function` to the host's registration list once per process (before the next VM).
+void addRegistrationOnce(RegistrationFunction function);
+
 }  // namespace scripting_test

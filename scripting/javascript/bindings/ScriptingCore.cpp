@@ -313,10 +313,6 @@ void ScriptingCore::removeProxiesOfObject(tessera::Object* object) {
     js_remove_proxies_of_native(static_cast<void*>(object));
 }
 
-int ScriptingCore::dispatchEvent(tessera::ScriptEvent*) {
-    return 0;
-}
-
 void ScriptingCore::reportPendingException() {
     JSContext* cx = _cx;
     if (cx == nullptr || !JS_IsExceptionPending(cx)) {

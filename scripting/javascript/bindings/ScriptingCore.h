@@ -13,12 +13,18 @@
 struct JSContext;
 class JSObject;
 namespace JS {
+class Value;
+class HandleValueArray;
 template <typename T>
 class Handle;
-}
+template <typename T>
+class MutableHandle;
+}  // namespace JS
 
 namespace tessera {
 class Object;
+class Set;
+class Touch;
 struct ScriptEvent;
 }  // namespace tessera
 
@@ -86,7 +92,35 @@ public:
     int getScriptKind() override { return tessera::kScriptKindJavaScript; }
     void removeProxiesOfObject(tessera::Object* object) override;
     void dropScriptHandler(int) override {}
+    // The engine's events (node life cycle, menu items, touches, keys, the accelerometer) become
+    // calls of the script function of that name on the native's script object. 0 for a null
+    // event, an ignored kind or a native without script object.
     int dispatchEvent(tessera::ScriptEvent* event) override;
+
+    // Calls the function property `name` of `owner` (an object) with `args` through the call
+    // guard. False when the owner is no object, has no such property or it is undefined, or the
+    // call failed.
+    bool callFunctionByName(JS::Handle<JS::Value> owner, const char* name,
+                            const JS::HandleValueArray& args, JS::MutableHandle<JS::Value> result);
+    bool callFunctionByName(JS::Handle<JS::Value> owner, const char* name,
+                            const JS::HandleValueArray& args);
+    // Calls `name` on the native's script object with one argument (the object, or null). True
+    // only when the function exists and returned the boolean true.
+    bool callFunctionWithObject(tessera::Object* native, const char* name, JSObject* argument);
+    // Keeps a value in slot 0 or 1 of a script object: its reserved slot where its class has one,
+    // otherwise the side slot of its proxy record. False when neither exists.
+    bool storeReservedSlot(int slot, JS::Handle<JSObject*> object, JS::Handle<JS::Value> value);
+    // The value storeReservedSlot keeps (undefined when none).
+    JS::Value loadReservedSlot(int slot, JS::Handle<JSObject*> object);
+
+    // Touches for a script delegate object (the all-at-once and the one-by-one events); each
+    // returns 1. The touches' script objects live only for the call.
+    int sendTouchesToJSObject(int action, tessera::Set* touches, JS::Handle<JSObject*> target);
+    int sendTouchToJSObject(int action, tessera::Touch* touch, JS::Handle<JSObject*> target);
+    // As above, writing the function's return value into `result` when the function exists.
+    int sendTouchToJSObjectWithResult(int action, tessera::Touch* touch,
+                                      JS::Handle<JSObject*> target,
+                                      JS::MutableHandle<JS::Value> result);
 
 private:
     friend class ScriptCallGuard;

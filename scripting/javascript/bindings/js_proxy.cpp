@@ -1,6 +1,7 @@
 #include "scripting/javascript/bindings/js_proxy.h"
 
 #include <js/GCHashTable.h>
+#include <js/Object.h>
 #include <js/RootingAPI.h>
 #include <js/TracingAPI.h>
 
@@ -23,6 +24,22 @@ using ScriptToNative = JS::GCHashMap<JS::Heap<JSObject*>, js_proxy*,
 
 std::optional<JS::PersistentRooted<ScriptToNative>> g_script_table;
 std::unordered_map<void*, js_proxy*> g_native_table;
+
+bool keepsSlot(JSObject* object) {
+    return object != nullptr && (JS::GetClass(object)->flags & kJsbProxySlotFlag) != 0;
+}
+
+// Forgets the record in the object's slot when the slot holds it.
+void clearSlot(js_proxy* record) {
+    JSObject* object = record->script_object.unbarrieredGet();
+    if (!keepsSlot(object)) {
+        return;
+    }
+    const JS::Value& slot = JS::GetReservedSlot(object, kJsbProxySlot);
+    if (!slot.isUndefined() && slot.toPrivate() == record) {
+        JS::SetReservedSlot(object, kJsbProxySlot, JS::UndefinedValue());
+    }
+}
 
 [[noreturn]] void outOfMemory() {
     tessera::log("%s", "jsb: out of memory in the proxy tables");
@@ -61,6 +78,7 @@ void proxy_tables_clear() {
     g_native_table.clear();
     if (g_script_table) {
         for (auto r = g_script_table->get().all(); !r.empty(); r.popFront()) {
+            clearSlot(r.front().value());
             delete r.front().value();
         }
         g_script_table->get().clear();
@@ -98,6 +116,9 @@ js_proxy* new_proxy_pair(void* key, void* native, tessera::Object* engine, uint3
     if (!g_script_table->put(script_object.get(), scriptRecord)) {
         outOfMemory();
     }
+    if (keepsSlot(script_object)) {
+        JS::SetReservedSlot(script_object, kJsbProxySlot, JS::PrivateValue(scriptRecord));
+    }
     return scriptRecord;
 }
 
@@ -116,6 +137,10 @@ js_proxy* js_proxy_for_jsobject(JSObject* script_object) {
     if (!script_object || !g_script_table) {
         return nullptr;
     }
+    if (keepsSlot(script_object)) {
+        const JS::Value& slot = JS::GetReservedSlot(script_object, kJsbProxySlot);
+        return slot.isUndefined() ? nullptr : static_cast<js_proxy*>(slot.toPrivate());
+    }
     auto p = g_script_table->lookup(script_object);
     return p ? p->value() : nullptr;
 }
@@ -129,6 +154,7 @@ void js_remove_proxy_pair(js_proxy* native_record, js_proxy* script_record) {
         delete native_record;
     }
     if (script_record) {
+        clearSlot(script_record);
         if (g_script_table) {
             auto p = g_script_table->lookup(script_record->script_object);
             if (p && p->value() == script_record) {

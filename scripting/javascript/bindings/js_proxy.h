@@ -29,6 +29,12 @@ struct js_proxy {
     JS::Heap<JS::Value> side_slots[2];
 };
 
+// Script classes with this flag (the binding frame's) keep their objects' script-to-native record
+// in reserved slot kJsbProxySlot as well, so a lookup from such an object reads one slot instead of
+// hashing. The tables keep the slot in step with the record.
+inline constexpr uint32_t kJsbProxySlotFlag = JSCLASS_USERBIT1;
+inline constexpr uint32_t kJsbProxySlot = 2;
+
 // Pairs `native` with `script_object` and returns the script-to-native record. A pair that either
 // of them already has is removed first, so neither key ever has two pairs. Out of memory ends the
 // process.
@@ -97,7 +103,14 @@ T* js_proxy_native_as(const js_proxy* proxy) {
         return nullptr;
     }
     if constexpr (std::is_base_of_v<tessera::Object, T>) {
-        return proxy->engine_object ? dynamic_cast<T*>(proxy->engine_object) : nullptr;
+        if (proxy->engine_object == nullptr) {
+            return nullptr;
+        }
+        // Paired as a T (or a class derived from it): no run-time cast needed.
+        if (proxy->type_id == TypeTest<T>::s_id()) {
+            return static_cast<T*>(proxy->engine_object);
+        }
+        return dynamic_cast<T*>(proxy->engine_object);
     } else {
         return proxy->type_id == TypeTest<T>::s_id() ? static_cast<T*>(proxy->native_object)
                                                       : nullptr;

@@ -76,9 +76,13 @@
 #define JSB_METHOD(name) JSB_FN(#name, jsb::Method, JSB_PREFIX #name, &Self::name)
 // The "ctor" method of a class whose engine type is T.
 #define JSB_CTOR(T) JS_FN("ctor", (jsb::ctor<T>), 0, JSB_FN_ATTRS)
-// A generated script class record: two reserved slots, default hooks.
-#define JSB_SCRIPT_CLASS(name) \
-    { name, JSCLASS_HAS_RESERVED_SLOTS(2), nullptr, nullptr, nullptr, nullptr }
+// A generated script class record: reserved slots 0 and 1 for callbacks (menu items), slot 2 for
+// the object's proxy record (a lookup without hashing); default hooks.
+#define JSB_SCRIPT_CLASS(name)                                                           \
+    {                                                                                    \
+        name, JSCLASS_HAS_RESERVED_SLOTS(3) | kJsbProxySlotFlag, nullptr, nullptr, nullptr, \
+            nullptr                                                                      \
+    }
 
 // The refusing constructor shared by the classes scripts may not construct: it raises the
 // catchable error "<Class> cannot be constructed" and creates nothing.
@@ -180,6 +184,10 @@ struct Conv<T, std::enable_if_t<std::is_same_v<T, uint8_t> || std::is_same_v<T, 
 template <class T>
 struct Conv<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static bool from(JSContext* cx, JS::HandleValue v, T* out) {
+        if (v.isNumber()) {  // the common case, without a call
+            *out = static_cast<T>(v.toNumber());
+            return true;
+        }
         double d = 0;
         if (!detail::to_number(cx, v, &d)) {
             return false;

@@ -1,0 +1,335 @@
+// The engine's events into scripts, and the host's call-by-name service.
+#include <js/CallAndConstruct.h>
+#include <js/Object.h>
+#include <js/PropertyAndElement.h>
+#include <jsapi.h>
+
+#include <vector>
+
+#include "scripting/javascript/bindings/JSCallbackWrapper.h"
+#include "scripting/javascript/bindings/ScriptCallGuard.h"
+#include "scripting/javascript/bindings/ScriptingCore.h"
+#include "scripting/javascript/bindings/js_manual_conversions.h"
+#include "scripting/javascript/bindings/js_proxy.h"
+#include "scripting/javascript/bindings/js_type_class.h"
+#include "scripting/javascript/bindings/js_type_instances.h"
+#include "tessera/base/Array.h"
+#include "tessera/base/ScriptEvent.h"
+#include "tessera/base/Set.h"
+#include "tessera/director/Director.h"
+#include "tessera/input/Acceleration.h"
+#include "tessera/input/Touch.h"
+#include "tessera/scene/Node.h"
+#include "tessera/scheduler/Scheduler.h"
+
+namespace {
+
+const char* const kNodeFunctions[] = {"onEnter", "onExit", "onEnterTransitionDidFinish",
+                                      "onExitTransitionDidStart"};
+const char* const kTouchFunctions[] = {"onTouchBegan", "onTouchMoved", "onTouchEnded",
+                                       "onTouchCancelled"};
+const char* const kTouchesFunctions[] = {"onTouchesBegan", "onTouchesMoved", "onTouchesEnded",
+                                         "onTouchesCancelled"};
+
+// An action code outside 0 to 3 names no function.
+const char* touchFunction(const char* const (&names)[4], int action) {
+    return action >= 0 && action < 4 ? names[action] : nullptr;
+}
+
+JSObject* scriptObjectOf(tessera::Object* native) {
+    js_proxy* proxy = js_proxy_for_native(static_cast<void*>(native));
+    return proxy ? proxy->script_object.get() : nullptr;
+}
+
+// A touch's script object, made for one delivery.
+JSObject* touchObject(JSContext* cx, tessera::Touch* touch) {
+    js_proxy* proxy = js_get_or_create_proxy<tessera::Touch>(cx, touch);
+    return proxy ? proxy->script_object.get() : nullptr;
+}
+
+void dropTouch(tessera::Touch* touch) {
+    js_remove_proxies_of_native(static_cast<void*>(static_cast<tessera::Object*>(touch)));
+}
+
+// The touches of a set as a script array, in the set's order (a failed store ends it).
+JSObject* touchArray(JSContext* cx, tessera::Set* touches) {
+    JS::RootedObject array(cx, JS::NewArrayObject(cx, 0));
+    if (!array) {
+        return nullptr;
+    }
+    uint32_t index = 0;
+    JS::RootedValue element(cx);
+    for (tessera::Object* member : *touches) {
+        auto* touch = dynamic_cast<tessera::Touch*>(member);
+        JSObject* object = touch ? touchObject(cx, touch) : nullptr;
+        element.setObjectOrNull(object);
+        if (!JS_SetElement(cx, array, index++, element)) {
+            break;
+        }
+    }
+    return array;
+}
+
+void dropTouches(tessera::Set* touches) {
+    for (tessera::Object* member : *touches) {
+        if (auto* touch = dynamic_cast<tessera::Touch*>(member)) {
+            dropTouch(touch);
+        }
+    }
+}
+
+// The wrappers kept for a script object (retained while they are worked on).
+std::vector<tessera::Retained<JSScheduleWrapper>> schedulesOf(JSObject* object) {
+    std::vector<tessera::Retained<JSScheduleWrapper>> wrappers;
+    for (JSScheduleWrapper* wrapper :
+         JSScheduleWrapper::wrappersIn(JSScheduleWrapper::targetsForJSObject(object))) {
+        wrappers.emplace_back(wrapper);
+    }
+    return wrappers;
+}
+
+}  // namespace
+
+bool ScriptingCore::callFunctionByName(JS::HandleValue owner, const char* name,
+                                       const JS::HandleValueArray& args,
+                                       JS::MutableHandleValue result) {
+    JSContext* cx = _cx;
+    if (cx == nullptr || !owner.isObject() || name == nullptr) {
+        return false;
+    }
+    JS::RootedObject object(cx, &owner.toObject());
+    ScriptCallGuard guard(cx, object);
+    bool found = false;
+    if (!JS_HasProperty(cx, object, name, &found) || !found) {
+        return false;
+    }
+    JS::RootedValue function(cx);
+    if (!JS_GetProperty(cx, object, name, &function) || function.isUndefined()) {
+        return false;
+    }
+    return JS_CallFunctionName(cx, object, name, args, result);
+}
+
+bool ScriptingCore::callFunctionByName(JS::HandleValue owner, const char* name,
+                                       const JS::HandleValueArray& args) {
+    if (_cx == nullptr) {
+        return false;
+    }
+    JS::RootedValue result(_cx);
+    return callFunctionByName(owner, name, args, &result);
+}
+
+bool ScriptingCore::callFunctionWithObject(tessera::Object* native, const char* name,
+                                           JSObject* argument) {
+    JSContext* cx = _cx;
+    if (cx == nullptr || native == nullptr || name == nullptr) {
+        return false;
+    }
+    JS::RootedObject argumentObject(cx, argument);
+    JS::RootedValue owner(cx, JS::ObjectOrNullValue(scriptObjectOf(native)));
+    if (owner.isNull()) {
+        return false;
+    }
+    JS::RootedValue value(cx, JS::ObjectOrNullValue(argumentObject));
+    JS::RootedValue result(cx, JS::Int32Value(0));
+    callFunctionByName(owner, name, JS::HandleValueArray(value), &result);
+    return result.isBoolean() && result.toBoolean();
+}
+
+bool ScriptingCore::storeReservedSlot(int slot, JS::HandleObject object, JS::HandleValue value) {
+    if (!object || slot < 0 || slot > 1) {
+        return false;
+    }
+    // Objects of a script subclass (paired through "ctor") are plain objects without slots.
+    if (static_cast<uint32_t>(slot) < JSCLASS_RESERVED_SLOTS(JS::GetClass(object))) {
+        JS::SetReservedSlot(object, slot, value);
+        return true;
+    }
+    js_proxy* proxy = js_proxy_for_jsobject(object);
+    if (proxy == nullptr) {
+        return false;
+    }
+    proxy->side_slots[slot] = value;
+    return true;
+}
+
+JS::Value ScriptingCore::loadReservedSlot(int slot, JS::HandleObject object) {
+    if (!object || slot < 0 || slot > 1) {
+        return JS::UndefinedValue();
+    }
+    if (static_cast<uint32_t>(slot) < JSCLASS_RESERVED_SLOTS(JS::GetClass(object))) {
+        return JS::GetReservedSlot(object, slot);
+    }
+    js_proxy* proxy = js_proxy_for_jsobject(object);
+    return proxy ? proxy->side_slots[slot].get() : JS::UndefinedValue();
+}
+
+int ScriptingCore::sendTouchesToJSObject(int action, tessera::Set* touches,
+                                         JS::HandleObject target) {
+    JSContext* cx = _cx;
+    if (cx == nullptr || touches == nullptr || !target) {
+        return 1;
+    }
+    if (const char* name = touchFunction(kTouchesFunctions, action)) {
+        JS::RootedValue owner(cx, JS::ObjectValue(*target));
+        JS::RootedValue array(cx, JS::ObjectOrNullValue(touchArray(cx, touches)));
+        callFunctionByName(owner, name, JS::HandleValueArray(array));
+    }
+    dropTouches(touches);
+    return 1;
+}
+
+int ScriptingCore::sendTouchToJSObject(int action, tessera::Touch* touch, JS::HandleObject target) {
+    if (_cx == nullptr) {
+        return 1;
+    }
+    JS::RootedValue result(_cx);
+    return sendTouchToJSObjectWithResult(action, touch, target, &result);
+}
+
+int ScriptingCore::sendTouchToJSObjectWithResult(int action, tessera::Touch* touch,
+                                                 JS::HandleObject target,
+                                                 JS::MutableHandleValue result) {
+    JSContext* cx = _cx;
+    if (cx == nullptr || touch == nullptr || !target) {
+        return 1;
+    }
+    if (const char* name = touchFunction(kTouchFunctions, action)) {
+        JS::RootedValue owner(cx, JS::ObjectValue(*target));
+        JS::RootedValue object(cx, JS::ObjectOrNullValue(touchObject(cx, touch)));
+        callFunctionByName(owner, name, JS::HandleValueArray(object), result);
+    }
+    dropTouch(touch);
+    return 1;
+}
+
+int ScriptingCore::dispatchEvent(tessera::ScriptEvent* event) {
+    JSContext* cx = _cx;
+    if (event == nullptr || cx == nullptr) {
+        return 0;
+    }
+    switch (event->kind) {
+        case tessera::NodeLifecycleEvent: {
+            auto* data = static_cast<tessera::ScriptEventBasicData*>(event->data);
+            if (data == nullptr || data->nativeObject == nullptr || data->value == nullptr) {
+                return 0;
+            }
+            JS::RootedObject object(cx, scriptObjectOf(data->nativeObject));
+            if (!object) {
+                return 0;
+            }
+            int action = *static_cast<int*>(data->value);
+            auto* node = dynamic_cast<tessera::Node*>(data->nativeObject);
+            JS::RootedValue owner(cx, JS::ObjectValue(*object));
+            JS::RootedValue one(cx, JS::Int32Value(1));
+            if (action >= tessera::kNodeOnEnter && action <= tessera::kNodeOnExitTransitionDidStart) {
+                callFunctionByName(owner, kNodeFunctions[action], JS::HandleValueArray(one));
+            }
+            tessera::Scheduler* scheduler = node ? node->getScheduler() : nullptr;
+            if (action == tessera::kNodeOnEnter || action == tessera::kNodeOnExit) {
+                // The node's script schedules follow it on and off the stage.
+                if (scheduler != nullptr) {
+                    for (auto& wrapper : schedulesOf(object)) {
+                        if (action == tessera::kNodeOnEnter) {
+                            scheduler->resumeTarget(wrapper.get());
+                        } else {
+                            scheduler->pauseTarget(wrapper.get());
+                        }
+                    }
+                }
+            } else if (action == tessera::kNodeOnCleanup) {
+                if (tessera::Array* calls = JSCallFuncWrapper::targetsOfNode(node)) {
+                    calls->removeAllObjects();
+                }
+                // Unscheduled where they run: the node's own scheduler, and the director's when
+                // that is another one.
+                tessera::Scheduler* shared = tessera::Director::getInstance()->getScheduler();
+                for (auto& wrapper : schedulesOf(object)) {
+                    if (scheduler != nullptr) {
+                        scheduler->unscheduleAllCallbacksForTarget(wrapper.get());
+                    }
+                    if (shared != nullptr && shared != scheduler) {
+                        shared->unscheduleAllCallbacksForTarget(wrapper.get());
+                    }
+                }
+                JSScheduleWrapper::removeAllTargetsOfJSObject(object);
+            }
+            return 1;
+        }
+        case tessera::MenuItemActivatedEvent: {
+            auto* data = static_cast<tessera::ScriptEventBasicData*>(event->data);
+            if (data == nullptr || data->nativeObject == nullptr) {
+                return 0;
+            }
+            JS::RootedObject item(cx, scriptObjectOf(data->nativeObject));
+            if (!item) {
+                return 0;
+            }
+            JS::RootedValue callback(cx, loadReservedSlot(0, item));
+            if (callback.isUndefined()) {
+                return 1;
+            }
+            JS::RootedValue thisValue(cx, loadReservedSlot(1, item));
+            JS::RootedObject self(cx, thisValue.isObject() ? &thisValue.toObject() : item.get());
+            ScriptCallGuard guard(cx, item);
+            JS::RootedValue argument(cx, JS::ObjectValue(*item));
+            JS::RootedValue result(cx);
+            JS_CallFunctionValue(cx, self, callback, JS::HandleValueArray(argument), &result);
+            return 1;
+        }
+        case tessera::SingleTouchEvent: {
+            auto* data = static_cast<tessera::ScriptEventTouchData*>(event->data);
+            if (data == nullptr || data->nativeObject == nullptr || data->touch == nullptr) {
+                return 0;
+            }
+            bool claimed = false;
+            if (const char* name = touchFunction(kTouchFunctions, data->action)) {
+                JS::RootedObject touch(cx, touchObject(cx, data->touch));
+                claimed = callFunctionWithObject(data->nativeObject, name, touch);
+            }
+            dropTouch(data->touch);
+            return claimed ? 1 : 0;
+        }
+        case tessera::MultiTouchEvent: {
+            auto* data = static_cast<tessera::ScriptEventTouchesData*>(event->data);
+            if (data == nullptr || data->nativeObject == nullptr || data->touches == nullptr) {
+                return 0;
+            }
+            if (const char* name = touchFunction(kTouchesFunctions, data->action)) {
+                JS::RootedObject array(cx, touchArray(cx, data->touches));
+                callFunctionWithObject(data->nativeObject, name, array);
+            }
+            dropTouches(data->touches);
+            return 1;
+        }
+        case tessera::KeyPressEvent: {
+            auto* data = static_cast<tessera::ScriptEventKeypadData*>(event->data);
+            if (data == nullptr || data->nativeObject == nullptr) {
+                return 0;
+            }
+            JS::RootedValue owner(cx, JS::ObjectOrNullValue(scriptObjectOf(data->nativeObject)));
+            if (owner.isNull()) {
+                return 0;
+            }
+            if (data->action == 1) {
+                callFunctionByName(owner, "backClicked", JS::HandleValueArray::empty());
+            } else if (data->action == 2) {
+                callFunctionByName(owner, "menuClicked", JS::HandleValueArray::empty());
+            }
+            return 1;
+        }
+        case tessera::AccelerationEvent: {
+            auto* data = static_cast<tessera::ScriptEventBasicData*>(event->data);
+            if (data == nullptr || data->nativeObject == nullptr || data->value == nullptr) {
+                return 0;
+            }
+            JS::RootedValue sample(
+                cx, ccacceleration_to_jsval(cx, *static_cast<tessera::Acceleration*>(data->value)));
+            JS::RootedObject object(cx, sample.isObject() ? &sample.toObject() : nullptr);
+            callFunctionWithObject(data->nativeObject, "onAccelerometer", object);
+            return 1;
+        }
+        default:
+            return 0;
+    }
+}
