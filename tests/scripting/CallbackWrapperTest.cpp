@@ -158,21 +158,24 @@ TEST_F(CallbackWrapperTest, ARestartDropsEveryScheduleAndRootAndTheNewVmWorks) {
     tessera::Scheduler* scheduler = tessera::Director::getInstance()->getScheduler();
     evalString("var ticks = 0; var n = new cc.Node(); var pure = {};"
                "function tick() { ++ticks; }");
-    JS::RootedObject n(cx(), objectOf("n")), pure(cx(), objectOf("pure"));
-    JS::RootedObject tick(cx(), objectOf("tick"));
     auto onNode = wrapper<JSScheduleWrapper>("tick", "n");
     auto onPure = wrapper<JSScheduleWrapper>("tick", "pure");
-    onPure->setPureScriptTarget(pure);
     auto call = wrapper<JSCallFuncWrapper>("tick", "undefined");
     const unsigned held = onNode->retainCount();
-    for (auto* w : {onNode.get(), onPure.get()}) {
-        w->setScheduler(scheduler);
-        scheduler->scheduleCallbackForTarget(schedule_selector(JSScheduleWrapper::onScheduledTick), w,
-                                             0, false);
-        JSScheduleWrapper::addTargetForFunction(tick, w);
+    {
+        // Roots of this VM end before it does.
+        JS::RootedObject n(cx(), objectOf("n")), pure(cx(), objectOf("pure"));
+        JS::RootedObject tick(cx(), objectOf("tick"));
+        onPure->setPureScriptTarget(pure);
+        for (auto* w : {onNode.get(), onPure.get()}) {
+            w->setScheduler(scheduler);
+            scheduler->scheduleCallbackForTarget(
+                schedule_selector(JSScheduleWrapper::onScheduledTick), w, 0, false);
+            JSScheduleWrapper::addTargetForFunction(tick, w);
+        }
+        JSScheduleWrapper::addTargetForJSObject(n, onNode.get());
+        JSScheduleWrapper::addTargetForJSObject(pure, onPure.get());
     }
-    JSScheduleWrapper::addTargetForJSObject(n, onNode.get());
-    JSScheduleWrapper::addTargetForJSObject(pure, onPure.get());
     scheduler->update(0.1f);
     scheduler->update(0.1f);
     EXPECT_EQ(evalString("ticks"), "2");
