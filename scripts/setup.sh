@@ -17,7 +17,7 @@ PACKAGES=(
   fonts-dejavu-core fonts-wqy-microhei
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev libcpp-httplib-dev
-  python3 python3-cryptography
+  python3 python3-cryptography python3-fonttools
 )
 
 missing=()

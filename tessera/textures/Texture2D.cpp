@@ -235,6 +235,8 @@ bool Texture2D::initWithPVRFile(const char* file) {
     _hasPremultipliedAlpha = s_PVRHaveAlphaPremultiplied;
     _pixelFormat = pvr->getFormat();
     _hasMipmaps = pvr->getNumberOfMipmaps() > 1;
+    // Its own draw operations need a program, as for every other kind of texture.
+    setShaderProgram(ShaderCache::getInstance()->programForKey(kShader_PositionTexture));
     pvr->release();
     return true;
 }
@@ -250,6 +252,7 @@ bool Texture2D::initWithETCFile(const char* file) {
         _pixelsHigh = static_cast<unsigned int>(etc->getHeight());
         _contentSize = Size(static_cast<float>(_pixelsWide), static_cast<float>(_pixelsHigh));
         _hasPremultipliedAlpha = true;
+        setShaderProgram(ShaderCache::getInstance()->programForKey(kShader_PositionTexture));
     }
     etc->release();
     return ok;
