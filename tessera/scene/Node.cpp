@@ -7,6 +7,7 @@
 #include "tessera/base/Log.h"
 #include "tessera/base/MatrixStack.h"
 #include "tessera/base/ScriptEngineManager.h"
+#include "tessera/components/ComponentContainer.h"
 #include "tessera/config/Camera.h"
 #include "tessera/director/Director.h"
 #include "tessera/input/Touch.h"
@@ -33,9 +34,12 @@ Node::Node() {
     if (_scheduler) _scheduler->retain();
     ScriptEngineProtocol* engine = ScriptEngineManager::getInstance()->installedEngine();
     _scriptKind = engine ? engine->getScriptKind() : kScriptKindNone;
+    _componentContainer = std::make_unique<ComponentContainer>(this);
 }
 
 Node::~Node() {
+    // Before the scheduler goes: removing the components unschedules this node's update there.
+    _componentContainer->removeAll();
     if (_actionManager) _actionManager->release();
     if (_scheduler) _scheduler->release();
     if (_camera) _camera->release();
@@ -61,7 +65,9 @@ Node* Node::create() {
 
 bool Node::init() { return true; }
 
-void Node::update(float) {}
+void Node::update(float dt) {
+    if (!_componentContainer->isEmpty()) _componentContainer->visit(dt);
+}
 
 int Node::getGlobalOrderOfArrival() { return s_globalOrderOfArrival; }
 
@@ -558,6 +564,16 @@ Point Node::convertToWorldSpaceAR(const Point& nodePoint) {
 Point Node::convertTouchToNodeSpace(Touch* touch) { return convertToNodeSpace(touch->getLocation()); }
 
 Point Node::convertTouchToNodeSpaceAR(Touch* touch) { return convertToNodeSpaceAR(touch->getLocation()); }
+
+// ---- components ----
+
+bool Node::addComponent(Component* component) { return _componentContainer->add(component); }
+
+bool Node::removeComponent(const char* name) { return _componentContainer->remove(name); }
+
+void Node::removeAllComponents() { _componentContainer->removeAll(); }
+
+Component* Node::getComponent(const char* name) { return _componentContainer->get(name); }
 
 // ---- actions and scheduling ----
 

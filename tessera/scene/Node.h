@@ -2,6 +2,8 @@
 // The element of the scene graph: an ordered list of children, a lazily built local transform,
 // a z-order and a tag, and the scheduler and action manager that drive it. Every drawn or grouping
 // object of the engine derives from it. Main thread only.
+#include <memory>
+
 #include "tessera/base/AffineTransform.h"
 #include "tessera/base/Array.h"
 #include "tessera/base/Object.h"
@@ -15,6 +17,8 @@ namespace tessera {
 class Action;
 class ActionManager;
 class Camera;
+class Component;
+class ComponentContainer;
 class GLProgram;
 class Scheduler;
 class Touch;
@@ -39,6 +43,7 @@ public:
     // A new autoreleased node; null when init fails.
     static Node* create();
 
+    // Forwards the frame time to the components, when there are any.
     void update(float dt) override;
     virtual bool init();
 
@@ -164,6 +169,13 @@ public:
     virtual AffineTransform getWorldToNodeTransform();
     AffineTransform forwardGetWorldToNodeTransform() { return getWorldToNodeTransform(); }
 
+    // ---- components (the first one schedules this node's update) ----
+    // False when a component of that name is already attached.
+    virtual bool addComponent(Component* component);
+    virtual bool removeComponent(const char* name);
+    virtual void removeAllComponents();
+    Component* getComponent(const char* name);
+
     // ---- actions ----
     // Returns the action it was given.
     Action* runAction(Action* action);
@@ -246,6 +258,7 @@ protected:
     bool _reorderChildDirty = false;
     bool _isTransitionFinished = false;
     int _scriptKind = 0;
+    std::unique_ptr<ComponentContainer> _componentContainer;
 };
 
 }  // namespace tessera
