@@ -23,15 +23,18 @@ TEST(ClientRun, HeadlessRunWritesScreenshotOfTheDeviceSize) {
   ASSERT_TRUE(os::gfx::readPng(shot, w, h, rgba));
   EXPECT_EQ(w, 640);
   EXPECT_EQ(h, 960);
-  size_t mid = (static_cast<size_t>(h / 2) * w + w / 2) * 4;
-  EXPECT_EQ(rgba[mid + 0], 32);
-  EXPECT_EQ(rgba[mid + 1], 64);
-  EXPECT_EQ(rgba[mid + 2], 128);
-  EXPECT_EQ(rgba[mid + 3], 255);
-  // The scene's rectangle covers the middle half; the director clears the rest to black.
-  EXPECT_EQ(rgba[0], 0);
-  EXPECT_EQ(rgba[1], 0);
-  EXPECT_EQ(rgba[2], 0);
+  // The scene's emblem sits at the middle: its four quadrants around the centre; the director
+  // clears the rest to black.
+  auto at = [&](int x, int y) {
+    size_t i = (static_cast<size_t>(y) * w + x) * 4;
+    return std::vector<int>{rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+  };
+  EXPECT_EQ(at(w / 2 - 20, h / 2 - 20), (std::vector<int>{32, 64, 128, 255}));
+  EXPECT_EQ(at(w / 2 + 20, h / 2 - 20), (std::vector<int>{224, 128, 32, 255}));
+  EXPECT_EQ(at(w / 2 - 20, h / 2 + 20), (std::vector<int>{64, 160, 64, 255}));
+  EXPECT_EQ(at(w / 2 + 20, h / 2 + 20), (std::vector<int>{240, 240, 240, 255}));
+  EXPECT_EQ(at(0, 0), (std::vector<int>{0, 0, 0, 255}));
+  EXPECT_EQ(at(w - 1, h - 1), (std::vector<int>{0, 0, 0, 255}));
 }
 
 TEST(ClientRun, DeviceSizeFollowsTheEnvironmentAndBadFlagsFail) {

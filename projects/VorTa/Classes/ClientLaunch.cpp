@@ -2,12 +2,12 @@
 
 #include "os/foundation/Settings.h"
 #include "os/gl/Context.h"
-#include "projects/VorTa/Classes/ScissorRectNode.h"
 #include "tessera/director/Director.h"
 #include "tessera/platform/linux/CCEAGLView.h"
 #include "tessera/platform/linux/CCES2Renderer.h"
 #include "tessera/platform/linux/EGLView.h"
 #include "tessera/scene/Scene.h"
+#include "tessera/sprites/Sprite.h"
 
 namespace vorta {
 
@@ -15,11 +15,11 @@ tessera::Scene* createClientScene() {
     tessera::Scene* scene = tessera::Scene::create();
     if (!scene) return nullptr;
     const tessera::Size& win = tessera::Director::getInstance()->getWinSize();
-    ScissorRectNode* rect =
-        ScissorRectNode::create(tessera::Size(win.width / 2, win.height / 2), tessera::Color4B(32, 64, 128, 255));
-    rect->setAnchorPoint(tessera::Point(0.5f, 0.5f));
-    rect->setPosition(tessera::Point(win.width / 2, win.height / 2));
-    scene->addChild(rect);
+    // A scene without its emblem still runs: the director's black is shown.
+    if (tessera::Sprite* emblem = tessera::Sprite::create(kClientEmblem)) {
+        emblem->setPosition(tessera::Point(win.width / 2, win.height / 2));
+        scene->addChild(emblem);
+    }
     return scene;
 }
 

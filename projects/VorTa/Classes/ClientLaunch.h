@@ -11,8 +11,12 @@ class Scene;
 
 namespace vorta {
 
-// The scene the client shows for now: a window-sized scene with a rectangle of the colour
-// (32, 64, 128) over its middle half, on the director's black.
+// The bundle image the client's scene shows: 160 x 160 pixels in four opaque quadrants, (32, 64,
+// 128) top left, (224, 128, 32) top right, (64, 160, 64) bottom left, (240, 240, 240) bottom right.
+inline constexpr const char* kClientEmblem = "images/emblem.png";
+
+// The scene the client shows for now: the emblem sprite at the middle of the window, on the
+// director's black.
 tessera::Scene* createClientScene();
 
 // Opens the platform GL view for the device of the settings (device.width and device.height in

@@ -5,10 +5,10 @@
 #include "os/foundation/RunLoop.h"
 #include "os/foundation/Settings.h"
 #include "projects/VorTa/Classes/ClientLaunch.h"
-#include "projects/VorTa/Classes/ScissorRectNode.h"
 #include "tessera/director/Director.h"
 #include "tessera/platform/linux/CCEAGLView.h"
 #include "tessera/scene/Scene.h"
+#include "tessera/sprites/Sprite.h"
 #include "tests/support/TestSupport.h"
 
 using namespace tessera;
@@ -20,13 +20,34 @@ std::array<int, 4> pixelAt(const std::vector<std::uint8_t>& rgba, int width, int
     return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
 }
 
-TEST(ClientScene, TheDirectorDrawsTheScenesNodesEveryFrame) {
+// The frame's pixel under the scene point `p` (points; the frame is top row first).
+std::array<int, 4> pixelUnder(const std::vector<std::uint8_t>& rgba, const Size& win, Point p) {
+    float sx = 640 / win.width, sy = 960 / win.height;
+    return pixelAt(rgba, 640, static_cast<int>(p.x * sx), 959 - static_cast<int>(p.y * sy));
+}
+
+// The emblem's quadrants (GL y grows upwards: its top half is the first rows of the image), and
+// the director's black around it.
+void expectEmblemAt(const std::vector<std::uint8_t>& frame, const Size& win, const Rect& box) {
+    float w = box.size.width, h = box.size.height;
+    Point o = box.origin;
+    EXPECT_EQ(pixelUnder(frame, win, Point(o.x + w / 4, o.y + h * 3 / 4)), (std::array<int, 4>{32, 64, 128, 255}));
+    EXPECT_EQ(pixelUnder(frame, win, Point(o.x + w * 3 / 4, o.y + h * 3 / 4)), (std::array<int, 4>{224, 128, 32, 255}));
+    EXPECT_EQ(pixelUnder(frame, win, Point(o.x + w / 4, o.y + h / 4)), (std::array<int, 4>{64, 160, 64, 255}));
+    EXPECT_EQ(pixelUnder(frame, win, Point(o.x + w * 3 / 4, o.y + h / 4)), (std::array<int, 4>{240, 240, 240, 255}));
+    EXPECT_EQ(pixelUnder(frame, win, Point(o.x - 4, o.y + h / 2)), (std::array<int, 4>{0, 0, 0, 255}));
+    EXPECT_EQ(pixelUnder(frame, win, Point(o.x + w + 4, o.y + h / 2)), (std::array<int, 4>{0, 0, 0, 255}));
+    EXPECT_EQ(pixelUnder(frame, win, Point(o.x + w / 2, o.y + h + 4)), (std::array<int, 4>{0, 0, 0, 255}));
+}
+
+TEST(ClientScene, TheDirectorDrawsTheScenesSpriteEveryFrame) {
     vorta::test::ScopedManualClock clock;
     os::Settings::instance().set("gl.mode", "headless");
     CCEAGLView* view = vorta::launchEngine();
     ASSERT_NE(view, nullptr);
     Director* director = Director::getInstance();
-    EXPECT_TRUE(director->getWinSize().equals(Size(640, 960)));
+    const Size win = director->getWinSize();
+    EXPECT_TRUE(win.equals(Size(640, 960)));
 
     // The view's layout draws one frame at once; the display link draws one every 1/60 s.
     os::RunLoop::main().runUntilIdle();
@@ -34,22 +55,23 @@ TEST(ClientScene, TheDirectorDrawsTheScenesNodesEveryFrame) {
     os::RunLoop::main().advance(3.0 / 60);
     EXPECT_EQ(director->getTotalFrames(), laidOut + 3);
     ASSERT_NE(director->getRunningScene(), nullptr);
+    ASSERT_EQ(director->getRunningScene()->getChildrenCount(), 1u);
+    auto* emblem = dynamic_cast<Sprite*>(static_cast<Node*>(director->getRunningScene()->getChildren()->getObjectAtIndex(0)));
+    ASSERT_NE(emblem, nullptr);
+    Rect box = emblem->getBoundingBox();
+    EXPECT_TRUE(box.containsPoint(Point(win.width / 2, win.height / 2)));
+    EXPECT_GT(box.size.width, 16);
     std::vector<std::uint8_t> frame = vorta::readLastFrame(view);
     ASSERT_EQ(frame.size(), 640u * 960u * 4u);
-    // The rectangle covers the middle half; the rest is the director's black.
-    EXPECT_EQ(pixelAt(frame, 640, 320, 480), (std::array<int, 4>{32, 64, 128, 255}));
-    EXPECT_EQ(pixelAt(frame, 640, 161, 241), (std::array<int, 4>{32, 64, 128, 255}));
+    expectEmblemAt(frame, win, box);
     EXPECT_EQ(pixelAt(frame, 640, 10, 10), (std::array<int, 4>{0, 0, 0, 255}));
-    EXPECT_EQ(pixelAt(frame, 640, 630, 950), (std::array<int, 4>{0, 0, 0, 255}));
-    EXPECT_EQ(pixelAt(frame, 640, 150, 480), (std::array<int, 4>{0, 0, 0, 255}));
 
-    // Moving the node shows in the next frame: the scene is drawn anew each frame.
-    auto* rect = static_cast<vorta::ScissorRectNode*>(director->getRunningScene()->getChildren()->getObjectAtIndex(0));
-    rect->setPosition(Point(160, 240));  // its centre to the lower left quarter (GL y grows upwards)
+    // Moving the sprite shows in the next frame: the scene is drawn anew each frame.
+    emblem->setPosition(Point(160, 240));
     os::RunLoop::main().advance(1.0 / 60);
     frame = vorta::readLastFrame(view);
-    EXPECT_EQ(pixelAt(frame, 640, 160, 720), (std::array<int, 4>{32, 64, 128, 255}));
-    EXPECT_EQ(pixelAt(frame, 640, 320, 240), (std::array<int, 4>{0, 0, 0, 255}));
+    expectEmblemAt(frame, win, emblem->getBoundingBox());
+    EXPECT_EQ(pixelUnder(frame, win, Point(win.width / 2, win.height / 2)), (std::array<int, 4>{0, 0, 0, 255}));
 
     director->end();
     os::RunLoop::main().advance(1.0 / 60);
