@@ -26,6 +26,8 @@
 #include "tessera/scheduler/Scheduler.h"
 #include "tessera/shaders/ShaderCache.h"
 #include "tessera/shaders/ccGLStateCache.h"
+#include "tessera/sprites/AnimationCache.h"
+#include "tessera/sprites/SpriteFrameCache.h"
 #include "tessera/textures/Texture2D.h"
 #include "tessera/textures/TextureCache.h"
 #include "tessera/base/TypeInfo.h"
@@ -451,6 +453,8 @@ void Director::purgeDirector() {
     stopAnimation();
     CCDirectorCaller::destroy();
 
+    AnimationCache::destroyInstance();
+    SpriteFrameCache::destroyInstance();
     TextureCache::destroyInstance();  // stops its loader thread
     ShaderCache::destroyInstance();
     FileUtils::destroyInstance();

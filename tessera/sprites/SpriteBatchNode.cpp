@@ -40,7 +40,12 @@ int subtreeSize(Node* node) {
 
 SpriteBatchNode::SpriteBatchNode() = default;
 
-SpriteBatchNode::~SpriteBatchNode() = default;
+SpriteBatchNode::~SpriteBatchNode() {
+    // Sprites that outlive the batch node (held elsewhere) must not write into its freed atlas.
+    if (_descendants) {
+        for (unsigned int i = 0; i < _descendants->count(); ++i) spriteAt(_descendants, i)->setBatchNode(nullptr);
+    }
+}
 
 SpriteBatchNode* SpriteBatchNode::create(const char* file, int capacity) {
     return makeAutoreleased<SpriteBatchNode>(&SpriteBatchNode::initWithFile, file, capacity);

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "tessera/base/Array.h"
+#include "tessera/base/AutoreleasePool.h"
+#include "tessera/base/PoolManager.h"
 #include "tessera/base/DrawCallCount.h"
 #include "tessera/sprites/Sprite.h"
 #include "tessera/sprites/SpriteBatchNode.h"
@@ -203,6 +205,19 @@ TEST_F(SpriteBatchNodeTest, BatchedSpritesDrawWhereTheyAre) {
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(glPixelNear(100 + 100 * i, 300, {255, 0, 0, 255}));
     EXPECT_TRUE(glPixelNear(150, 300, {0, 0, 0, 255}));
     EXPECT_TRUE(glPixelNear(100, 200, {0, 0, 0, 255}));
+}
+
+TEST_F(SpriteBatchNodeTest, ASpriteOutlivingItsBatchNodeIsFreeAgain) {
+    Retained<Sprite> kept(sprite(1));
+    {
+        Retained<SpriteBatchNode> own(SpriteBatchNode::createWithTexture(texture, 4));
+        own->addChild(kept);
+        PoolManager::sharedPoolManager()->getCurrentPool()->clear();
+    }
+    EXPECT_EQ(kept->getBatchNode(), nullptr);
+    EXPECT_EQ(kept->getTextureAtlas(), nullptr);
+    kept->setOpacity(10);  // would write into the gone atlas
+    EXPECT_EQ(kept->getQuad().tl.colors.a, 10);
 }
 
 TEST_F(SpriteBatchNodeTest, CreationFromAMissingFileIsNull) {

@@ -8,6 +8,8 @@
 #include "tessera/base/PoolManager.h"
 #include "tessera/director/Director.h"
 #include "tessera/platform/FileUtils.h"
+#include "tessera/sprites/Animation.h"
+#include "tessera/sprites/AnimationCache.h"
 #include "tessera/sprites/SpriteFrame.h"
 #include "tessera/sprites/SpriteFrameCache.h"
 #include "tessera/textures/TextureCache.h"
@@ -141,6 +143,16 @@ TEST_F(SpriteFrameCacheTest, RemovalByNameAliasFileAndTexture) {
     cache->removeSpriteFrames();
     EXPECT_EQ(frame("three_b"), nullptr);
     cache->removeSpriteFrameByName(nullptr);
+}
+
+TEST_F(SpriteFrameCacheTest, PurgingTheDirectorEmptiesTheFrameAndAnimationCaches) {
+    cache->addSpriteFramesWithFile("sheet1.plist");
+    AnimationCache::getInstance()->addAnimation(Animation::create(), "kept");
+    director->end();
+    director->mainLoop();
+    director = Director::getInstance();
+    EXPECT_EQ(SpriteFrameCache::getInstance()->getSpriteFrameByName("one_a"), nullptr);
+    EXPECT_EQ(AnimationCache::getInstance()->animationByName("kept"), nullptr);
 }
 
 TEST_F(SpriteFrameCacheTest, FramesKeepPointsAndPixels) {
