@@ -2,14 +2,16 @@
 //  (a) a batch node of 10,000 moving 32x32 sprites against one vertex buffer of the same 10,000
 //      quads, rewritten and drawn with one glDrawElements per frame;
 //  (b) 10,000 free sprites against 10,000 raw draw calls of one quad each.
-// Prints the per-frame time of each side and the ratio (engine / raw).
+// Prints the median per-frame time of each side and the ratio (engine / raw).
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "os/foundation/RunLoop.h"
@@ -44,21 +46,31 @@ void place(int i, int f, float* x, float* y) {
     *y = static_cast<float>((i * 13) % (kHeight - kSide)) + 8.0f * std::cos(0.1f * static_cast<float>(f + i));
 }
 
-// Milliseconds per frame of `frame(f)`, each frame cleared first and finished before the clock stops.
-double perFrame(const std::function<void(int)>& frame) {
-    auto run = [&](int from, int count) {
-        for (int f = from; f < from + count; ++f) {
-            glClear(GL_COLOR_BUFFER_BIT);
-            frame(f);
-            PoolManager::sharedPoolManager()->getCurrentPool()->clear();
-        }
+// Median milliseconds per frame of `engine(f)` and `raw(f)`, their frames interleaved so that the
+// load of a shared machine falls on both alike; each frame is cleared first and finished before
+// its clock stops.
+std::pair<double, double> perFrame(const std::function<void(int)>& engine, const std::function<void(int)>& raw) {
+    auto timed = [](const std::function<void(int)>& frame, int f) {
+        auto start = std::chrono::steady_clock::now();
+        glClear(GL_COLOR_BUFFER_BIT);
+        frame(f);
+        PoolManager::sharedPoolManager()->getCurrentPool()->clear();
         glFinish();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     };
-    run(0, kWarmup);
-    auto start = std::chrono::steady_clock::now();
-    run(kWarmup, kFrames);
-    std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
-    return elapsed.count() / kFrames;
+    std::vector<double> engineMs, rawMs;
+    for (int f = 0; f < kWarmup + kFrames; ++f) {
+        double e = timed(engine, f);
+        double r = timed(raw, f);
+        if (f < kWarmup) continue;
+        engineMs.push_back(e);
+        rawMs.push_back(r);
+    }
+    auto median = [](std::vector<double>& v) {
+        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+        return v[v.size() / 2];
+    };
+    return {median(engineMs), median(rawMs)};
 }
 
 void setScreenProjection() {
@@ -134,14 +146,14 @@ int main() {
         batch->addChild(sprite);
         batched.push_back(sprite);
     }
-    double batchMs = perFrame([&](int f) {
+    auto batchFrame = [&](int f) {
         float x, y;
         for (int i = 0; i < kSprites; ++i) {
             place(i, f, &x, &y);
             batched[i]->setPosition(Point(x, y));
         }
         batch->visit();
-    });
+    };
 
     GLuint buffers[2];
     glGenBuffers(2, buffers);
@@ -156,7 +168,7 @@ int main() {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(),
                  GL_STATIC_DRAW);
     std::vector<TexturedQuad> quads(kSprites);
-    double rawBatchMs = perFrame([&](int f) {
+    auto rawBatchFrame = [&](int f) {
         float x, y;
         for (int i = 0; i < kSprites; ++i) {
             place(i, f, &x, &y);
@@ -174,7 +186,8 @@ int main() {
         glDrawElements(GL_TRIANGLES, kSprites * 6, GL_UNSIGNED_SHORT, nullptr);
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    });
+    };
+    auto [batchMs, rawBatchMs] = perFrame(batchFrame, rawBatchFrame);
     glDeleteBuffers(2, buffers);
     batch = nullptr;
     batched.clear();
@@ -188,15 +201,15 @@ int main() {
         loose->addChild(sprite);
         free.push_back(sprite);
     }
-    double freeMs = perFrame([&](int f) {
+    auto freeFrame = [&](int f) {
         float x, y;
         for (int i = 0; i < kSprites; ++i) {
             place(i, f, &x, &y);
             free[i]->setPosition(Point(x, y));
         }
         loose->visit();
-    });
-    double rawDrawsMs = perFrame([&](int f) {
+    };
+    auto rawDrawsFrame = [&](int f) {
         float x, y;
         GLProgram* program = rawProgram();
         ccGLBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -209,7 +222,8 @@ int main() {
             pointAttributes(&quads[i]);
             glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
         }
-    });
+    };
+    auto [freeMs, rawDrawsMs] = perFrame(freeFrame, rawDrawsFrame);
 
     report("(a) batch node of 10000 moving sprites vs one glDrawElements", batchMs, rawBatchMs, 1.1);
     report("(b) 10000 free sprites vs 10000 raw one-quad draws", freeMs, rawDrawsMs, 1.5);
