@@ -11,9 +11,7 @@ namespace tessera {
 
 ComponentContainer::ComponentContainer(Node* owner) : _owner(owner) {}
 
-ComponentContainer::~ComponentContainer() {
-    if (_components) _components->release();
-}
+ComponentContainer::~ComponentContainer() = default;
 
 Component* ComponentContainer::get(const char* name) const {
     if (!name || !_components) return nullptr;
@@ -23,7 +21,7 @@ Component* ComponentContainer::get(const char* name) const {
 bool ComponentContainer::add(Component* component) {
     if (!component) return false;
     if (!_components) {
-        _components = new Dictionary();
+        _components = Dictionary::create();
         _owner->scheduleUpdate();
     }
     if (get(component->getName())) return false;

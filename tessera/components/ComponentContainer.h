@@ -1,6 +1,8 @@
 #pragma once
 // The components of one node, by name. The owner's per-frame update is scheduled when the first
 // component arrives and unscheduled by removeAll. Main thread only.
+#include "tessera/base/Retained.h"
+
 namespace tessera {
 
 class Component;
@@ -26,7 +28,7 @@ public:
     bool isEmpty() const;
 
 private:
-    Dictionary* _components = nullptr;  // retained; made by the first add
+    Retained<Dictionary> _components;  // made by the first add
     Node* _owner;
 };
 
