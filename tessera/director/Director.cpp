@@ -14,6 +14,7 @@
 #include "tessera/config/Configuration.h"
 #include "tessera/director/CCDirectorCaller.h"
 #include "tessera/director/DisplayLinkDirector.h"
+#include "tessera/draw/DrawingPrimitives.h"
 #include "tessera/input/Accelerometer.h"
 #include "tessera/input/KeyboardDispatcher.h"
 #include "tessera/input/KeypadDispatcher.h"
@@ -453,6 +454,7 @@ void Director::purgeDirector() {
     stopAnimation();
     CCDirectorCaller::destroy();
 
+    releaseDrawingPrimitives();
     AnimationCache::destroyInstance();
     SpriteFrameCache::destroyInstance();
     TextureCache::destroyInstance();  // stops its loader thread
