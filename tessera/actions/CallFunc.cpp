@@ -1,29 +1,24 @@
 #include "tessera/actions/CallFunc.h"
+#include "tessera/base/Create.h"
 
 namespace tessera {
 
-CallFunc::~CallFunc() {
-    if (_selectorTarget) _selectorTarget->release();
-}
+CallFunc::~CallFunc() = default;
 
 CallFunc* CallFunc::create(const std::function<void()>& function) {
-    auto* action = new CallFunc();
+    auto* action = newAutoreleased<CallFunc>();
     action->_function = function;
-    action->autorelease();
     return action;
 }
 
 CallFunc* CallFunc::create(Object* selectorTarget, SEL_CallFunc selector) {
-    auto* action = new CallFunc();
+    auto* action = newAutoreleased<CallFunc>();
     action->initWithTarget(selectorTarget);
     action->_callFunc = selector;
-    action->autorelease();
     return action;
 }
 
 bool CallFunc::initWithTarget(Object* selectorTarget) {
-    if (selectorTarget) selectorTarget->retain();
-    if (_selectorTarget) _selectorTarget->release();
     _selectorTarget = selectorTarget;
     return true;
 }
@@ -46,14 +41,13 @@ void CallFunc::execute() {
 CallFunc* CallFunc::reverse() { return clone(); }
 
 CallFunc* CallFunc::clone() {
-    auto* action = new CallFunc();
+    auto* action = newAutoreleased<CallFunc>();
     if (_selectorTarget) {
         action->initWithTarget(_selectorTarget);
         action->_callFunc = _callFunc;
     } else if (_function) {
         action->_function = _function;
     }
-    action->autorelease();
     return action;
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "tessera/actions/ActionInstant.h"
+#include "tessera/base/Retained.h"
 
 namespace tessera {
 
@@ -34,7 +35,7 @@ public:
     void setTargetCallback(Object* selectorTarget);
 
 protected:
-    Object* _selectorTarget = nullptr;  // retained when set
+    Retained<Object> _selectorTarget;
     SEL_CallFunc _callFunc = nullptr;
     std::function<void()> _function;
 };

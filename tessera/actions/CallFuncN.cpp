@@ -1,20 +1,19 @@
 #include "tessera/actions/CallFuncN.h"
 #include "tessera/base/TypeInfo.h"
+#include "tessera/base/Create.h"
 
 namespace tessera {
 
 CallFuncN* CallFuncN::create(const std::function<void(Node*)>& function) {
-    auto* action = new CallFuncN();
+    auto* action = newAutoreleased<CallFuncN>();
     action->_functionN = function;
-    action->autorelease();
     return action;
 }
 
 CallFuncN* CallFuncN::create(Object* selectorTarget, SEL_CallFuncN selector) {
-    auto* action = new CallFuncN();
+    auto* action = newAutoreleased<CallFuncN>();
     action->initWithTarget(selectorTarget);
     action->_callFuncN = selector;
-    action->autorelease();
     return action;
 }
 
@@ -31,14 +30,13 @@ void CallFuncN::execute() {
 }
 
 CallFuncN* CallFuncN::clone() {
-    auto* action = new CallFuncN();
+    auto* action = newAutoreleased<CallFuncN>();
     if (_selectorTarget) {
         action->initWithTarget(_selectorTarget);
         action->_callFuncN = _callFuncN;
     } else if (_functionN) {
         action->_functionN = _functionN;
     }
-    action->autorelease();
     return action;
 }
 

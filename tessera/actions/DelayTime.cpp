@@ -1,12 +1,10 @@
 #include "tessera/actions/DelayTime.h"
+#include "tessera/base/Create.h"
 
 namespace tessera {
 
 DelayTime* DelayTime::create(float duration) {
-    auto* delay = new DelayTime();
-    delay->initWithDuration(duration);
-    delay->autorelease();
-    return delay;
+    return makeAutoreleased<DelayTime>(&DelayTime::initWithDuration, duration);
 }
 
 void DelayTime::update(float) {}

@@ -1,11 +1,10 @@
 #include "tessera/actions/ExtraAction.h"
+#include "tessera/base/Create.h"
 
 namespace tessera {
 
 ExtraAction* ExtraAction::create() {
-    auto* action = new ExtraAction();
-    action->autorelease();
-    return action;
+    return newAutoreleased<ExtraAction>();
 }
 
 void ExtraAction::update(float) {}

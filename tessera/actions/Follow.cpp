@@ -4,6 +4,7 @@
 
 #include "tessera/director/Director.h"
 #include "tessera/scene/Node.h"
+#include "tessera/base/Create.h"
 
 namespace tessera {
 
@@ -18,24 +19,14 @@ float clampInto(float value, float low, float high) {
 
 }  // namespace
 
-Follow::~Follow() {
-    if (_followedNode) _followedNode->release();
-}
+Follow::~Follow() = default;
 
 Follow* Follow::create(Node* followedNode, const Rect& rect) {
-    auto* follow = new Follow();
-    if (!follow->initWithTarget(followedNode, rect)) {
-        delete follow;
-        return nullptr;
-    }
-    follow->autorelease();
-    return follow;
+    return makeAutoreleased<Follow>(&Follow::initWithTarget, followedNode, rect);
 }
 
 bool Follow::initWithTarget(Node* followedNode, const Rect& rect) {
     if (!followedNode) return false;
-    followedNode->retain();
-    if (_followedNode) _followedNode->release();
     _followedNode = followedNode;
     _worldRect = rect;
     _boundarySet = !rect.equals(Rect::ZERO);
@@ -66,9 +57,7 @@ bool Follow::initWithTarget(Node* followedNode, const Rect& rect) {
 
 Follow* Follow::clone() {
     if (!_followedNode) {
-        auto* empty = new Follow();
-        empty->autorelease();
-        return empty;
+        return newAutoreleased<Follow>();
     }
     return create(_followedNode, _worldRect);
 }

@@ -4,6 +4,7 @@
 #include "tessera/actions/Action.h"
 #include "tessera/base/Point.h"
 #include "tessera/base/Rect.h"
+#include "tessera/base/Retained.h"
 
 namespace tessera {
 
@@ -29,7 +30,7 @@ public:
     void setBoudarySet(bool value) { _boundarySet = value; }
 
 protected:
-    Node* _followedNode = nullptr;  // retained
+    Retained<Node> _followedNode;
     bool _boundarySet = false;
     bool _boundaryFullyCovered = false;
     Point _halfScreenSize;

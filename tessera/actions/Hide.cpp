@@ -2,13 +2,12 @@
 
 #include "tessera/actions/Show.h"
 #include "tessera/scene/Node.h"
+#include "tessera/base/Create.h"
 
 namespace tessera {
 
 Hide* Hide::create() {
-    auto* action = new Hide();
-    action->autorelease();
-    return action;
+    return newAutoreleased<Hide>();
 }
 
 void Hide::update(float) {

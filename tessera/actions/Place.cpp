@@ -1,14 +1,12 @@
 #include "tessera/actions/Place.h"
 
 #include "tessera/scene/Node.h"
+#include "tessera/base/Create.h"
 
 namespace tessera {
 
 Place* Place::create(const Point& position) {
-    auto* action = new Place();
-    action->initWithPosition(position);
-    action->autorelease();
-    return action;
+    return makeAutoreleased<Place>(&Place::initWithPosition, position);
 }
 
 bool Place::initWithPosition(const Point& position) {

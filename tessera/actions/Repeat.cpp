@@ -3,21 +3,14 @@
 #include <cmath>
 
 #include "tessera/actions/ActionInstant.h"
+#include "tessera/base/Create.h"
 
 namespace tessera {
 
-Repeat::~Repeat() {
-    if (_innerAction) _innerAction->release();
-}
+Repeat::~Repeat() = default;
 
 Repeat* Repeat::create(FiniteTimeAction* action, unsigned int times) {
-    auto* repeat = new Repeat();
-    if (!repeat->initWithAction(action, times)) {
-        delete repeat;
-        return nullptr;
-    }
-    repeat->autorelease();
-    return repeat;
+    return makeAutoreleased<Repeat>(&Repeat::initWithAction, action, times);
 }
 
 bool Repeat::initWithAction(FiniteTimeAction* action, unsigned int times) {
@@ -31,17 +24,12 @@ bool Repeat::initWithAction(FiniteTimeAction* action, unsigned int times) {
 }
 
 void Repeat::setInnerAction(FiniteTimeAction* action) {
-    if (action == _innerAction) return;
-    if (action) action->retain();
-    if (_innerAction) _innerAction->release();
     _innerAction = action;
 }
 
 Repeat* Repeat::clone() {
     if (!_innerAction) {
-        auto* empty = new Repeat();
-        empty->autorelease();
-        return empty;
+        return newAutoreleased<Repeat>();
     }
     return create(_innerAction->clone(), _times);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Runs a finite action a number of times, one repetition after the other.
 #include "tessera/actions/ActionInterval.h"
+#include "tessera/base/Retained.h"
 
 namespace tessera {
 
@@ -32,7 +33,7 @@ protected:
     unsigned int _total = 0;
     float _nextDt = 0.0f;
     bool _actionInstant = false;
-    FiniteTimeAction* _innerAction = nullptr;  // retained
+    Retained<FiniteTimeAction> _innerAction;
 };
 
 }  // namespace tessera

@@ -1,19 +1,12 @@
 #include "tessera/actions/RepeatForever.h"
+#include "tessera/base/Create.h"
 
 namespace tessera {
 
-RepeatForever::~RepeatForever() {
-    if (_innerAction) _innerAction->release();
-}
+RepeatForever::~RepeatForever() = default;
 
 RepeatForever* RepeatForever::create(ActionInterval* action) {
-    auto* repeat = new RepeatForever();
-    if (!repeat->initWithAction(action)) {
-        delete repeat;
-        return nullptr;
-    }
-    repeat->autorelease();
-    return repeat;
+    return makeAutoreleased<RepeatForever>(&RepeatForever::initWithAction, action);
 }
 
 bool RepeatForever::initWithAction(ActionInterval* action) {
@@ -23,9 +16,6 @@ bool RepeatForever::initWithAction(ActionInterval* action) {
 }
 
 void RepeatForever::setInnerAction(ActionInterval* action) {
-    if (action == _innerAction) return;
-    if (action) action->retain();
-    if (_innerAction) _innerAction->release();
     _innerAction = action;
 }
 
@@ -33,9 +23,7 @@ void RepeatForever::update(float) {}
 
 RepeatForever* RepeatForever::clone() {
     if (!_innerAction) {
-        auto* empty = new RepeatForever();
-        empty->autorelease();
-        return empty;
+        return newAutoreleased<RepeatForever>();
     }
     return create(_innerAction->clone());
 }

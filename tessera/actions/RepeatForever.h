@@ -2,6 +2,7 @@
 // Runs an interval action again and again, carrying each cycle's overshoot into the next. It
 // never finishes by itself; it ends when it is removed from the action manager.
 #include "tessera/actions/ActionInterval.h"
+#include "tessera/base/Retained.h"
 
 namespace tessera {
 
@@ -28,7 +29,7 @@ public:
     void setInnerAction(ActionInterval* action);
 
 protected:
-    ActionInterval* _innerAction = nullptr;  // retained
+    Retained<ActionInterval> _innerAction;
 };
 
 }  // namespace tessera

@@ -1,38 +1,25 @@
 #include "tessera/actions/ReverseTime.h"
+#include "tessera/base/Create.h"
 
 namespace tessera {
 
-ReverseTime::~ReverseTime() {
-    if (_other) _other->release();
-}
+ReverseTime::~ReverseTime() = default;
 
 ReverseTime* ReverseTime::create(FiniteTimeAction* action) {
     if (!action) return nullptr;
-    auto* reverse = new ReverseTime();
-    if (!reverse->initWithAction(action->clone())) {
-        delete reverse;
-        return nullptr;
-    }
-    reverse->autorelease();
-    return reverse;
+    return makeAutoreleased<ReverseTime>(&ReverseTime::initWithAction, action->clone());
 }
 
 bool ReverseTime::initWithAction(FiniteTimeAction* action) {
     if (!action) return false;
     initWithDuration(action->getDuration());
-    if (action != _other) {
-        action->retain();
-        if (_other) _other->release();
-        _other = action;
-    }
+    _other = action;
     return true;
 }
 
 ReverseTime* ReverseTime::clone() {
     if (!_other) {
-        auto* empty = new ReverseTime();
-        empty->autorelease();
-        return empty;
+        return newAutoreleased<ReverseTime>();
     }
     return create(_other);
 }

@@ -2,6 +2,7 @@
 // Plays a copy of a finite action backwards over its duration (the given action itself is never
 // run by it).
 #include "tessera/actions/ActionInterval.h"
+#include "tessera/base/Retained.h"
 
 namespace tessera {
 
@@ -25,7 +26,7 @@ public:
     bool initWithAction(FiniteTimeAction* action);
 
 protected:
-    FiniteTimeAction* _other = nullptr;  // retained
+    Retained<FiniteTimeAction> _other;
 };
 
 }  // namespace tessera

@@ -5,22 +5,14 @@
 #include "tessera/actions/ActionChain.h"
 #include "tessera/actions/ExtraAction.h"
 #include "tessera/base/Array.h"
+#include "tessera/base/Create.h"
 
 namespace tessera {
 
-Sequence::~Sequence() {
-    if (_actions[0]) _actions[0]->release();
-    if (_actions[1]) _actions[1]->release();
-}
+Sequence::~Sequence() = default;
 
 Sequence* Sequence::createWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two) {
-    auto* sequence = new Sequence();
-    if (!sequence->initWithTwoActions(one, two)) {
-        delete sequence;
-        return nullptr;
-    }
-    sequence->autorelease();
-    return sequence;
+    return makeAutoreleased<Sequence>(&Sequence::initWithTwoActions, one, two);
 }
 
 Sequence* Sequence::create(FiniteTimeAction* first, ...) {
@@ -36,10 +28,6 @@ Sequence* Sequence::create(Array* actions) { return chainActions<Sequence>(actio
 bool Sequence::initWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two) {
     if (!one || !two) return false;
     initWithDuration(one->getDuration() + two->getDuration());
-    one->retain();
-    two->retain();
-    if (_actions[0]) _actions[0]->release();
-    if (_actions[1]) _actions[1]->release();
     _actions[0] = one;
     _actions[1] = two;
     return true;
@@ -47,9 +35,7 @@ bool Sequence::initWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two) 
 
 Sequence* Sequence::clone() {
     if (!_actions[0] || !_actions[1]) {
-        auto* empty = new Sequence();
-        empty->autorelease();
-        return empty;
+        return newAutoreleased<Sequence>();
     }
     return createWithTwoActions(_actions[0]->clone(), _actions[1]->clone());
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Two finite actions one after the other; longer lists are nested pairs built from the left.
 #include "tessera/actions/ActionInterval.h"
+#include "tessera/base/Retained.h"
 
 namespace tessera {
 
@@ -33,7 +34,7 @@ public:
     FiniteTimeAction* getSecondAction() const { return _actions[1]; }
 
 protected:
-    FiniteTimeAction* _actions[2] = {nullptr, nullptr};  // retained
+    Retained<FiniteTimeAction> _actions[2];
     float _split = 0.0f;
     int _last = -1;
 };

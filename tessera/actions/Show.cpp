@@ -2,13 +2,12 @@
 
 #include "tessera/actions/Hide.h"
 #include "tessera/scene/Node.h"
+#include "tessera/base/Create.h"
 
 namespace tessera {
 
 Show* Show::create() {
-    auto* action = new Show();
-    action->autorelease();
-    return action;
+    return newAutoreleased<Show>();
 }
 
 void Show::update(float) {

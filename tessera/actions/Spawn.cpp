@@ -8,22 +8,14 @@
 #include "tessera/actions/ExtraAction.h"
 #include "tessera/actions/Sequence.h"
 #include "tessera/base/Array.h"
+#include "tessera/base/Create.h"
 
 namespace tessera {
 
-Spawn::~Spawn() {
-    if (_one) _one->release();
-    if (_two) _two->release();
-}
+Spawn::~Spawn() = default;
 
 Spawn* Spawn::createWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two) {
-    auto* spawn = new Spawn();
-    if (!spawn->initWithTwoActions(one, two)) {
-        delete spawn;
-        return nullptr;
-    }
-    spawn->autorelease();
-    return spawn;
+    return makeAutoreleased<Spawn>(&Spawn::initWithTwoActions, one, two);
 }
 
 Spawn* Spawn::create(FiniteTimeAction* first, ...) {
@@ -46,10 +38,6 @@ bool Spawn::initWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two) {
     } else if (d1 < d2) {
         one = Sequence::createWithTwoActions(one, DelayTime::create(d2 - d1));
     }
-    one->retain();
-    two->retain();
-    if (_one) _one->release();
-    if (_two) _two->release();
     _one = one;
     _two = two;
     return true;
@@ -57,9 +45,7 @@ bool Spawn::initWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two) {
 
 Spawn* Spawn::clone() {
     if (!_one || !_two) {
-        auto* empty = new Spawn();
-        empty->autorelease();
-        return empty;
+        return newAutoreleased<Spawn>();
     }
     return createWithTwoActions(_one->clone(), _two->clone());
 }

@@ -2,6 +2,7 @@
 // Two finite actions at the same time; the shorter one is padded with a delay so both see the
 // same normalised time. Longer lists are nested pairs built from the left.
 #include "tessera/actions/ActionInterval.h"
+#include "tessera/base/Retained.h"
 
 namespace tessera {
 
@@ -32,8 +33,8 @@ public:
     FiniteTimeAction* getSecondAction() const { return _two; }
 
 protected:
-    FiniteTimeAction* _one = nullptr;  // retained
-    FiniteTimeAction* _two = nullptr;  // retained
+    Retained<FiniteTimeAction> _one;
+    Retained<FiniteTimeAction> _two;
 };
 
 }  // namespace tessera

@@ -1,21 +1,14 @@
 #include "tessera/actions/Speed.h"
 
 #include "tessera/actions/ActionInterval.h"
+#include "tessera/base/Create.h"
 
 namespace tessera {
 
-Speed::~Speed() {
-    if (_innerAction) _innerAction->release();
-}
+Speed::~Speed() = default;
 
 Speed* Speed::create(ActionInterval* action, float speed) {
-    auto* result = new Speed();
-    if (!result->initWithAction(action, speed)) {
-        delete result;
-        return nullptr;
-    }
-    result->autorelease();
-    return result;
+    return makeAutoreleased<Speed>(&Speed::initWithAction, action, speed);
 }
 
 bool Speed::initWithAction(ActionInterval* action, float speed) {
@@ -26,17 +19,13 @@ bool Speed::initWithAction(ActionInterval* action, float speed) {
 }
 
 void Speed::setInnerAction(ActionInterval* action) {
-    if (action == _innerAction) return;
-    if (action) action->retain();
-    if (_innerAction) _innerAction->release();
     _innerAction = action;
 }
 
 Speed* Speed::clone() {
     if (!_innerAction) {
-        auto* empty = new Speed();
+        auto* empty = newAutoreleased<Speed>();
         empty->_speed = _speed;
-        empty->autorelease();
         return empty;
     }
     return create(_innerAction->clone(), _speed);

@@ -2,6 +2,7 @@
 // Runs an inner interval action faster or slower by a factor. Not a finite-time action, so it
 // cannot be part of a sequence or spawn.
 #include "tessera/actions/Action.h"
+#include "tessera/base/Retained.h"
 
 namespace tessera {
 
@@ -33,7 +34,7 @@ public:
 
 protected:
     float _speed = 0.0f;
-    ActionInterval* _innerAction = nullptr;  // retained
+    Retained<ActionInterval> _innerAction;
 };
 
 }  // namespace tessera

@@ -1,48 +1,32 @@
 #include "tessera/actions/TargetedAction.h"
 
 #include "tessera/scene/Node.h"
+#include "tessera/base/Create.h"
 
 namespace tessera {
 
-TargetedAction::~TargetedAction() {
-    if (_forcedTarget) _forcedTarget->release();
-    if (_action) _action->release();
-}
+TargetedAction::~TargetedAction() = default;
 
 TargetedAction* TargetedAction::create(Node* target, FiniteTimeAction* action) {
-    auto* targeted = new TargetedAction();
-    if (!targeted->initWithTarget(target, action)) {
-        delete targeted;
-        return nullptr;
-    }
-    targeted->autorelease();
-    return targeted;
+    return makeAutoreleased<TargetedAction>(&TargetedAction::initWithTarget, target, action);
 }
 
 bool TargetedAction::initWithTarget(Node* target, FiniteTimeAction* action) {
     if (!action) return false;
     initWithDuration(action->getDuration());
     setForcedTarget(target);
-    if (action != _action) {
-        action->retain();
-        if (_action) _action->release();
-        _action = action;
-    }
+    _action = action;
     return true;
 }
 
 void TargetedAction::setForcedTarget(Node* target) {
-    if (target == _forcedTarget) return;
-    if (target) target->retain();
-    if (_forcedTarget) _forcedTarget->release();
     _forcedTarget = target;
 }
 
 TargetedAction* TargetedAction::clone() {
     if (!_action) {
-        auto* empty = new TargetedAction();
+        auto* empty = newAutoreleased<TargetedAction>();
         empty->setForcedTarget(_forcedTarget);
-        empty->autorelease();
         return empty;
     }
     return create(_forcedTarget, _action->clone());

@@ -2,6 +2,7 @@
 // Runs a finite action on another node (the forced target) than the one it was run on; that one
 // is only the key under which the action manager holds it.
 #include "tessera/actions/ActionInterval.h"
+#include "tessera/base/Retained.h"
 
 namespace tessera {
 
@@ -27,8 +28,8 @@ public:
     void setForcedTarget(Node* target);
 
 protected:
-    FiniteTimeAction* _action = nullptr;  // retained
-    Node* _forcedTarget = nullptr;        // retained when set
+    Retained<FiniteTimeAction> _action;
+    Retained<Node> _forcedTarget;
 };
 
 }  // namespace tessera

@@ -1,13 +1,12 @@
 #include "tessera/actions/ToggleVisibility.h"
 
 #include "tessera/scene/Node.h"
+#include "tessera/base/Create.h"
 
 namespace tessera {
 
 ToggleVisibility* ToggleVisibility::create() {
-    auto* action = new ToggleVisibility();
-    action->autorelease();
-    return action;
+    return newAutoreleased<ToggleVisibility>();
 }
 
 void ToggleVisibility::update(float) {

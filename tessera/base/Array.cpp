@@ -3,6 +3,7 @@
 #include <cstdarg>
 
 #include "tessera/base/DataVisitor.h"
+#include "tessera/base/Create.h"
 
 namespace tessera {
 
@@ -13,16 +14,11 @@ Array::~Array() {
 }
 
 Array* Array::create() {
-    auto* array = new Array();
-    array->autorelease();
-    return array;
+    return newAutoreleased<Array>();
 }
 
 Array* Array::createWithCapacity(unsigned int capacity) {
-    auto* array = new Array();
-    array->initWithCapacity(capacity);
-    array->autorelease();
-    return array;
+    return makeAutoreleased<Array>(&Array::initWithCapacity, capacity);
 }
 
 Array* Array::createWithObjects(Object* first, ...) {
@@ -111,9 +107,7 @@ void Array::acceptVisitor(DataVisitor& visitor) {
 }
 
 Array* Array::clone() {
-    auto* copy = new Array();
-    copy->initWithCapacity(data->count > 0 ? data->count : 1);
-    copy->autorelease();
+    auto* copy = makeAutoreleased<Array>(&Array::initWithCapacity, data->count > 0 ? data->count : 1);
     for (unsigned int i = 0; i < data->count; ++i) {
         Object* element = data->items[i];
         if (element == nullptr) {

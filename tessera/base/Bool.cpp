@@ -1,13 +1,12 @@
 #include "tessera/base/Bool.h"
 
 #include "tessera/base/DataVisitor.h"
+#include "tessera/base/Create.h"
 
 namespace tessera {
 
 Bool* Bool::create(bool value) {
-    auto* boxed = new Bool(value);
-    boxed->autorelease();
-    return boxed;
+    return newAutoreleased<Bool>(value);
 }
 
 void Bool::acceptVisitor(DataVisitor& visitor) {

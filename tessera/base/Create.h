@@ -5,11 +5,20 @@
 
 namespace tessera {
 
+// Makes the objects for the helpers below; a class whose constructor is not public (so that only
+// its factories make it) declares `friend struct CreateAccess;`.
+struct CreateAccess {
+    template <typename T, typename... Args>
+    static T* make(Args&&... args) {
+        return new T(std::forward<Args>(args)...);
+    }
+};
+
 // `makeOwned<T>(&T::initWithX, a, b)`: new T, (obj->*init)(a, b); null when init is false. The
 // caller holds the one reference (for the few places that hand it on instead of autoreleasing).
 template <typename T, typename Init, typename... Args>
 T* makeOwned(Init init, Args&&... args) {
-    auto* object = new T();
+    T* object = CreateAccess::make<T>();
     if (!(object->*init)(std::forward<Args>(args)...)) {
         delete object;
         return nullptr;
@@ -34,7 +43,7 @@ T* makeAutoreleased() {
 // An autoreleased object that needs no init (constructed from `args`).
 template <typename T, typename... Args>
 T* newAutoreleased(Args&&... args) {
-    auto* object = new T(std::forward<Args>(args)...);
+    T* object = CreateAccess::make<T>(std::forward<Args>(args)...);
     object->autorelease();
     return object;
 }

@@ -7,6 +7,7 @@
 #include "tessera/base/Integer.h"
 #include "tessera/base/String.h"
 #include "tessera/platform/FileUtils.h"
+#include "tessera/base/Create.h"
 
 namespace tessera {
 
@@ -27,9 +28,7 @@ Dictionary::~Dictionary() {
 }
 
 Dictionary* Dictionary::create() {
-    auto* dictionary = new Dictionary();
-    dictionary->autorelease();
-    return dictionary;
+    return newAutoreleased<Dictionary>();
 }
 
 Dictionary* Dictionary::createWithDictionary(Dictionary* other) {

@@ -1,13 +1,12 @@
 #include "tessera/base/Double.h"
 
 #include "tessera/base/DataVisitor.h"
+#include "tessera/base/Create.h"
 
 namespace tessera {
 
 Double* Double::create(double value) {
-    auto* boxed = new Double(value);
-    boxed->autorelease();
-    return boxed;
+    return newAutoreleased<Double>(value);
 }
 
 void Double::acceptVisitor(DataVisitor& visitor) {

@@ -1,6 +1,7 @@
 #include "tessera/base/Float.h"
 
 #include "tessera/base/DataVisitor.h"
+#include "tessera/base/Create.h"
 
 namespace tessera {
 
@@ -9,9 +10,7 @@ void Float::acceptVisitor(DataVisitor& visitor) {
 }
 
 Float* Float::clone() {
-    auto* copy = new Float(_value);
-    copy->autorelease();
-    return copy;
+    return newAutoreleased<Float>(_value);
 }
 
 }  // namespace tessera

@@ -1,13 +1,12 @@
 #include "tessera/base/Integer.h"
 
 #include "tessera/base/DataVisitor.h"
+#include "tessera/base/Create.h"
 
 namespace tessera {
 
 Integer* Integer::create(int value) {
-    auto* boxed = new Integer(value);
-    boxed->autorelease();
-    return boxed;
+    return newAutoreleased<Integer>(value);
 }
 
 void Integer::acceptVisitor(DataVisitor& visitor) {

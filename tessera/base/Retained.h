@@ -20,6 +20,8 @@ public:
     Retained(Retained&& other) noexcept : _object(std::exchange(other._object, nullptr)) {}
     template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Retained(const Retained<U>& other) : Retained(other.get()) {}
+    template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Retained(Retained<U>&& other) noexcept : _object(other.detach()) {}
     ~Retained() { reset(); }
 
     Retained& operator=(const Retained& other) {
@@ -65,7 +67,18 @@ public:
     explicit operator bool() const { return _object != nullptr; }
 
 private:
+    template <typename U>
+    friend Retained<U> adoptRetained(U* object);
     T* _object = nullptr;
 };
+
+// Takes over the one reference a freshly made (not autoreleased) object holds, without retaining
+// again: `_camera = adoptRetained(new Camera());`.
+template <typename T>
+Retained<T> adoptRetained(T* object) {
+    Retained<T> retained;
+    retained._object = object;
+    return retained;
+}
 
 }  // namespace tessera

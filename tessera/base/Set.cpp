@@ -1,6 +1,7 @@
 #include "tessera/base/Set.h"
 
 #include "tessera/base/DataVisitor.h"
+#include "tessera/base/Create.h"
 
 namespace tessera {
 
@@ -12,9 +13,7 @@ Set::~Set() {
 }
 
 Set* Set::create() {
-    auto* set = new Set();
-    set->autorelease();
-    return set;
+    return newAutoreleased<Set>();
 }
 
 Set* Set::copy() const {

@@ -7,6 +7,7 @@
 
 #include "tessera/base/DataVisitor.h"
 #include "tessera/platform/FileUtils.h"
+#include "tessera/base/Create.h"
 
 namespace tessera {
 
@@ -71,18 +72,15 @@ String* String::clone() {
 }
 
 String* String::create(const std::string& text) {
-    auto* string = new String(text);
-    string->autorelease();
-    return string;
+    return newAutoreleased<String>(text);
 }
 
 String* String::createWithFormat(const char* format, ...) {
-    auto* string = new String();
+    auto* string = newAutoreleased<String>();
     va_list arguments;
     va_start(arguments, format);
     string->initWithFormatList(format, arguments);
     va_end(arguments);
-    string->autorelease();
     return string;
 }
 

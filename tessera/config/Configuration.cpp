@@ -35,12 +35,10 @@ void Configuration::destroyInstance() {
     s_sharedConfiguration = nullptr;
 }
 
-Configuration::~Configuration() {
-    if (_valueDict) _valueDict->release();
-}
+Configuration::~Configuration() = default;
 
 bool Configuration::init() {
-    _valueDict = new Dictionary();
+    _valueDict = adoptRetained(new Dictionary());
     _valueDict->setObject(String::create(tesseraVersion()), "tessera.version");
     _valueDict->setObject(Bool::create(false), "tessera.compiled_with_profiler");
     _valueDict->setObject(Bool::create(true), "tessera.compiled_with_gl_state_cache");

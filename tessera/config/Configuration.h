@@ -4,6 +4,7 @@
 #include <GLES2/gl2.h>
 
 #include "tessera/base/Object.h"
+#include "tessera/base/Retained.h"
 
 namespace tessera {
 
@@ -59,7 +60,7 @@ private:
     int _maxSamplesAllowed = 0;
     int _maxTextureUnits = 0;
     const char* _glExtensions = nullptr;  // the driver's string, not owned
-    Dictionary* _valueDict = nullptr;
+    Retained<Dictionary> _valueDict;
 };
 
 }  // namespace tessera

@@ -59,7 +59,7 @@ bool Director::init() {
     _runningScene = nullptr;
     _nextScene = nullptr;
     _notificationNode = nullptr;
-    _scenesStack = new Array();
+    _scenesStack = adoptRetained(new Array());
     _scenesStack->initWithCapacity(15);
     _accumulatedDeltaTime = 0;
     _frameRate = 0;
@@ -74,14 +74,14 @@ bool Director::init() {
     _openGLView = nullptr;
     _contentScaleFactor = 1.0f;
 
-    _scheduler = new Scheduler();
+    _scheduler = adoptRetained(new Scheduler());
     // Actions are stepped before every other per-frame update.
-    _actionManager = new ActionManager();
+    _actionManager = adoptRetained(new ActionManager());
     _scheduler->scheduleUpdateForTarget(_actionManager, INT_MIN, false);
-    _touchDispatcher = new TouchDispatcher();
+    _touchDispatcher = adoptRetained(new TouchDispatcher());
     _touchDispatcher->init();
-    _keyboardDispatcher = new KeyboardDispatcher();
-    _keypadDispatcher = new KeypadDispatcher();
+    _keyboardDispatcher = adoptRetained(new KeyboardDispatcher());
+    _keypadDispatcher = adoptRetained(new KeypadDispatcher());
     _accelerometer = new Accelerometer();
 
     PoolManager::sharedPoolManager()->push();
@@ -89,14 +89,15 @@ bool Director::init() {
 }
 
 Director::~Director() {
-    if (_runningScene) _runningScene->release();
-    if (_notificationNode) _notificationNode->release();
-    if (_scenesStack) _scenesStack->release();
-    if (_scheduler) _scheduler->release();
-    if (_actionManager) _actionManager->release();
-    if (_touchDispatcher) _touchDispatcher->release();
-    if (_keyboardDispatcher) _keyboardDispatcher->release();
-    if (_keypadDispatcher) _keypadDispatcher->release();
+    // Released in this order, before the pools go below.
+    _runningScene.reset();
+    _notificationNode.reset();
+    _scenesStack.reset();
+    _scheduler.reset();
+    _actionManager.reset();
+    _touchDispatcher.reset();
+    _keyboardDispatcher.reset();
+    _keypadDispatcher.reset();
     delete _accelerometer;
     if (s_sharedDirector == this) s_sharedDirector = nullptr;
     // Whatever the last frame autoreleased goes now, then every pool.
@@ -264,22 +265,14 @@ void Director::setContentScaleFactor(float scaleFactor) {
 // ---- owned machinery ----
 
 void Director::setScheduler(Scheduler* scheduler) {
-    if (scheduler == _scheduler) return;
-    if (scheduler) scheduler->retain();
-    if (_scheduler) _scheduler->release();
     _scheduler = scheduler;
 }
 
 void Director::setActionManager(ActionManager* actionManager) {
-    if (actionManager == _actionManager) return;
-    if (actionManager) actionManager->retain();
-    if (_actionManager) _actionManager->release();
     _actionManager = actionManager;
 }
 
 void Director::setNotificationNode(Node* node) {
-    if (node) node->retain();
-    if (_notificationNode) _notificationNode->release();
     _notificationNode = node;
 }
 
@@ -399,7 +392,7 @@ void Director::popToSceneStackLevel(int level) {
 void Director::end() { _purgeDirectorInNextLoop = true; }
 
 void Director::setNextScene() {
-    bool runningIsTransition = dynamic_cast<TransitionScene*>(_runningScene) != nullptr;
+    bool runningIsTransition = dynamic_cast<TransitionScene*>(_runningScene.get()) != nullptr;
     bool nextIsTransition = dynamic_cast<TransitionScene*>(_nextScene) != nullptr;
     // A transition takes over a running scene without exit events: it sends them itself.
     if (!nextIsTransition && _runningScene) {
@@ -407,9 +400,7 @@ void Director::setNextScene() {
         _runningScene->onExit();
         if (_sendCleanupToScene) _runningScene->cleanup();
     }
-    if (_runningScene) _runningScene->release();
     _runningScene = _nextScene;
-    _nextScene->retain();
     _nextScene = nullptr;
     // The scene a transition brings in has already entered.
     if (!runningIsTransition && _runningScene) {
@@ -445,9 +436,8 @@ void Director::purgeDirector() {
         _runningScene->onExitTransitionDidStart();
         _runningScene->onExit();
         _runningScene->cleanup();
-        _runningScene->release();
     }
-    _runningScene = nullptr;
+    _runningScene.reset();
     _nextScene = nullptr;
     _scenesStack->removeAllObjects();
 

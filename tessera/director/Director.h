@@ -9,6 +9,7 @@
 
 #include "tessera/base/Object.h"
 #include "tessera/base/Point.h"
+#include "tessera/base/Retained.h"
 #include "tessera/base/Size.h"
 #include "tessera/base/TypeInfo.h"
 
@@ -138,11 +139,11 @@ protected:
     void showStats();
 
     bool _purgeDirectorInNextLoop = false;
-    Scheduler* _scheduler = nullptr;
-    ActionManager* _actionManager = nullptr;
-    TouchDispatcher* _touchDispatcher = nullptr;
-    KeyboardDispatcher* _keyboardDispatcher = nullptr;
-    KeypadDispatcher* _keypadDispatcher = nullptr;
+    Retained<Scheduler> _scheduler;
+    Retained<ActionManager> _actionManager;
+    Retained<TouchDispatcher> _touchDispatcher;
+    Retained<KeyboardDispatcher> _keyboardDispatcher;
+    Retained<KeypadDispatcher> _keypadDispatcher;
     Accelerometer* _accelerometer = nullptr;
     float _deltaTime = 0;
     EGLView* _openGLView = nullptr;  // owned, not reference counted
@@ -155,16 +156,16 @@ protected:
     unsigned int _totalFrames = 0;
     unsigned int _frames = 0;
     float _secondsPerFrame = 0;
-    Scene* _runningScene = nullptr;  // retained
+    Retained<Scene> _runningScene;
     Scene* _nextScene = nullptr;     // held by the scene stack
     bool _sendCleanupToScene = false;
-    Array* _scenesStack = nullptr;
+    Retained<Array> _scenesStack;
     timeval _lastUpdate = {0, 0};
     bool _nextDeltaTimeZero = false;
     Projection _projection = kProjection3D;
     Size _winSizeInPoints;
     float _contentScaleFactor = 1.0f;
-    Node* _notificationNode = nullptr;  // retained
+    Retained<Node> _notificationNode;
     DirectorDelegate* _projectionDelegate = nullptr;
 };
 

@@ -5,9 +5,9 @@
 
 namespace tessera {
 
-KeypadDispatcher::KeypadDispatcher() : _delegates(new Array()) {}
+KeypadDispatcher::KeypadDispatcher() : _delegates(adoptRetained(new Array())) {}
 
-KeypadDispatcher::~KeypadDispatcher() { _delegates->release(); }
+KeypadDispatcher::~KeypadDispatcher() = default;
 
 void KeypadDispatcher::addDelegate(KeypadDelegate* delegate) {
     if (!delegate) return;

@@ -2,6 +2,7 @@
 // Keeps the keypad (back and menu key) registrations. This platform has no such keys, so nothing
 // dispatches to them.
 #include "tessera/base/Object.h"
+#include "tessera/base/Retained.h"
 
 namespace tessera {
 
@@ -21,7 +22,7 @@ public:
     Array* getDelegates() const { return _delegates; }
 
 private:
-    Array* _delegates;
+    Retained<Array> _delegates;
 };
 
 }  // namespace tessera

@@ -1,26 +1,19 @@
 #include "tessera/input/KeypadHandler.h"
 
 #include "tessera/input/KeypadDelegate.h"
+#include "tessera/base/Create.h"
 
 namespace tessera {
 
-KeypadHandler::~KeypadHandler() {
-    if (Object* object = dynamic_cast<Object*>(_delegate)) object->release();
-}
+KeypadHandler::~KeypadHandler() = default;
 
 KeypadHandler* KeypadHandler::create(KeypadDelegate* delegate) {
-    auto* handler = new KeypadHandler();
-    if (!handler->initWithDelegate(delegate)) {
-        delete handler;
-        return nullptr;
-    }
-    handler->autorelease();
-    return handler;
+    return makeAutoreleased<KeypadHandler>(&KeypadHandler::initWithDelegate, delegate);
 }
 
 bool KeypadHandler::initWithDelegate(KeypadDelegate* delegate) {
     _delegate = delegate;
-    if (Object* object = dynamic_cast<Object*>(delegate)) object->retain();
+    _delegateObject = dynamic_cast<Object*>(delegate);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The record of one keypad-delegate registration.
 #include "tessera/base/Object.h"
+#include "tessera/base/Retained.h"
 
 namespace tessera {
 
@@ -19,7 +20,9 @@ protected:
     KeypadHandler() = default;
 
 private:
+    friend struct CreateAccess;
     KeypadDelegate* _delegate = nullptr;
+    Retained<Object> _delegateObject;  // keeps a delegate that is an engine object alive
 };
 
 }  // namespace tessera

@@ -22,11 +22,11 @@ TouchHandler* findHandler(Array* array, TouchDelegate* delegate) {
 
 bool TouchDispatcher::init() {
     _dispatchEvents = true;
-    _targetedHandlers = new Array();
+    _targetedHandlers = adoptRetained(new Array());
     _targetedHandlers->initWithCapacity(8);
-    _standardHandlers = new Array();
+    _standardHandlers = adoptRetained(new Array());
     _standardHandlers->initWithCapacity(4);
-    _handlersToAdd = new Array();
+    _handlersToAdd = adoptRetained(new Array());
     _handlersToAdd->initWithCapacity(8);
     _handlersToRemove.reserve(8);
     _toRemove = false;
@@ -36,11 +36,7 @@ bool TouchDispatcher::init() {
     return true;
 }
 
-TouchDispatcher::~TouchDispatcher() {
-    if (_targetedHandlers) _targetedHandlers->release();
-    if (_standardHandlers) _standardHandlers->release();
-    if (_handlersToAdd) _handlersToAdd->release();
-}
+TouchDispatcher::~TouchDispatcher() = default;
 
 // ---- registration ----
 
@@ -137,7 +133,8 @@ void TouchDispatcher::touches(Set* touchSet, void* event, int phase) {
     unsigned int targetedCount = _targetedHandlers->count();
     unsigned int standardCount = _standardHandlers->count();
     bool needsMutableSet = targetedCount > 0 && standardCount > 0;
-    Set* mutableTouches = needsMutableSet ? touchSet->mutableCopy() : touchSet;
+    Retained<Set> copy = needsMutableSet ? adoptRetained(touchSet->mutableCopy()) : Retained<Set>();
+    Set* mutableTouches = copy ? copy.get() : touchSet;
 
     if (targetedCount > 0) {
         for (Object* member : *touchSet) {
@@ -193,7 +190,6 @@ void TouchDispatcher::touches(Set* touchSet, void* event, int phase) {
         }
     }
 
-    if (needsMutableSet) mutableTouches->release();
     _locked = false;
 
     if (_toRemove) {

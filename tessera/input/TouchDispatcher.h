@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tessera/base/Object.h"
+#include "tessera/base/Retained.h"
 #include "tessera/view/EGLTouchDelegate.h"
 
 namespace tessera {
@@ -51,12 +52,12 @@ private:
     void addHandler(TouchHandler* handler);
     void rearrangeHandlers(Array* array);
 
-    Array* _targetedHandlers = nullptr;
-    Array* _standardHandlers = nullptr;
+    Retained<Array> _targetedHandlers;
+    Retained<Array> _standardHandlers;
     bool _locked = false;
     bool _toAdd = false;
     bool _toRemove = false;
-    Array* _handlersToAdd = nullptr;
+    Retained<Array> _handlersToAdd;
     std::vector<TouchDelegate*> _handlersToRemove;  // not retained
     bool _toQuit = false;
     bool _dispatchEvents = false;

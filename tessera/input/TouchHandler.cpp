@@ -2,6 +2,7 @@
 
 #include "tessera/base/Set.h"
 #include "tessera/input/TouchDelegate.h"
+#include "tessera/base/Create.h"
 
 namespace tessera {
 
@@ -9,35 +10,29 @@ namespace {
 Object* asObject(TouchDelegate* delegate) { return dynamic_cast<Object*>(delegate); }
 }  // namespace
 
-TouchHandler::~TouchHandler() {
-    if (Object* object = asObject(_delegate)) object->release();
-}
+TouchHandler::~TouchHandler() = default;
 
 bool TouchHandler::initWithDelegate(TouchDelegate* delegate, int priority) {
     _delegate = delegate;
-    if (Object* object = asObject(delegate)) object->retain();
+    _delegateObject = asObject(delegate);
     _priority = priority;
     _enabledSelectors = 0;
     return true;
 }
 
 StandardTouchHandler* StandardTouchHandler::create(TouchDelegate* delegate, int priority) {
-    auto* handler = new StandardTouchHandler();
+    auto* handler = newAutoreleased<StandardTouchHandler>();
     handler->initWithDelegate(delegate, priority);
-    handler->autorelease();
     return handler;
 }
 
-TargetedTouchHandler::~TargetedTouchHandler() {
-    if (_claimedTouches) _claimedTouches->release();
-}
+TargetedTouchHandler::~TargetedTouchHandler() = default;
 
 TargetedTouchHandler* TargetedTouchHandler::create(TouchDelegate* delegate, int priority, bool swallowsTouches) {
-    auto* handler = new TargetedTouchHandler();
+    auto* handler = newAutoreleased<TargetedTouchHandler>();
     handler->initWithDelegate(delegate, priority);
     handler->_swallowsTouches = swallowsTouches;
-    handler->_claimedTouches = new Set();
-    handler->autorelease();
+    handler->_claimedTouches = adoptRetained(new Set());
     return handler;
 }
 

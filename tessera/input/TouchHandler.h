@@ -1,6 +1,7 @@
 #pragma once
 // The record of one touch-delegate registration.
 #include "tessera/base/Object.h"
+#include "tessera/base/Retained.h"
 
 namespace tessera {
 
@@ -24,6 +25,7 @@ protected:
 
 private:
     TouchDelegate* _delegate = nullptr;
+    Retained<Object> _delegateObject;  // keeps a delegate that is an engine object alive
     int _priority = 0;
     int _enabledSelectors = 0;
 };
@@ -45,7 +47,7 @@ public:
 
 private:
     bool _swallowsTouches = false;
-    Set* _claimedTouches = nullptr;
+    Retained<Set> _claimedTouches;
 };
 
 }  // namespace tessera

@@ -29,10 +29,7 @@ void FileUtils::destroyInstance() {
 
 FileUtils::FileUtils() = default;
 
-FileUtils::~FileUtils() {
-    if (_filenameLookupDict) _filenameLookupDict->release();
-    _filenameLookupDict = nullptr;
-}
+FileUtils::~FileUtils() = default;
 
 uint32_t FileUtils::getClassTypeInfo() {
     static const uint32_t id = type_name_hash("N7tessera9FileUtilsE");
@@ -218,8 +215,6 @@ const std::vector<std::string>& FileUtils::getSearchPaths() { return _searchPath
 
 void FileUtils::setFilenameLookupDictionary(Dictionary* filenameLookupDict) {
     _fullPathCache.clear();
-    if (filenameLookupDict) filenameLookupDict->retain();
-    if (_filenameLookupDict) _filenameLookupDict->release();
     _filenameLookupDict = filenameLookupDict;
 }
 

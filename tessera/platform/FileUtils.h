@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tessera/base/Retained.h"
+
 namespace tessera {
 
 class Array;
@@ -84,7 +86,7 @@ protected:
 
     static FileUtils* s_sharedFileUtils;
 
-    Dictionary* _filenameLookupDict = nullptr;
+    Retained<Dictionary> _filenameLookupDict;
     std::vector<std::string> _searchResolutionsOrderArray;
     std::vector<std::string> _searchPathArray;
     std::string _defaultResRootPath;

@@ -10,6 +10,7 @@
 #include "tessera/base/Array.h"
 #include "tessera/base/Dictionary.h"
 #include "tessera/base/Log.h"
+#include "tessera/base/Retained.h"
 #include "tessera/base/String.h"
 #include "tessera/platform/ZipUtils.h"
 
@@ -23,43 +24,36 @@ namespace {
 
 void addItemToArray(const os::PlistValue& item, Array* array);
 
-// A new object (reference count 1) for a property-list value; null for the kinds that are left out
-// (dates, data).
-Object* newObjectFromPlist(const os::PlistValue& value);
+// A new object for a property-list value; null for the kinds that are left out (dates, data).
+Retained<Object> newObjectFromPlist(const os::PlistValue& value);
 
 void addValueToDict(const std::string& key, const os::PlistValue& value, Dictionary* dict) {
-    if (Object* object = newObjectFromPlist(value)) {
-        dict->setObject(object, key);
-        object->release();
-    }
+    if (Retained<Object> object = newObjectFromPlist(value)) dict->setObject(object, key);
 }
 
 void addItemToArray(const os::PlistValue& item, Array* array) {
-    if (Object* object = newObjectFromPlist(item)) {
-        array->addObject(object);
-        object->release();
-    }
+    if (Retained<Object> object = newObjectFromPlist(item)) array->addObject(object);
 }
 
-Object* newObjectFromPlist(const os::PlistValue& value) {
+Retained<Object> newObjectFromPlist(const os::PlistValue& value) {
     using T = os::PlistValue::Type;
     switch (value.type()) {
         case T::Dictionary: {
-            auto* dict = new Dictionary();
+            auto dict = adoptRetained(new Dictionary());
             for (const auto& [key, item] : value.dictionaryValue()) addValueToDict(key, item, dict);
             return dict;
         }
         case T::Array: {
-            auto* array = new Array();
+            auto array = adoptRetained(new Array());
             for (const auto& item : value.arrayValue()) addItemToArray(item, array);
             return array;
         }
         case T::String:
-            return new String(value.stringValue());
+            return adoptRetained<Object>(new String(value.stringValue()));
         case T::Integer:
         case T::Real:
         case T::Boolean:
-            return new String(value.numberText());
+            return adoptRetained<Object>(new String(value.numberText()));
         default:
             return nullptr;
     }

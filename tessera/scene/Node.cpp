@@ -13,6 +13,7 @@
 #include "tessera/input/Touch.h"
 #include "tessera/scheduler/Scheduler.h"
 #include "tessera/shaders/GLProgram.h"
+#include "tessera/base/Create.h"
 
 namespace tessera {
 
@@ -29,9 +30,7 @@ constexpr float kDegreesToRadians = 0.017453292f;
 Node::Node() {
     Director* director = Director::getInstance();
     _actionManager = director->getActionManager();
-    if (_actionManager) _actionManager->retain();
     _scheduler = director->getScheduler();
-    if (_scheduler) _scheduler->retain();
     ScriptEngineProtocol* engine = ScriptEngineManager::getInstance()->installedEngine();
     _scriptKind = engine ? engine->getScriptKind() : kScriptKindNone;
     _componentContainer = std::make_unique<ComponentContainer>(this);
@@ -40,27 +39,15 @@ Node::Node() {
 Node::~Node() {
     // Before the scheduler goes: removing the components unschedules this node's update there.
     _componentContainer->removeAll();
-    if (_actionManager) _actionManager->release();
-    if (_scheduler) _scheduler->release();
-    if (_camera) _camera->release();
-    if (_shaderProgram) _shaderProgram->release();
-    if (_userObject) _userObject->release();
     if (_children) {
         for (unsigned int i = 0; i < _children->count(); ++i) {
             static_cast<Node*>(_children->getObjectAtIndex(i))->setParent(nullptr);
         }
-        _children->release();
     }
 }
 
 Node* Node::create() {
-    auto* node = new Node();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return makeAutoreleased<Node>();
 }
 
 bool Node::init() { return true; }
@@ -212,19 +199,15 @@ void Node::setTag(int tag) { _tag = tag; }
 void Node::setUserData(void* userData) { _userData = userData; }
 
 void Node::setUserObject(Object* userObject) {
-    if (userObject) userObject->retain();
-    if (_userObject) _userObject->release();
     _userObject = userObject;
 }
 
 void Node::setShaderProgram(GLProgram* program) {
-    if (program) program->retain();
-    if (_shaderProgram) _shaderProgram->release();
     _shaderProgram = program;
 }
 
 Camera* Node::getCamera() {
-    if (!_camera) _camera = new Camera();
+    if (!_camera) _camera = adoptRetained(new Camera());
     return _camera;
 }
 
@@ -260,7 +243,6 @@ void Node::addChild(Node* child, int zOrder, int tag) {
     }
     if (!_children) {
         _children = Array::createWithCapacity(4);
-        _children->retain();
     }
     _reorderChildDirty = true;
     _children->addObject(child);
@@ -580,16 +562,12 @@ Component* Node::getComponent(const char* name) { return _componentContainer->ge
 void Node::setActionManager(ActionManager* actionManager) {
     if (actionManager == _actionManager) return;
     if (_actionManager) _actionManager->removeAllActionsFromTarget(this);
-    if (actionManager) actionManager->retain();
-    if (_actionManager) _actionManager->release();
     _actionManager = actionManager;
 }
 
 void Node::setScheduler(Scheduler* scheduler) {
     if (scheduler == _scheduler) return;
     if (_scheduler) _scheduler->unscheduleAllCallbacksForTarget(this);
-    if (scheduler) scheduler->retain();
-    if (_scheduler) _scheduler->release();
     _scheduler = scheduler;
 }
 

@@ -9,6 +9,7 @@
 #include "tessera/base/Object.h"
 #include "tessera/base/Point.h"
 #include "tessera/base/Rect.h"
+#include "tessera/base/Retained.h"
 #include "tessera/base/Size.h"
 #include "tessera/scheduler/Timer.h"
 
@@ -241,17 +242,17 @@ protected:
     bool _additionalTransformDirty = false;
     bool _transformDirty = true;
     bool _inverseDirty = true;
-    Camera* _camera = nullptr;
+    Retained<Camera> _camera;
     int _zOrder = 0;
-    Array* _children = nullptr;
+    Retained<Array> _children;
     Node* _parent = nullptr;
     int _tag = kNodeTagInvalid;
     void* _userData = nullptr;
-    Object* _userObject = nullptr;
-    GLProgram* _shaderProgram = nullptr;
+    Retained<Object> _userObject;
+    Retained<GLProgram> _shaderProgram;
     int _orderOfArrival = 0;
-    Scheduler* _scheduler = nullptr;
-    ActionManager* _actionManager = nullptr;
+    Retained<Scheduler> _scheduler;
+    Retained<ActionManager> _actionManager;
     bool _running = false;
     bool _visible = true;
     bool _ignoreAnchorPointForPosition = false;

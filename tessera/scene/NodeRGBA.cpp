@@ -1,4 +1,5 @@
 #include "tessera/scene/NodeRGBA.h"
+#include "tessera/base/Create.h"
 
 namespace tessera {
 
@@ -14,13 +15,7 @@ uint8_t cascade(uint8_t real, uint8_t parent) {
 NodeRGBA::NodeRGBA() = default;
 
 NodeRGBA* NodeRGBA::create() {
-    auto* node = new NodeRGBA();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return makeAutoreleased<NodeRGBA>();
 }
 
 bool NodeRGBA::init() {

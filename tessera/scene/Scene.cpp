@@ -1,6 +1,7 @@
 #include "tessera/scene/Scene.h"
 
 #include "tessera/director/Director.h"
+#include "tessera/base/Create.h"
 
 namespace tessera {
 
@@ -10,13 +11,7 @@ Scene::Scene() {
 }
 
 Scene* Scene::create() {
-    auto* scene = new Scene();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return makeAutoreleased<Scene>();
 }
 
 bool Scene::init() {

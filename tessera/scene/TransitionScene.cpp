@@ -4,22 +4,14 @@
 #include "tessera/config/Camera.h"
 #include "tessera/director/Director.h"
 #include "tessera/input/TouchDispatcher.h"
+#include "tessera/base/Create.h"
 
 namespace tessera {
 
-TransitionScene::~TransitionScene() {
-    if (_inScene) _inScene->release();
-    if (_outScene) _outScene->release();
-}
+TransitionScene::~TransitionScene() = default;
 
 TransitionScene* TransitionScene::create(float duration, Scene* scene) {
-    auto* transition = new TransitionScene();
-    if (!transition->initWithDuration(duration, scene)) {
-        delete transition;
-        return nullptr;
-    }
-    transition->autorelease();
-    return transition;
+    return makeAutoreleased<TransitionScene>(&TransitionScene::initWithDuration, duration, scene);
 }
 
 bool TransitionScene::initWithDuration(float duration, Scene* scene) {
@@ -35,15 +27,11 @@ bool TransitionScene::initWithDuration(float duration, Scene* scene) {
         return false;
     }
     _duration = duration;
-    scene->retain();
-    if (_inScene) _inScene->release();
     _inScene = scene;
 
     Scene* outScene = director->getRunningScene();
     if (!outScene) outScene = Scene::create();
     if (!outScene) return false;
-    outScene->retain();
-    if (_outScene) _outScene->release();
     _outScene = outScene;
 
     sceneOrder();

@@ -5,6 +5,7 @@
 // blocks touches while it runs. The animations themselves are subclasses; a plain transition
 // ends when something calls finish.
 #include "tessera/scene/Scene.h"
+#include "tessera/base/Retained.h"
 
 namespace tessera {
 
@@ -38,8 +39,8 @@ public:
     bool isInSceneOnTop() const { return _isInSceneOnTop; }
 
 protected:
-    Scene* _inScene = nullptr;   // retained
-    Scene* _outScene = nullptr;  // retained
+    Retained<Scene> _inScene;
+    Retained<Scene> _outScene;
     float _duration = 0.0f;
     bool _isInSceneOnTop = false;
     bool _isSendCleanupToScene = false;

@@ -1,15 +1,10 @@
 #include "tessera/scene/TransitionSceneOriented.h"
+#include "tessera/base/Create.h"
 
 namespace tessera {
 
 TransitionSceneOriented* TransitionSceneOriented::create(float duration, Scene* scene, int orientation) {
-    auto* transition = new TransitionSceneOriented();
-    if (!transition->initWithDuration(duration, scene, orientation)) {
-        delete transition;
-        return nullptr;
-    }
-    transition->autorelease();
-    return transition;
+    return makeAutoreleased<TransitionSceneOriented>(&TransitionSceneOriented::initWithDuration, duration, scene, orientation);
 }
 
 bool TransitionSceneOriented::initWithDuration(float duration, Scene* scene, int orientation) {

@@ -31,22 +31,19 @@ void ShaderCache::destroyInstance() {
     s_sharedShaderCache = nullptr;
 }
 
-ShaderCache::~ShaderCache() {
-    if (_programs) _programs->release();
-}
+ShaderCache::~ShaderCache() = default;
 
 bool ShaderCache::init() {
-    _programs = new Dictionary();
+    _programs = adoptRetained(new Dictionary());
     loadDefaultShaders();
     return true;
 }
 
 void ShaderCache::loadDefaultShaders() {
     for (int type = 0; type < kShaderType_MAX; ++type) {
-        auto* program = new GLProgram();
+        Retained<GLProgram> program = adoptRetained(new GLProgram());
         loadDefaultShader(program, type);
         _programs->setObject(program, kDefaultShaderKeys[type]);
-        program->release();
     }
 }
 

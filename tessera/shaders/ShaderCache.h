@@ -3,6 +3,7 @@
 #include <string>
 
 #include "tessera/base/Object.h"
+#include "tessera/base/Retained.h"
 
 namespace tessera {
 
@@ -41,7 +42,7 @@ public:
 
 private:
     ShaderCache() = default;
-    Dictionary* _programs = nullptr;
+    Retained<Dictionary> _programs;
 };
 
 }  // namespace tessera

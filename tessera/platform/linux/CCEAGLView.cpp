@@ -11,6 +11,7 @@
 #include "os/foundation/RunLoop.h"
 #include "os/foundation/Settings.h"
 #include "os/gl/Context.h"
+#include "tessera/base/Create.h"
 #include "tessera/director/Director.h"
 #include "tessera/input/IMERouter.h"
 #include "tessera/platform/linux/CCES2Renderer.h"
@@ -56,12 +57,8 @@ CCEAGLView* CCEAGLView::viewWithFrame(const Rect& frame, const char* format, GLe
 
 CCEAGLView* CCEAGLView::viewWithFrame(const Rect& frame, const char* format, GLenum depth, bool retained,
                                       os::gl::Context* sharegroup, bool multisampling, unsigned int samples) {
-    auto* view = new CCEAGLView();
-    if (!view->initWithFrame(frame, format, depth, retained, sharegroup, multisampling, samples)) {
-        delete view;
-        return nullptr;
-    }
-    return view;
+    return makeOwned<CCEAGLView>(&CCEAGLView::initWithFrame, frame, format, depth, retained, sharegroup,
+                                 multisampling, samples);
 }
 
 CCEAGLView* CCEAGLView::sharedEGLView() { return s_sharedView; }
@@ -117,13 +114,10 @@ bool CCEAGLView::setupSurfaceWithSharegroup(os::gl::Context* sharegroup) {
     drawable.stencilBits = _depthFormat == GL_DEPTH24_STENCIL8_OES ? 8 : 0;
     drawable.title = os::Settings::instance().getString("app.name", "VorTa");
 
-    _renderer = new CCES2Renderer();
-    if (!_renderer->initWithDepthFormat(_depthFormat, convertPixelFormat(_pixelformat), sharegroup, _multiSampling,
-                                        _requestedSamples, drawable)) {
-        delete _renderer;
-        _renderer = nullptr;
-        os::fatal("OpenGL ES 2.O is required.");
-    }
+    _renderer = makeOwned<CCES2Renderer>(&CCES2Renderer::initWithDepthFormat, _depthFormat,
+                                         convertPixelFormat(_pixelformat), sharegroup, _multiSampling,
+                                         _requestedSamples, drawable);
+    if (!_renderer) os::fatal("OpenGL ES 2.O is required.");
     _context = _renderer->context();
 
     if (_context->mode() == os::gl::Mode::Windowed && !_windowEventListener) {

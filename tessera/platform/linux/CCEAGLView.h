@@ -111,6 +111,7 @@ public:
     void doAnimationWhenAnotherEditBeClicked();
 
 private:
+    friend struct CreateAccess;
     CCEAGLView() = default;
     bool initWithFrame(const Rect& frame, const char* format, GLenum depth, bool retained,
                        os::gl::Context* sharegroup, bool multisampling, unsigned int samples);

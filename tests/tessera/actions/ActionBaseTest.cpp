@@ -6,6 +6,7 @@
 #include "tessera/actions/ActionManager.h"
 #include "tessera/actions/Follow.h"
 #include "tessera/actions/Speed.h"
+#include "tessera/base/Retained.h"
 #include "tessera/director/Director.h"
 #include "tests/support/HeadlessGL.h"
 #include "tests/tessera/actions/ActionProbes.h"
@@ -51,7 +52,7 @@ TEST(IntervalClock, StepsTurnIntoNormalisedUpdates) {
 }
 
 TEST(SpeedAction, ScalesTheInnerClockAndKeepsItsFactorWhenReversed) {
-    ActionManager* manager = new ActionManager();
+    Retained<ActionManager> manager = adoptRetained(new ActionManager());
     Node* node = Node::create();
     Log log;
     Speed* fast = Speed::create(ProbeInterval::create(&log, "p", 1.0f), 2.0f);
@@ -74,7 +75,7 @@ TEST(SpeedAction, ScalesTheInnerClockAndKeepsItsFactorWhenReversed) {
     Speed* copy = fast->clone();
     EXPECT_EQ(copy->getSpeed(), 2.0f);
     EXPECT_NE(copy->getInnerAction(), fast->getInnerAction());
-    manager->release();
+    manager.reset();
     actions_test::drainPool();
 }
 
@@ -85,14 +86,13 @@ protected:
         director = Director::getInstance();
         director->onDesignResolutionChanged(Size(640, 960));
         layer = Node::create();
-        layer->retain();
         hero = Node::create();
         layer->addChild(hero);
         layer->onEnter();
     }
     void TearDown() override {
         layer->onExit();
-        layer->release();
+        layer.reset();
         actions_test::drainPool();
         HeadlessGLTest::TearDown();
     }
@@ -108,7 +108,7 @@ protected:
     }
 
     Director* director = nullptr;
-    Node* layer = nullptr;
+    Retained<Node> layer;
     Node* hero = nullptr;
 };
 

@@ -4,6 +4,7 @@
 
 #include "tessera/actions/ActionManager.h"
 #include "tessera/actions/CallFunc.h"
+#include "tessera/base/Retained.h"
 #include "tessera/base/Set.h"
 #include "tests/tessera/actions/ActionProbes.h"
 
@@ -16,17 +17,15 @@ namespace {
 class ActionManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        manager = new ActionManager();
+        manager = adoptRetained(new ActionManager());
         a = Node::create();
-        a->retain();
         b = Node::create();
-        b->retain();
     }
     void TearDown() override {
         manager->removeAllActions();  // the nodes given this manager hold it in turn
-        manager->release();
-        a->release();
-        b->release();
+        manager.reset();
+        a.reset();
+        b.reset();
         actions_test::drainPool();
     }
 
@@ -34,9 +33,9 @@ protected:
         return ProbeInterval::create(&log, name, duration);
     }
 
-    ActionManager* manager = nullptr;
-    Node* a = nullptr;
-    Node* b = nullptr;
+    Retained<ActionManager> manager;
+    Retained<Node> a;
+    Retained<Node> b;
     Log log;
 };
 
@@ -213,8 +212,7 @@ TEST_F(ActionManagerTest, DestroyingTheManagerReleasesActionsWithoutStoppingThem
     actions_test::drainPool();
     EXPECT_EQ(c->retainCount(), 2u);
     log.clear();
-    manager->release();
-    manager = new ActionManager();
+    manager = adoptRetained(new ActionManager());
     EXPECT_TRUE(destroyed);
     EXPECT_TRUE(log.empty());  // not stopped
     EXPECT_EQ(c->retainCount(), 1u);
@@ -239,12 +237,11 @@ TEST_F(ActionManagerTest, NodeSendsItsActionsToItsOwnManager) {
 
     // Handing the node another manager removes its actions from the old one.
     a->runAction(probe("q"));
-    ActionManager* other = new ActionManager();
+    Retained<ActionManager> other = adoptRetained(new ActionManager());
     a->setActionManager(other);
     EXPECT_EQ(manager->getNumberOfRunningActionsInTarget(a), 0u);
     a->onExit();
     a->setActionManager(manager);
-    other->release();
 }
 
 }  // namespace

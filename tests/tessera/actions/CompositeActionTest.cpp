@@ -17,6 +17,7 @@
 #include "tessera/actions/Spawn.h"
 #include "tessera/actions/Speed.h"
 #include "tessera/actions/TargetedAction.h"
+#include "tessera/base/Retained.h"
 #include "tests/tessera/actions/ActionProbes.h"
 
 using namespace tessera;
@@ -30,13 +31,12 @@ namespace {
 class CompositeActionTest : public ::testing::Test {
 public:
     void SetUp() override {
-        manager = new ActionManager();
+        manager = adoptRetained(new ActionManager());
         node = Node::create();
-        node->retain();
     }
     void TearDown() override {
-        manager->release();
-        node->release();
+        manager.reset();
+        node.reset();
         actions_test::drainPool();
     }
 
@@ -49,8 +49,8 @@ public:
         return log;
     }
 
-    ActionManager* manager = nullptr;
-    Node* node = nullptr;
+    Retained<ActionManager> manager;
+    Retained<Node> node;
     Log log;
 };
 

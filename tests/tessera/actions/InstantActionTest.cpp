@@ -13,6 +13,8 @@
 #include "tessera/actions/Sequence.h"
 #include "tessera/actions/Show.h"
 #include "tessera/actions/ToggleVisibility.h"
+#include "tessera/base/Create.h"
+#include "tessera/base/Retained.h"
 #include "tessera/director/Director.h"
 #include "tests/tessera/actions/ActionProbes.h"
 
@@ -23,14 +25,13 @@ namespace {
 class InstantActionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        manager = new ActionManager();
+        manager = adoptRetained(new ActionManager());
         node = Node::create();
-        node->retain();
         node->setActionManager(manager);
     }
     void TearDown() override {
-        node->release();
-        manager->release();
+        node.reset();
+        manager.reset();
         actions_test::drainPool();
     }
 
@@ -42,8 +43,8 @@ protected:
         node->onExit();
     }
 
-    ActionManager* manager = nullptr;
-    Node* node = nullptr;
+    Retained<ActionManager> manager;
+    Retained<Node> node;
 };
 
 // Counts calls of its members, as a selector target.
@@ -115,8 +116,7 @@ TEST_F(InstantActionTest, CallFuncFormsAndClones) {
     int calls = 0;
     fire(CallFunc::create([&] { ++calls; }));
     EXPECT_EQ(calls, 1);
-    auto* empty = new CallFunc();  // neither a callback nor a function: nothing
-    empty->autorelease();
+    auto* empty = newAutoreleased<CallFunc>();  // neither a callback nor a function: nothing
     fire(empty);
     EXPECT_EQ(calls, 1);
 

@@ -5,13 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "tessera/base/Retained.h"
 #include "tessera/scheduler/Scheduler.h"
 #include "tessera/scheduler/Timer.h"
 #include "tests/tessera/frame/FrameTestSupport.h"
 
 namespace {
 
+using tessera::adoptRetained;
 using tessera::Object;
+using tessera::Retained;
 using tessera::Scheduler;
 using tessera::kRepeatForever;
 
@@ -38,14 +41,14 @@ public:
 class SchedulerTest : public ::testing::Test {
 protected:
     void TearDown() override {
-        scheduler->release();
+        scheduler.reset();
         frametest::drainPool();
     }
     // Runs n frames of dt seconds each.
     void frames(int n, float dt) {
         for (int i = 0; i < n; ++i) scheduler->update(dt);
     }
-    Scheduler* scheduler = new Scheduler();
+    Retained<Scheduler> scheduler = adoptRetained(new Scheduler());
 };
 
 TEST_F(SchedulerTest, UpdatesRunByPriorityThenInSchedulingOrder) {
@@ -218,7 +221,7 @@ TEST_F(SchedulerTest, UnscheduleAllOfATargetFromItsOwnTimerKeepsTheWalkSafe) {
 
 TEST_F(SchedulerTest, AFinishedTimerLeavesTheSchedulerThatHoldsIt) {
     // A second scheduler, as a node with a scheduler of its own has.
-    Scheduler* own = new Scheduler();
+    Retained<Scheduler> own = adoptRetained(new Scheduler());
     Target t("t");
     own->scheduleCallbackForTarget(schedule_selector(Target::tick), &t, 0, 0, 0, false);
     scheduler->scheduleCallbackForTarget(schedule_selector(Target::tick), &t, 10.0f, false);
@@ -227,14 +230,14 @@ TEST_F(SchedulerTest, AFinishedTimerLeavesTheSchedulerThatHoldsIt) {
     EXPECT_EQ(t.ticks.size(), 1u);
     EXPECT_FALSE(own->hasTimersForTarget(&t));
     EXPECT_NE(scheduler->timerForCallback(schedule_selector(Target::tick), &t), nullptr);  // untouched
-    own->release();
+    own.reset();
     scheduler->unscheduleAll();
 }
 
 TEST_F(SchedulerTest, AScriptHandlerTimerSendsAScheduleTick) {
     auto* engine = new frametest::RecordingEngine();
     tessera::ScriptEngineManager::getInstance()->setScriptEngine(engine);
-    auto* timer = new tessera::Timer();
+    Retained<tessera::Timer> timer = adoptRetained(new tessera::Timer());
     timer->initWithScriptHandler(42, 0.5f);
     timer->update(0.1f);  // starts the clock
     timer->update(0.25f);
@@ -244,15 +247,14 @@ TEST_F(SchedulerTest, AScriptHandlerTimerSendsAScheduleTick) {
     EXPECT_EQ(engine->events[0].kind, 4);
     EXPECT_EQ(engine->events[0].handler, 42);
     EXPECT_FLOAT_EQ(engine->events[0].elapsed, 0.5f);
-    timer->release();
+    timer.reset();
     tessera::ScriptEngineManager::getInstance()->setScriptEngine(nullptr);
 
     // Without an engine nothing is sent (and nothing breaks).
-    auto* quiet = new tessera::Timer();
+    Retained<tessera::Timer> quiet = adoptRetained(new tessera::Timer());
     quiet->initWithScriptHandler(7, 0);
     quiet->update(0);
     quiet->update(0);
-    quiet->release();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tessera/base/Array.h"
+#include "tessera/base/Retained.h"
 #include "tessera/base/Set.h"
 #include "tessera/input/Touch.h"
 #include "tessera/input/TouchDelegate.h"
@@ -15,6 +16,8 @@
 
 namespace {
 
+using tessera::adoptRetained;
+using tessera::Retained;
 using tessera::Set;
 using tessera::Touch;
 using tessera::TouchDispatcher;
@@ -53,15 +56,15 @@ class TouchDispatcherTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dispatcher->init();
-        touches[0] = new Touch();
-        touches[1] = new Touch();
+        touches[0] = adoptRetained(new Touch());
+        touches[1] = adoptRetained(new Touch());
         // Sets iterate in address order: make slot 0 the first.
-        if (touches[1] < touches[0]) std::swap(touches[0], touches[1]);
+        if (touches[1].get() < touches[0].get()) std::swap(touches[0], touches[1]);
         for (int i = 0; i < 2; ++i) touches[i]->setTouchInfo(i, 10.0f * i, 20.0f * i);
     }
     void TearDown() override {
-        dispatcher->release();
-        for (Touch* t : touches) t->release();
+        dispatcher.reset();
+        for (Retained<Touch>& t : touches) t.reset();
         frametest::drainPool();
         for (Delegate* d : delegates) d->release();
     }
@@ -77,8 +80,8 @@ protected:
         for (int i : slots) s->addObject(touches[i]);
         return s;
     }
-    TouchDispatcher* dispatcher = new TouchDispatcher();
-    Touch* touches[2];
+    Retained<TouchDispatcher> dispatcher = adoptRetained(new TouchDispatcher());
+    Retained<Touch> touches[2];
     std::vector<std::string> log;
 };
 
