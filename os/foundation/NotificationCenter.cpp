@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "os/foundation/Notification.h"
 #include "os/foundation/RunLoop.h"
 
 namespace os {
@@ -64,6 +65,10 @@ void NotificationCenter::post(const Notification& n) {
     NotificationHandler h = b->handler;
     h(n);
   }
+}
+
+void NotificationCenter::post(std::string name, const void* sender) {
+  post(std::move(name), sender, nlohmann::ordered_json());
 }
 
 void NotificationCenter::post(std::string name, const void* sender, nlohmann::ordered_json userInfo) {

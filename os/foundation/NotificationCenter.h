@@ -2,7 +2,8 @@
 // Named notifications delivered synchronously on the posting thread. Observers hold their
 // Subscription; once it is reset or destroyed the observer is never called again, also not by a
 // post in flight on another thread (unsubscribing waits for a call in progress).
-#include <nlohmann/json.hpp>
+// Handlers and posts that read or make a payload include os/foundation/Notification.h.
+#include <nlohmann/json_fwd.hpp>
 
 #include <functional>
 #include <memory>
@@ -12,12 +13,7 @@
 
 namespace os {
 
-struct Notification {
-  std::string name;
-  const void* sender = nullptr;  // identity only, never dereferenced
-  nlohmann::ordered_json object;
-  nlohmann::ordered_json userInfo;
-};
+struct Notification;
 
 using NotificationHandler = std::function<void(const Notification&)>;
 
@@ -64,8 +60,8 @@ class NotificationCenter {
 
   // Synchronous on the calling thread.
   void post(const Notification& n);
-  void post(std::string name, const void* sender = nullptr,
-            nlohmann::ordered_json userInfo = nlohmann::ordered_json());
+  void post(std::string name, const void* sender = nullptr);
+  void post(std::string name, const void* sender, nlohmann::ordered_json userInfo);
   // Hops to the main run loop first.
   void postOnMain(Notification n);
 

@@ -13,6 +13,21 @@ namespace {
 constexpr double kEpsilon = 1e-9;
 }
 
+FrameSource::FrameSource(FrameSource&& other) noexcept
+    : loop_(std::exchange(other.loop_, nullptr)),
+      id_(std::exchange(other.id_, 0)),
+      refreshes_(other.refreshes_) {}
+
+FrameSource& FrameSource::operator=(FrameSource&& other) noexcept {
+  if (this != &other) {
+    invalidate();
+    loop_ = std::exchange(other.loop_, nullptr);
+    id_ = std::exchange(other.id_, 0);
+    refreshes_ = other.refreshes_;
+  }
+  return *this;
+}
+
 void FrameSource::invalidate() {
   if (loop_ && id_) loop_->cancel(id_);
   loop_ = nullptr;
@@ -99,11 +114,11 @@ FrameSource RunLoop::addFrameSource(int refreshes, Task task) {
   return FrameSource(this, id, refreshes);
 }
 
-TimerId RunLoop::addPassHook(Task hook) {
+Registration RunLoop::addPassHook(Task hook) {
   std::lock_guard<std::mutex> lock(mutex_);
   TimerId id = nextId_++;
   passHooks_.emplace_back(id, std::move(hook));
-  return id;
+  return Registration([this, id] { removePassHook(id); });
 }
 
 void RunLoop::removePassHook(TimerId id) {

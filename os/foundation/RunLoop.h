@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "os/foundation/Registration.h"
+
 namespace os {
 
 using Task = std::function<void()>;
@@ -17,11 +19,16 @@ using TimerId = std::uint64_t;
 
 class RunLoop;
 
-// Handle of an attached frame source; invalidate() detaches it (no call after it returns on the
-// main thread). Destroying the handle does not detach the source.
+// Handle of an attached frame source; invalidate() or destroying the handle detaches it (no call
+// after it returns on the main thread). Handles move, never copy.
 class FrameSource {
  public:
   FrameSource() = default;
+  FrameSource(FrameSource&& other) noexcept;
+  FrameSource& operator=(FrameSource&& other) noexcept;
+  FrameSource(const FrameSource&) = delete;
+  FrameSource& operator=(const FrameSource&) = delete;
+  ~FrameSource() { invalidate(); }
   void invalidate();
   bool valid() const;
   int refreshes() const { return refreshes_; }
@@ -57,12 +64,13 @@ class RunLoop {
   // No call of the timer after cancel returns (on the main thread). Unknown ids are ignored.
   void cancel(TimerId id);
 
-  // A display link: calls `task` every `refreshes` refreshes of a 60 Hz screen.
-  FrameSource addFrameSource(int refreshes, Task task);
+  // A display link: calls `task` every `refreshes` refreshes of a 60 Hz screen while the handle
+  // lives.
+  [[nodiscard]] FrameSource addFrameSource(int refreshes, Task task);
 
-  // Called at the start of every pass (the windowed mode pumps its window events there).
-  TimerId addPassHook(Task hook);
-  void removePassHook(TimerId id);
+  // Called at the start of every pass (the windowed mode pumps its window events there) while the
+  // handle lives; the handle must not outlive the loop.
+  [[nodiscard]] Registration addPassHook(Task hook);
 
   // One pass: tasks queued before it began, due timers in due order (ties in creation order),
   // due frame sources. With `wait`, first blocks until something is due or posted.
@@ -104,6 +112,7 @@ class RunLoop {
   bool runDue(double upTo);
   bool drainTasks();
   bool timerValid(TimerId id) const;
+  void removePassHook(TimerId id);
 
   mutable std::mutex mutex_;
   std::condition_variable cv_;

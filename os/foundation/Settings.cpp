@@ -2,12 +2,15 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <nlohmann/json.hpp>
+#include <span>
 
 #include "os/foundation/Log.h"
 
 namespace os {
 
 namespace {
+constexpr int kLayerCount = static_cast<int>(Settings::Layer::Override) + 1;
 void flatten(const nlohmann::json& j, const std::string& prefix, nlohmann::json& out) {
   for (auto it = j.begin(); it != j.end(); ++it) {
     std::string key = prefix.empty() ? it.key() : prefix + "." + it.key();
@@ -26,13 +29,17 @@ nlohmann::json parseEnvValue(const char* text) {
 }
 }  // namespace
 
+Settings::~Settings() = default;
+
+bool Settings::has(const std::string& key) const { return get(key).has_value(); }
+
 Settings& Settings::instance() {
   static Settings* s = new Settings();
   return *s;
 }
 
-Settings::Settings() {
-  for (auto& l : layers_) l = nlohmann::json::object();
+Settings::Settings() : layers_(std::make_unique<nlohmann::json[]>(kLayerCount)) {
+  for (int l = 0; l < kLayerCount; ++l) layers_[l] = nlohmann::json::object();
   if (const char* cfg = std::getenv("VORTA_CONFIG")) {
     if (*cfg && !loadFile(cfg, Layer::ConfigFile)) log("settings: cannot read config file %s", cfg);
   }
@@ -47,6 +54,17 @@ std::string Settings::environmentName(const std::string& key) {
       name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   }
   return name;
+}
+
+std::optional<nlohmann::json> Settings::get(const std::string& key, Layer layer) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (layer == Layer::Environment) {
+    if (const char* env = std::getenv(environmentName(key).c_str())) return parseEnvValue(env);
+    return std::nullopt;
+  }
+  const auto& values = layers_[static_cast<int>(layer)];
+  if (auto it = values.find(key); it != values.end()) return *it;
+  return std::nullopt;
 }
 
 std::optional<nlohmann::json> Settings::lookupLocked(const std::string& key) const {
@@ -151,7 +169,7 @@ bool Settings::isSecret(const std::string& key) const {
 std::string Settings::dump() const {
   std::lock_guard<std::mutex> lock(mutex_);
   std::set<std::string> keys;
-  for (const auto& layer : layers_)
+  for (const auto& layer : std::span(layers_.get(), kLayerCount))
     for (auto it = layer.begin(); it != layer.end(); ++it) keys.insert(it.key());
   for (const auto& k : secrets_) keys.insert(k);
   std::string out;

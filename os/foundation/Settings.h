@@ -3,8 +3,10 @@
 // in layers: built-in defaults, the game's settings file, a config file named on the command line
 // or in VORTA_CONFIG, environment variables (VORTA_ + key upper-cased with '.' as '_'), and
 // overrides set by code (tests). A later layer wins. Secret keys are never printed.
-#include <nlohmann/json.hpp>
+// Reading a value through get() or setting one takes <nlohmann/json.hpp> in the caller.
+#include <nlohmann/json_fwd.hpp>
 
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -17,13 +19,16 @@ class Settings {
   enum class Layer { Defaults = 0, GameFile = 1, ConfigFile = 2, Environment = 3, Override = 4 };
 
   static Settings& instance();
+  ~Settings();
 
   std::optional<nlohmann::json> get(const std::string& key) const;
+  // The value of one layer alone (environment: the variable's value).
+  std::optional<nlohmann::json> get(const std::string& key, Layer layer) const;
   std::string getString(const std::string& key, const std::string& fallback = std::string()) const;
   long long getInt(const std::string& key, long long fallback = 0) const;
   double getDouble(const std::string& key, double fallback = 0) const;
   bool getBool(const std::string& key, bool fallback = false) const;
-  bool has(const std::string& key) const { return get(key).has_value(); }
+  bool has(const std::string& key) const;
 
   void set(const std::string& key, nlohmann::json value, Layer layer = Layer::Override);
   void unset(const std::string& key, Layer layer = Layer::Override);
@@ -44,7 +49,7 @@ class Settings {
   std::optional<nlohmann::json> lookupLocked(const std::string& key) const;
 
   mutable std::mutex mutex_;
-  nlohmann::json layers_[5];
+  std::unique_ptr<nlohmann::json[]> layers_;  // one object per Layer
   std::set<std::string> secrets_;
 };
 

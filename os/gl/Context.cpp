@@ -91,7 +91,7 @@ class WindowContext final : public Context {
  public:
   explicit WindowContext(const SurfaceConfig& c) : Context(c) {}
   ~WindowContext() override {
-    if (hook_) RunLoop::main().removePassHook(hook_);
+    hook_.reset();
     if (gl_) SDL_GL_DeleteContext(gl_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -132,8 +132,7 @@ class WindowContext final : public Context {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       if (e.type == SDL_QUIT) closed_ = true;
-      auto listeners = eventListeners();
-      for (auto& [id, listener] : listeners) listener(&e);
+      dispatchWindowEvent(&e);
     }
   }
 
@@ -158,25 +157,30 @@ class WindowContext final : public Context {
  private:
   SDL_Window* window_ = nullptr;
   SDL_GLContext gl_ = nullptr;
-  TimerId hook_ = 0;
+  Registration hook_;
   bool closed_ = false;
 };
 
 }  // namespace
 
-int addWindowEventListener(WindowEventListener listener) {
-  static int next = 1;
-  eventListeners().emplace_back(next, std::move(listener));
-  return next++;
+void dispatchWindowEvent(const void* sdlEvent) {
+  // A copy: a listener may remove itself or others while the event goes round.
+  auto listeners = eventListeners();
+  for (auto& [id, listener] : listeners) listener(sdlEvent);
 }
 
-void removeWindowEventListener(int id) {
-  auto& l = eventListeners();
-  for (auto it = l.begin(); it != l.end(); ++it)
-    if (it->first == id) {
-      l.erase(it);
-      return;
-    }
+Registration addWindowEventListener(WindowEventListener listener) {
+  static int next = 1;
+  int id = next++;
+  eventListeners().emplace_back(id, std::move(listener));
+  return Registration([id] {
+    auto& l = eventListeners();
+    for (auto it = l.begin(); it != l.end(); ++it)
+      if (it->first == id) {
+        l.erase(it);
+        return;
+      }
+  });
 }
 
 bool Context::displayAvailable() {

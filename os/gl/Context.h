@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "os/foundation/Registration.h"
+
 namespace os::gl {
 
 struct SurfaceConfig {
@@ -96,10 +98,11 @@ struct Extensions {
 };
 const Extensions& extensions();
 
-// Windowed mode: every SDL event (an SDL_Event*) pumped by the run loop goes to these listeners,
-// so the input sources can turn mouse and finger events into touches.
+// Windowed mode: every SDL event (an SDL_Event*) pumped by the run loop goes to these listeners
+// while their handles live, so the input sources can turn mouse and finger events into touches.
 using WindowEventListener = std::function<void(const void* sdlEvent)>;
-int addWindowEventListener(WindowEventListener listener);
-void removeWindowEventListener(int id);
+[[nodiscard]] Registration addWindowEventListener(WindowEventListener listener);
+// Hands one window event to every listener (the window's pump does; tests inject events here).
+void dispatchWindowEvent(const void* sdlEvent);
 
 }  // namespace os::gl

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include "os/foundation/Notification.h"
 #include "os/foundation/NotificationCenter.h"
 #include "os/foundation/Settings.h"
 

@@ -5,7 +5,7 @@
 // on the portrait screen axes and the animation duration. The did- notifications follow after the
 // animation duration on the run-loop clock. Moving first responder between clients while the
 // keyboard is up posts nothing. Main thread only.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <string>
 

@@ -2,6 +2,8 @@
 // otherwise), drives frames from the run loop's frame source and can write the last frame as PNG.
 //
 //   VorTa [--headless | --windowed] [--frames N] [--screenshot FILE.png] [--config FILE.json]
+#include <nlohmann/json.hpp>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

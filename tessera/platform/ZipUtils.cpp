@@ -1,5 +1,6 @@
 #include "tessera/platform/ZipUtils.h"
 
+#include <nlohmann/json.hpp>
 #include <zlib.h>
 
 #include <algorithm>

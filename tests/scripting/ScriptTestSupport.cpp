@@ -103,7 +103,6 @@ void ScriptHostTest::refreshGlobal() {
     _globalTeardown = host()->addTeardownListener([this] {
         _global.reset();
         JS_RemoveWeakPointerZonesCallback(cx(), WeakObserver::sweepAll);
-        _globalTeardown = 0;
     });
 }
 

@@ -87,7 +87,7 @@ protected:
 
 private:
     std::optional<JS::PersistentRootedObject> _global;
-    uint64_t _globalTeardown = 0;
+    os::Registration _globalTeardown;
 };
 
 // The host fixture with the core classes ("cc") registered, as the client registers them.

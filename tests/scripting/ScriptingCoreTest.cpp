@@ -11,6 +11,7 @@
 #include "scripting/javascript/bindings/js_proxy.h"
 #include "scripting/javascript/bindings/js_type_class.h"
 #include "tests/scripting/ScriptTestSupport.h"
+#include "tests/support/ScopedSetting.h"
 
 namespace scripting_test {
 namespace {
@@ -176,7 +177,7 @@ TEST_F(ScriptingCoreTest, AScriptThatThrowsAtTopLevelLeavesTheReportInScriptLog)
 }
 
 TEST_F(ScriptingCoreTest, TheSettingSendsScriptLogToTheEngineLog) {
-    os::Settings::instance().set("script.logToEngine", true);
+    vorta::test::ScopedSetting logToEngine("script.logToEngine", true);
     std::string file = writeFile("throws.js", "log('hello'); throw new Error('boom');");
     vorta::test::ScopedLogCapture log;
     EXPECT_FALSE(host()->evaluateFile(file.c_str()));
@@ -240,13 +241,17 @@ TEST_F(ScriptingCoreTest, RestartWithAnArgumentFailsAndIsLogged) {
 TEST_F(ScriptingCoreTest, TeardownListenersRunNewestFirstBeforeTheContextGoes) {
     std::vector<std::string> order;
     bool contextAlive = false;
-    host()->addTeardownListener([&] { order.push_back("first"); });
-    uint64_t removed = host()->addTeardownListener([&] { order.push_back("removed"); });
-    host()->addTeardownListener([&] {
+    os::Registration first = host()->addTeardownListener([&] { order.push_back("first"); });
+    os::Registration removed = host()->addTeardownListener([&] { order.push_back("removed"); });
+    os::Registration last = host()->addTeardownListener([&] {
         order.push_back("last");
         contextAlive = host()->getContext() != nullptr;
     });
-    host()->removeTeardownListener(removed);
+    {
+        // A handle that goes unregisters its listener.
+        os::Registration gone = host()->addTeardownListener([&] { order.push_back("gone"); });
+    }
+    removed.reset();
     host()->shutDownVM();
     EXPECT_EQ(order, (std::vector<std::string>{"last", "first"}));
     EXPECT_TRUE(contextAlive);

@@ -12,16 +12,11 @@ JSFunctionWrapper::JSFunctionWrapper(JSContext* cx, JS::HandleObject thisObject,
     _thisObject.emplace(cx, thisObject);
     // The roots must be gone before the context is; the VM's teardown drops them if this holder
     // outlives it.
-    _teardownId = ScriptingCore::getInstance()->addTeardownListener([this] {
-        _teardownId = 0;
-        release();
-    });
+    _teardown = ScriptingCore::getInstance()->addTeardownListener([this] { release(); });
 }
 
 JSFunctionWrapper::~JSFunctionWrapper() {
-    if (_teardownId != 0) {
-        ScriptingCore::getInstance()->removeTeardownListener(_teardownId);
-    }
+    _teardown.reset();
     release();
 }
 

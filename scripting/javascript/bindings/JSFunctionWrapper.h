@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "os/foundation/Registration.h"
+
 class JSFunctionWrapper {
 public:
     JSFunctionWrapper(JSContext* cx, JS::HandleObject thisObject, JS::HandleValue function);
@@ -28,5 +30,5 @@ private:
     JSContext* _cx;
     std::optional<JS::PersistentRootedObject> _thisObject;
     std::optional<JS::PersistentRootedValue> _function;
-    uint64_t _teardownId = 0;
+    os::Registration _teardown;
 };

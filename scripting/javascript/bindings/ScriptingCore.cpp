@@ -371,19 +371,18 @@ bool ScriptingCore::performPendingRestart() {
     return createVM();
 }
 
-uint64_t ScriptingCore::addTeardownListener(std::function<void()> listener) {
+os::Registration ScriptingCore::addTeardownListener(std::function<void()> listener) {
     uint64_t id = s_nextTeardownId++;
     s_teardownListeners.emplace_back(id, std::move(listener));
-    return id;
-}
-
-void ScriptingCore::removeTeardownListener(uint64_t id) {
-    for (auto it = s_teardownListeners.begin(); it != s_teardownListeners.end(); ++it) {
-        if (it->first == id) {
-            s_teardownListeners.erase(it);
-            return;
+    return os::Registration([id] {
+        // Gone already when its VM was torn down.
+        for (auto it = s_teardownListeners.begin(); it != s_teardownListeners.end(); ++it) {
+            if (it->first == id) {
+                s_teardownListeners.erase(it);
+                return;
+            }
         }
-    }
+    });
 }
 
 // -------------------------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "os/foundation/Registration.h"
 #include "tessera/base/ScriptEngineProtocol.h"
 
 struct JSContext;
@@ -79,9 +80,9 @@ public:
 
     // Teardown listeners: code that keeps script values rooted registers a function that releases
     // them; shutDownVM calls every listener, last added first, before the context goes, then
-    // forgets them all. Returns an id for removeTeardownListener (call it when the holder dies).
-    uint64_t addTeardownListener(std::function<void()> listener);
-    void removeTeardownListener(uint64_t id);
+    // forgets them all. The listener stays registered while its handle lives (the holder keeps
+    // it and lets it go when it dies).
+    [[nodiscard]] os::Registration addTeardownListener(std::function<void()> listener);
 
     // Counts VM creations; holders compare it to know whether their context still exists.
     unsigned int vmGeneration() const { return _generation; }

@@ -2,15 +2,16 @@
 
 #include <GLES2/gl2ext.h>
 #include <GLES3/gl3.h>
-#include <SDL2/SDL.h>
 
 #include <algorithm>
 #include <utility>
 
 #include "os/foundation/Log.h"
+#include "os/foundation/Notification.h"
 #include "os/foundation/RunLoop.h"
 #include "os/foundation/Settings.h"
 #include "os/gl/Context.h"
+#include "os/input/WindowInput.h"
 #include "tessera/base/Create.h"
 #include "tessera/director/Director.h"
 #include "tessera/input/IMERouter.h"
@@ -96,7 +97,7 @@ bool CCEAGLView::initWithFrame(const Rect& frame, const char* format, GLenum dep
 CCEAGLView::~CCEAGLView() {
     *_alive = false;
     removeFromSuperview();
-    if (_windowEventListener) os::gl::removeWindowEventListener(_windowEventListener);
+    _windowInput.reset();
     if (os::input::Keyboard::shared().isFirstResponder(this)) os::input::Keyboard::shared().resignFirstResponder(this);
     delete _renderer;
     _renderer = nullptr;
@@ -120,14 +121,9 @@ bool CCEAGLView::setupSurfaceWithSharegroup(os::gl::Context* sharegroup) {
     if (!_renderer) os::fatal("OpenGL ES 2.O is required.");
     _context = _renderer->context();
 
-    if (_context->mode() == os::gl::Mode::Windowed && !_windowEventListener) {
+    if (_context->mode() == os::gl::Mode::Windowed && !_windowInput.active()) {
         // The window's mouse, finger and key events become touches and text.
-        os::input::TouchSource::shared().setWindowSize(_frame.size.width, _frame.size.height);
-        os::input::Keyboard::shared().attachToSDL();
-        _windowEventListener = os::gl::addWindowEventListener([](const void* event) {
-            const auto& e = *static_cast<const SDL_Event*>(event);
-            if (!os::input::TouchSource::shared().handleSDLEvent(e)) os::input::Keyboard::shared().handleSDLEvent(e);
-        });
+        _windowInput = os::input::attachWindowInput(_frame.size.width, _frame.size.height);
     }
     checkGLError(__func__, __LINE__);
     return true;
@@ -397,7 +393,7 @@ void CCEAGLView::onUIKeyboardNotification(const os::Notification& notification) 
     IMERouter* router = IMERouter::getInstance();
     const std::string& name = notification.name;
     if (name == os::input::kKeyboardWillShowNotification) {
-        _keyboardShowNotification = notification;
+        _keyboardShowNotification = std::make_unique<os::Notification>(notification);
         router->routeKeyboardWillShow(info);
     } else if (name == os::input::kKeyboardDidShowNotification) {
         router->routeKeyboardDidShow(info);

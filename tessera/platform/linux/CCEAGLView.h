@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "os/foundation/NotificationCenter.h"
+#include "os/foundation/Registration.h"
 #include "os/input/Keyboard.h"
 #include "os/input/TouchSource.h"
 #include "tessera/base/Rect.h"
@@ -66,7 +67,8 @@ public:
     bool multiSampling() const { return _multiSampling; }
     void setMultiSampling(bool on) { _multiSampling = on; }
     bool isKeyboardShown() const { return _isKeyboardShown; }
-    const std::optional<os::Notification>& keyboardShowNotification() const { return _keyboardShowNotification; }
+    // Null when none is kept.
+    const os::Notification* keyboardShowNotification() const { return _keyboardShowNotification.get(); }
 
     // ---- geometry (points) ----
     const Rect& frame() const { return _frame; }
@@ -129,7 +131,7 @@ private:
     std::optional<std::string> _markedText;
     Rect _caretRect;
     Rect _originalRect;
-    std::optional<os::Notification> _keyboardShowNotification;
+    std::unique_ptr<os::Notification> _keyboardShowNotification;
     bool _isKeyboardShown = false;
     bool _multiSampling = false;
 
@@ -139,7 +141,7 @@ private:
     bool _layoutPending = false;
     std::vector<os::input::TextInputClient*> _subviews;
     os::Subscriptions _keyboardObservers;
-    int _windowEventListener = 0;
+    os::Registration _windowInput;  // the window's events, in windowed mode
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);  // for tasks posted to the run loop
 };
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <thread>
 
+#include "os/foundation/Notification.h"
 #include "os/foundation/NotificationCenter.h"
 #include "tests/support/TestSupport.h"
 

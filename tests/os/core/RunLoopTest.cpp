@@ -94,6 +94,29 @@ TEST_F(RunLoopTest, FrameSourceFiresOncePerRefreshInterval) {
   paused.invalidate();
 }
 
+TEST_F(RunLoopTest, HandlesThatGoDetachFrameSourcesAndPassHooks) {
+  int frames = 0, moved = 0, hooks = 0;
+  os::FrameSource kept;
+  {
+    os::FrameSource source = loop_.addFrameSource(1, [&] { ++frames; });
+    os::FrameSource other = loop_.addFrameSource(1, [&] { ++moved; });
+    kept = std::move(other);  // a moved handle keeps its source
+    os::Registration hook = loop_.addPassHook([&] { ++hooks; });
+    loop_.advance(1 / 60.0);
+    EXPECT_EQ(frames, 1);
+    EXPECT_GE(hooks, 1);
+  }
+  int hooksBefore = hooks;
+  loop_.advance(1.0);
+  EXPECT_EQ(frames, 1);  // the destroyed source no longer fires
+  EXPECT_EQ(hooks, hooksBefore);
+  EXPECT_GE(moved, 60);
+  int movedBefore = moved;
+  kept = os::FrameSource();  // replacing a handle detaches its source
+  loop_.advance(1.0);
+  EXPECT_EQ(moved, movedBefore);
+}
+
 TEST_F(RunLoopTest, StalledFrameSourceSkipsMissedRefreshes) {
   int frames = 0;
   auto source = loop_.addFrameSource(1, [&] { ++frames; });

@@ -3,10 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "os/foundation/Notification.h"
 #include "os/foundation/NotificationCenter.h"
 #include "os/foundation/RunLoop.h"
 #include "os/foundation/Settings.h"
 #include "os/input/Keyboard.h"
+#include "tests/support/ScopedSetting.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -118,12 +120,12 @@ TEST_F(KeyboardTest, ResignBeforeTheAnimationEndsPostsNoDidShow) {
 }
 
 TEST_F(KeyboardTest, HeightAndDurationAreSettings) {
-  os::Settings::instance().set("input.keyboardHeight", 250);
-  os::Settings::instance().set("input.keyboardDuration", 0.5);
   Field field;
-  Keyboard::shared().becomeFirstResponder(&field);
-  os::Settings::instance().unset("input.keyboardHeight");
-  os::Settings::instance().unset("input.keyboardDuration");
+  {
+    vorta::test::ScopedSetting height("input.keyboardHeight", 250);
+    vorta::test::ScopedSetting duration("input.keyboardDuration", 0.5);
+    Keyboard::shared().becomeFirstResponder(&field);
+  }
   ASSERT_FALSE(recorder_.posted.empty());
   EXPECT_EQ(recorder_.posted[0].end, (KeyboardRect{0, 230, 320, 250}));
   EXPECT_DOUBLE_EQ(recorder_.posted[0].duration, 0.5);

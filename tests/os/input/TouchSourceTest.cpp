@@ -3,7 +3,9 @@
 
 #include <vector>
 
+#include "os/gl/Context.h"
 #include "os/input/TouchSource.h"
+#include "os/input/WindowInput.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -16,6 +18,17 @@ struct Batch {
   TouchPhase phase;
   std::vector<TouchPoint> touches;
 };
+
+// A left-button press or release of the window at (x, y).
+SDL_Event mouseButton(Uint32 type, int x, int y) {
+  SDL_Event e{};
+  e.type = type;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = x;
+  e.button.y = y;
+  e.button.clicks = 1;
+  return e;
+}
 
 class TouchSourceTest : public ::testing::Test {
  protected:
@@ -60,23 +73,14 @@ TEST_F(TouchSourceTest, TapUsesAFreshIdThatIsFreeAgainAfterwards) {
 
 TEST_F(TouchSourceTest, MouseAndFingersOfTheWindowBecomeTouches) {
   TouchSource::shared().setWindowSize(320, 480);
-  SDL_Event e{};
-  e.type = SDL_MOUSEBUTTONDOWN;
-  e.button.button = SDL_BUTTON_LEFT;
-  e.button.x = 100;
-  e.button.y = 200;
-  e.button.clicks = 1;
+  SDL_Event e = mouseButton(SDL_MOUSEBUTTONDOWN, 100, 200);
   EXPECT_TRUE(TouchSource::shared().handleSDLEvent(e));
   e = SDL_Event{};
   e.type = SDL_MOUSEMOTION;
   e.motion.x = 110;
   e.motion.y = 210;
   EXPECT_TRUE(TouchSource::shared().handleSDLEvent(e));
-  e = SDL_Event{};
-  e.type = SDL_MOUSEBUTTONUP;
-  e.button.button = SDL_BUTTON_LEFT;
-  e.button.x = 110;
-  e.button.y = 210;
+  e = mouseButton(SDL_MOUSEBUTTONUP, 110, 210);
   EXPECT_TRUE(TouchSource::shared().handleSDLEvent(e));
 
   // A mouse event that SDL made from a finger is not a second touch.
@@ -110,6 +114,21 @@ TEST_F(TouchSourceTest, MouseAndFingersOfTheWindowBecomeTouches) {
   EXPECT_FLOAT_EQ(batches[3].touches[0].y, 120);
   EXPECT_EQ(batches[4].touches[0].id, batches[3].touches[0].id);
   EXPECT_EQ(TouchSource::shared().downCount(), 0u);
+}
+
+TEST_F(TouchSourceTest, AttachedWindowInputMakesTouchesUntilItsHandleGoes) {
+  SDL_Event down = mouseButton(SDL_MOUSEBUTTONDOWN, 10, 20);
+  SDL_Event up = mouseButton(SDL_MOUSEBUTTONUP, 10, 20);
+  {
+    os::Registration input = os::input::attachWindowInput(320, 480);
+    os::gl::dispatchWindowEvent(&down);
+    ASSERT_EQ(batches.size(), 1u);
+    EXPECT_EQ(batches[0].phase, TouchPhase::Began);
+    os::gl::dispatchWindowEvent(&up);
+    EXPECT_EQ(batches.size(), 2u);
+  }
+  os::gl::dispatchWindowEvent(&down);
+  EXPECT_EQ(batches.size(), 2u);
 }
 
 TEST_F(TouchSourceTest, WithoutAReceiverTouchesAreDropped) {

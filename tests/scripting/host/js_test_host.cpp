@@ -11,6 +11,7 @@
 #include <js/Conversions.h>
 #include <js/PropertyAndElement.h>
 #include <jsapi.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <cstdio>

@@ -285,7 +285,7 @@ TEST_F(KeyboardViewTest, KeyboardFramesArriveInDesignCoordinatesMeasuredUpwards)
     expectRect(field.moves[0].second.begin, 0, -432, 640, 432);
     expectRect(field.moves[0].second.end, 0, 0, 640, 432);
     EXPECT_FLOAT_EQ(field.moves[0].second.duration, 0.25f);
-    EXPECT_TRUE(view->keyboardShowNotification().has_value());
+    EXPECT_NE(view->keyboardShowNotification(), nullptr);
     EXPECT_FALSE(view->isKeyboardShown());
 
     os::RunLoop::main().advance(0.25);

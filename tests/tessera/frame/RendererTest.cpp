@@ -13,6 +13,7 @@
 #include "tessera/platform/linux/CCEAGLView.h"
 #include "tessera/platform/linux/EGLView.h"
 #include "tests/support/HeadlessGL.h"
+#include "tests/support/ScopedSetting.h"
 #include "tests/support/TestSupport.h"
 #include "tests/tessera/frame/FrameTestSupport.h"
 
@@ -121,9 +122,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SurfaceFormatTest, LaunchDepthFormatAndColourFormatNames) {
     EXPECT_EQ(CCEAGLView::launchDepthFormat(), static_cast<GLenum>(GL_DEPTH_COMPONENT16));
-    os::Settings::instance().set("gl.depthStencil", true);
-    EXPECT_EQ(CCEAGLView::launchDepthFormat(), static_cast<GLenum>(GL_DEPTH24_STENCIL8_OES));
-    os::Settings::instance().unset("gl.depthStencil");
+    {
+        vorta::test::ScopedSetting depthStencil("gl.depthStencil", true);
+        EXPECT_EQ(CCEAGLView::launchDepthFormat(), static_cast<GLenum>(GL_DEPTH24_STENCIL8_OES));
+    }
     EXPECT_EQ(CCEAGLView::convertPixelFormat("EAGLColorFormat565"), static_cast<GLenum>(GL_RGB565));
     EXPECT_EQ(CCEAGLView::convertPixelFormat("EAGLColorFormatRGBA8"), static_cast<GLenum>(GL_RGBA8_OES));
     EXPECT_EQ(CCEAGLView::convertPixelFormat("anything"), static_cast<GLenum>(GL_RGBA8_OES));

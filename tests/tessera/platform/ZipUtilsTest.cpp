@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "os/foundation/Settings.h"
 #include "tessera/platform/ZipUtils.h"
+#include "tests/support/ScopedSetting.h"
 #include "tests/tessera/platform/PlatformTestSupport.h"
 
 namespace {
@@ -140,7 +142,7 @@ TEST_F(ZipUtilsTest, BadOrCutStreamsFail) {
 
 TEST_F(ZipUtilsTest, InflationStopsAtTheLimit) {
   const size_t limit = 1024 * 1024;
-  os::Settings::instance().set("tessera.inflateLimit", limit);
+  std::optional<vorta::test::ScopedSetting> limitSetting(std::in_place, "tessera.inflateLimit", limit);
   EXPECT_EQ(ZipUtils::inflateLimit(), limit);
   std::string exact = patterned(limit);
   std::string over = patterned(limit + 1);
@@ -160,7 +162,7 @@ TEST_F(ZipUtilsTest, InflationStopsAtTheLimit) {
   // A header that asks for more than the limit is refused before anything is inflated.
   EXPECT_EQ(readCCZ(ccz("small", "CCZ!", 0, 2, 0xFFFFFFF0u)), -1);
 
-  os::Settings::instance().unset("tessera.inflateLimit");
+  limitSetting.reset();
   EXPECT_EQ(ZipUtils::inflateLimit(), ZipUtils::kDefaultInflateLimit);
 }
 

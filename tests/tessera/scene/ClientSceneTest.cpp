@@ -9,6 +9,7 @@
 #include "tessera/platform/linux/CCEAGLView.h"
 #include "tessera/scene/Scene.h"
 #include "tessera/sprites/Sprite.h"
+#include "tests/support/ScopedSetting.h"
 #include "tests/support/TestSupport.h"
 
 using namespace tessera;
@@ -42,7 +43,7 @@ void expectEmblemAt(const std::vector<std::uint8_t>& frame, const Size& win, con
 
 TEST(ClientScene, TheDirectorDrawsTheScenesSpriteEveryFrame) {
     vorta::test::ScopedManualClock clock;
-    os::Settings::instance().set("gl.mode", "headless");
+    vorta::test::ScopedSetting headless("gl.mode", "headless");
     CCEAGLView* view = vorta::launchEngine();
     ASSERT_NE(view, nullptr);
     Director* director = Director::getInstance();
@@ -76,7 +77,6 @@ TEST(ClientScene, TheDirectorDrawsTheScenesSpriteEveryFrame) {
     director->end();
     os::RunLoop::main().advance(1.0 / 60);
     delete view;
-    os::Settings::instance().unset("gl.mode");
 }
 
 }  // namespace

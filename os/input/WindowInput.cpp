@@ -1,0 +1,20 @@
+#include "os/input/WindowInput.h"
+
+#include <SDL2/SDL.h>
+
+#include "os/gl/Context.h"
+#include "os/input/Keyboard.h"
+#include "os/input/TouchSource.h"
+
+namespace os::input {
+
+Registration attachWindowInput(float width, float height) {
+  TouchSource::shared().setWindowSize(width, height);
+  Keyboard::shared().attachToSDL();
+  return gl::addWindowEventListener([](const void* event) {
+    const auto& e = *static_cast<const SDL_Event*>(event);
+    if (!TouchSource::shared().handleSDLEvent(e)) Keyboard::shared().handleSDLEvent(e);
+  });
+}
+
+}  // namespace os::input
