@@ -28,6 +28,9 @@ class Registration {
     if (auto unregister = std::exchange(unregister_, nullptr)) unregister();
   }
   bool active() const { return static_cast<bool>(unregister_); }
+  // Empties the handle and leaves the registration in place, for one that ends with what it was
+  // made with (a teardown listener that lasts as long as its VM).
+  void keep() { unregister_ = nullptr; }
 
  private:
   std::function<void()> unregister_;

@@ -66,5 +66,5 @@ void register_jsb_localStorage(JSContext* cx, JS::HandleObject global) {
     std::string path = tessera::FileUtils::getInstance()->getWritablePath() + "/jsb.sqlite";
     localStorageInit(path.c_str());
     // The store closes with the VM (a restart opens it again).
-    ScriptingCore::getInstance()->addTeardownListener([] { localStorageFree(); });
+    ScriptingCore::getInstance()->addTeardownListener([] { localStorageFree(); }).keep();
 }

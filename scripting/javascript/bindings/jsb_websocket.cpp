@@ -277,5 +277,5 @@ void register_jsb_websocket(JSContext* cx, JS::HandleObject global) {
     ScriptingCore::getInstance()->addTeardownListener([] {
         std::vector<JSB_WebSocketDelegate*> live(s_live.begin(), s_live.end());
         for (JSB_WebSocketDelegate* delegate : live) delegate->detach();
-    });
+    }).keep();
 }

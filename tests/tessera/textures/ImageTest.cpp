@@ -12,6 +12,7 @@
 #include "os/foundation/Settings.h"
 #include "os/gfx/ImageCodec.h"
 #include "tessera/platform/Image.h"
+#include "tests/support/ScopedSetting.h"
 #include "tests/support/TestSupport.h"
 #include "tests/tessera/textures/TextureTestSupport.h"
 
@@ -268,14 +269,15 @@ TEST(Image, MalformedTruncatedAndOversizedFilesFailCleanly) {
     }
 
     // The pixel cap is a setting.
-    os::Settings::instance().set("gfx.maxImagePixels", 16 * 8 - 1);
     Image capped;
-    EXPECT_FALSE(decode(capped, png, Image::Format::PNG));
-    EXPECT_FALSE(decode(capped, jpeg, Image::Format::JPG));
-    EXPECT_FALSE(decode(capped, tiff, Image::Format::TIFF));
-    os::Settings::instance().set("gfx.maxImagePixels", 16 * 8);
+    {
+        vorta::test::ScopedSetting cap("gfx.maxImagePixels", 16 * 8 - 1);
+        EXPECT_FALSE(decode(capped, png, Image::Format::PNG));
+        EXPECT_FALSE(decode(capped, jpeg, Image::Format::JPG));
+        EXPECT_FALSE(decode(capped, tiff, Image::Format::TIFF));
+    }
+    vorta::test::ScopedSetting cap("gfx.maxImagePixels", 16 * 8);
     EXPECT_TRUE(decode(capped, png, Image::Format::PNG));
-    os::Settings::instance().unset("gfx.maxImagePixels");
 }
 
 TEST(Image, DecodingOnTwoThreadsAtOnceGivesTheSameResult) {
