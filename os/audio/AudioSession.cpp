@@ -1,5 +1,7 @@
 #include "os/audio/AudioSession.h"
 
+#include <nlohmann/json.hpp>
+
 #include "os/audio/MusicOutput.h"
 #include "os/foundation/Settings.h"
 

@@ -14,6 +14,7 @@
 #include "os/foundation/NotificationCenter.h"
 #include "os/foundation/Settings.h"
 #include "tests/TesseraAudio/AudioTestSupport.h"
+#include "tests/support/ScopedSetting.h"
 
 using namespace TesseraAudio;
 using os::audio::AudioSession;
@@ -52,7 +53,7 @@ TEST_F(AudioManagerTest, TheModeChoosesCategoryAndMusic) {
       {7, true, AudioSession::kCategoryAmbient, false},      {7, false, AudioSession::kCategorySoloAmbient, true},
   };
   for (const auto& c : cases) {
-    os::Settings::instance().set("audio.otherAudioPlaying", c.otherAudio);
+    vorta::test::ScopedSetting otherAudio("audio.otherAudioPlaying", c.otherAudio);
     CDAudioManager::configure(c.mode);
     CDAudioManager* manager = CDAudioManager::sharedManager();
     EXPECT_EQ(session().category(), c.category) << "mode " << c.mode;
@@ -80,7 +81,7 @@ TEST_F(AudioManagerTest, OneManagerOneNoticeEvenWhenCreatedConcurrently) {
 }
 
 TEST_F(AudioManagerTest, MusicIsOnlyLoadedWhenOtherAudioPlays) {
-  os::Settings::instance().set("audio.otherAudioPlaying", true);
+  vorta::test::ScopedSetting otherAudio("audio.otherAudioPlaying", true);
   CDAudioManager* manager = CDAudioManager::sharedManager();
   manager->playBackgroundMusic(audioFixture("music_short.wav"), true);
   EXPECT_EQ(manager->backgroundMusic()->state(), 1);

@@ -18,6 +18,7 @@
 #include "os/foundation/Settings.h"
 #include "tessera/base/Array.h"
 #include "tests/TesseraAudio/AudioTestSupport.h"
+#include "tests/support/ScopedSetting.h"
 
 using namespace TesseraAudio;
 
@@ -88,7 +89,7 @@ TEST(SoundFileReaders, AHeaderClaimingGigabytesReadsOnlyWhatIsThere) {
 }
 
 TEST(SoundFileReaders, ADecodedSizeAboveTheLimitIsRefused) {
-  os::Settings::instance().set("audio.maxEffectBytes", 100000);
+  vorta::test::ScopedSetting limit("audio.maxEffectBytes", 100000);
   EXPECT_FALSE(readSoundFile(audioFixture("stereo16_44k.wav"))) << "176400 bytes";
   EXPECT_TRUE(readSoundFile(audioFixture("mono8_22k.wav"))) << "22050 bytes";
   os::Settings::instance().clearOverrides();
