@@ -10,6 +10,7 @@
 #include "tessera/base/Rect.h"
 #include "tessera/platform/Image.h"
 #include "tessera/textures/Texture2D.h"
+#include "tests/support/ScopedSetting.h"
 #include "tests/support/TestSupport.h"
 #include "tests/tessera/textures/TextureTestSupport.h"
 
