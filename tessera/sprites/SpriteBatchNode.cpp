@@ -69,7 +69,6 @@ bool SpriteBatchNode::initWithTexture(Texture2D* texture, int capacity) {
     updateBlendFunc();
     auto ucapacity = static_cast<unsigned int>(capacity);
     _children = Array::createWithCapacity(ucapacity);
-    _children->retain();
     _descendants = Array::createWithCapacity(ucapacity);
     setShaderProgram(ShaderCache::getInstance()->programForKey(kShader_PositionTextureColor));
     return true;

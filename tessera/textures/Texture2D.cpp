@@ -223,8 +223,8 @@ bool Texture2D::initWithString(const char* text, const FontDefinition& def) {
 }
 
 bool Texture2D::initWithPVRFile(const char* file) {
-    auto* pvr = new TexturePVR();
-    if (!pvr->initWithContentsOfFile(file)) return false;  // it released itself
+    auto pvr = adoptRetained(new TexturePVR());
+    if (!pvr->initWithContentsOfFile(file)) return false;
     pvr->setRetainName(true);
     _name = pvr->getName();
     _maxS = 1.0f;
@@ -237,12 +237,11 @@ bool Texture2D::initWithPVRFile(const char* file) {
     _hasMipmaps = pvr->getNumberOfMipmaps() > 1;
     // Its own draw operations need a program, as for every other kind of texture.
     setShaderProgram(ShaderCache::getInstance()->programForKey(kShader_PositionTexture));
-    pvr->release();
     return true;
 }
 
 bool Texture2D::initWithETCFile(const char* file) {
-    auto* etc = new TextureETC();
+    auto etc = adoptRetained(new TextureETC());
     const bool ok = etc->initWithFile(file);
     if (ok) {
         _name = etc->getName();
@@ -254,7 +253,6 @@ bool Texture2D::initWithETCFile(const char* file) {
         _hasPremultipliedAlpha = true;
         setShaderProgram(ShaderCache::getInstance()->programForKey(kShader_PositionTexture));
     }
-    etc->release();
     return ok;
 }
 

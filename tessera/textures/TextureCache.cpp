@@ -111,10 +111,9 @@ Texture2D* TextureCache::addImage(const char* path) {
 
     Image image;  // decoded here, copied into the texture
     if (!image.initWithImageFile(full.c_str(), format)) return nullptr;
-    Texture2D* texture = makeOwned<Texture2D>(&Texture2D::initWithImage, &image);
+    auto texture = adoptRetained(makeOwned<Texture2D>(&Texture2D::initWithImage, &image));
     if (!texture) return nullptr;
-    _textures->setObject(texture, full);
-    texture->release();  // hands the creation reference over: the dictionary holds the only one
+    _textures->setObject(texture, full);  // the dictionary holds the only reference once this goes
     return texture;
 }
 
@@ -192,7 +191,7 @@ void TextureCache::loadImage() {
         Image::Format format = Image::Format::OTHER;
         if (asyncFormatFor(request->filename, format)) {
             // Made here, released on the main thread whatever happens.
-            info->image = new Image();
+            info->image = adoptRetained(new Image());
             info->decoded = info->image->initWithFullPath(request->filename.c_str(), format);
         }
         info->imageType = format;
@@ -231,7 +230,6 @@ std::size_t TextureCache::pendingResultCount() {
 }
 
 void TextureCache::finishRequest(_ImageInfo& info) {
-    if (info.image) info.image->release();
     info.image = nullptr;
     info.asyncStruct.reset();  // lets the target go
 }

@@ -43,7 +43,7 @@ public:
     // (unknown format; an image that did not decode travels along so it is released on main).
     struct _ImageInfo {
         std::unique_ptr<AsyncStruct> asyncStruct;
-        Image* image = nullptr;  // owned
+        Retained<Image> image;
         Image::Format imageType = Image::Format::OTHER;
         bool decoded = false;
     };

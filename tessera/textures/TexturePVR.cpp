@@ -254,11 +254,7 @@ bool TexturePVR::initWithContentsOfFile(const char* path) {
                     unpackPVRData(data.get(), static_cast<unsigned int>(length)) && createGLTexture();
     // The levels pointed into the file's bytes, which go now.
     for (PVRMipmap& level : _mipmaps) level.address = nullptr;
-    if (!ok) {
-        release();
-        return false;
-    }
-    return true;
+    return ok;
 }
 
 }  // namespace tessera

@@ -31,8 +31,7 @@ public:
     TexturePVR() = default;
     ~TexturePVR() override;
 
-    // Reads, unpacks and uploads the file. On failure the object has released itself: the caller
-    // must not release it again.
+    // Reads, unpacks and uploads the file (false when any step fails).
     bool initWithContentsOfFile(const char* path);
 
     // Unpacks the levels of a file already in memory without touching GL (false when the data is

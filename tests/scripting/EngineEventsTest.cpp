@@ -53,8 +53,7 @@ protected:
     // tables under the owner and a function of its own.
     JSScheduleWrapper* scheduleFor(const std::string& owner, tessera::Scheduler* scheduler,
                                    const std::string& function = "(function () {})") {
-        auto* wrapper = new JSScheduleWrapper();
-        wrapper->autorelease();
+        auto* wrapper = tessera::newAutoreleased<JSScheduleWrapper>();
         JS::RootedValue fn(cx(), JS::ObjectValue(*objectOf(function)));
         JS::RootedObject self(cx(), objectOf(owner));
         JS::RootedValue selfValue(cx(), JS::ObjectValue(*self));

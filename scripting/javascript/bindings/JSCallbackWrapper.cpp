@@ -101,7 +101,7 @@ struct JSCallbackWrapperRegistry {
             return;
         }
         registeredFor = generation;
-        ScriptingCore::getInstance()->addTeardownListener([] { teardown(); });
+        ScriptingCore::getInstance()->addTeardownListener([] { teardown(); }).keep();
     }
 
     static void teardown() {

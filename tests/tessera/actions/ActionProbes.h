@@ -7,6 +7,7 @@
 
 #include "tessera/actions/ActionInstant.h"
 #include "tessera/actions/ActionInterval.h"
+#include "tessera/base/Create.h"
 #include "tessera/base/PoolManager.h"
 #include "tessera/scene/Node.h"
 
@@ -25,12 +26,11 @@ inline std::string fmt(const char* name, const char* what, float t) {
 class ProbeInterval : public tessera::ActionInterval {
 public:
     static ProbeInterval* create(Log* log, const char* name, float duration, bool reversible = true) {
-        auto* probe = new ProbeInterval();
+        auto* probe = tessera::newAutoreleased<ProbeInterval>();
         probe->_log = log;
         probe->_name = name;
         probe->_reversible = reversible;
         probe->initWithDuration(duration);
-        probe->autorelease();
         return probe;
     }
     void startWithTarget(tessera::Node* target) override {
@@ -68,10 +68,9 @@ private:
 class ProbeInstant : public tessera::ActionInstant {
 public:
     static ProbeInstant* create(Log* log, const char* name) {
-        auto* probe = new ProbeInstant();
+        auto* probe = tessera::newAutoreleased<ProbeInstant>();
         probe->_log = log;
         probe->_name = name;
-        probe->autorelease();
         return probe;
     }
     void update(float) override { _log->push_back(_name + ".fire"); }

@@ -11,6 +11,7 @@
 #include "tessera/actions/FlipX.h"
 #include "tessera/actions/FlipY.h"
 #include "tessera/base/Array.h"
+#include "tessera/base/Create.h"
 #include "tessera/sprites/Animation.h"
 #include "tessera/sprites/AnimationFrame.h"
 #include "tessera/sprites/Sprite.h"
@@ -33,10 +34,9 @@ std::string frameName(SpriteFrame* frame) {
 class RecordingSprite : public Sprite {
 public:
     static RecordingSprite* create(Texture2D* texture, std::vector<std::string>* log) {
-        auto* sprite = new RecordingSprite();
+        auto* sprite = newAutoreleased<RecordingSprite>();
         sprite->initWithTexture(texture, Rect(0, 60, 4, 4));
         sprite->_log = log;
-        sprite->autorelease();
         return sprite;
     }
     void setDisplayFrame(SpriteFrame* frame) override {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tessera/base/Create.h"
 #include "tessera/base/ScriptEngineManager.h"
 #include "tessera/base/ScriptEngineProtocol.h"
 #include "tessera/scene/Node.h"
@@ -64,10 +65,9 @@ using RecordingScene = Recording<tessera::Scene>;
 // A new autoreleased recording node or scene.
 template <class T>
 T* make(Log* log, const std::string& name) {
-    auto* object = new T();
+    auto* object = tessera::newAutoreleased<T>();
     object->init();
     object->setRecording(log, name);
-    object->autorelease();
     return object;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tessera/base/AutoreleasePool.h"
+#include "tessera/base/Create.h"
 #include "tessera/base/Retained.h"
 #include "tessera/components/Component.h"
 #include "tessera/scene/Node.h"
@@ -31,9 +32,7 @@ private:
 class ComponentTest : public scene_test::DirectorFixture {
 protected:
     ProbeComponent* probe(const std::string& name) {
-        auto* component = new ProbeComponent(name, &events);
-        component->autorelease();
-        return component;
+        return newAutoreleased<ProbeComponent>(name, &events);
     }
     // A running node, so that its scheduled update is not paused.
     Node* runningNode() {
@@ -137,9 +136,7 @@ TEST_F(ComponentTest, AComponentMayRemoveItselfDuringItsUpdate) {
         void update(float) override { getOwner()->removeComponent(getName()); }
     };
     Node* node = runningNode();
-    auto* remover = new SelfRemover("gone");
-    remover->autorelease();
-    node->addComponent(remover);
+    node->addComponent(newAutoreleased<SelfRemover>("gone"));
     node->addComponent(probe("stays"));
     events.clear();
     step(0.1f);

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 
+#include "tessera/base/Create.h"
 #include "tessera/base/Rect.h"
 #include "tessera/config/Configuration.h"
 #include "tessera/director/Director.h"
@@ -28,10 +29,9 @@ protected:
     }
     // A raw image of w x h pixels.
     static Image* rawImage(const std::vector<std::uint8_t>& pixels, int w, int h) {
-        auto* image = new Image();
+        auto* image = newAutoreleased<Image>();
         EXPECT_TRUE(image->initWithImageData(pixels.data(), static_cast<int>(pixels.size()), Image::Format::RAW_DATA,
                                              w, h, 8));
-        image->autorelease();
         return image;
     }
 };
