@@ -2,6 +2,7 @@
 
 #include "tessera/base/Array.h"
 #include "tessera/director/Director.h"
+#include "tessera/input/KeyboardDispatcher.h"
 #include "tessera/input/KeypadDispatcher.h"
 #include "tessera/input/TouchDispatcher.h"
 #include "tessera/input/TouchHandler.h"
