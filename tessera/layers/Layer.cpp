@@ -20,11 +20,33 @@ int dispatchToScript(int kind, void* data) {
     return engine->dispatchEvent(&event);
 }
 
+// The key callbacks a layer installs; typed so that a dying layer can tell whether the dispatcher
+// still holds its own callbacks or those of a layer that switched the keyboard on later.
+struct LayerKeyCallback {
+    Layer* layer;
+    bool press;
+    void operator()(int keyCode) const {
+        if (press)
+            layer->keyPressed(keyCode);
+        else
+            layer->keyReleased(keyCode);
+    }
+};
+
 }  // namespace
 
 Layer::Layer() {
     _ignoreAnchorPointForPosition = true;
     setAnchorPoint(Point(0.5f, 0.5f));
+}
+
+Layer::~Layer() {
+    if (!_keyboardDispatcher) return;
+    const LayerKeyCallback* press = _keyboardDispatcher->getKeyPressDelegate().target<LayerKeyCallback>();
+    if (press && press->layer == this) {
+        _keyboardDispatcher->setKeyPressDelegate(nullptr);
+        _keyboardDispatcher->setKeyReleaseDelegate(nullptr);
+    }
 }
 
 Layer* Layer::create() { return makeAutoreleased<Layer>(); }
@@ -106,11 +128,13 @@ void Layer::setKeyboardEnabled(bool enabled) {
     _keyboardEnabled = enabled;
     KeyboardDispatcher* dispatcher = Director::getInstance()->getKeyboardDispatcher();
     if (enabled) {
-        dispatcher->setKeyPressDelegate([this](int keyCode) { keyPressed(keyCode); });
-        dispatcher->setKeyReleaseDelegate([this](int keyCode) { keyReleased(keyCode); });
+        dispatcher->setKeyPressDelegate(LayerKeyCallback{this, true});
+        dispatcher->setKeyReleaseDelegate(LayerKeyCallback{this, false});
+        _keyboardDispatcher = dispatcher;
     } else {
         dispatcher->setKeyPressDelegate(nullptr);
         dispatcher->setKeyReleaseDelegate(nullptr);
+        _keyboardDispatcher = nullptr;
     }
 }
 

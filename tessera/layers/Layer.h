@@ -3,6 +3,7 @@
 // with the Director's touch and keypad dispatchers while it is running and its switches are on,
 // installs the accelerometer and keyboard callbacks, and forwards every input event to the script
 // engine when the layer belongs to a script. Native subclasses override the callbacks.
+#include "tessera/base/Retained.h"
 #include "tessera/input/KeypadDelegate.h"
 #include "tessera/input/TouchDelegate.h"
 #include "tessera/scene/Node.h"
@@ -10,12 +11,15 @@
 namespace tessera {
 
 struct Acceleration;
+class KeyboardDispatcher;
 
 enum class TouchMode : int32_t { AllAtOnce = 0, OneByOne = 1 };
 
 class Layer : public Node, public TouchDelegate, public KeypadDelegate {
 public:
     Layer();
+    // A layer that dies while the keyboard still holds its callbacks clears them, so none outlives it.
+    ~Layer() override;
 
     // Null when no Director exists.
     static Layer* create();
@@ -74,6 +78,8 @@ private:
     bool _touchEnabled = false;
     bool _accelerometerEnabled = false;
     bool _keyboardEnabled = false;
+    // The dispatcher holding this layer's key callbacks while the keyboard is on.
+    Retained<KeyboardDispatcher> _keyboardDispatcher;
     bool _keypadEnabled = false;
     int32_t _touchPriority = 0;
     TouchMode _touchMode = TouchMode::AllAtOnce;

@@ -81,6 +81,8 @@ void LayerColor::draw() {
     _shaderProgram->use();
     _shaderProgram->setUniformsForBuiltins();
     ccGLEnableVertexAttribs(kVertexAttribFlag_Position | kVertexAttribFlag_Color);
+    // Client memory: no vertex buffer may be bound.
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
     glVertexAttribPointer(kVertexAttrib_Position, 2, GL_FLOAT, GL_FALSE, 0, _squareVertices);
     glVertexAttribPointer(kVertexAttrib_Color, 4, GL_FLOAT, GL_FALSE, 0, _squareColors);
     ccGLBlendFunc(_blendFunc.src, _blendFunc.dst);

@@ -1,6 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "os/input/Accelerometer.h"
 #include "tessera/base/Array.h"
+#include "tessera/base/Retained.h"
+#include "tessera/base/ScriptEngineManager.h"
+#include "tessera/base/ScriptEngineProtocol.h"
+#include "tessera/base/Set.h"
+#include "tessera/input/Acceleration.h"
+#include "tessera/input/Touch.h"
 #include "tessera/director/Director.h"
 #include "tessera/input/KeyboardDispatcher.h"
 #include "tessera/input/KeypadDispatcher.h"
@@ -10,14 +21,120 @@
 #include "tessera/layers/LayerGradient.h"
 #include "tessera/layers/LayerMultiplex.h"
 #include "tessera/scene/Scene.h"
-#include "tests/tessera/scene/DirectorFixture.h"
+#include "tests/tessera/sprites/SpriteTestSupport.h"
 
 namespace {
 
 using namespace tessera;
 
-class LayerTest : public scene_test::DirectorFixture {
+// Records the key callbacks it receives as "<name>+<key>" and "<name>-<key>".
+class KeyLayer : public Layer {
+public:
+    KeyLayer(std::string name, std::vector<std::string>& log) : _name(std::move(name)), _log(log) {}
+    void keyPressed(int keyCode) override { _log.push_back(_name + "+" + std::to_string(keyCode)); }
+    void keyReleased(int keyCode) override { _log.push_back(_name + "-" + std::to_string(keyCode)); }
+
+private:
+    std::string _name;
+    std::vector<std::string>& _log;
+};
+
+// A native layer that records the touch callbacks it receives, claiming as Layer does.
+class TouchLayer : public Layer {
+public:
+    TouchLayer(std::string name, std::vector<std::string>& log) : _name(std::move(name)), _log(log) {}
+    bool ccTouchBegan(Touch* touch, void* event) override {
+        _log.push_back(_name + ".began");
+        return Layer::ccTouchBegan(touch, event);
+    }
+    void ccTouchMoved(Touch*, void*) override { _log.push_back(_name + ".moved"); }
+    void ccTouchEnded(Touch*, void*) override { _log.push_back(_name + ".ended"); }
+    void ccTouchesBegan(Set*, void*) override { _log.push_back(_name + ".touchesBegan"); }
+    void ccTouchesEnded(Set*, void*) override { _log.push_back(_name + ".touchesEnded"); }
+
+private:
+    std::string _name;
+    std::vector<std::string>& _log;
+};
+
+struct ScriptRecord {
+    int kind;
+    int action;
+    Object* layer;
+    bool operator==(const ScriptRecord&) const = default;
+};
+
+// Records the layer events it receives; a touch-began handler that answers false.
+class LayerScriptEngine : public ScriptEngineProtocol {
+public:
+    explicit LayerScriptEngine(std::vector<ScriptRecord>* events) : _events(events) {}
+    int getScriptKind() override { return kScriptKindJavaScript; }
+    void removeProxiesOfObject(Object*) override {}
+    void dropScriptHandler(int) override {}
+    int dispatchEvent(ScriptEvent* event) override {
+        switch (event->kind) {
+            case SingleTouchEvent: {
+                auto* data = static_cast<ScriptEventTouchData*>(event->data);
+                _events->push_back({event->kind, data->action, data->nativeObject});
+                break;
+            }
+            case MultiTouchEvent: {
+                auto* data = static_cast<ScriptEventTouchesData*>(event->data);
+                _events->push_back({event->kind, data->action, data->nativeObject});
+                break;
+            }
+            case KeyPressEvent: {
+                auto* data = static_cast<ScriptEventKeypadData*>(event->data);
+                _events->push_back({event->kind, data->action, data->nativeObject});
+                break;
+            }
+            case AccelerationEvent:
+                _events->push_back({event->kind, 0, static_cast<ScriptEventBasicData*>(event->data)->nativeObject});
+                break;
+            default:
+                break;
+        }
+        return 0;
+    }
+
+private:
+    std::vector<ScriptRecord>* _events;
+};
+
+// Takes over the reference of a new object.
+template <typename T>
+Retained<T> adopt(T* object) {
+    Retained<T> held(object);
+    object->release();
+    return held;
+}
+
+template <typename T>
+Retained<T> adoptLayer(T* layer) {
+    layer->init();
+    return adopt(layer);
+}
+
+class LayerTest : public sprite_test::SpriteFixture {
 protected:
+    Retained<KeyLayer> adoptKeyLayer(const char* name, std::vector<std::string>& log) {
+        return adoptLayer(new KeyLayer(name, log));
+    }
+    Retained<TouchLayer> adoptTouchLayer(const char* name, std::vector<std::string>& log) {
+        return adoptLayer(new TouchLayer(name, log));
+    }
+    // One touch through the Director's touch dispatcher, as the view would deliver it.
+    void injectTouches(void (TouchDispatcher::*phase)(Set*, void*)) {
+        Set* set = Set::create();
+        set->addObject(touch);
+        (director->getTouchDispatcher()->*phase)(set, nullptr);
+    }
+    void SetUp() override {
+        SpriteFixture::SetUp();
+        touch->setTouchInfo(0, 10, 20);
+    }
+    Retained<Touch> touch = adopt(new Touch());
+
     Scene* runScene(Node* child) {
         Scene* scene = Scene::create();
         scene->addChild(child);
@@ -50,16 +167,118 @@ TEST_F(LayerTest, TouchRegistrationFollowsRunningStateAndPriority) {
 
 TEST_F(LayerTest, KeypadAndKeyboardSwitches) {
     Layer* a = Layer::create();
-    Layer* b = Layer::create();
     a->setKeypadEnabled(true);
     EXPECT_EQ(director->getKeypadDispatcher()->getDelegates()->count(), 0u);
     runScene(a);
     EXPECT_EQ(director->getKeypadDispatcher()->getDelegates()->count(), 1u);
-    a->setKeyboardEnabled(true);
-    EXPECT_TRUE(static_cast<bool>(director->getKeyboardDispatcher()->getKeyPressDelegate()));
-    b->setKeyboardEnabled(true);
-    b->setKeyboardEnabled(false);
-    EXPECT_FALSE(static_cast<bool>(director->getKeyboardDispatcher()->getKeyPressDelegate()));
+    a->setKeypadEnabled(false);
+    EXPECT_EQ(director->getKeypadDispatcher()->getDelegates()->count(), 0u);
+
+    KeyboardDispatcher* keyboard = director->getKeyboardDispatcher();
+    std::vector<std::string> keys;
+    Retained<KeyLayer> first = adoptKeyLayer("first", keys);
+    Retained<KeyLayer> second = adoptKeyLayer("second", keys);
+    first->setKeyboardEnabled(true);  // not running: installed all the same
+    keyboard->getKeyPressDelegate()(4);
+    second->setKeyboardEnabled(true);  // the last to switch on gets the keys
+    keyboard->getKeyPressDelegate()(5);
+    keyboard->getKeyReleaseDelegate()(5);
+    first = nullptr;  // a layer whose callbacks were replaced leaves them alone when it dies
+    ASSERT_TRUE(static_cast<bool>(keyboard->getKeyPressDelegate()));
+    keyboard->getKeyPressDelegate()(6);
+    EXPECT_EQ(keys, (std::vector<std::string>{"first+4", "second+5", "second-5", "second+6"}));
+    second = nullptr;  // the owner dying clears them, so no callback outlives its layer
+    EXPECT_FALSE(static_cast<bool>(keyboard->getKeyPressDelegate()));
+    EXPECT_FALSE(static_cast<bool>(keyboard->getKeyReleaseDelegate()));
+
+    Retained<KeyLayer> third = adoptKeyLayer("third", keys);
+    Retained<KeyLayer> fourth = adoptKeyLayer("fourth", keys);
+    third->setKeyboardEnabled(true);
+    fourth->setKeyboardEnabled(false);  // unchanged on fourth: nothing happens
+    EXPECT_TRUE(static_cast<bool>(keyboard->getKeyPressDelegate()));
+    fourth->setKeyboardEnabled(true);
+    third->setKeyboardEnabled(false);  // switching off on any layer silences all
+    EXPECT_FALSE(static_cast<bool>(keyboard->getKeyPressDelegate()));
+}
+
+TEST_F(LayerTest, NativeLayerClaimsAndSwallowsInjectedTouches) {
+    std::vector<std::string> log;
+    Scene* scene = Scene::create();
+    Retained<TouchLayer> front = adoptTouchLayer("front", log);
+    Retained<TouchLayer> back = adoptTouchLayer("back", log);
+    Retained<TouchLayer> all = adoptTouchLayer("all", log);
+    for (TouchLayer* layer : {front.get(), back.get()}) {
+        layer->setTouchMode(TouchMode::OneByOne);
+        layer->setTouchEnabled(true);
+    }
+    front->setTouchPriority(-10);
+    all->setTouchEnabled(true);
+    scene->addChild(back);
+    scene->addChild(front);
+    scene->addChild(all);
+    director->runWithScene(scene);
+    frame();
+
+    injectTouches(&TouchDispatcher::touchesBegan);
+    injectTouches(&TouchDispatcher::touchesEnded);
+    // The front layer claims and swallows: the later targeted handler and the standard one see
+    // nothing.
+    EXPECT_EQ(log, (std::vector<std::string>{"front.began", "front.ended"}));
+
+    log.clear();
+    front->setSwallowsTouches(false);  // re-registered at once: now back claims and swallows
+    injectTouches(&TouchDispatcher::touchesBegan);
+    injectTouches(&TouchDispatcher::touchesCancelled);
+    back->setSwallowsTouches(false);
+    injectTouches(&TouchDispatcher::touchesBegan);
+    EXPECT_EQ(log, (std::vector<std::string>{"front.began", "back.began", "front.began", "back.began",
+                                             "all.touchesBegan"}));
+    injectTouches(&TouchDispatcher::touchesCancelled);
+}
+
+TEST_F(LayerTest, ScriptedLayerForwardsInputAndDeclinesTouches) {
+    std::vector<ScriptRecord> events;
+    ScriptEngineManager::getInstance()->setScriptEngine(new LayerScriptEngine(&events));
+    Layer* layer = Layer::create();  // made after the engine: it belongs to the script
+    layer->setTouchMode(TouchMode::OneByOne);
+    layer->setTouchEnabled(true);
+    runScene(layer);
+    events.clear();
+
+    injectTouches(&TouchDispatcher::touchesBegan);  // the script answers false: not claimed
+    injectTouches(&TouchDispatcher::touchesMoved);
+    injectTouches(&TouchDispatcher::touchesEnded);
+    layer->keyBackClicked();
+    layer->keyMenuClicked();  // the JavaScript host never receives the menu key
+    Acceleration sample;
+    layer->onAccelerometer(&sample);
+    Set* set = Set::create();
+    layer->ccTouchesMoved(set, nullptr);
+    ScriptEngineManager::getInstance()->setScriptEngine(nullptr);
+
+    std::vector<ScriptRecord> expected = {
+        {SingleTouchEvent, kTouchBegan, layer}, {KeyPressEvent, 1, layer}, {AccelerationEvent, 0, layer},
+        {MultiTouchEvent, kTouchMoved, layer}};
+    EXPECT_EQ(events, expected);
+}
+
+TEST_F(LayerTest, AccelerometerIntervalOnlyWhileRunningAndOn) {
+    os::input::Accelerometer& platform = os::input::Accelerometer::shared();
+    platform.setInterval(0);
+    Layer* layer = Layer::create();
+    layer->setAccelerometerEnabled(true);
+    layer->setAccelerometerInterval(0.5);  // not running: ignored and not replayed
+    EXPECT_EQ(platform.interval(), 0);
+    runScene(layer);
+    EXPECT_TRUE(platform.isActive());
+    EXPECT_EQ(platform.interval(), 0);
+    layer->setAccelerometerInterval(0.25);
+    EXPECT_DOUBLE_EQ(platform.interval(), 0.25);
+    layer->setAccelerometerEnabled(false);
+    EXPECT_FALSE(platform.isActive());
+    layer->setAccelerometerInterval(0.75);  // off: ignored
+    EXPECT_DOUBLE_EQ(platform.interval(), 0.25);
+    platform.setInterval(0);
 }
 
 TEST_F(LayerTest, RGBACascadeUnderParent) {
@@ -111,9 +330,21 @@ TEST_F(LayerTest, MultiplexSwitchesAndRefusesBadIndex) {
     EXPECT_EQ(LayerMultiplex::createWithArray(Array::create()), nullptr);
 }
 
-TEST_F(LayerTest, ColorLayerBlendsOverBlack) {
-    runScene(LayerColor::create(Color4B(255, 0, 0, 128)));
-    EXPECT_TRUE(vorta::test::pixelNear(gl(), 10, 10, {128, 0, 0, 255}, 3));
+TEST_F(LayerTest, ColorAndGradientLayersReadBack) {
+    sprite_test::beginScreen(gl().width(), gl().height());
+    // The fixture's director has no view, so the layers are given the frame's size.
+    LayerColor::create(Color4B(255, 0, 0, 128), 640, 960)->visit();  // blended over black
+    // The blend applies to alpha as well: 0.5 x 0.5 + 1 x 0.5.
+    EXPECT_TRUE(glPixelNear(10, 10, {128, 0, 0, 191}, 3));
+    EXPECT_TRUE(glPixelNear(630, 950, {128, 0, 0, 191}, 3));
+
+    sprite_test::beginScreen(gl().width(), gl().height());
+    LayerGradient* gradient = LayerGradient::create(Color4B(255, 0, 0, 255), Color4B(0, 0, 255, 255), Point(1, 0));
+    gradient->changeWidthAndHeight(640, 960);
+    gradient->visit();
+    EXPECT_TRUE(glPixelNear(0, 480, {255, 0, 0, 255}, 3));
+    EXPECT_TRUE(glPixelNear(639, 480, {0, 0, 255, 255}, 3));
+    EXPECT_TRUE(glPixelNear(320, 480, {128, 0, 128, 255}, 3));
 }
 
 }  // namespace
