@@ -19,6 +19,7 @@
 #include "tessera/input/KeyboardDispatcher.h"
 #include "tessera/input/KeypadDispatcher.h"
 #include "tessera/input/TouchDispatcher.h"
+#include "tessera/labels/LabelBMFont.h"
 #include "tessera/platform/FileUtils.h"
 #include "tessera/platform/UserDefault.h"
 #include "tessera/platform/linux/EGLView.h"
@@ -444,6 +445,7 @@ void Director::purgeDirector() {
     stopAnimation();
     CCDirectorCaller::destroy();
 
+    LabelBMFont::purgeCachedData();
     releaseDrawingPrimitives();
     AnimationCache::destroyInstance();
     SpriteFrameCache::destroyInstance();

@@ -1,0 +1,385 @@
+#include "tessera/labels/LabelBMFont.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "tessera/base/Array.h"
+#include "tessera/base/Create.h"
+#include "tessera/director/Director.h"
+#include "tessera/labels/CCBMFontConfiguration.h"
+#include "tessera/platform/TextEncoding.h"
+#include "tessera/sprites/Sprite.h"
+#include "tessera/textures/Texture2D.h"
+#include "tessera/textures/TextureAtlas.h"
+#include "tessera/textures/TextureCache.h"
+
+namespace tessera {
+
+namespace {
+
+using Units = std::vector<unsigned short>;
+
+constexpr unsigned short kNewline = '\n';
+
+Units unitsOf(const unsigned short* text) {
+    return text ? utf16_vector_from_string(text) : Units();
+}
+
+// The units of `units` with the terminator the UTF-16 calls expect.
+Units terminated(Units units) {
+    units.push_back(0);
+    return units;
+}
+
+// Calls f on every child node.
+template <typename F>
+void eachChildNode(Array* children, F f) {
+    if (!children) return;
+    for (unsigned int k = 0; k < children->count(); ++k) f(static_cast<Node*>(children->getObjectAtIndex(k)));
+}
+
+void append(Units& to, const Units& from) { to.insert(to.end(), from.begin(), from.end()); }
+
+// Trailing white space off, then a newline: a finished line.
+void endLine(Units& word) {
+    utf16_trim_trailing_space(word);
+    word.push_back(kNewline);
+}
+
+}  // namespace
+
+LabelBMFont::LabelBMFont() = default;
+
+LabelBMFont::~LabelBMFont() = default;
+
+LabelBMFont* LabelBMFont::create() { return makeAutoreleased<LabelBMFont>(); }
+
+LabelBMFont* LabelBMFont::create(const char* text, const char* fntFile, float width, TextHAlignment alignment,
+                                 const Point& imageOffset) {
+    return makeAutoreleased<LabelBMFont>(&LabelBMFont::initWithString, text, fntFile, width, alignment, imageOffset);
+}
+
+void LabelBMFont::purgeCachedData() { purgeFontConfigurationCache(); }
+
+bool LabelBMFont::init() {
+    return initWithString(nullptr, nullptr, kLabelAutomaticWidth, TextHAlignment::LEFT, Point(0, 0));
+}
+
+bool LabelBMFont::initWithString(const char* text, const char* fntFile, float width, TextHAlignment alignment,
+                                 const Point& imageOffset) {
+    Retained<Texture2D> texture;
+    if (fntFile) {
+        CCBMFontConfiguration* configuration = loadFontConfiguration(fntFile);
+        if (!configuration) return false;
+        _configuration = configuration;
+        _fntFile = fntFile;
+        texture = TextureCache::getInstance()->addImage(configuration->getAtlasName().c_str());
+    } else {
+        texture = newAutoreleased<Texture2D>();
+    }
+    if (!text) text = "";
+    if (!SpriteBatchNode::initWithTexture(texture, static_cast<int>(std::strlen(text)))) return false;
+    _width = width;
+    _alignment = alignment;
+    _displayedOpacity = _realOpacity = 255;
+    _displayedColor = _realColor = Color3B::WHITE;
+    _cascadeOpacityEnabled = _cascadeColorEnabled = true;
+    setContentSize(Size(0, 0));
+    _isOpacityModifyRGB = texture && texture->hasPremultipliedAlpha();
+    Node::setAnchorPoint(Point(0.5f, 0.5f));
+    _imageOffset = imageOffset;
+    setString(text, true);
+    return true;
+}
+
+// ---- text ----
+
+void LabelBMFont::setString(const char* text) { setString(text, true); }
+
+void LabelBMFont::setCString(const char* text) { setString(text); }
+
+void LabelBMFont::setString(const char* text, bool needUpdateLabel) {
+    if (!text) text = "";
+    if (needUpdateLabel) _initialStringUTF8 = text;
+    std::unique_ptr<unsigned short[]> units(utf8_to_utf16(text, -1, nullptr));
+    setStringUTF16(units.get(), needUpdateLabel);
+}
+
+void LabelBMFont::setStringUTF16(const unsigned short* text, bool needUpdateLabel) {
+    if (needUpdateLabel)
+        _initialString = unitsOf(text);
+    else
+        _string = unitsOf(text);
+    eachChildNode(_children, [](Node* child) { child->setVisible(false); });
+    createFontChars();
+    if (needUpdateLabel) updateLabel();
+}
+
+Sprite* LabelBMFont::glyphAt(int tag) { return static_cast<Sprite*>(getChildByTag(tag)); }
+
+void LabelBMFont::createFontChars() {
+    auto len = static_cast<int>(_string.size());
+    if (len == 0 || !_configuration) return;
+    const float scale = Director::getInstance()->getContentScaleFactor();
+    const int commonHeight = _configuration->getCommonHeight();
+    // A trailing newline does not start a line of its own.
+    int quantityOfLines = 1 + static_cast<int>(std::count(_string.begin(), _string.end() - 1, kNewline));
+    int totalHeight = commonHeight * quantityOfLines;
+    int nextX = 0;
+    int nextY = totalHeight - commonHeight;
+    unsigned short prev = 0xFFFF;
+    int longestLine = 0;
+    BMFontDef lastDef;
+    const auto& characterSet = _configuration->getCharacterSet();
+    for (int i = 0; i < len; ++i) {
+        unsigned short c = _string[static_cast<size_t>(i)];
+        if (c == kNewline) {
+            nextX = 0;
+            nextY -= commonHeight;
+            continue;
+        }
+        const BMFontDef* def = characterSet.count(c) ? _configuration->glyphForCharacter(c) : nullptr;
+        if (!def) continue;
+        int kerning = _configuration->kerningAmountForPair(prev, c);
+        Rect rect(def->rect.origin.x / scale + _imageOffset.x, def->rect.origin.y / scale + _imageOffset.y,
+                  def->rect.size.width / scale, def->rect.size.height / scale);
+        Sprite* sprite = glyphAt(i);
+        if (!sprite) {
+            sprite = Sprite::createWithTexture(_textureAtlas->getTexture(), rect);
+            if (!sprite) continue;
+            addChild(sprite, i, i);
+            if (sprite->getParent() != this) continue;  // the atlas could not make room (logged)
+            sprite->setOpacityModifyRGB(_isOpacityModifyRGB);
+            sprite->updateDisplayedColor(_displayedColor);
+            sprite->updateDisplayedOpacity(_displayedOpacity);
+        } else {
+            sprite->setVisible(true);
+        }
+        sprite->setTextureRect(rect, false, rect.size);
+        float x = static_cast<float>(nextX + def->xOffset) + def->rect.size.width * 0.5f + static_cast<float>(kerning);
+        float y = static_cast<float>(nextY + (commonHeight - def->yOffset)) - rect.size.height * 0.5f * scale;
+        sprite->setPosition(Point(x / scale, y / scale));
+        nextX += def->xAdvance + kerning;
+        prev = c;
+        longestLine = std::max(longestLine, nextX);
+        lastDef = *def;
+    }
+    // A last glyph wider than its advance is not cut off.
+    float width = static_cast<float>(longestLine);
+    if (lastDef.xAdvance < lastDef.rect.size.width) width += lastDef.rect.size.width - lastDef.xAdvance;
+    setContentSize(Size(width / scale, static_cast<float>(totalHeight) / scale));
+}
+
+void LabelBMFont::updateLabel() {
+    setStringUTF16(terminated(_initialString).data(), false);
+    if (_width > 0) breakLines();
+    if (_alignment != TextHAlignment::LEFT) alignLines();
+}
+
+void LabelBMFont::breakLines() {
+    const Units units = _string;
+    const auto n = static_cast<int>(units.size());
+    Units multiline;
+    Units lastWord;
+    int i = 0;
+    int skip = 0;
+    bool startWord = false;
+    bool startLine = false;
+    float startOfWord = -1;
+    float startOfLine = -1;
+    const float sx = getScaleX();
+    const int childCount = static_cast<int>(getChildrenCount());
+    for (int j = 0; j < childCount; ++j) {
+        // The next glyph: indices without a sprite (newlines, characters without a glyph) are
+        // skipped, but never past the end of the text, so other children are not taken for glyphs.
+        int justSkipped = 0;
+        Sprite* sprite = nullptr;
+        while (j + skip + justSkipped < n && !(sprite = glyphAt(j + skip + justSkipped))) ++justSkipped;
+        if (!sprite) break;
+        skip += justSkipped;
+        if (!sprite->isVisible()) continue;
+        if (i >= n) break;
+        unsigned short c = units[static_cast<size_t>(i)];
+        const float halfWidth = sprite->getContentSize().width * sx * sprite->getAnchorPoint().x;
+        const float left = sprite->getPosition().x * sx - halfWidth;
+        if (!startWord) {
+            startOfWord = left;
+            startWord = true;
+        }
+        if (!startLine) {
+            startOfLine = startOfWord;
+            startLine = true;
+        }
+        if (c == kNewline) {
+            endLine(lastWord);
+            append(multiline, lastWord);
+            lastWord.clear();
+            startWord = startLine = false;
+            startOfWord = startOfLine = -1;
+            i += justSkipped;
+            if (i >= n) break;
+            c = units[static_cast<size_t>(i)];
+        }
+        if (is_unicode_space(c)) {
+            lastWord.push_back(c);
+            append(multiline, lastWord);
+            lastWord.clear();
+            startWord = false;
+            startOfWord = -1;
+            ++i;
+            continue;
+        }
+        const float right = sprite->getPosition().x * sx + halfWidth;
+        if (right - startOfLine <= _width) {
+            lastWord.push_back(c);
+            ++i;
+            continue;
+        }
+        if (!_lineBreakWithoutSpaces) {
+            // The word moves to the next line as a whole.
+            lastWord.push_back(c);
+            if (utf16_find_last_not(multiline, ' ') == -1)
+                multiline.clear();
+            else
+                utf16_trim_trailing_space(multiline);
+            if (!multiline.empty()) multiline.push_back(kNewline);
+            startLine = false;
+            startOfLine = -1;
+            ++i;
+            continue;
+        }
+        endLine(lastWord);
+        append(multiline, lastWord);
+        lastWord.clear();
+        startWord = startLine = false;
+        startOfWord = startOfLine = -1;
+        if (i >= n) break;
+        --j;  // the same glyph again, as the first of the new line
+    }
+    append(multiline, lastWord);
+    setStringUTF16(terminated(std::move(multiline)).data(), false);
+}
+
+void LabelBMFont::alignLines() {
+    int lineNumber = 0;
+    int done = 0;
+    Units line;
+    const auto len = static_cast<int>(_string.size());
+    for (int k = 0; k <= len; ++k) {
+        unsigned short unit = k < len ? _string[static_cast<size_t>(k)] : 0;
+        if (unit != kNewline && unit != 0) {
+            line.push_back(unit);
+            continue;
+        }
+        if (line.empty()) {
+            ++lineNumber;
+            continue;
+        }
+        int last = done + static_cast<int>(line.size()) - 1 + lineNumber;
+        Sprite* lastGlyph = last < 0 ? nullptr : glyphAt(last);
+        if (!lastGlyph) continue;  // the units are joined to the next line's
+        float lineWidth = lastGlyph->getPosition().x + lastGlyph->getContentSize().width / 2;
+        float shift = _alignment == TextHAlignment::CENTER ? _contentSize.width / 2 - lineWidth / 2
+                                                           : _contentSize.width - lineWidth;
+        if (shift != 0) {
+            for (int m = 0; m < static_cast<int>(line.size()); ++m) {
+                if (Sprite* glyph = glyphAt(done + m + lineNumber))
+                    glyph->setPosition(Point(glyph->getPosition().x + shift, glyph->getPosition().y));
+            }
+        }
+        done += static_cast<int>(line.size());
+        ++lineNumber;
+        line.clear();
+    }
+}
+
+// ---- layout settings ----
+
+void LabelBMFont::setAlignment(TextHAlignment alignment) {
+    _alignment = alignment;
+    updateLabel();
+}
+
+void LabelBMFont::setWidth(float width) {
+    _width = width;
+    updateLabel();
+}
+
+void LabelBMFont::setLineBreakWithoutSpace(bool breakWithoutSpace) {
+    _lineBreakWithoutSpaces = breakWithoutSpace;
+    updateLabel();
+}
+
+void LabelBMFont::setScale(float scale) {
+    SpriteBatchNode::setScale(scale);
+    updateLabel();
+}
+
+void LabelBMFont::setScaleX(float scaleX) {
+    SpriteBatchNode::setScaleX(scaleX);
+    updateLabel();
+}
+
+void LabelBMFont::setScaleY(float scaleY) {
+    SpriteBatchNode::setScaleY(scaleY);
+    updateLabel();
+}
+
+void LabelBMFont::setAnchorPoint(const Point& point) {
+    if (point.equals(_anchorPoint)) return;
+    SpriteBatchNode::setAnchorPoint(point);
+    updateLabel();
+}
+
+void LabelBMFont::setFntFile(const char* fntFile) {
+    if (!fntFile || _fntFile == fntFile) return;
+    CCBMFontConfiguration* configuration = loadFontConfiguration(fntFile);
+    if (!configuration) return;  // unreadable: the current font stays
+    _fntFile = fntFile;
+    _configuration = configuration;
+    setTexture(TextureCache::getInstance()->addImage(configuration->getAtlasName().c_str()));
+    createFontChars();
+}
+
+// ---- colour and opacity ----
+
+void LabelBMFont::setColor(const Color3B& color) {
+    _displayedColor = _realColor = color;
+    if (!_cascadeColorEnabled) return;
+    Color3B parentColor = Color3B::WHITE;
+    if (auto* parent = dynamic_cast<RGBAProtocol*>(_parent); parent && parent->isCascadeColorEnabled())
+        parentColor = parent->getDisplayedColor();
+    updateDisplayedColor(parentColor);
+}
+
+void LabelBMFont::setOpacity(uint8_t opacity) {
+    _displayedOpacity = _realOpacity = opacity;
+    if (!_cascadeOpacityEnabled) return;
+    uint8_t parentOpacity = 255;
+    if (auto* parent = dynamic_cast<RGBAProtocol*>(_parent); parent && parent->isCascadeOpacityEnabled())
+        parentOpacity = parent->getDisplayedOpacity();
+    updateDisplayedOpacity(parentOpacity);
+}
+
+void LabelBMFont::updateDisplayedColor(const Color3B& parentColor) {
+    _displayedColor.r = static_cast<uint8_t>(parentColor.r * _realColor.r / 255.0);
+    _displayedColor.g = static_cast<uint8_t>(parentColor.g * _realColor.g / 255.0);
+    _displayedColor.b = static_cast<uint8_t>(parentColor.b * _realColor.b / 255.0);
+    eachChildNode(_children, [this](Node* child) { static_cast<Sprite*>(child)->updateDisplayedColor(_displayedColor); });
+}
+
+void LabelBMFont::updateDisplayedOpacity(uint8_t parentOpacity) {
+    _displayedOpacity = static_cast<uint8_t>(parentOpacity * _realOpacity / 255.0);
+    eachChildNode(_children,
+                 [this](Node* child) { static_cast<Sprite*>(child)->updateDisplayedOpacity(_displayedOpacity); });
+}
+
+void LabelBMFont::setOpacityModifyRGB(bool value) {
+    _isOpacityModifyRGB = value;
+    eachChildNode(_children, [value](Node* child) {
+        if (auto* rgba = dynamic_cast<RGBAProtocol*>(child)) rgba->setOpacityModifyRGB(value);
+    });
+}
+
+}  // namespace tessera

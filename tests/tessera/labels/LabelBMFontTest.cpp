@@ -1,0 +1,182 @@
+// Bitmap-font labels on tests/fixtures/labels/blocks.fnt (written by make_fixtures.py): line
+// height 32; every glyph a 10 x 20 white block drawn 1 right and 6 down of the pen, advance 12;
+// kerning A then V -2; a glyph "~" with a negative width.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tessera/base/Array.h"
+#include "tessera/labels/CCBMFontConfiguration.h"
+#include "tessera/labels/LabelBMFont.h"
+#include "tessera/platform/FileUtils.h"
+#include "tessera/sprites/Sprite.h"
+#include "tests/support/TestSupport.h"
+#include "tests/tessera/sprites/SpriteTestSupport.h"
+
+using namespace tessera;
+
+namespace {
+
+constexpr const char* kFont = "blocks.fnt";
+
+class LabelBMFontTest : public sprite_test::SpriteFixture {
+protected:
+    void SetUp() override {
+        SpriteFixture::SetUp();
+        FileUtils::getInstance()->addSearchPath(vorta::test::fixturePath("labels").c_str());
+    }
+    static Sprite* glyph(LabelBMFont* label, int index) { return static_cast<Sprite*>(label->getChildByTag(index)); }
+    static float x(LabelBMFont* label, int index) { return glyph(label, index)->getPosition().x; }
+    static float y(LabelBMFont* label, int index) { return glyph(label, index)->getPosition().y; }
+    // Each parse of the font logs its broken glyph once.
+    static int parses(const vorta::test::ScopedLogCapture& log) {
+        int count = 0;
+        for (const std::string& line : log.lines()) count += line.find("LabelBMFont: glyph 126") != std::string::npos;
+        return count;
+    }
+    static std::string laidOut(LabelBMFont* label) {
+        const auto& units = label->getLaidOutString();
+        return std::string(units.begin(), units.end());
+    }
+};
+
+TEST_F(LabelBMFontTest, ConfigurationReadsMetricsKerningAndSkipsBrokenGlyphs) {
+    vorta::test::ScopedLogCapture log;
+    CCBMFontConfiguration* font = loadFontConfiguration(kFont);
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->getCommonHeight(), 32);
+    EXPECT_EQ(font->getPadding().top, 1);
+    EXPECT_EQ(font->getPadding().right, 2);
+    EXPECT_EQ(font->getPadding().bottom, 3);
+    EXPECT_EQ(font->getPadding().left, 4);
+    EXPECT_EQ(font->getAtlasName(), "blocks.png");  // the .fnt's folder (none here) and the page name
+    const BMFontDef* a = font->glyphForCharacter('a');
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(a->rect.equals(Rect(112, 0, 10, 20)));
+    EXPECT_EQ(a->xOffset, 1);
+    EXPECT_EQ(a->yOffset, 6);
+    EXPECT_EQ(a->xAdvance, 12);
+    EXPECT_EQ(font->kerningAmountForPair('A', 'V'), -2);
+    EXPECT_EQ(font->kerningAmountForPair('V', 'A'), 0);
+    EXPECT_EQ(font->glyphForCharacter('~'), nullptr);
+    EXPECT_EQ(font->getCharacterSet().count('~'), 0u);
+    EXPECT_TRUE(log.contains("LabelBMFont: glyph 126"));
+    EXPECT_EQ(loadFontConfiguration("absent.fnt"), nullptr);
+    EXPECT_EQ(LabelBMFont::create("a", "absent.fnt"), nullptr);
+}
+
+TEST_F(LabelBMFontTest, LinesStackFromTheTopAndATrailingNewlineAddsNone) {
+    LabelBMFont* label = LabelBMFont::create("ab\ncd", kFont);
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->getContentSize().equals(Size(24, 64)));
+    EXPECT_EQ(label->getChildrenCount(), 4u);  // the newline has no sprite
+    EXPECT_EQ(glyph(label, 2), nullptr);
+    // Centre x = pen + xoffset + width / 2; centre y = line top - yoffset - height / 2.
+    EXPECT_FLOAT_EQ(x(label, 0), 6);
+    EXPECT_FLOAT_EQ(y(label, 0), 48);
+    EXPECT_FLOAT_EQ(x(label, 1), 18);
+    EXPECT_FLOAT_EQ(x(label, 3), 6);
+    EXPECT_FLOAT_EQ(y(label, 3), 16);
+
+    label->setString("ab\n");
+    EXPECT_FLOAT_EQ(label->getContentSize().height, 32);
+    EXPECT_FLOAT_EQ(y(label, 0), 16);
+}
+
+TEST_F(LabelBMFontTest, KerningMovesTheSecondGlyphAndAllAfterIt) {
+    LabelBMFont* av = LabelBMFont::create("AVA", kFont);
+    LabelBMFont* va = LabelBMFont::create("VAV", kFont);
+    ASSERT_TRUE(av && va);
+    EXPECT_FLOAT_EQ(x(av, 1), 16);
+    EXPECT_FLOAT_EQ(x(av, 2), 28);
+    EXPECT_FLOAT_EQ(av->getContentSize().width, 34);
+    EXPECT_FLOAT_EQ(x(va, 1), 18);
+    EXPECT_FLOAT_EQ(x(va, 2), 28);  // A then V again
+}
+
+TEST_F(LabelBMFontTest, BreaksLinesByWordsOrAtTheGlyph) {
+    // Eight glyphs fit in 100 points (the eighth ends at 95).
+    LabelBMFont* words = LabelBMFont::create("abc defghijklmn op", kFont, 100);
+    ASSERT_NE(words, nullptr);
+    // The long word moves whole and is never split; the next word does not fit after it.
+    EXPECT_EQ(laidOut(words), "abc\ndefghijklmn\nop");
+    EXPECT_FLOAT_EQ(x(words, 4), 6);  // d starts the second line
+    EXPECT_LT(y(words, 4), y(words, 0));
+    EXPECT_STREQ(words->getString(), "abc defghijklmn op");
+
+    LabelBMFont* glyphs = LabelBMFont::create("abcdefghijkl", kFont, 100);
+    ASSERT_NE(glyphs, nullptr);
+    glyphs->setLineBreakWithoutSpace(true);
+    EXPECT_EQ(laidOut(glyphs), "abcdefgh\nijkl");
+    EXPECT_FLOAT_EQ(x(glyphs, 9), 6);  // i starts the second line
+    EXPECT_FLOAT_EQ(glyphs->getContentSize().height, 64);
+
+    // Other children than glyphs are not taken for glyphs: the search stops at the text's end.
+    glyphs->addChild(Sprite::createWithTexture(glyphs->getTexture(), Rect(0, 0, 4, 4)));
+    glyphs->setWidth(50);
+    EXPECT_EQ(laidOut(glyphs), "abcd\nefgh\nijkl");
+}
+
+TEST_F(LabelBMFontTest, RightAlignmentEndsEveryLineAtTheContentWidth) {
+    LabelBMFont* label = LabelBMFont::create("ab\nabcd", kFont, kLabelAutomaticWidth, TextHAlignment::RIGHT);
+    ASSERT_NE(label, nullptr);
+    const float width = label->getContentSize().width;
+    EXPECT_FLOAT_EQ(width, 48);
+    for (int last : {1, 6}) {
+        SCOPED_TRACE(last);
+        EXPECT_FLOAT_EQ(x(label, last) + glyph(label, last)->getContentSize().width / 2, width);
+    }
+    EXPECT_FLOAT_EQ(x(label, 0), 31);
+    label->setAlignment(TextHAlignment::CENTER);
+    EXPECT_FLOAT_EQ(x(label, 0) - 6, (48 - 23) / 2.0f);
+}
+
+TEST_F(LabelBMFontTest, ShorterTextHidesSurplusGlyphsAndTintReachesEveryGlyph) {
+    LabelBMFont* label = LabelBMFont::create("abcd", kFont);
+    ASSERT_NE(label, nullptr);
+    Sprite* third = glyph(label, 2);
+    label->setString("ab");
+    EXPECT_EQ(label->getChildrenCount(), 4u);
+    EXPECT_FALSE(glyph(label, 2)->isVisible());
+    EXPECT_FALSE(glyph(label, 3)->isVisible());
+    label->setString("xyz");
+    EXPECT_EQ(glyph(label, 2), third);  // reused
+    EXPECT_TRUE(third->isVisible());
+
+    label->setColor(Color3B(255, 0, 0));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(glyph(label, i)->getDisplayedColor(), Color3B(255, 0, 0));
+    EXPECT_FALSE(label->isCascadeColorEnabled());
+    label->setOpacity(128);
+    EXPECT_EQ(glyph(label, 0)->getDisplayedOpacity(), 128);
+
+    label->setOpacity(255);
+    label->setAnchorPoint(Point(0, 0));
+    sprite_test::beginScreen(gl().width(), gl().height());
+    label->visit();
+    // x's block spans x 1 to 11 and y 6 to 26 from the bottom.
+    EXPECT_TRUE(glPixelNear(6, 16, {255, 0, 0, 255}));
+    EXPECT_TRUE(glPixelNear(18, 16, {255, 0, 0, 255}));
+    EXPECT_TRUE(glPixelNear(12, 16, {0, 0, 0, 255}));
+    EXPECT_TRUE(glPixelNear(6, 28, {0, 0, 0, 255}));
+}
+
+TEST_F(LabelBMFontTest, LabelsShareTheConfigurationUntilThePurge) {
+    vorta::test::ScopedLogCapture log;
+    LabelBMFont* first = LabelBMFont::create("a", kFont);
+    LabelBMFont* second = LabelBMFont::create("b", kFont);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->getConfiguration(), second->getConfiguration());
+    EXPECT_EQ(parses(log), 1);  // parsed once
+    LabelBMFont::purgeCachedData();
+    LabelBMFont* third = LabelBMFont::create("c", kFont);
+    ASSERT_NE(third, nullptr);
+    EXPECT_NE(third->getConfiguration(), first->getConfiguration());
+    EXPECT_EQ(parses(log), 2);
+
+    third->setFntFile("absent.fnt");  // unreadable: the font stays
+    EXPECT_STREQ(third->getFntFile(), kFont);
+    EXPECT_NE(glyph(third, 0), nullptr);
+}
+
+}  // namespace
