@@ -66,6 +66,21 @@ std::string HeadlessGL::dump(const std::string& name) {
   return ::testing::AssertionSuccess();
 }
 
+int countPixelsNear(const std::vector<std::uint8_t>& rgba, int width, int x0, int y0, int x1, int y1, Rgba expected,
+                    int tolerance) {
+  int count = 0;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      size_t at = (static_cast<size_t>(y) * width + x) * 4;
+      if (at + 4 > rgba.size()) continue;
+      bool near = true;
+      for (int i = 0; i < 4; ++i) near = near && std::abs(int(rgba[at + i]) - int(expected[i])) <= tolerance;
+      count += near;
+    }
+  }
+  return count;
+}
+
 void HeadlessGLTest::SetUp() {
   gl_ = std::make_unique<HeadlessGL>(frameWidth(), frameHeight(), frameFormat());
   ASSERT_TRUE(gl_->ok()) << "no headless GL frame buffer";

@@ -47,6 +47,11 @@ class HeadlessGL {
 // Pixel check with a per-channel tolerance; on failure the frame goes to "<test name>.png".
 ::testing::AssertionResult pixelNear(HeadlessGL& gl, int x, int y, Rgba expected, int tolerance = 2);
 
+// How many pixels of the box [x0, x1) x [y0, y1) (top-left origin) of an RGBA frame of `width`
+// (top row first) are within `tolerance` of `expected` on every channel.
+int countPixelsNear(const std::vector<std::uint8_t>& rgba, int width, int x0, int y0, int x1, int y1, Rgba expected,
+                    int tolerance = 2);
+
 // A fixture with a 640x960 launch-format frame buffer bound.
 class HeadlessGLTest : public ::testing::Test {
  protected:

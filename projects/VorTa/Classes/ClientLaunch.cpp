@@ -6,19 +6,43 @@
 #include "tessera/platform/linux/CCEAGLView.h"
 #include "tessera/platform/linux/CCES2Renderer.h"
 #include "tessera/platform/linux/EGLView.h"
+#include "tessera/labels/LabelBMFont.h"
+#include "tessera/labels/LabelTTF.h"
+#include "tessera/layers/LayerColor.h"
 #include "tessera/scene/Scene.h"
 #include "tessera/sprites/Sprite.h"
 
 namespace vorta {
 
+namespace {
+
+tessera::Color3B color3(const unsigned char (&rgb)[3]) { return tessera::Color3B(rgb[0], rgb[1], rgb[2]); }
+
+}  // namespace
+
 tessera::Scene* createClientScene() {
     tessera::Scene* scene = tessera::Scene::create();
     if (!scene) return nullptr;
     const tessera::Size& win = tessera::Director::getInstance()->getWinSize();
-    // A scene without its emblem still runs: the director's black is shown.
+    const tessera::Color3B background = color3(kClientBackground);
+    if (tessera::LayerColor* layer =
+            tessera::LayerColor::create(tessera::Color4B(background.r, background.g, background.b, 255)))
+        scene->addChild(layer, 0, kClientBackgroundTag);
+    // A scene without one of its pieces still runs: the rest is shown. An unknown font name (as
+    // here) is drawn in the system font.
     if (tessera::Sprite* emblem = tessera::Sprite::create(kClientEmblem)) {
         emblem->setPosition(tessera::Point(win.width / 2, win.height / 2));
-        scene->addChild(emblem);
+        scene->addChild(emblem, 1, kClientEmblemTag);
+    }
+    if (tessera::LabelTTF* title = tessera::LabelTTF::create("VorTa", "Helvetica", 64)) {
+        title->setColor(color3(kClientTitleColour));
+        title->setPosition(tessera::Point(win.width / 2, win.height * 3 / 4));
+        scene->addChild(title, 1, kClientTitleTag);
+    }
+    if (tessera::LabelBMFont* line = tessera::LabelBMFont::create("TESSERA 2D", kClientBitmapFont)) {
+        line->setColor(color3(kClientLineColour));
+        line->setPosition(tessera::Point(win.width / 2, win.height / 4));
+        scene->addChild(line, 1, kClientLineTag);
     }
     return scene;
 }

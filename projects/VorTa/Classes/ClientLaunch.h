@@ -15,8 +15,17 @@ namespace vorta {
 // 128) top left, (224, 128, 32) top right, (64, 160, 64) bottom left, (240, 240, 240) bottom right.
 inline constexpr const char* kClientEmblem = "images/emblem.png";
 
-// The scene the client shows for now: the emblem sprite at the middle of the window, on the
-// director's black.
+// The client's bitmap font (written by resources/fonts/make_pixel_font.py): 5 x 7 dots of 4 pixels.
+inline constexpr const char* kClientBitmapFont = "fonts/pixel.fnt";
+// The colours of the scene: the background layer, the system-font title and the bitmap-font line.
+inline constexpr unsigned char kClientBackground[3] = {24, 40, 72};
+inline constexpr unsigned char kClientTitleColour[3] = {255, 255, 255};
+inline constexpr unsigned char kClientLineColour[3] = {255, 208, 64};
+// Tags of the scene's children.
+enum ClientSceneTag { kClientBackgroundTag = 1, kClientEmblemTag, kClientTitleTag, kClientLineTag };
+
+// The scene the client shows for now: a full-window colour layer, the emblem sprite at the middle,
+// a system-font title above it and a bitmap-font line below it.
 tessera::Scene* createClientScene();
 
 // Opens the platform GL view for the device of the settings (device.width and device.height in

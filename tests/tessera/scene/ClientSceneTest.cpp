@@ -9,6 +9,7 @@
 #include "tessera/platform/linux/CCEAGLView.h"
 #include "tessera/scene/Scene.h"
 #include "tessera/sprites/Sprite.h"
+#include "tests/support/HeadlessGL.h"
 #include "tests/support/ScopedSetting.h"
 #include "tests/support/TestSupport.h"
 
@@ -27,8 +28,11 @@ std::array<int, 4> pixelUnder(const std::vector<std::uint8_t>& rgba, const Size&
     return pixelAt(rgba, 640, static_cast<int>(p.x * sx), 959 - static_cast<int>(p.y * sy));
 }
 
+const std::array<int, 4> kBackground = {vorta::kClientBackground[0], vorta::kClientBackground[1],
+                                         vorta::kClientBackground[2], 255};
+
 // The emblem's quadrants (GL y grows upwards: its top half is the first rows of the image), and
-// the director's black around it.
+// the background layer around it.
 void expectEmblemAt(const std::vector<std::uint8_t>& frame, const Size& win, const Rect& box) {
     float w = box.size.width, h = box.size.height;
     Point o = box.origin;
@@ -36,9 +40,18 @@ void expectEmblemAt(const std::vector<std::uint8_t>& frame, const Size& win, con
     EXPECT_EQ(pixelUnder(frame, win, Point(o.x + w * 3 / 4, o.y + h * 3 / 4)), (std::array<int, 4>{224, 128, 32, 255}));
     EXPECT_EQ(pixelUnder(frame, win, Point(o.x + w / 4, o.y + h / 4)), (std::array<int, 4>{64, 160, 64, 255}));
     EXPECT_EQ(pixelUnder(frame, win, Point(o.x + w * 3 / 4, o.y + h / 4)), (std::array<int, 4>{240, 240, 240, 255}));
-    EXPECT_EQ(pixelUnder(frame, win, Point(o.x - 4, o.y + h / 2)), (std::array<int, 4>{0, 0, 0, 255}));
-    EXPECT_EQ(pixelUnder(frame, win, Point(o.x + w + 4, o.y + h / 2)), (std::array<int, 4>{0, 0, 0, 255}));
-    EXPECT_EQ(pixelUnder(frame, win, Point(o.x + w / 2, o.y + h + 4)), (std::array<int, 4>{0, 0, 0, 255}));
+    EXPECT_EQ(pixelUnder(frame, win, Point(o.x - 4, o.y + h / 2)), kBackground);
+    EXPECT_EQ(pixelUnder(frame, win, Point(o.x + w + 4, o.y + h / 2)), kBackground);
+    EXPECT_EQ(pixelUnder(frame, win, Point(o.x + w / 2, o.y + h + 4)), kBackground);
+}
+
+// Pixels of `colour` inside a node's bounding box (the frame is 640 x 960, one pixel a point).
+int inkIn(const std::vector<std::uint8_t>& frame, Node* node, const unsigned char (&colour)[3]) {
+    Rect box = node->getBoundingBox();
+    int top = 960 - static_cast<int>(box.getMaxY());
+    return vorta::test::countPixelsNear(frame, 640, static_cast<int>(box.getMinX()), top,
+                                        static_cast<int>(box.getMaxX()), top + static_cast<int>(box.size.height),
+                                        {colour[0], colour[1], colour[2], 255}, 40);
 }
 
 TEST(ClientScene, TheDirectorDrawsTheScenesSpriteEveryFrame) {
@@ -56,8 +69,9 @@ TEST(ClientScene, TheDirectorDrawsTheScenesSpriteEveryFrame) {
     os::RunLoop::main().advance(3.0 / 60);
     EXPECT_EQ(director->getTotalFrames(), laidOut + 3);
     ASSERT_NE(director->getRunningScene(), nullptr);
-    ASSERT_EQ(director->getRunningScene()->getChildrenCount(), 1u);
-    auto* emblem = dynamic_cast<Sprite*>(static_cast<Node*>(director->getRunningScene()->getChildren()->getObjectAtIndex(0)));
+    Scene* scene = director->getRunningScene();
+    ASSERT_EQ(scene->getChildrenCount(), 4u);
+    auto* emblem = dynamic_cast<Sprite*>(scene->getChildByTag(vorta::kClientEmblemTag));
     ASSERT_NE(emblem, nullptr);
     Rect box = emblem->getBoundingBox();
     EXPECT_TRUE(box.containsPoint(Point(win.width / 2, win.height / 2)));
@@ -65,14 +79,18 @@ TEST(ClientScene, TheDirectorDrawsTheScenesSpriteEveryFrame) {
     std::vector<std::uint8_t> frame = vorta::readLastFrame(view);
     ASSERT_EQ(frame.size(), 640u * 960u * 4u);
     expectEmblemAt(frame, win, box);
-    EXPECT_EQ(pixelAt(frame, 640, 10, 10), (std::array<int, 4>{0, 0, 0, 255}));
+    EXPECT_EQ(pixelAt(frame, 640, 10, 10), kBackground);
+    EXPECT_EQ(pixelAt(frame, 640, 630, 950), kBackground);
+    // The system-font title and the bitmap-font line have ink of their colours.
+    EXPECT_GT(inkIn(frame, scene->getChildByTag(vorta::kClientTitleTag), vorta::kClientTitleColour), 200);
+    EXPECT_GT(inkIn(frame, scene->getChildByTag(vorta::kClientLineTag), vorta::kClientLineColour), 500);
 
     // Moving the sprite shows in the next frame: the scene is drawn anew each frame.
     emblem->setPosition(Point(160, 240));
     os::RunLoop::main().advance(1.0 / 60);
     frame = vorta::readLastFrame(view);
     expectEmblemAt(frame, win, emblem->getBoundingBox());
-    EXPECT_EQ(pixelUnder(frame, win, Point(win.width / 2, win.height / 2)), (std::array<int, 4>{0, 0, 0, 255}));
+    EXPECT_EQ(pixelUnder(frame, win, Point(win.width / 2, win.height / 2)), kBackground);
 
     director->end();
     os::RunLoop::main().advance(1.0 / 60);
