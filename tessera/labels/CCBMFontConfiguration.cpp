@@ -19,7 +19,9 @@ Retained<Dictionary>& configurations() {
     return cache;
 }
 
-bool startsWith(const std::string& line, const char* prefix) { return line.compare(0, std::strlen(prefix), prefix) == 0; }
+bool startsWith(const std::string& line, const char* prefix) {
+    return line.compare(0, std::strlen(prefix), prefix) == 0;
+}
 
 // The value of `key` ("x=") from its first occurrence up to the next space, read with `format`.
 template <typename T>

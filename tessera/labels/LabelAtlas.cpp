@@ -36,8 +36,8 @@ bool LabelAtlas::initWithString(const char* text, const char* charMapFile, unsig
     return initWithString(text, texture, itemWidth, itemHeight, startCharMap);
 }
 
-bool LabelAtlas::initWithString(const char* text, Texture2D* texture, unsigned int itemWidth,
-                                unsigned int itemHeight, unsigned int startCharMap) {
+bool LabelAtlas::initWithString(const char* text, Texture2D* texture, unsigned int itemWidth, unsigned int itemHeight,
+                                unsigned int startCharMap) {
     if (!text) text = "";
     if (!texture) return false;
     if (!AtlasNode::initWithTexture(texture, itemWidth, itemHeight, static_cast<unsigned int>(std::strlen(text))))

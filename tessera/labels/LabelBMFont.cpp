@@ -22,9 +22,7 @@ using Units = std::vector<unsigned short>;
 
 constexpr unsigned short kNewline = '\n';
 
-Units unitsOf(const unsigned short* text) {
-    return text ? utf16_vector_from_string(text) : Units();
-}
+Units unitsOf(const unsigned short* text) { return text ? utf16_vector_from_string(text) : Units(); }
 
 // The units of `units` with the terminator the UTF-16 calls expect.
 Units terminated(Units units) {
@@ -366,13 +364,14 @@ void LabelBMFont::updateDisplayedColor(const Color3B& parentColor) {
     _displayedColor.r = static_cast<uint8_t>(parentColor.r * _realColor.r / 255.0);
     _displayedColor.g = static_cast<uint8_t>(parentColor.g * _realColor.g / 255.0);
     _displayedColor.b = static_cast<uint8_t>(parentColor.b * _realColor.b / 255.0);
-    eachChildNode(_children, [this](Node* child) { static_cast<Sprite*>(child)->updateDisplayedColor(_displayedColor); });
+    eachChildNode(_children,
+                  [this](Node* child) { static_cast<Sprite*>(child)->updateDisplayedColor(_displayedColor); });
 }
 
 void LabelBMFont::updateDisplayedOpacity(uint8_t parentOpacity) {
     _displayedOpacity = static_cast<uint8_t>(parentOpacity * _realOpacity / 255.0);
     eachChildNode(_children,
-                 [this](Node* child) { static_cast<Sprite*>(child)->updateDisplayedOpacity(_displayedOpacity); });
+                  [this](Node* child) { static_cast<Sprite*>(child)->updateDisplayedOpacity(_displayedOpacity); });
 }
 
 void LabelBMFont::setOpacityModifyRGB(bool value) {

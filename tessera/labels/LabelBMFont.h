@@ -29,8 +29,7 @@ public:
     // Each null when the .fnt file cannot be read.
     static LabelBMFont* create();
     static LabelBMFont* create(const char* text, const char* fntFile, float width = kLabelAutomaticWidth,
-                               TextHAlignment alignment = TextHAlignment::LEFT,
-                               const Point& imageOffset = Point(0, 0));
+                               TextHAlignment alignment = TextHAlignment::LEFT, const Point& imageOffset = Point(0, 0));
 
     // Empties the shared cache of parsed fonts.
     static void purgeCachedData();

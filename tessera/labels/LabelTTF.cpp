@@ -13,8 +13,6 @@ namespace {
 
 using FullForm = bool (LabelTTF::*)(const char*, const char*, float, const Size&, TextHAlignment, TextVAlignment);
 
-
-
 }  // namespace
 
 LabelTTF::LabelTTF() = default;

@@ -19,9 +19,7 @@ LayerGradient* LayerGradient::create(const Color4B& start, const Color4B& end, c
         start, end, vector);
 }
 
-bool LayerGradient::init() {
-    return initWithColor(Color4B(0, 0, 0, 255), Color4B(0, 0, 0, 255), Point(0.0f, -1.0f));
-}
+bool LayerGradient::init() { return initWithColor(Color4B(0, 0, 0, 255), Color4B(0, 0, 0, 255), Point(0.0f, -1.0f)); }
 
 bool LayerGradient::initWithColor(const Color4B& start, const Color4B& end) {
     return initWithColor(start, end, Point(0.0f, -1.0f));

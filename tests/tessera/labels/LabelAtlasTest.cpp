@@ -2,8 +2,8 @@
 // 16 x 24 (and 32 x 48 pixels for content scale 2), digit zero first, each cell its own colour.
 #include <gtest/gtest.h>
 
-#include "tessera/platform/FileUtils.h"
 #include "tessera/labels/LabelAtlas.h"
+#include "tessera/platform/FileUtils.h"
 #include "tessera/textures/Texture2D.h"
 #include "tessera/textures/TextureAtlas.h"
 #include "tests/support/TestSupport.h"

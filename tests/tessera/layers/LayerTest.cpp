@@ -5,16 +5,17 @@
 #include <vector>
 
 #include "os/input/Accelerometer.h"
+#include "tessera/actions/DelayTime.h"
 #include "tessera/base/Array.h"
 #include "tessera/base/Retained.h"
 #include "tessera/base/ScriptEngineManager.h"
 #include "tessera/base/ScriptEngineProtocol.h"
 #include "tessera/base/Set.h"
-#include "tessera/input/Acceleration.h"
-#include "tessera/input/Touch.h"
 #include "tessera/director/Director.h"
+#include "tessera/input/Acceleration.h"
 #include "tessera/input/KeyboardDispatcher.h"
 #include "tessera/input/KeypadDispatcher.h"
+#include "tessera/input/Touch.h"
 #include "tessera/input/TouchDispatcher.h"
 #include "tessera/input/TouchHandler.h"
 #include "tessera/layers/LayerColor.h"
@@ -101,18 +102,10 @@ private:
     std::vector<ScriptRecord>* _events;
 };
 
-// Takes over the reference of a new object.
-template <typename T>
-Retained<T> adopt(T* object) {
-    Retained<T> held(object);
-    object->release();
-    return held;
-}
-
 template <typename T>
 Retained<T> adoptLayer(T* layer) {
     layer->init();
-    return adopt(layer);
+    return adoptRetained(layer);
 }
 
 class LayerTest : public sprite_test::SpriteFixture {
@@ -133,7 +126,7 @@ protected:
         SpriteFixture::SetUp();
         touch->setTouchInfo(0, 10, 20);
     }
-    Retained<Touch> touch = adopt(new Touch());
+    Retained<Touch> touch = adoptRetained(new Touch());
 
     Scene* runScene(Node* child) {
         Scene* scene = Scene::create();
@@ -231,8 +224,8 @@ TEST_F(LayerTest, NativeLayerClaimsAndSwallowsInjectedTouches) {
     injectTouches(&TouchDispatcher::touchesCancelled);
     back->setSwallowsTouches(false);
     injectTouches(&TouchDispatcher::touchesBegan);
-    EXPECT_EQ(log, (std::vector<std::string>{"front.began", "back.began", "front.began", "back.began",
-                                             "all.touchesBegan"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"front.began", "back.began", "front.began", "back.began", "all.touchesBegan"}));
     injectTouches(&TouchDispatcher::touchesCancelled);
 }
 
@@ -256,9 +249,10 @@ TEST_F(LayerTest, ScriptedLayerForwardsInputAndDeclinesTouches) {
     layer->ccTouchesMoved(set, nullptr);
     ScriptEngineManager::getInstance()->setScriptEngine(nullptr);
 
-    std::vector<ScriptRecord> expected = {
-        {SingleTouchEvent, kTouchBegan, layer}, {KeyPressEvent, 1, layer}, {AccelerationEvent, 0, layer},
-        {MultiTouchEvent, kTouchMoved, layer}};
+    std::vector<ScriptRecord> expected = {{SingleTouchEvent, kTouchBegan, layer},
+                                          {KeyPressEvent, 1, layer},
+                                          {AccelerationEvent, 0, layer},
+                                          {MultiTouchEvent, kTouchMoved, layer}};
     EXPECT_EQ(events, expected);
 }
 
@@ -311,21 +305,49 @@ TEST_F(LayerTest, ColorLayerVerticesColoursAndGradientCorners) {
     EXPECT_NEAR(c[1].a, 0, 1e-5);
     g->setVector(Point(0, 0));
     EXPECT_NEAR(c[1].r, 1, 1e-5);
+
+    // The start opacity lives apart from the layer's own.
+    g->setVector(Point(1, 0));
+    g->setStartOpacity(0);
+    EXPECT_NEAR(c[0].a, 0, 1e-5);
+    EXPECT_EQ(g->getOpacity(), 255);
+    // A cascade from the parent changes the displayed opacity, not the drawn colours, until the
+    // gradient's own settings are set again.
+    LayerRGBA* parent = LayerRGBA::create();
+    parent->setCascadeOpacityEnabled(true);
+    parent->addChild(g);
+    g->setEndOpacity(255);
+    g->setCascadeOpacityEnabled(true);
+    parent->setOpacity(51);
+    EXPECT_EQ(g->getDisplayedOpacity(), 51);
+    EXPECT_NEAR(c[1].a, 1, 1e-5);
+    g->setEndOpacity(255);  // unchanged value, but the colours are rebuilt
+    EXPECT_NEAR(c[1].a, 0.2f, 1e-5);
 }
 
 TEST_F(LayerTest, MultiplexSwitchesAndRefusesBadIndex) {
     Layer* a = Layer::create();
-    Layer* b = Layer::create();
-    LayerMultiplex* mux = LayerMultiplex::createWithArray(Array::createWithObjects(a, b, nullptr));
+    Layer* c = Layer::create();
+    LayerMultiplex* mux = LayerMultiplex::createWithArray(Array::createWithObjects(a, c, nullptr));
     ASSERT_NE(mux, nullptr);
+    runScene(mux);
     EXPECT_EQ(a->getParent(), mux);
-    mux->switchTo(1);
+    a->runAction(DelayTime::create(5));
+    mux->switchTo(1);  // shows c and removes a with cleanup: its actions stop
     EXPECT_EQ(a->getParent(), nullptr);
+    EXPECT_EQ(a->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(c->getParent(), mux);
+    mux->switchTo(0);
+    EXPECT_EQ(a->getParent(), mux);
+    Layer* b = Layer::create();  // after the frame, whose pool would take it
+    mux->addLayer(b);
+    EXPECT_EQ(b->getParent(), nullptr);  // added, not shown
+    mux->switchTo(2);
     EXPECT_EQ(b->getParent(), mux);
     mux->switchTo(7);
     EXPECT_EQ(b->getParent(), mux);
     mux->switchToAndReleaseMe(0);
-    mux->switchTo(1);  // released entry: kept on layer 0
+    mux->switchTo(2);  // released entry: kept on layer 0
     EXPECT_EQ(mux->getEnabledLayer(), 0u);
     EXPECT_EQ(LayerMultiplex::createWithArray(Array::create()), nullptr);
 }
