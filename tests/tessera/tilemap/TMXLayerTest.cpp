@@ -110,6 +110,23 @@ TEST_F(TMXLayerTest, CellPositionsForEachOrientation) {
     EXPECT_EQ(layer("orthogonal", 10, 10, 32, 32, filled(100, 1))->getTextureAtlas()->getTotalQuads(), 100);
 }
 
+TEST_F(TMXLayerTest, AtContentScaleTwoPositionsAndSizesAreInPointsAndTexturesInPixels) {
+    director->setContentScaleFactor(2);
+    std::vector<std::uint32_t> gids(100, 0);
+    gids[0] = 6;  // tile 5: pixels (32, 32) to (64, 64) of the 128-pixel image
+    TMXLayer* l = layer("orthogonal", 10, 10, 32, 32, gids);
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(l->getPositionAt(Point(0, 0)).y, 144);
+    EXPECT_EQ(l->getContentSize().width, 160);
+    const TexturedQuad& q = l->getTextureAtlas()->peekQuads()[0];
+    EXPECT_FLOAT_EQ(q.tl.texCoords.u, 0.25f);
+    EXPECT_FLOAT_EQ(q.tl.texCoords.v, 0.25f);
+    EXPECT_FLOAT_EQ(q.br.texCoords.u, 0.5f);
+    EXPECT_FLOAT_EQ(q.tr.vertices.x - q.bl.vertices.x, 16);  // 32 pixels are 16 points
+    EXPECT_FLOAT_EQ(q.tr.vertices.y, 160);
+    director->setContentScaleFactor(1);
+}
+
 TEST_F(TMXLayerTest, AutomaticVertexZByRowAndFixedVertexZ) {
     const std::string automatic =
         "<properties><property name=\"cc_vertexz\" value=\"automatic\"/>"
