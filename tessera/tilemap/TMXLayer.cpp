@@ -398,6 +398,8 @@ void TMXLayer::removeChild(Node* child, bool cleanup) {
     removeTileSprite(sprite, cleanup);
 }
 
+void TMXLayer::sortAllChildren() { Node::sortAllChildren(); }
+
 void TMXLayer::releaseMap() {
     std::vector<std::uint32_t>().swap(_tiles);
     std::vector<int>().swap(_atlasIndexArray);

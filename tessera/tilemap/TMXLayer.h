@@ -73,6 +73,8 @@ public:
     // Removes one of the layer's tile sprites and empties its cell; any other node is left alone.
     using SpriteBatchNode::removeChild;
     void removeChild(Node* child, bool cleanup) override;
+    // Orders the children only: the quads stay in cell order whatever the tile sprites' z-orders.
+    void sortAllChildren() override;
 
 private:
     // The cell's index in the tiles; false (with one log line naming `operation`) when the cell

@@ -168,6 +168,9 @@ TEST_F(TMXLayerTest, TileQueriesAndTheFlagsReadout) {
     // The sprite shows its cell's flags, as the quad did.
     EXPECT_TRUE(l->getTileAt(Point(0, 1))->isFlipY());
     expectConsistent(l);
+    // Reordering tile sprites leaves the quads in cell order.
+    l->reorderChild(tile, 50);
+    expectConsistent(l);
 }
 
 TEST_F(TMXLayerTest, SetTileGidChangesInsertsAndRemovesTiles) {
