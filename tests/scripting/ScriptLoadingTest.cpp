@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "os/foundation/Paths.h"
 #include "scripting/javascript/bindings/jsc_container.h"
+#include "tessera/platform/FileUtils.h"
 #include "tests/scripting/ScriptTestSupport.h"
 
 namespace scripting_test {
@@ -93,6 +95,50 @@ TEST_F(ScriptLoadingTest, TheNameRuleIgnoresDotsInFolderNames) {
     EXPECT_EQ(run(source), "source");
     writeBytes("res.old/main.jsc", encode("ran = 'precompiled';", source));
     EXPECT_EQ(run(source), "precompiled");
+}
+
+// Update packages land in the writable folder: a precompiled file there is never decoded.
+TEST_F(ScriptLoadingTest, APrecompiledFileInTheWritableFolderIsNeverDecoded) {
+    vorta::test::ScopedAppHome home;
+    tessera::FileUtils* files = tessera::FileUtils::getInstance();
+    const std::string update = files->getWritablePath() + "tmpdir/";
+    const std::string bundle = _dir.file("bundle/");
+    auto put = [](const std::string& path, const std::string& content) {
+        ASSERT_TRUE(os::createDirectories(path.substr(0, path.find_last_of('/'))));
+        ASSERT_TRUE(os::writeFileAtomically(path, content.data(), content.size()));
+    };
+    auto putJsc = [&](const std::string& path, const std::string& code) {
+        std::vector<uint8_t> bytes = encode(code, path);
+        put(path, std::string(bytes.begin(), bytes.end()));
+    };
+    struct Case {
+        const char* name;
+        bool updateSource, updateJsc, bundleSource, bundleJsc;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"source beside it", true, true, false, true, "update source"},
+        {"no source beside it: the bundle's precompiled file", false, true, false, true, "bundle jsc"},
+        {"no source beside it: the bundle's source", false, true, true, false, "bundle source"},
+        {"update source alone", true, false, false, false, "update source"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        os::removePath(update);
+        os::removePath(bundle);
+        if (c.updateSource) put(update + "game/main.js", "ran = 'update source';");
+        if (c.updateJsc) putJsc(update + "game/main.jsc", "ran = 'update jsc';");
+        if (c.bundleSource) put(bundle + "game/main.js", "ran = 'bundle source';");
+        if (c.bundleJsc) putJsc(bundle + "game/main.jsc", "ran = 'bundle jsc';");
+        files->setSearchPaths({update, bundle});
+        EXPECT_EQ(run("game/main.js"), c.expected);
+    }
+    // By full path as well.
+    put(update + "game/main.js", "ran = 'update source';");
+    putJsc(update + "game/main.jsc", "ran = 'update jsc';");
+    EXPECT_EQ(run(update + "game/main.js"), "update source");
+    files->setSearchPaths({});
+    tessera::FileUtils::destroyInstance();
 }
 
 TEST_F(ScriptLoadingTest, APrecompiledScriptReportsErrorsUnderItsEncodedName) {

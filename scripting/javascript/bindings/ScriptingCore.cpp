@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <list>
 #include <map>
 #include <memory>
@@ -388,6 +389,62 @@ os::Registration ScriptingCore::addTeardownListener(std::function<void()> listen
 // -------------------------------------------------------------------------------------------------
 // Script loading
 
+namespace {
+
+// The files a script name runs from: the precompiled one when there is one to try, and the
+// source.
+struct ScriptFiles {
+    std::string precompiled;
+    std::string source;
+};
+
+bool isInsideFolder(const std::string& path, const std::string& folder) {
+    std::error_code error;
+    std::string file = std::filesystem::weakly_canonical(path, error).string();
+    std::string root = std::filesystem::weakly_canonical(folder, error).string();
+    if (root.empty() || file.empty()) return false;
+    if (root.back() != '/') root += '/';
+    return file.compare(0, root.size(), root) == 0;
+}
+
+// Update packages land in the writable folder, and bytecode cannot be checked the way source is,
+// so a precompiled file found there is never decoded: the source beside it runs instead, and
+// with none beside it the lookup goes on to the next search path (the bundle's files may still be
+// precompiled). Elsewhere the precompiled file wins as before.
+ScriptFiles findScriptFiles(tessera::FileUtils* files, const std::string& path) {
+    ScriptFiles found;
+    const std::string writable = files->getWritablePath();
+    const std::string jscName = jsc_name_for_path(path);
+    if (files->isAbsolutePath(path)) {
+        if (!isInsideFolder(jscName, writable)) found.precompiled = jscName;
+        found.source = path;
+        return found;
+    }
+    const std::string jscLookup = files->getNewFilename(jscName.c_str());
+    const std::string sourceLookup = files->getNewFilename(path.c_str());
+    for (const std::string& searchPath : files->getSearchPaths()) {
+        for (const std::string& resolution : files->getSearchResolutionsOrder()) {
+            std::string jsc = files->getPathForFilename(jscLookup, resolution, searchPath);
+            if (jsc.empty()) continue;
+            if (!isInsideFolder(jsc, writable)) {
+                found.precompiled = jsc;
+                found.source = files->fullPathForFilename(path.c_str());
+                return found;
+            }
+            std::string beside = files->getPathForFilename(sourceLookup, resolution, searchPath);
+            if (!beside.empty()) {
+                found.source = beside;
+                return found;
+            }
+            break;
+        }
+    }
+    found.source = files->fullPathForFilename(path.c_str());
+    return found;
+}
+
+}  // namespace
+
 bool ScriptingCore::evaluateFile(const char* path, JSObject* globalObject, JSContext* cxArg) {
     if (path == nullptr) {
         return false;
@@ -398,17 +455,19 @@ bool ScriptingCore::evaluateFile(const char* path, JSObject* globalObject, JSCon
         return false;
     }
     tessera::FileUtils* files = tessera::FileUtils::getInstance();
-    std::string fullPath = files->fullPathForFilename(path);
+    const ScriptFiles scriptFiles = findScriptFiles(files, path);
+    const std::string& fullPath = scriptFiles.source;
 
     JS::RootedObject global(cx, target);
     ScriptCallGuard guard(cx, global);
 
-    // The precompiled form is looked up by the name as given and wins whenever it checks and
-    // decodes; the script keeps the source's full path as its name.
+    // The precompiled form wins whenever it checks and decodes; the script keeps the source's
+    // full path as its name.
     JS::RootedScript script(cx);
-    std::string jscName = jsc_name_for_path(path);
     unsigned long size = 0;
-    unsigned char* data = files->getFileData(jscName.c_str(), "rb", &size);
+    unsigned char* data = scriptFiles.precompiled.empty()
+                              ? nullptr
+                              : files->getFileData(scriptFiles.precompiled.c_str(), "rb", &size);
     if (data != nullptr) {
         script = jsc_decode(cx, data, size, fullPath.c_str());
         delete[] data;

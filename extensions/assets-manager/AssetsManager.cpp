@@ -1,0 +1,482 @@
+#include "extensions/assets-manager/AssetsManager.h"
+
+#include <curl/curl.h>
+#include <minizip/unzip.h>
+#include <openssl/evp.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "os/foundation/Settings.h"
+#include "tessera/base/Object.h"
+#include "tessera/director/Director.h"
+#include "tessera/platform/FileUtils.h"
+#include "tessera/platform/UserDefault.h"
+#include "tessera/scheduler/Scheduler.h"
+
+namespace tessera::extension {
+
+namespace {
+
+constexpr const char* kCaFileSetting = "net.caFile";
+constexpr const char* kLowSpeedLimitSetting = "update.lowSpeedLimit";
+constexpr const char* kLowSpeedTimeSetting = "update.lowSpeedTime";
+constexpr const char* kPackageDigestsSetting = "update.packageSha256";
+// Packages carry code that runs first: nothing but TLS may fetch them.
+constexpr const char* kAllowedProtocols = "https";
+constexpr size_t kCopyBufferSize = 8192;
+constexpr size_t kNameBufferSize = 512;
+
+size_t appendToString(char* data, size_t size, size_t count, void* userdata) {
+    size_t bytes = size * count;
+    static_cast<std::string*>(userdata)->append(data, bytes);
+    return bytes;
+}
+
+size_t writeToFile(char* data, size_t size, size_t count, void* userdata) {
+    return std::fwrite(data, size, count, static_cast<FILE*>(userdata)) * size;
+}
+
+int clampToInt(curl_off_t bytes) {
+    if (bytes < 0) return 0;
+    return bytes > INT_MAX ? INT_MAX : static_cast<int>(bytes);
+}
+
+// Trailing carriage returns, tabs, line feeds and spaces go; leading white space stays.
+void trimTrailing(std::string& text) {
+    size_t end = text.find_last_not_of("\r\t\n ");
+    text.erase(end == std::string::npos ? 0 : end + 1);
+}
+
+bool isDecimal(const std::string& text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A name that stays inside the storage folder: relative, no ".." component.
+bool isSafeEntryName(const std::string& name) {
+    if (name.empty() || name[0] == '/') return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t slash = name.find('/', start);
+        size_t end = slash == std::string::npos ? name.size() : slash;
+        if (name.compare(start, end - start, "..") == 0 && end - start == 2) return false;
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return true;
+}
+
+std::string sha256Hex(const std::string& path) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return std::string();
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+    bool ok = ctx && EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) == 1;
+    std::vector<unsigned char> buffer(kCopyBufferSize);
+    size_t read;
+    while (ok && (read = std::fread(buffer.data(), 1, buffer.size(), file)) > 0) {
+        ok = EVP_DigestUpdate(ctx.get(), buffer.data(), read) == 1;
+    }
+    ok = ok && !std::ferror(file);
+    std::fclose(file);
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (!ok || EVP_DigestFinal_ex(ctx.get(), digest, &length) != 1) return std::string();
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (unsigned int i = 0; i < length; ++i) {
+        out += hex[digest[i] >> 4];
+        out += hex[digest[i] & 15];
+    }
+    return out;
+}
+
+// An archive without entries is a bare end-of-central-directory record (and its comment), which
+// minizip cannot open: it never looks for the record at the file's first byte.
+bool isEmptyArchive(const std::string& path) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    unsigned char record[22];
+    bool read = std::fread(record, 1, sizeof record, file) == sizeof record;
+    long size = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
+    std::fclose(file);
+    if (!read) return false;
+    auto u16 = [&](int at) { return record[at] | (record[at + 1] << 8); };
+    return record[0] == 'P' && record[1] == 'K' && record[2] == 5 && record[3] == 6 && u16(8) == 0 &&
+           u16(10) == 0 && size == 22 + u16(20);
+}
+
+}  // namespace
+
+bool makeUpdateDirectory(const std::string& path) {
+    // The folder holds code that runs before the bundle's: only this user may write it. The
+    // process umask is left alone (other threads create files meanwhile).
+    if (::mkdir(path.c_str(), 0700) == 0) return true;
+    return errno == EEXIST;
+}
+
+// One libcurl easy handle, released exactly once whatever path a check or download takes.
+struct AssetsManager::Transfer {
+    CURL* handle = curl_easy_init();
+    ~Transfer() {
+        if (handle) curl_easy_cleanup(handle);
+    }
+
+    // The options both transfers share; false when libcurl refuses one.
+    bool configure(const std::string& url, int connectTimeout) {
+        const std::string caFile = os::Settings::instance().getString(kCaFileSetting);
+        long lowSpeedLimit = static_cast<long>(os::Settings::instance().getInt(kLowSpeedLimitSetting, 1));
+        long lowSpeedTime = static_cast<long>(os::Settings::instance().getInt(kLowSpeedTimeSetting, 30));
+        bool ok = curl_easy_setopt(handle, CURLOPT_URL, url.c_str()) == CURLE_OK &&
+                  curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, kAllowedProtocols) == CURLE_OK &&
+                  curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
+                  curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
+                  curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK &&
+                  curl_easy_setopt(handle, CURLOPT_FAILONERROR, 1L) == CURLE_OK &&
+                  curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+                  curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, lowSpeedLimit) == CURLE_OK &&
+                  curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, lowSpeedTime) == CURLE_OK;
+        if (ok && !caFile.empty()) ok = curl_easy_setopt(handle, CURLOPT_CAINFO, caFile.c_str()) == CURLE_OK;
+        if (ok && connectTimeout != 0)
+            ok = curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, static_cast<long>(connectTimeout)) == CURLE_OK;
+        return ok;
+    }
+
+    // The transfer ran to its end with a 2xx answer. A redirect is not followed, so its body is
+    // not the file either.
+    bool perform() {
+        if (curl_easy_perform(handle) != CURLE_OK) return false;
+        long status = 0;
+        curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+        return status >= 200 && status < 300;
+    }
+};
+
+// The per-frame pump: the worker posts into its queue, the main thread handles one message a
+// frame.
+class AssetsManager::Helper : public Object {
+public:
+    struct Message {
+        int kind;
+        int a;
+        int b;
+    };
+
+    explicit Helper(AssetsManager* owner) : _owner(owner) {
+        _scheduler = Director::getInstance()->getScheduler();
+        _scheduler->scheduleUpdateForTarget(this, 0, false);
+    }
+    ~Helper() override { _scheduler->unscheduleAllCallbacksForTarget(this); }
+
+    void postMessage(const Message& message) {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _queue.push_back(message);
+    }
+
+    void update(float) override {
+        // The delegate may let the downloader (and so this pump) go while it handles a message.
+        Retained<Helper> self(this);
+        Message message;
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            if (_queue.empty()) return;
+            // Only the newest progress report counts.
+            auto newest = std::find_if(_queue.rbegin(), _queue.rend(),
+                                       [](const Message& m) { return m.kind == MSG_PROGRESS; });
+            if (newest != _queue.rend()) {
+                const Message* keep = &*newest;
+                std::deque<Message> pruned;
+                for (const Message& m : _queue) {
+                    if (m.kind != MSG_PROGRESS || &m == keep) pruned.push_back(m);
+                }
+                _queue.swap(pruned);
+            }
+            message = _queue.front();
+            _queue.pop_front();
+        }
+        if (_owner) _owner->handleMessage(message.kind, message.a, message.b);
+    }
+
+    void detach() { _owner = nullptr; }
+
+private:
+    AssetsManager* _owner;
+    Scheduler* _scheduler;
+    std::mutex _mutex;
+    std::deque<Message> _queue;
+};
+
+AssetsManager::AssetsManager(const char* packageBaseUrl, const char* versionFileUrl, const char* storagePath)
+    : _storageDir(storagePath ? storagePath : ""),
+      _versionUrl(versionFileUrl ? versionFileUrl : ""),
+      _packageBase(packageBaseUrl ? packageBaseUrl : "") {
+    if (!_storageDir.empty() && _storageDir.back() != '/') _storageDir += '/';
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    _pump = adoptRetained(new Helper(this));
+}
+
+AssetsManager::~AssetsManager() {
+    // A transfer in progress is cut short at its next progress call.
+    _stopping = true;
+    waitForWorker();
+    _pump->detach();
+}
+
+void AssetsManager::waitForWorker() {
+    if (_worker.joinable()) _worker.join();
+}
+
+void AssetsManager::releaseTransfer() { _transfer.reset(); }
+
+bool AssetsManager::checkUpdate() {
+    UserDefault* defaults = UserDefault::getInstance();
+    const std::string installed = defaults->getStringForKey(kInstalledVersionKey);
+    if (_versionUrl.empty()) return false;
+    _transfer = std::make_unique<Transfer>();
+    if (!_transfer->handle) {
+        releaseTransfer();
+        return false;
+    }
+    _versionText.clear();
+    if (!_transfer->configure(_versionUrl, _connectTimeout) ||
+        curl_easy_setopt(_transfer->handle, CURLOPT_WRITEFUNCTION, appendToString) != CURLE_OK ||
+        curl_easy_setopt(_transfer->handle, CURLOPT_WRITEDATA, &_versionText) != CURLE_OK ||
+        !_transfer->perform()) {
+        postError(NETWORK);
+        releaseTransfer();
+        return false;
+    }
+    trimTrailing(_versionText);
+    if (_versionText == installed) {
+        postError(NO_NEW_VERSION);
+        prependStoragePath();
+        releaseTransfer();
+        return false;
+    }
+    // Junk (an error page, an empty file) must neither steer the package URL nor wipe the update.
+    if (!isDecimal(_versionText)) {
+        postError(NETWORK);
+        releaseTransfer();
+        return false;
+    }
+    int server = std::atoi(_versionText.c_str());
+    int current = std::atoi(installed.c_str());
+    if (server >= 2 && server - current == 1) {
+        _chosenPackageUrl = _packageBase + _versionText + "_" + installed + ".zip";
+        return true;
+    }
+    _chosenPackageUrl = _packageBase + _versionText + "_0.zip";
+    FileUtils* files = FileUtils::getInstance();
+    const std::string folder = files->getWritablePath() + kStorageFolderName;
+    files->removePath(folder);
+    // The folder is empty now: whatever was installed is gone.
+    defaults->setStringForKey(kInstalledVersionKey, "0");
+    defaults->flush();
+    if (!makeUpdateDirectory(folder)) {
+        postError(CREATE_FILE);
+        releaseTransfer();
+        return false;
+    }
+    return true;
+}
+
+void AssetsManager::update() {
+    if (_busy) return;
+    _busy = true;
+    // A finished worker may still be on its way out after posting its last message.
+    waitForWorker();
+    if (_versionUrl.empty() || !checkUpdate()) {
+        _busy = false;
+        return;
+    }
+    _pendingVersion = UserDefault::getInstance()->getStringForKey(kDownloadedVersionKey);
+    _worker = std::thread([this] { downloadAndUnpack(); });
+}
+
+void AssetsManager::downloadAndUnpack() {
+    // A package downloaded completely in an earlier run is unpacked without a new download, but
+    // only when it is still there (a full package's check has just emptied the folder).
+    bool pending = _pendingVersion == _versionText;
+    if (pending) {
+        FILE* existing = std::fopen(temporaryPackagePath().c_str(), "rb");
+        pending = existing != nullptr;
+        if (existing) std::fclose(existing);
+    }
+    if (!pending) {
+        if (!downloadPackage()) return;
+        post(MSG_DOWNLOADED);
+    } else {
+        releaseTransfer();
+    }
+    bool unpacked = verifyPackage() && unpackPackage();
+    // Cleared before the last message, so a retry that message allows is not refused.
+    _busy = false;
+    if (unpacked) {
+        post(MSG_SUCCEEDED);
+    } else {
+        postError(UNCOMPRESS);
+    }
+}
+
+bool AssetsManager::downloadPackage() {
+    FILE* file = std::fopen(temporaryPackagePath().c_str(), "wb");
+    if (!file) {
+        releaseTransfer();
+        _busy = false;
+        postError(CREATE_FILE);
+        return false;
+    }
+    auto progress = +[](void* data, curl_off_t total, curl_off_t downloaded, curl_off_t, curl_off_t) -> int {
+        auto* self = static_cast<AssetsManager*>(data);
+        if (self->_stopping) return 1;
+        self->post(MSG_PROGRESS, clampToInt(downloaded), clampToInt(total));
+        return 0;
+    };
+    CURL* handle = _transfer->handle;
+    bool ok = _transfer->configure(_chosenPackageUrl, _connectTimeout) &&
+              curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, writeToFile) == CURLE_OK &&
+              curl_easy_setopt(handle, CURLOPT_WRITEDATA, file) == CURLE_OK &&
+              curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L) == CURLE_OK &&
+              curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, progress) == CURLE_OK &&
+              curl_easy_setopt(handle, CURLOPT_XFERINFODATA, this) == CURLE_OK && _transfer->perform();
+    releaseTransfer();
+    ok = std::fclose(file) == 0 && ok;
+    if (!ok) {
+        _busy = false;
+        postError(NETWORK);
+    }
+    return ok;
+}
+
+bool AssetsManager::verifyPackage() const {
+    auto digests = os::Settings::instance().get(kPackageDigestsSetting);
+    if (!digests || !digests->is_array() || digests->empty()) return true;
+    const std::string actual = sha256Hex(temporaryPackagePath());
+    if (actual.empty()) return false;
+    for (const auto& entry : *digests) {
+        if (!entry.is_string()) continue;
+        std::string expected = entry.get<std::string>();
+        std::transform(expected.begin(), expected.end(), expected.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (expected == actual) return true;
+    }
+    return false;
+}
+
+bool AssetsManager::unpackPackage() {
+    unzFile zip = unzOpen64(temporaryPackagePath().c_str());
+    if (!zip) return isEmptyArchive(temporaryPackagePath());
+    auto fail = [&] {
+        unzClose(zip);
+        return false;
+    };
+    unz_global_info64 global;
+    if (unzGetGlobalInfo64(zip, &global) != UNZ_OK) return fail();
+    if (global.number_entry == 0) {
+        unzClose(zip);
+        return true;
+    }
+    std::vector<char> buffer(kCopyBufferSize);
+    for (ZPOS64_T i = 0; i < global.number_entry; ++i) {
+        char nameBuffer[kNameBufferSize];
+        unz_file_info64 info;
+        if (unzGetCurrentFileInfo64(zip, &info, nameBuffer, sizeof nameBuffer, nullptr, 0, nullptr, 0) != UNZ_OK)
+            return fail();
+        if (info.size_filename >= kNameBufferSize) return fail();
+        const std::string name(nameBuffer, info.size_filename);
+        if (name.find('\0') != std::string::npos || !isSafeEntryName(name)) return fail();
+        const std::string target = _storageDir + name;
+        if (name.back() == '/') {
+            if (!makeUpdateDirectory(target)) return fail();
+        } else {
+            for (size_t slash = name.find('/'); slash != std::string::npos; slash = name.find('/', slash + 1)) {
+                const std::string folder = _storageDir + name.substr(0, slash);
+                struct stat st;
+                if ((::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) && !makeUpdateDirectory(folder))
+                    return fail();
+            }
+            if (unzOpenCurrentFile(zip) != UNZ_OK) return fail();
+            FILE* out = std::fopen(target.c_str(), "wb");
+            if (!out) {
+                unzCloseCurrentFile(zip);
+                return fail();
+            }
+            bool copied = true;
+            for (;;) {
+                int read = unzReadCurrentFile(zip, buffer.data(), static_cast<unsigned>(buffer.size()));
+                if (read < 0) {
+                    copied = false;
+                    break;
+                }
+                if (read == 0) break;
+                if (std::fwrite(buffer.data(), 1, static_cast<size_t>(read), out) != static_cast<size_t>(read)) {
+                    copied = false;
+                    break;
+                }
+            }
+            copied = std::fclose(out) == 0 && copied;
+            // The entry's checksum is checked on closing: a damaged entry is no success.
+            int closed = unzCloseCurrentFile(zip);
+            if (!copied || closed != UNZ_OK) return fail();
+        }
+        if (i + 1 < global.number_entry && unzGoToNextFile(zip) != UNZ_OK) return fail();
+    }
+    unzClose(zip);
+    return true;
+}
+
+void AssetsManager::prependStoragePath() {
+    FileUtils* files = FileUtils::getInstance();
+    std::vector<std::string> paths = files->getSearchPaths();
+    paths.insert(paths.begin(), _storageDir);
+    files->setSearchPaths(paths);
+}
+
+void AssetsManager::post(int kind, int a, int b) { _pump->postMessage({kind, a, b}); }
+
+void AssetsManager::postError(int code) { post(MSG_ERROR, code); }
+
+void AssetsManager::handleMessage(int kind, int a, int b) {
+    UserDefault* defaults = UserDefault::getInstance();
+    switch (kind) {
+        case MSG_SUCCEEDED:
+            finishUpdate();
+            break;
+        case MSG_DOWNLOADED:
+            if (_delegate) _delegate->onDownloadFinished();
+            defaults->setStringForKey(kDownloadedVersionKey, _versionText);
+            defaults->flush();
+            break;
+        case MSG_PROGRESS:
+            if (_delegate) _delegate->onProgress(a, b);
+            break;
+        case MSG_ERROR:
+            if (!_delegate) break;
+            defaults->setStringForKey(kDownloadedVersionKey, "");
+            defaults->flush();
+            if (a != NO_NEW_VERSION) std::remove(temporaryPackagePath().c_str());
+            _delegate->onError(a);
+            break;
+        default:
+            break;
+    }
+}
+
+void AssetsManager::finishUpdate() {
+    UserDefault* defaults = UserDefault::getInstance();
+    defaults->setStringForKey(kInstalledVersionKey, _versionText);
+    defaults->setStringForKey(kDownloadedVersionKey, "");
+    defaults->flush();
+    prependStoragePath();
+    std::remove(temporaryPackagePath().c_str());
+    if (_delegate) _delegate->onSuccess();
+}
+
+}  // namespace tessera::extension
