@@ -47,7 +47,10 @@ set(VORTA_TEST_ENV
   ALSOFT_DRIVERS=null
   VORTA_SOURCE_DIR=${CMAKE_SOURCE_DIR}
   VORTA_TEST_OUTPUT=${VORTA_TEST_OUTPUT}
-  ASAN_OPTIONS=detect_leaks=0
+  # Leaks fail the sanitizer build; the suppressions (each explained in the file) cover only what
+  # the runtimes themselves keep until exit.
+  ASAN_OPTIONS=detect_leaks=1
+  LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0
 )
 
 # One GoogleTest executable from every .cpp of the calling folder, each test case its own CTest test.

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -195,10 +196,12 @@ std::optional<PlistValue> fromNode(plist_t node) {
   if (!node) return std::nullopt;
   switch (plist_get_node_type(node)) {
     case PLIST_STRING: {
-      char* s = nullptr;
-      plist_get_string_val(node, &s);
-      std::unique_ptr<char, CFree> hold(s);
-      return PlistValue::string(s ? s : "");
+      // libplist's copying getter asserts that the string holds no zero byte and would end the
+      // process. A zero byte ends the text, as it ends a key: past it libplist keeps nothing
+      // faithful (binary lists stop there, XML ones fill the rest with zeros).
+      uint64_t length = 0;
+      const char* s = plist_get_string_ptr(node, &length);
+      return PlistValue::string(s ? std::string(s, strnlen(s, length)) : std::string());
     }
     case PLIST_UINT: {
       // libplist has no signed integer node: negative numbers arrive as their 64-bit pattern.

@@ -1,7 +1,10 @@
 #include "os/foundation/Settings.h"
 
+#include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <span>
 
@@ -93,13 +96,31 @@ std::string Settings::getString(const std::string& key, const std::string& fallb
 long long Settings::getInt(const std::string& key, long long fallback) const {
   auto v = get(key);
   if (!v) return fallback;
-  if (v->is_number()) return v->get<long long>();
+  // A value that is no integer of the 64-bit range (5e55, 2.5, 2^64 - 1) is refused, not
+  // converted: the conversion would be undefined or silently wrong.
+  auto refuse = [&] {
+    log("settings: %s is not an integer in range; the default is used", key.c_str());
+    return fallback;
+  };
+  if (v->is_number_integer() && !v->is_number_unsigned()) return v->get<long long>();
+  if (v->is_number_unsigned()) {
+    auto u = v->get<unsigned long long>();
+    if (u > static_cast<unsigned long long>(std::numeric_limits<long long>::max())) return refuse();
+    return static_cast<long long>(u);
+  }
+  if (v->is_number_float()) {
+    double d = v->get<double>();
+    // [-2^63, 2^63): every integral double in it converts exactly.
+    if (!(d >= -0x1p63 && d < 0x1p63) || std::trunc(d) != d) return refuse();
+    return static_cast<long long>(d);
+  }
   if (v->is_boolean()) return v->get<bool>() ? 1 : 0;
   if (v->is_string()) {
     const std::string s = v->get<std::string>();
     char* end = nullptr;
+    errno = 0;
     long long n = std::strtoll(s.c_str(), &end, 10);
-    if (end != s.c_str()) return n;
+    if (end != s.c_str()) return errno == ERANGE ? refuse() : n;
   }
   return fallback;
 }

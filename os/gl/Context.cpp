@@ -5,6 +5,8 @@
 #include <GLES2/gl2ext.h>
 #include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +20,16 @@ namespace {
 std::vector<std::pair<int, WindowEventListener>>& eventListeners() {
   static std::vector<std::pair<int, WindowEventListener>> listeners;
   return listeners;
+}
+
+// Keeps the loaded Mesa driver mapped until the process ends. Terminating the last EGL display
+// would unload it, and what it still held then (its globals gone) reads as leaked to the
+// sanitizer build's leak check, with a stack that can no longer be symbolised.
+int pinDriver(dl_phdr_info* info, size_t, void*) {
+  if (info->dlpi_name && std::strstr(info->dlpi_name, "_dri.so")) {
+    dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+  }
+  return 0;
 }
 
 bool hasExtension(const char* list, const char* name) {
@@ -52,6 +64,7 @@ class HeadlessContext final : public Context {
       display_ = EGL_NO_DISPLAY;
       return false;
     }
+    dl_iterate_phdr(pinDriver, nullptr);
     if (!eglBindAPI(EGL_OPENGL_ES_API)) return false;
     const char* exts = eglQueryString(display_, EGL_EXTENSIONS);
     EGLConfig config = nullptr;

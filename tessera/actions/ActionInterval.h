@@ -10,7 +10,9 @@ public:
     ActionInterval() = default;
 
     ActionInterval* clone() override = 0;
-    ActionInterval* reverse() override = 0;
+    // Every interval action narrows this to its own class, except ReverseTime: its reverse is its
+    // part's forward copy, which may be an instant action.
+    FiniteTimeAction* reverse() override = 0;
     bool isDone() override;
     void startWithTarget(Node* target) override;
     void step(float dt) override;

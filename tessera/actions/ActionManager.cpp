@@ -1,6 +1,7 @@
 #include "tessera/actions/ActionManager.h"
 
 #include "tessera/actions/Action.h"
+#include "tessera/base/Retained.h"
 #include "tessera/base/Set.h"
 #include "tessera/scene/Node.h"
 
@@ -46,6 +47,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
 
 void ActionManager::removeTargetEntry(TargetEntry* entry) {
     // Unlink first: releasing the actions or the target runs destructors that may come back here.
+    _walks.removing(entry, entry->next);
     _targets.erase(entry->target);
     if (entry->previous)
         entry->previous->next = entry->next;
@@ -61,28 +63,35 @@ void ActionManager::removeTargetEntry(TargetEntry* entry) {
     target->release();
 }
 
+void ActionManager::entryEmptied(TargetEntry* entry) {
+    if (entry->visits == 0) removeTargetEntry(entry);
+}
+
+bool ActionManager::isSteppedOutside(const TargetEntry* entry, int index) const {
+    for (const Visit* visit : _visits) {
+        if (visit->entry == entry && visit->current && visit->index == index) return true;
+    }
+    return false;
+}
+
 void ActionManager::removeActionAtIndex(unsigned int index, TargetEntry* entry) {
-    Object* action = entry->actions->items[index];
-    if (action == entry->currentAction && !entry->currentActionSalvaged) {
-        // It is being stepped: keep it alive until its step returns.
-        entry->currentAction->retain();
-        entry->currentActionSalvaged = true;
+    // Every walk in this entry keeps its place: the one stepping this very action learns that it
+    // is gone (its own reference keeps it alive until the step returns).
+    for (Visit* visit : _visits) {
+        if (visit->entry != entry) continue;
+        if (visit->current && visit->index == static_cast<int>(index)) visit->currentRemoved = true;
+        if (visit->index >= static_cast<int>(index)) visit->index--;
     }
     object_array_remove_at(entry->actions, index, true);
-    if (entry->actionIndex >= static_cast<int>(index)) entry->actionIndex--;
-    if (entry->actions->count == 0) {
-        if (entry == _currentTarget)
-            _currentTargetSalvaged = true;
-        else
-            removeTargetEntry(entry);
-    }
+    if (entry->actions->count == 0) entryEmptied(entry);
 }
 
 void ActionManager::removeAllActions() {
-    for (TargetEntry* entry = _first; entry;) {
-        TargetEntry* next = entry->next;
+    // Releasing a target may remove any other entry, the next one included: the cursor moves on.
+    WalkCursors<TargetEntry*>::Cursor next(_walks, _first);
+    while (TargetEntry* entry = next.position) {
+        next.position = entry->next;
         removeAllActionsFromTarget(entry->target);
-        entry = next;
     }
 }
 
@@ -90,16 +99,11 @@ void ActionManager::removeAllActionsFromTarget(Object* target) {
     if (!target) return;
     TargetEntry* entry = findEntry(target);
     if (!entry) return;
-    if (entry->actions && entry->currentAction && !entry->currentActionSalvaged &&
-        object_array_contains(entry->actions, entry->currentAction)) {
-        entry->currentAction->retain();
-        entry->currentActionSalvaged = true;
+    for (Visit* visit : _visits) {
+        if (visit->entry == entry && visit->current) visit->currentRemoved = true;
     }
     if (entry->actions) object_array_remove_all(entry->actions);
-    if (entry == _currentTarget)
-        _currentTargetSalvaged = true;
-    else
-        removeTargetEntry(entry);
+    entryEmptied(entry);
 }
 
 void ActionManager::removeAction(Action* action) {
@@ -162,36 +166,39 @@ void ActionManager::resumeTargets(Set* targets) {
 }
 
 void ActionManager::update(float dt) {
-    for (TargetEntry* entry = _first; entry;) {
-        _currentTarget = entry;
-        _currentTargetSalvaged = false;
+    WalkCursors<TargetEntry*>::Cursor next(_walks, _first);
+    while (TargetEntry* entry = next.position) {
+        Visit visit{entry};
+        entry->visits++;
+        _visits.push_back(&visit);
         if (!entry->paused) {
             // The count is read again before every step: steps may add or remove actions.
-            for (entry->actionIndex = 0;
-                 entry->actions && entry->actionIndex < static_cast<int>(entry->actions->count);
-                 entry->actionIndex++) {
-                entry->currentAction = static_cast<Action*>(entry->actions->items[entry->actionIndex]);
-                if (!entry->currentAction) continue;
-                entry->currentActionSalvaged = false;
-                entry->currentAction->step(dt);
-                if (entry->currentActionSalvaged) {
-                    // Removed during its own step: drop the reference that kept it alive.
-                    entry->currentAction->release();
-                } else if (entry->currentAction->isDone()) {
-                    entry->currentAction->stop();
-                    Action* finished = entry->currentAction;
-                    entry->currentAction = nullptr;
-                    removeAction(finished);
+            for (visit.index = 0; entry->actions && visit.index < static_cast<int>(entry->actions->count);
+                 visit.index++) {
+                auto* action = static_cast<Action*>(entry->actions->items[visit.index]);
+                // Empty slots, and actions whose step runs further out (this update was called from
+                // inside it), are passed over.
+                if (!action || isSteppedOutside(entry, visit.index)) continue;
+                Retained<Action> running(action);  // alive until its step returns, whatever it removes
+                visit.current = action;
+                visit.currentRemoved = false;
+                action->step(dt);
+                if (!visit.currentRemoved && action->isDone()) {
+                    action->stop();
+                    // Removed from this entry at the running index: its original target may have
+                    // changed meanwhile, and its stop may already have removed it.
+                    if (!visit.currentRemoved) removeActionAtIndex(static_cast<unsigned>(visit.index), entry);
                 }
-                entry->currentAction = nullptr;
+                visit.current = nullptr;
             }
         }
-        // Only now: the step may have removed the entries after this one.
-        TargetEntry* next = entry->next;
-        if (_currentTargetSalvaged && (!entry->actions || entry->actions->count == 0)) removeTargetEntry(entry);
-        entry = next;
+        _visits.pop_back();
+        entry->visits--;
+        // Only now: the steps may have removed the entries after this one, or added new ones. Removing
+        // this entry releases its target, whose destructor may remove the next one: the cursor follows.
+        next.position = entry->next;
+        if (entry->visits == 0 && (!entry->actions || entry->actions->count == 0)) removeTargetEntry(entry);
     }
-    _currentTarget = nullptr;
 }
 
 }  // namespace tessera

@@ -2,12 +2,16 @@
 // Holds every running action, grouped by target, and steps them once per frame (the director
 // schedules it before every other per-frame update). Code run by a step may add or remove actions
 // and targets, including the action being stepped and the target being visited: removals during
-// the walk are absorbed by the running index and the two salvage flags, so nothing the walk still
-// uses is freed under it. Main thread only.
+// the walk are absorbed by the walk's running index, its hold on the action being stepped and a
+// cursor on the next target, so nothing the walk still uses is freed under it. A step may even
+// call update again: the nested walk leaves alone the actions whose steps are still running.
+// Main thread only.
 #include <unordered_map>
+#include <vector>
 
 #include "tessera/base/Object.h"
 #include "tessera/base/ObjectArray.h"
+#include "tessera/base/WalkCursors.h"
 
 namespace tessera {
 
@@ -46,24 +50,35 @@ private:
     struct TargetEntry {
         ObjectArray* actions = nullptr;
         Object* target = nullptr;  // retained while the entry exists
-        int actionIndex = 0;
-        Action* currentAction = nullptr;
-        bool currentActionSalvaged = false;
         bool paused = false;
+        // Walks visiting the entry now. An entry emptied while visited stays until its last visit
+        // ends.
+        int visits = 0;
         TargetEntry* previous = nullptr;  // insertion order
         TargetEntry* next = nullptr;
+    };
+    // What one update is doing inside the entry it visits.
+    struct Visit {
+        TargetEntry* entry;
+        int index = 0;                    // the running index; removals before it lower it
+        Action* current = nullptr;        // the action whose step (or stop) is running
+        bool currentRemoved = false;      // that action left the array meanwhile
     };
 
     TargetEntry* findEntry(const Object* target) const;
     void reserveActionSlot(TargetEntry* entry);
     void removeActionAtIndex(unsigned int index, TargetEntry* entry);
     void removeTargetEntry(TargetEntry* entry);
+    // The array of `entry` lost every action.
+    void entryEmptied(TargetEntry* entry);
+    // The action at `index` of `entry` is being stepped by a walk further out.
+    bool isSteppedOutside(const TargetEntry* entry, int index) const;
 
     std::unordered_map<const Object*, TargetEntry*> _targets;
     TargetEntry* _first = nullptr;
     TargetEntry* _last = nullptr;
-    TargetEntry* _currentTarget = nullptr;
-    bool _currentTargetSalvaged = false;
+    std::vector<Visit*> _visits;  // innermost last
+    WalkCursors<TargetEntry*> _walks;
 };
 
 }  // namespace tessera

@@ -30,7 +30,8 @@ RepeatForever* RepeatForever::clone() {
 
 RepeatForever* RepeatForever::reverse() {
     if (!_innerAction) return nullptr;
-    return create(_innerAction->reverse());
+    // Null also when the part reverses to an instant action: there is nothing to repeat forever.
+    return create(dynamic_cast<ActionInterval*>(_innerAction->reverse()));
 }
 
 bool RepeatForever::isDone() { return !_innerAction; }

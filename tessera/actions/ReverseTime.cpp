@@ -24,9 +24,9 @@ ReverseTime* ReverseTime::clone() {
     return create(_other);
 }
 
-ActionInterval* ReverseTime::reverse() {
+FiniteTimeAction* ReverseTime::reverse() {
     if (!_other) return nullptr;
-    return dynamic_cast<ActionInterval*>(_other->clone());
+    return _other->clone();
 }
 
 void ReverseTime::startWithTarget(Node* target) {

@@ -16,9 +16,8 @@ public:
 
     void update(float time) override;
     ReverseTime* clone() override;
-    // A forward copy of the part; null when there is no part or the part is not an interval
-    // action.
-    ActionInterval* reverse() override;
+    // A forward copy of the part (an instant part gives an instant copy); null without a part.
+    FiniteTimeAction* reverse() override;
     void startWithTarget(Node* target) override;
     void stop() override;
 

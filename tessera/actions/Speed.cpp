@@ -33,7 +33,7 @@ Speed* Speed::clone() {
 
 Speed* Speed::reverse() {
     if (!_innerAction) return nullptr;
-    return create(_innerAction->reverse(), _speed);
+    return create(dynamic_cast<ActionInterval*>(_innerAction->reverse()), _speed);
 }
 
 bool Speed::isDone() { return _innerAction ? _innerAction->isDone() : true; }

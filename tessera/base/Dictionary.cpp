@@ -178,12 +178,14 @@ void Dictionary::removeObjectsForKeys(Array* keys) {
 }
 
 void Dictionary::removeAllObjects() {
-    DictElement* element = nullptr;
-    DictElement* next = nullptr;
-    HASH_ITER(hh, _elements, element, next) {
+    // Always the first element, read again after every release: a value's destructor may remove
+    // (or add) other keys, and no pointer into the table is kept across it.
+    while (_elements != nullptr) {
+        DictElement* element = _elements;
         HASH_DEL(_elements, element);
-        element->_object->release();
+        Object* value = element->_object;
         delete element;
+        value->release();
     }
 }
 

@@ -4,18 +4,46 @@
 
 namespace tessera {
 
-IMEDelegate::IMEDelegate() { IMERouter::getInstance()->registerDelegate(this); }
+IMEDelegate::IMEDelegate() {
+    if (IMERouter* router = IMERouter::getInstance()) router->registerDelegate(this);
+}
 
-IMEDelegate::~IMEDelegate() { IMERouter::getInstance()->unregisterDelegate(this); }
+IMEDelegate::~IMEDelegate() {
+    if (IMERouter* router = IMERouter::getInstance()) router->unregisterDelegate(this);
+}
 
-bool IMEDelegate::attachToTextInput() { return IMERouter::getInstance()->attachDelegateToInput(this); }
+bool IMEDelegate::attachToTextInput() {
+    IMERouter* router = IMERouter::getInstance();
+    return router && router->attachDelegateToInput(this);
+}
 
-bool IMEDelegate::detachFromTextInput() { return IMERouter::getInstance()->detachDelegateFromInput(this); }
+bool IMEDelegate::detachFromTextInput() {
+    IMERouter* router = IMERouter::getInstance();
+    return router && router->detachDelegateFromInput(this);
+}
+
+namespace {
+
+// Set once the router has been destroyed at exit.
+bool s_routerGone = false;
+
+// Destroys the router at exit. Static objects are destroyed in the reverse order of their
+// construction, and every delegate registers (and so makes the router) while it is constructed,
+// so the router outlives every static delegate.
+struct RouterAtExit {
+    IMERouter* router;
+    ~RouterAtExit() {
+        s_routerGone = true;
+        delete router;
+    }
+};
+
+}  // namespace
 
 IMERouter* IMERouter::getInstance() {
-    // Lives until exit, after every delegate that might unregister from a static destructor.
-    static IMERouter* router = new IMERouter();
-    return router;
+    if (s_routerGone) return nullptr;
+    static RouterAtExit holder{new IMERouter()};
+    return holder.router;
 }
 
 bool IMERouter::isRegistered(const IMEDelegate* delegate) const {

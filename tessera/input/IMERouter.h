@@ -9,6 +9,8 @@ namespace tessera {
 
 class IMERouter {
 public:
+    // Made on the first call and destroyed at exit; null from then on (for delegates that are
+    // destroyed even later).
     static IMERouter* getInstance();
 
     void registerDelegate(IMEDelegate* delegate);

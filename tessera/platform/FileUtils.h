@@ -11,13 +11,14 @@
 #include <vector>
 
 #include "tessera/base/Retained.h"
+#include "tessera/base/TypeInfo.h"
 
 namespace tessera {
 
 class Array;
 class Dictionary;
 
-class FileUtils {
+class FileUtils : public TypeInfo {
 public:
     // The process-wide instance, made (as the platform class) on the first call.
     static FileUtils* getInstance();
@@ -25,8 +26,8 @@ public:
     static void destroyInstance();
 
     // The script host's id of this class: the type-name hash of "N7tessera9FileUtilsE".
-    virtual uint32_t getClassTypeInfo();
-    virtual ~FileUtils();
+    uint32_t getClassTypeInfo() override;
+    ~FileUtils() override;
 
     // Empties the full-path cache.
     virtual void purgeCachedEntries();

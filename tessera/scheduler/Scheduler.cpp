@@ -43,6 +43,7 @@ void Scheduler::scheduleCallbackForTarget(SEL_SCHEDULE callback, Object* target,
 }
 
 void Scheduler::removeTimerRecord(TimerList::iterator record) {
+    _timerWalks.removing(record, std::next(record));
     Object* target = record->target;
     for (Timer* timer : record->timers) timer->release();
     record->timers.clear();
@@ -86,18 +87,19 @@ Timer* Scheduler::timerForCallback(SEL_SCHEDULE callback, const Object* target) 
 
 // ---- per-frame updates ----
 
-void Scheduler::priorityIn(UpdateList& list, Object* target, int priority, bool paused) {
+void Scheduler::priorityIn(PriorityList& list, Object* target, int priority, bool paused) {
     // Before the first entry of strictly greater priority: equal priorities keep their order.
-    auto pos = std::find_if(list.begin(), list.end(), [&](const UpdateEntry& e) { return e.priority > priority; });
-    auto entry = list.insert(pos, UpdateEntry{target, priority, paused, false});
+    auto pos = std::find_if(list.entries.begin(), list.entries.end(),
+                            [&](const UpdateEntry& e) { return e.priority > priority; });
+    auto entry = list.entries.insert(pos, UpdateEntry{target, priority, paused, false});
     target->retain();
     _updateTable.emplace(target, UpdateRecord{&list, entry});
 }
 
-void Scheduler::appendIn(UpdateList& list, Object* target, bool paused) {
-    list.push_back(UpdateEntry{target, 0, paused, false});
+void Scheduler::appendIn(PriorityList& list, Object* target, bool paused) {
+    list.entries.push_back(UpdateEntry{target, 0, paused, false});
     target->retain();
-    _updateTable.emplace(target, UpdateRecord{&list, std::prev(list.end())});
+    _updateTable.emplace(target, UpdateRecord{&list, std::prev(list.entries.end())});
 }
 
 void Scheduler::scheduleUpdateForTarget(Object* target, int priority, bool paused) {
@@ -118,7 +120,8 @@ void Scheduler::scheduleUpdateForTarget(Object* target, int priority, bool pause
 
 void Scheduler::removeUpdateEntry(UpdateRecord record) {
     Object* target = record.entry->target;
-    record.list->erase(record.entry);
+    record.list->walks.removing(record.entry, std::next(record.entry));
+    record.list->entries.erase(record.entry);
     _updateTable.erase(target);
     target->release();
 }
@@ -156,16 +159,20 @@ void Scheduler::unscheduleAllCallbacksForTarget(Object* target) {
 }
 
 void Scheduler::unscheduleAllCallbacksWithMinPriority(int minPriority) {
-    for (auto it = _timerRecords.begin(); it != _timerRecords.end();) {
-        auto next = std::next(it);
+    // Releasing a target may run a destructor that unschedules any other target, the next one
+    // included: the cursors move on past whatever is removed.
+    WalkCursors<TimerList::iterator>::Cursor next(_timerWalks, _timerRecords.begin());
+    while (next.position != _timerRecords.end()) {
+        auto it = next.position;
+        next.position = std::next(it);
         unscheduleAllCallbacksForTarget(it->target);
-        it = next;
     }
-    auto sweep = [this](UpdateList& list, int min) {
-        for (auto it = list.begin(); it != list.end();) {
-            auto next = std::next(it);
+    auto sweep = [this](PriorityList& list, int min) {
+        WalkCursors<UpdateList::iterator>::Cursor next(list.walks, list.entries.begin());
+        while (next.position != list.entries.end()) {
+            auto it = next.position;
+            next.position = std::next(it);
             if (it->priority >= min) unscheduleUpdateForTarget(it->target);
-            it = next;
         }
     };
     if (minPriority < 0) sweep(_updatesNegList, minPriority);
@@ -203,15 +210,18 @@ void Scheduler::update(float dt) {
     if (_timeScale != 1.0f) dt *= _timeScale;
 
     // Each next entry is read before the call; removals are only marked while locked.
-    for (UpdateList* list : {&_updatesNegList, &_updates0List, &_updatesPosList}) {
-        for (auto it = list->begin(); it != list->end();) {
-            auto next = std::next(it);
+    for (PriorityList* list : {&_updatesNegList, &_updates0List, &_updatesPosList}) {
+        WalkCursors<UpdateList::iterator>::Cursor next(list->walks, list->entries.begin());
+        while (next.position != list->entries.end()) {
+            auto it = next.position;
+            next.position = std::next(it);
             if (!it->paused && !it->markedForDeletion) it->target->update(dt);
-            it = next;
         }
     }
 
-    for (auto it = _timerRecords.begin(); it != _timerRecords.end();) {
+    WalkCursors<TimerList::iterator>::Cursor nextRecord(_timerWalks, _timerRecords.begin());
+    while (nextRecord.position != _timerRecords.end()) {
+        auto it = nextRecord.position;
         TimerRecord& record = *it;
         _currentTarget = &record;
         _currentTargetSalvaged = false;
@@ -228,16 +238,18 @@ void Scheduler::update(float dt) {
                 record.currentTimer = nullptr;
             }
         }
-        auto next = std::next(it);
+        // Read only now (the timers may have added records); removing this record releases its
+        // target, whose destructor may remove the next one, which moves the cursor on.
+        nextRecord.position = std::next(it);
         if (_currentTargetSalvaged && record.timers.empty()) removeTimerRecord(it);
-        it = next;
     }
 
-    for (UpdateList* list : {&_updatesNegList, &_updates0List, &_updatesPosList}) {
-        for (auto it = list->begin(); it != list->end();) {
-            auto next = std::next(it);
+    for (PriorityList* list : {&_updatesNegList, &_updates0List, &_updatesPosList}) {
+        WalkCursors<UpdateList::iterator>::Cursor next(list->walks, list->entries.begin());
+        while (next.position != list->entries.end()) {
+            auto it = next.position;
+            next.position = std::next(it);
             if (it->markedForDeletion) removeUpdateEntry(_updateTable.at(it->target));
-            it = next;
         }
     }
 

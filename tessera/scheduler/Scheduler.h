@@ -1,14 +1,16 @@
 #pragma once
 // Per-frame updates of targets in priority order and per-target timers, run once per frame by the
 // director. Removals made while the scheduler walks its lists are deferred (update entries) or
-// salvaged (the running timer and its record), so nothing is freed while it is being walked.
-// Main thread only.
+// salvaged (the running timer and its record), so nothing is freed while it is being walked; every
+// walk keeps its next position in a cursor that removals move on, so releasing a target whose
+// destructor unschedules the next one is safe. Main thread only.
 #include <climits>
 #include <list>
 #include <unordered_map>
 #include <vector>
 
 #include "tessera/base/Object.h"
+#include "tessera/base/WalkCursors.h"
 #include "tessera/scheduler/Timer.h"
 
 namespace tessera {
@@ -53,8 +55,13 @@ private:
         bool markedForDeletion;
     };
     using UpdateList = std::list<UpdateEntry>;
+    // One of the three update lists with the walks under way over it.
+    struct PriorityList {
+        UpdateList entries;
+        WalkCursors<UpdateList::iterator> walks;
+    };
     struct UpdateRecord {
-        UpdateList* list;
+        PriorityList* list;
         UpdateList::iterator entry;
     };
     struct TimerRecord {
@@ -67,19 +74,20 @@ private:
     };
     using TimerList = std::list<TimerRecord>;
 
-    void priorityIn(UpdateList& list, Object* target, int priority, bool paused);
-    void appendIn(UpdateList& list, Object* target, bool paused);
+    void priorityIn(PriorityList& list, Object* target, int priority, bool paused);
+    void appendIn(PriorityList& list, Object* target, bool paused);
     void removeUpdateEntry(UpdateRecord record);
     void removeTimerRecord(TimerList::iterator record);
 
     float _timeScale = 1.0f;
-    UpdateList _updatesNegList;
-    UpdateList _updates0List;
-    UpdateList _updatesPosList;
+    PriorityList _updatesNegList;
+    PriorityList _updates0List;
+    PriorityList _updatesPosList;
     std::unordered_map<const Object*, UpdateRecord> _updateTable;
     // Timer records in insertion order, found by target.
     TimerList _timerRecords;
     std::unordered_map<const Object*, TimerList::iterator> _timerTable;
+    WalkCursors<TimerList::iterator> _timerWalks;
     TimerRecord* _currentTarget = nullptr;
     bool _currentTargetSalvaged = false;
     bool _updateHashLocked = false;

@@ -7,6 +7,7 @@
 
 #include "tessera/base/Log.h"
 #include "tessera/base/MatrixStack.h"
+#include "tessera/base/Random01.h"
 #include "tessera/base/String.h"
 #include "tessera/director/Director.h"
 #include "tessera/platform/FileUtils.h"
@@ -229,11 +230,11 @@ void GLProgram::setUniformsForBuiltins() {
     }
 
     if (_uniforms[kUniformRandom01] != -1) {
-        constexpr float kScale = 1.0f / 2147483648.0f;  // 2^-31
-        float x = static_cast<float>(rand()) * kScale;
-        float y = static_cast<float>(rand()) * kScale;
-        float z = static_cast<float>(rand()) * kScale;
-        float w = static_cast<float>(rand()) * kScale;
+        // Drawn in this order: x, y, z, w.
+        float x = random01();
+        float y = random01();
+        float z = random01();
+        float w = random01();
         setUniformLocationWith4f(_uniforms[kUniformRandom01], x, y, z, w);
     }
 }

@@ -6,8 +6,10 @@
 #include <new>
 
 #include "scripting/javascript/bindings/JSFunctionWrapper.h"
+#include "scripting/javascript/bindings/js_manual_conversions.h"
 #include "scripting/javascript/bindings/js_proxy.h"
 #include "scripting/javascript/bindings/js_type_class.h"
+#include "tessera/base/Array.h"
 #include "tests/scripting/ScriptTestSupport.h"
 
 namespace scripting_test {
@@ -232,6 +234,25 @@ TEST_P(ProxyTableTest, TheDynamicTypeChoosesTheClass) {
     EXPECT_EQ(js_proxy_native_as<TestSprite>(bySprite), &sprite);
     EXPECT_EQ(js_proxy_native_as<TestLayer>(bySprite), nullptr);
     EXPECT_EQ(js_proxy_native_as<TestNode>(nullptr), nullptr);
+}
+
+TEST_P(ProxyTableTest, TheClassNamedThroughTypeInfoIsFoundAtRunTimeWhateverTheDeclaredType) {
+    // Handed over as its base, as a plain engine object, and inside an engine array: each time the
+    // class it names, never the declared type's (nor nothing).
+    NamingNode asBase, asObject, inArray;
+    EXPECT_EQ(classOf(js_get_or_create_proxy<TestNode>(cx(), &asBase)), &kTestSpriteClass);
+    EXPECT_EQ(classOf(js_get_or_create_proxy<tessera::Object>(cx(), &asObject)), &kTestSpriteClass);
+    step();
+    tessera::Array* array = tessera::Array::create();
+    array->addObject(&inArray);
+    JS::RootedValue value(cx(), ccarray_to_jsval(cx(), array));
+    ASSERT_TRUE(value.isObject());
+    JS::RootedObject list(cx(), &value.toObject());
+    JS::RootedValue element(cx());
+    ASSERT_TRUE(JS_GetElement(cx(), list, 0, &element));
+    ASSERT_TRUE(element.isObject());
+    EXPECT_EQ(JS::GetClass(&element.toObject()), &kTestSpriteClass);
+    array->removeAllObjects();
 }
 
 TEST_P(ProxyTableTest, AnUnregisteredTypeGetsNoProxyAndChangesNothing) {

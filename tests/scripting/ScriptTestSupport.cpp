@@ -21,6 +21,10 @@ uint32_t TestFiles::getClassTypeInfo() {
     return TypeTest<TestFiles>::s_id();
 }
 
+uint32_t NamingNode::getClassTypeInfo() {
+    return TypeTest<TestSprite>::s_id();
+}
+
 const JSClass kTestNodeClass = {"TestNode", 0, nullptr, nullptr, nullptr, nullptr};
 const JSClass kTestSpriteClass = {"TestSprite", 0, nullptr, nullptr, nullptr, nullptr};
 const JSClass kTestLayerClass = {"TestLayer", 0, nullptr, nullptr, nullptr, nullptr};

@@ -12,6 +12,7 @@
 
 #include "scripting/javascript/bindings/ScriptingCore.h"
 #include "tessera/base/Object.h"
+#include "tessera/base/TypeInfo.h"
 #include "tests/support/TestSupport.h"
 
 namespace scripting_test {
@@ -25,12 +26,17 @@ class UnboundThing : public tessera::Object {};
 
 // A native that is no engine object and names its script class through getClassTypeInfo, like
 // the file utilities; its platform subclass has no class of its own.
-class TestFiles {
+class TestFiles : public tessera::TypeInfo {
 public:
-    virtual ~TestFiles() = default;
-    virtual uint32_t getClassTypeInfo();
+    uint32_t getClassTypeInfo() override;
 };
 class TestFilesPlatform : public TestFiles {};
+// An engine object without a class of its own that names TestSprite's, as CallFuncN names
+// CallFunc's.
+class NamingNode : public TestNode, public tessera::TypeInfo {
+public:
+    uint32_t getClassTypeInfo() override;
+};
 
 // Script classes registered by registerTestClasses (on the global): "TestNode", "TestSprite"
 // (parent TestNode), "TestLayer" (parent TestNode), "TestFiles".

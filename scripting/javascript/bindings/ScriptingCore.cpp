@@ -511,6 +511,10 @@ bool JSB_core_addGCRootObject(JSContext* cx, unsigned argc, JS::Value* vp) {
     if (args.length() != 1) {
         return false;
     }
+    args.rval().setUndefined();
+    if (args[0].isNull()) {
+        return true;  // null is allowed and roots nothing
+    }
     if (!args[0].isObject()) {
         JS_ReportErrorUTF8(cx, "%s", "addGCRootObject: the argument is not an object");
         return false;
@@ -520,7 +524,6 @@ bool JSB_core_addGCRootObject(JSContext* cx, unsigned argc, JS::Value* vp) {
     } catch (...) {
         script_log("%s", "something went wrong when setting an object to the root");
     }
-    args.rval().setUndefined();
     return true;
 }
 

@@ -36,26 +36,24 @@ js_type_class* js_find_type_class(uint32_t type_id);
 size_t js_type_registry_count();
 
 // The registry record for a native object: that of its dynamic type; failing that, of the type the
-// object names through getClassTypeInfo (classes whose objects are represented by the script
-// class of another type than their own, such as the platform's file utilities), or of T when it
-// names none. Null when that type is not registered, and for a null native.
+// object names through tessera::TypeInfo (found at run time, so an object handed over as one of
+// its bases still names its class: the platform's file utilities, a CallFuncN handed over as an
+// Action), or of T when it names none. Null when that type is not registered, and for a null
+// native.
 template <class T>
 js_type_class* js_get_type_from_native(T* native) {
     if (native == nullptr) {
         return nullptr;
     }
-    uint32_t id;
     if constexpr (std::is_polymorphic_v<T>) {
         if (js_type_class* own = js_find_type_class(type_name_hash(typeid(*native).name()))) {
             return own;
         }
+        if (auto* info = dynamic_cast<tessera::TypeInfo*>(const_cast<std::remove_cv_t<T>*>(native))) {
+            return js_find_type_class(info->getClassTypeInfo());
+        }
     }
-    if constexpr (requires { native->getClassTypeInfo(); }) {
-        id = native->getClassTypeInfo();
-    } else {
-        id = TypeTest<T>::s_id();
-    }
-    return js_find_type_class(id);
+    return js_find_type_class(TypeTest<T>::s_id());
 }
 
 // The proxy of a native object: its existing pair (whatever T is), else a new script object of the

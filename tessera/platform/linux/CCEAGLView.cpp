@@ -4,6 +4,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "os/foundation/Log.h"
@@ -62,6 +63,15 @@ CCEAGLView* CCEAGLView::viewWithFrame(const Rect& frame, const char* format, GLe
                                  multisampling, samples);
 }
 
+CCEAGLView* CCEAGLView::viewWithCoder(const Rect& archivedFrame) {
+    auto* view = new CCEAGLView();
+    if (!view->initWithCoder(archivedFrame)) {
+        delete view;
+        return nullptr;
+    }
+    return view;
+}
+
 CCEAGLView* CCEAGLView::sharedEGLView() { return s_sharedView; }
 
 GLenum CCEAGLView::launchDepthFormat() {
@@ -92,6 +102,24 @@ bool CCEAGLView::initWithFrame(const Rect& frame, const char* format, GLenum dep
     _contentScaleFactor = mainScreenScale();
     os::input::Keyboard::shared().setScreenSize(_frame.size.width, _frame.size.height);
     return true;
+}
+
+bool CCEAGLView::initWithCoder(const Rect& archivedFrame) {
+    _frame = archivedFrame;
+    _pixelformat = kEAGLColorFormatRGB565;
+    _depthFormat = 0;
+    _multiSampling = false;
+    _requestedSamples = 0;
+    _size = archivedFrame.size;  // the layer's bounds, until the first layout
+    _markedText.reset();
+    if (!setupSurfaceWithSharegroup(nullptr)) return false;
+    s_sharedView = this;
+    return true;
+}
+
+Rect CCEAGLView::firstRectForRange(const TextRange&) const {
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    return Rect(kInfinity, kInfinity, 0, 0);
 }
 
 CCEAGLView::~CCEAGLView() {

@@ -16,6 +16,7 @@
 #include "os/input/TouchSource.h"
 #include "tessera/base/Rect.h"
 #include "tessera/base/Size.h"
+#include "tessera/platform/linux/TextRange.h"
 
 namespace os::gl {
 class Context;
@@ -39,6 +40,10 @@ public:
     static CCEAGLView* viewWithFrame(const Rect& frame, const char* format, GLenum depth);
     static CCEAGLView* viewWithFrame(const Rect& frame, const char* format, GLenum depth, bool retained,
                                      os::gl::Context* sharegroup, bool multisampling, unsigned int samples);
+    // A view restored from an archive (a window layout made elsewhere) of the given frame: RGB565,
+    // no depth, no multisampling, in a context of its own, at the archive's content scale (1).
+    // Null when the surface cannot be set up. It becomes the shared view.
+    static CCEAGLView* viewWithCoder(const Rect& archivedFrame);
     static CCEAGLView* sharedEGLView();
 
     // The depth format of the launch: depth 16, or depth 24 + stencil 8 when the setting
@@ -104,7 +109,45 @@ public:
     void setMarkedText(const std::string& markedText) override;
     void unmarkText() override;
     const std::optional<std::string>& markedText() const { return _markedText; }
-    Rect caretRectForPosition() const { return _caretRect; }
+    Rect caretRectForPosition(const TextPosition& = {}) const { return _caretRect; }
+
+    // The rest of the text-input protocol. Holding no text, the view answers every query with an
+    // empty or missing result (none: the text system's nil) and ignores every change.
+    TextRange selectedTextRange() const { return TextRange(); }
+    void setSelectedTextRange(const TextRange&) {}
+    std::optional<TextRange> markedTextRange() const { return std::nullopt; }
+    void setMarkedTextRange(const TextRange&) {}
+    std::optional<nlohmann::ordered_json> markedTextStyle() const { return std::nullopt; }
+    void setMarkedTextStyle(const nlohmann::ordered_json&) {}
+    std::string textInRange(const TextRange&) const { return std::string(); }
+    void replaceRange(const TextRange&, const std::string&) {}
+    std::optional<TextPosition> beginningOfDocument() const { return std::nullopt; }
+    std::optional<TextPosition> endOfDocument() const { return std::nullopt; }
+    std::optional<TextRange> textRangeFromPosition(const TextPosition&, const TextPosition&) const {
+        return std::nullopt;
+    }
+    std::optional<TextPosition> positionFromPosition(const TextPosition&, long) const { return std::nullopt; }
+    std::optional<TextPosition> positionFromPosition(const TextPosition&, TextLayoutDirection, long) const {
+        return std::nullopt;
+    }
+    int comparePosition(const TextPosition&, const TextPosition&) const { return 0; }
+    long offsetFromPosition(const TextPosition&, const TextPosition&) const { return 0; }
+    std::optional<TextPosition> positionWithinRange(const TextRange&, TextLayoutDirection) const {
+        return std::nullopt;
+    }
+    std::optional<TextRange> characterRangeByExtendingPosition(const TextPosition&, TextLayoutDirection) const {
+        return std::nullopt;
+    }
+    WritingDirection baseWritingDirectionForPosition(const TextPosition&, TextLayoutDirection) const {
+        return WritingDirection::Natural;
+    }
+    void setBaseWritingDirection(WritingDirection, const TextRange&) {}
+    // The null rectangle: infinite origin, no size.
+    Rect firstRectForRange(const TextRange&) const;
+    std::optional<TextPosition> closestPositionToPoint(const Point&) const { return std::nullopt; }
+    std::optional<TextPosition> closestPositionToPoint(const Point&, const TextRange&) const { return std::nullopt; }
+    std::optional<TextRange> characterRangeAtPoint(const Point&) const { return std::nullopt; }
+    std::optional<std::vector<Rect>> selectionRectsForRange(const TextRange&) const { return std::nullopt; }
     bool isUseUITextField() const { return _isUseUITextField; }
 
     // ---- keyboard ----
@@ -117,6 +160,7 @@ private:
     CCEAGLView() = default;
     bool initWithFrame(const Rect& frame, const char* format, GLenum depth, bool retained,
                        os::gl::Context* sharegroup, bool multisampling, unsigned int samples);
+    bool initWithCoder(const Rect& archivedFrame);
     enum class Phase { Began, Moved, Ended, Cancelled };
     void forwardTouches(Phase phase, const std::vector<os::input::TouchPoint>& touches);
 

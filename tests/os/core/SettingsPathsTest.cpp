@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <limits>
 
 #include "os/foundation/Paths.h"
 #include "os/foundation/Settings.h"
@@ -32,6 +33,38 @@ TEST(SettingsTest, LayersEnvironmentAndSecrets) {
   EXPECT_EQ(dump.find("abc"), std::string::npos);
   EXPECT_NE(dump.find("test.secretKey = set"), std::string::npos);
   EXPECT_FALSE(s.loadFile(dir.write("bad.json", "{not json"), os::Settings::Layer::ConfigFile));
+}
+
+TEST(SettingsTest, IntegerSettingsRefuseValuesOutsideTheRangeOrWithAFraction) {
+  auto& s = os::Settings::instance();
+  struct Case {
+    const char* json;  // the value as a config file holds it
+    bool refused;
+    long long expected;  // when not refused
+  } cases[] = {
+      {"5e55", true, 0},
+      {"-5e55", true, 0},
+      {"9223372036854775808.0", true, 0},
+      {"18446744073709551615", true, 0},
+      {"2.5", true, 0},
+      {"\"99999999999999999999\"", true, 0},
+      {"100.0", false, 100},
+      {"-9223372036854775808", false, std::numeric_limits<long long>::min()},
+      {"9223372036854775807", false, std::numeric_limits<long long>::max()},
+  };
+  for (const auto& c : cases) {
+    s.set("test.limit", nlohmann::json::parse(c.json));
+    vorta::test::ScopedLogCapture log;
+    long long got = s.getInt("test.limit", -1);
+    if (c.refused) {
+      EXPECT_EQ(got, -1) << c.json;
+      EXPECT_TRUE(log.contains("test.limit")) << c.json;
+    } else {
+      EXPECT_EQ(got, c.expected) << c.json;
+      EXPECT_TRUE(log.lines().empty()) << c.json;
+    }
+  }
+  s.clearOverrides();
 }
 
 TEST(PathsTest, AppFoldersFollowTheDeviceRootAndWritableEndsInSlash) {

@@ -100,6 +100,32 @@ TEST(PropertyListTest, RejectsWhatIsNoPropertyList) {
   EXPECT_FALSE(PropertyList::readFile("/nonexistent/file.plist"));
 }
 
+TEST(PropertyListTest, AZeroByteEndsAStringInsteadOfEndingTheProcess) {
+  using namespace std::string_literals;
+  const unsigned char binary[] = {0x62, 0x70, 0x6c, 0x69, 0x73, 0x74, 0x30, 0x30, 0x53, 0x61, 0x00, 0x62,
+                                  0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x01, 0x00, 0x00, 0x00,
+                                  0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+                                  0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x0c};  // "a\0b"
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string expected;
+  } cases[] = {
+      {"xml, only a zero byte", "<string>\0</string>"s, ""},
+      {"xml, inside text", "<string>a\0b</string>"s, "a"},
+      {"binary", std::string(reinterpret_cast<const char*>(binary), sizeof binary), "a"},
+  };
+  for (const auto& c : cases) {
+    auto v = PropertyList::parse(c.bytes.data(), c.bytes.size());
+    ASSERT_TRUE(v && v->isString()) << c.name;
+    EXPECT_EQ(v->stringValue(), c.expected) << c.name;
+  }
+  const std::string inDict = "<dict><key>k</key><string>v\0w</string></dict>"s;
+  auto dict = PropertyList::parse(inDict.data(), inDict.size());
+  ASSERT_TRUE(dict && dict->find("k"));
+  EXPECT_EQ(dict->find("k")->stringValue(), "v");
+}
+
 TEST(PropertyListTest, CutBinaryFixtureNeverCrashes) {
   std::string bytes;
   ASSERT_TRUE(os::readFile(vorta::test::fixturePath("platform/types.bplist"), bytes));

@@ -131,6 +131,15 @@ TEST(UserDefaultsTest, ADamagedFileIsSetAsideAndTheStoreStartsEmpty) {
   EXPECT_EQ(reloaded.stringForKey("b"), "2");
 }
 
+TEST(UserDefaultsTest, AStoredStringHoldingAZeroByteLoads) {
+  using namespace std::string_literals;
+  vorta::test::TempDir dir;
+  std::string path = dir.write("p.plist", "<plist><dict><key>a</key><string>x\0y</string></dict></plist>"s);
+  UserDefaults store(path);
+  EXPECT_EQ(store.stringForKey("a"), "x");
+  EXPECT_FALSE(os::fileExists(path + ".corrupt"));
+}
+
 TEST(UserDefaultsTest, AFailedWriteIsReported) {
   vorta::test::TempDir dir;
   vorta::test::ScopedLogCapture log;

@@ -89,6 +89,7 @@ test("addGCRootObject and removeGCRootObject", function () {
     assert.equal(__jsc__.removeGCRootObject(kept), undefined);
     assert.equal(__jsc__.removeGCRootObject({}), undefined);
     assert.equal(__jsc__.removeGCRootObject(null), undefined);
+    assert.equal(__jsc__.addGCRootObject(null), undefined);
     assert.throws(function () { __jsc__.addGCRootObject("text"); },
                   "addGCRootObject: the argument is not an object");
 });

@@ -10,6 +10,7 @@
 
 using namespace tessera;
 using actions_test::Log;
+using actions_test::ProbeInstant;
 using actions_test::ProbeInterval;
 
 namespace {
@@ -154,6 +155,32 @@ TEST_F(ActionManagerTest, FinishedActionIsStoppedThenRemovedAndReleased) {
     manager->update(0.5f);
     EXPECT_EQ(log, (Log{"p.update(1)", "p.stop"}));
     EXPECT_TRUE(destroyed);
+    EXPECT_EQ(manager->getNumberOfRunningActionsInTarget(a), 0u);
+}
+
+TEST_F(ActionManagerTest, FinishedActionWhoseStopEmptiesItsTargetIsReleased) {
+    bool destroyed = false;
+    ProbeInterval* p = probe("p", 0.1f);
+    p->destroyed = &destroyed;
+    p->onStop = [&] { manager->removeAllActionsFromTarget(a); };
+    manager->addAction(p, a, false);
+    manager->addAction(probe("q"), a, false);
+    actions_test::drainPool();
+    manager->update(0.1f);
+    manager->update(0.1f);
+    EXPECT_EQ(actions_test::countOf(log, "p.stop"), 1);
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(manager->getNumberOfRunningActionsInTarget(a), 0u);
+}
+
+TEST_F(ActionManagerTest, FinishedActionWhoseOriginalTargetChangedIsStillRemoved) {
+    // Filed under `a`, then pointed at `b` (scripts can do this): it is removed from the entry
+    // being visited, so it fires once.
+    ProbeInstant* fire = ProbeInstant::create(&log, "fire");
+    manager->addAction(fire, a, false);
+    fire->setOriginalTarget(b);
+    for (int frame = 0; frame < 4; ++frame) manager->update(0.1f);
+    EXPECT_EQ(actions_test::countOf(log, "fire.fire"), 1);
     EXPECT_EQ(manager->getNumberOfRunningActionsInTarget(a), 0u);
 }
 

@@ -45,6 +45,7 @@ public:
     void stop() override {
         _log->push_back(_name + ".stop");
         ActionInterval::stop();
+        if (onStop) onStop();
     }
     ProbeInterval* clone() override { return create(_log, _name.c_str(), _duration, _reversible); }
     ProbeInterval* reverse() override {
@@ -57,6 +58,7 @@ public:
     float lastTime = -1.0f;
     bool* destroyed = nullptr;
     std::function<void(float)> onUpdate;
+    std::function<void()> onStop;
 
 private:
     Log* _log = nullptr;

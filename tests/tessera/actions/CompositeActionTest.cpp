@@ -225,6 +225,18 @@ TEST_F(CompositeActionTest, ReverseTimePlaysAForwardCopyBackwards) {
     EXPECT_NE(dynamic_cast<ProbeInterval*>(reverse->reverse()), nullptr);
 }
 
+TEST_F(CompositeActionTest, ReverseOfAReverseTimeOverAnInstantIsTheInstantsCopy) {
+    ReverseTime* reverse = ReverseTime::create(ProbeInstant::create(&log, "i"));
+    EXPECT_NE(dynamic_cast<ProbeInstant*>(reverse->reverse()), nullptr);
+    // And so a sequence holding one reverses too; the copy fires once.
+    Sequence* sequence = Sequence::createWithTwoActions(probe("p", 0.5f), reverse);
+    FiniteTimeAction* back = sequence->reverse();
+    ASSERT_NE(back, nullptr);
+    run(back, {0.0f, 0.5f, 0.5f});
+    EXPECT_EQ(countOf(log, "i.fire"), 1);
+    EXPECT_EQ(countOf(log, "p'.stop"), 1);
+}
+
 TEST_F(CompositeActionTest, TargetedActionMovesTheForcedTargetAndIsKeyedByTheRunner) {
     Node* forced = Node::create();
     ProbeInterval* part = probe("p", 1.0f);

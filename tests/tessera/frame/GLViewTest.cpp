@@ -368,4 +368,51 @@ TEST_F(KeyboardViewTest, SlidingTheViewAndRepostingTheKeyboard) {
     EXPECT_EQ(field.moves[0].first, "willShow");
 }
 
+TEST(TextInputQueriesTest, TheViewHoldsNoTextSoEveryQueryIsEmptyOrMissing) {
+    tessera::CCEAGLView* view = frametest::mainView();
+    if (!view) GTEST_SKIP() << "no GL";
+    using tessera::TextLayoutDirection;
+    using tessera::TextPosition;
+    using tessera::TextRange;
+    const TextPosition a{0}, b{3};
+    const TextRange range{a, b};
+    const tessera::Point point(10, 20);
+    struct Case {
+        const char* query;
+        bool missing;
+    } cases[] = {
+        {"markedTextRange", !view->markedTextRange()},
+        {"markedTextStyle", !view->markedTextStyle()},
+        {"beginningOfDocument", !view->beginningOfDocument()},
+        {"endOfDocument", !view->endOfDocument()},
+        {"textRangeFromPosition", !view->textRangeFromPosition(a, b)},
+        {"positionFromPosition offset", !view->positionFromPosition(a, 2)},
+        {"positionFromPosition direction", !view->positionFromPosition(a, TextLayoutDirection::Right, 2)},
+        {"positionWithinRange", !view->positionWithinRange(range, TextLayoutDirection::Left)},
+        {"characterRangeByExtendingPosition", !view->characterRangeByExtendingPosition(a, TextLayoutDirection::Up)},
+        {"closestPositionToPoint", !view->closestPositionToPoint(point)},
+        {"closestPositionToPoint within", !view->closestPositionToPoint(point, range)},
+        {"characterRangeAtPoint", !view->characterRangeAtPoint(point)},
+        {"selectionRectsForRange", !view->selectionRectsForRange(range)},
+    };
+    for (const Case& c : cases) EXPECT_TRUE(c.missing) << c.query;
+
+    EXPECT_TRUE(view->selectedTextRange().isEmpty());
+    EXPECT_EQ(view->textInRange(range), "");
+    EXPECT_EQ(view->comparePosition(a, b), 0);
+    EXPECT_EQ(view->offsetFromPosition(a, b), 0);
+    EXPECT_EQ(view->baseWritingDirectionForPosition(a, TextLayoutDirection::Down), tessera::WritingDirection::Natural);
+    tessera::Rect nullRect = view->firstRectForRange(range);
+    EXPECT_TRUE(std::isinf(nullRect.origin.x) && std::isinf(nullRect.origin.y));
+    EXPECT_EQ(nullRect.size.width, 0);
+    EXPECT_EQ(nullRect.size.height, 0);
+    // The changes are ignored: nothing is selected or held afterwards.
+    view->setSelectedTextRange(range);
+    view->replaceRange(range, "text");
+    view->setMarkedTextRange(range);
+    view->setBaseWritingDirection(tessera::WritingDirection::RightToLeft, range);
+    EXPECT_TRUE(view->selectedTextRange().isEmpty());
+    EXPECT_EQ(view->textInRange(range), "");
+}
+
 }  // namespace

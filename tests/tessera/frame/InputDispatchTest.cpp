@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,28 @@ public:
 };
 
 class BaseField : public IMEDelegate {};
+
+// Owns a delegate and is itself made before the router, so it is destroyed after it at exit.
+struct LateOwner {
+    BaseField* field = nullptr;
+    ~LateOwner() {
+        std::fprintf(stderr, "%s\n", IMERouter::getInstance() ? "router still there" : "router gone");
+        delete field;  // unregisters from a router that no longer exists
+        std::fflush(stderr);
+    }
+};
+
+TEST(IMERouterTest, TheRouterIsDestroyedAtExitAndLaterDelegatesStaySafe) {
+    // A fresh process (the test is run again in the child), so nothing has made the router yet.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            static LateOwner owner;
+            owner.field = new BaseField();  // makes the router
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "router gone");
+}
 
 TEST(IMERouterTest, AttachRulesOfBothSides) {
     std::vector<std::string> log;

@@ -3,6 +3,8 @@
 #include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -119,6 +121,37 @@ INSTANTIATE_TEST_SUITE_P(
                       SurfaceCase{"EAGLColorFormatRGBA8", GL_DEPTH24_STENCIL8_OES, false, GL_RGBA8_OES, 24, 8},
                       SurfaceCase{"EAGLColorFormat565", 0, false, GL_RGB565, 0, 0},
                       SurfaceCase{"EAGLColorFormatRGBA8", GL_DEPTH_COMPONENT16, true, GL_RGBA8_OES, 16, 0}));
+
+TEST(SurfaceFormatTest, AViewFromAnArchiveIsRGB565WithoutDepthOrMultisampling) {
+    if (!frametest::mainView()) GTEST_SKIP() << "no GL";
+    // The view makes a context of its own, and ending that context terminates the process's one
+    // EGL display: it runs in a child process of its own, which reports what it found.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            os::Settings::instance().set("gl.mode", "headless");  // never a window
+            CCEAGLView* view = CCEAGLView::viewWithCoder(tessera::Rect(0, 0, 160, 240));
+            if (!view) std::exit(1);
+            bool shared = CCEAGLView::sharedEGLView() == view;
+            bool ownContext = view->context() != vorta::test::HeadlessGL::context();
+            view->context()->makeCurrent();
+            view->layoutSubviews();
+            tessera::CCES2Renderer* renderer = view->renderer();
+            GLint color = renderbufferParameter(renderer->colorRenderBuffer(), GL_RENDERBUFFER_INTERNAL_FORMAT);
+            glBindFramebuffer(GL_FRAMEBUFFER, renderer->defaultFrameBuffer());
+            bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+            std::fprintf(stderr, "archived view: %s depth %u msaa %d size %gx%g color 0x%x depth buffer %d complete %d shared %d own context %d\n",
+                         view->pixelFormat().c_str(), view->depthFormat(), view->multiSampling() ? 1 : 0,
+                         static_cast<double>(view->surfaceSize().width), static_cast<double>(view->surfaceSize().height),
+                         static_cast<unsigned>(color), attachmentType(GL_DEPTH_ATTACHMENT) != GL_NONE ? 1 : 0,
+                         complete ? 1 : 0, shared ? 1 : 0, ownContext ? 1 : 0);
+            delete view;
+            std::exit(CCEAGLView::sharedEGLView() == nullptr ? 0 : 2);
+        },
+        ::testing::ExitedWithCode(0),
+        "archived view: EAGLColorFormat565 depth 0 msaa 0 size 160x240 color 0x8d62 depth buffer 0 complete 1 "
+        "shared 1 own context 1");
+}
 
 TEST(SurfaceFormatTest, LaunchDepthFormatAndColourFormatNames) {
     EXPECT_EQ(CCEAGLView::launchDepthFormat(), static_cast<GLenum>(GL_DEPTH_COMPONENT16));
