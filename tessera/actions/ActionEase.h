@@ -42,7 +42,8 @@ Ease* easeAroundClone(ActionInterval* inner, Params... params) {
 }
 template <class Ease, class... Params>
 Ease* easeAroundReverse(ActionInterval* inner, Params... params) {
-    return inner ? Ease::create(inner->reverse(), params...) : nullptr;
+    // An inner ReverseTime over an instant reverses to that instant: no interval to ease.
+    return inner ? Ease::create(dynamic_cast<ActionInterval*>(inner->reverse()), params...) : nullptr;
 }
 
 }  // namespace tessera
