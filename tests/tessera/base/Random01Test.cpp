@@ -21,8 +21,8 @@ TEST(Random01Test, DrawsMapIntoTheHalfOpenUnitInterval) {
         {RAND_MAX, 0x1.fffffep-1f},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(tessera::random01FromDraw(c.drawn), c.expected) << c.drawn;
-        EXPECT_LT(tessera::random01FromDraw(c.drawn), 1.0f) << c.drawn;
+        EXPECT_EQ(tessera::random01FromRand(c.drawn), c.expected) << c.drawn;
+        EXPECT_LT(tessera::random01FromRand(c.drawn), 1.0f) << c.drawn;
     }
     EXPECT_EQ(RAND_MAX, 2147483647);  // the range the scaling is made for
 }
