@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "os/foundation/Log.h"
@@ -64,12 +65,7 @@ CCEAGLView* CCEAGLView::viewWithFrame(const Rect& frame, const char* format, GLe
 }
 
 CCEAGLView* CCEAGLView::viewWithCoder(const Rect& archivedFrame) {
-    auto* view = new CCEAGLView();
-    if (!view->initWithCoder(archivedFrame)) {
-        delete view;
-        return nullptr;
-    }
-    return view;
+    return makeOwned<CCEAGLView>(&CCEAGLView::initWithCoder, archivedFrame);
 }
 
 CCEAGLView* CCEAGLView::sharedEGLView() { return s_sharedView; }
@@ -116,6 +112,8 @@ bool CCEAGLView::initWithCoder(const Rect& archivedFrame) {
     s_sharedView = this;
     return true;
 }
+
+std::optional<nlohmann::ordered_json> CCEAGLView::markedTextStyle() const { return std::nullopt; }
 
 Rect CCEAGLView::firstRectForRange(const TextRange&) const {
     constexpr float kInfinity = std::numeric_limits<float>::infinity();

@@ -117,7 +117,7 @@ public:
     void setSelectedTextRange(const TextRange&) {}
     std::optional<TextRange> markedTextRange() const { return std::nullopt; }
     void setMarkedTextRange(const TextRange&) {}
-    std::optional<nlohmann::ordered_json> markedTextStyle() const { return std::nullopt; }
+    std::optional<nlohmann::ordered_json> markedTextStyle() const;
     void setMarkedTextStyle(const nlohmann::ordered_json&) {}
     std::string textInRange(const TextRange&) const { return std::string(); }
     void replaceRange(const TextRange&, const std::string&) {}

@@ -11,6 +11,7 @@
 #include "tessera/actions/CallFunc.h"
 #include "tessera/base/Dictionary.h"
 #include "tessera/base/PoolManager.h"
+#include "tessera/base/Retained.h"
 #include "tessera/scene/Node.h"
 #include "tessera/scheduler/Scheduler.h"
 
@@ -42,12 +43,14 @@ private:
 struct Pair {
     int firstDestroyed = 0;
     int secondDestroyed = 0;
-    Doomed* first = new Doomed(&firstDestroyed);
-    Doomed* second = new Doomed(&secondDestroyed);
+    Retained<Doomed> firstRef = adoptRetained(new Doomed(&firstDestroyed));
+    Retained<Doomed> secondRef = adoptRetained(new Doomed(&secondDestroyed));
+    Doomed* first = firstRef.get();
+    Doomed* second = secondRef.get();
     // The test gives up its own references: the container now holds the only ones.
     void handOver() {
-        first->release();
-        second->release();
+        firstRef.reset();
+        secondRef.reset();
     }
 };
 
@@ -59,19 +62,18 @@ struct Case {
 };
 
 void dictionary(Pair& p, bool destroy) {
-    auto* dictionary = new Dictionary();
+    Retained<Dictionary> owner = adoptRetained(new Dictionary());
+    Dictionary* dictionary = owner.get();
     dictionary->setObject(p.first, "a");
     dictionary->setObject(p.second, "b");
     dictionary->setObject(Node::create(), "c");
     p.first->onDestroy = [=] { dictionary->removeObjectForKey("b"); };
     p.handOver();
-    if (destroy) {
-        dictionary->release();
-        return;
+    if (!destroy) {
+        dictionary->removeAllObjects();
+        EXPECT_EQ(dictionary->count(), 0u);
     }
-    dictionary->removeAllObjects();
-    EXPECT_EQ(dictionary->count(), 0u);
-    dictionary->release();
+    owner.reset();
 }
 
 // Both hold timers (or per-frame updates, with `updates`) on `scheduler`.
@@ -87,11 +89,12 @@ void schedule(Pair& p, Scheduler* scheduler, bool updates, int priority = 0) {
     p.handOver();
 }
 
-// Schedules both on a new scheduler (updates at priority 5), then `end` tears it down.
+// Schedules both on a new scheduler (updates at priority 5), runs `end` on it, then destroys it.
 void scheduler(Pair& p, bool updates, const std::function<void(Scheduler*)>& end) {
-    auto* scheduler = new Scheduler();
-    schedule(p, scheduler, updates, 5);
-    end(scheduler);
+    Retained<Scheduler> owner = adoptRetained(new Scheduler());
+    schedule(p, owner.get(), updates, 5);
+    end(owner.get());
+    owner.reset();
 }
 
 // Each target runs one action on `manager`; the first one's destructor removes the second's.
@@ -107,31 +110,15 @@ void runActions(Pair& p, ActionManager* manager, const std::function<void()>& fi
 const Case kCases[] = {
     {"DictionaryDestroyed", [](Pair& p) { dictionary(p, true); }},
     {"DictionaryRemoveAllObjects", [](Pair& p) { dictionary(p, false); }},
-    {"SchedulerUnscheduleAllTimers",
-     [](Pair& p) {
-         scheduler(p, false, [](Scheduler* s) {
-             s->unscheduleAll();
-             s->release();
-         });
-     }},
-    {"SchedulerUnscheduleAllUpdates",
-     [](Pair& p) {
-         scheduler(p, true, [](Scheduler* s) {
-             s->unscheduleAll();
-             s->release();
-         });
-     }},
+    {"SchedulerUnscheduleAllTimers", [](Pair& p) { scheduler(p, false, [](Scheduler* s) { s->unscheduleAll(); }); }},
+    {"SchedulerUnscheduleAllUpdates", [](Pair& p) { scheduler(p, true, [](Scheduler* s) { s->unscheduleAll(); }); }},
     {"SchedulerUnscheduleWithMinPriority",
-     [](Pair& p) {
-         scheduler(p, true, [](Scheduler* s) {
-             s->unscheduleAllCallbacksWithMinPriority(1);
-             s->release();
-         });
-     }},
-    {"SchedulerDestroyed", [](Pair& p) { scheduler(p, false, [](Scheduler* s) { s->release(); }); }},
+     [](Pair& p) { scheduler(p, true, [](Scheduler* s) { s->unscheduleAllCallbacksWithMinPriority(1); }); }},
+    {"SchedulerDestroyed", [](Pair& p) { scheduler(p, false, [](Scheduler*) {}); }},
     {"SchedulerUpdateRemovesASalvagedRecord",
      [](Pair& p) {
-         auto* s = new Scheduler();
+         Retained<Scheduler> owner = adoptRetained(new Scheduler());
+         Scheduler* s = owner.get();
          Doomed* first = p.first;
          // Its only timer unschedules itself: the record goes at the end of its visit, releasing
          // the target, whose destructor removes the record after it.
@@ -141,24 +128,24 @@ const Case kCases[] = {
          s->update(0.1f);
          EXPECT_EQ(p.firstDestroyed, 1);
          EXPECT_EQ(p.secondDestroyed, 1);
-         s->release();
      }},
     {"ActionManagerRemoveAllActions",
      [](Pair& p) {
-         auto* manager = new ActionManager();
+         Retained<ActionManager> manager = adoptRetained(new ActionManager());
          runActions(p, manager, [] {});
          manager->removeAllActions();
-         manager->release();
+         manager.reset();
      }},
     {"ActionManagerDestroyed",
      [](Pair& p) {
-         auto* manager = new ActionManager();
+         Retained<ActionManager> manager = adoptRetained(new ActionManager());
          runActions(p, manager, [] {});
-         manager->release();
+         manager.reset();
      }},
     {"ActionManagerUpdateRemovesAnEmptiedEntry",
      [](Pair& p) {
-         auto* manager = new ActionManager();
+         Retained<ActionManager> owner = adoptRetained(new ActionManager());
+         ActionManager* manager = owner.get();
          Doomed* first = p.first;
          // Empties its own target's entry: the entry goes at the end of its visit, releasing the
          // target, whose destructor removes the entry after it.
@@ -166,7 +153,6 @@ const Case kCases[] = {
          manager->update(0.1f);
          EXPECT_EQ(p.firstDestroyed, 1);
          EXPECT_EQ(p.secondDestroyed, 1);
-         manager->release();
      }},
 };
 
@@ -189,8 +175,9 @@ INSTANTIATE_TEST_SUITE_P(Walks, ReentrantTeardownTest, ::testing::ValuesIn(kCase
 // not step (and so finish and release) the action whose step is still running, and the outer walk
 // goes on soundly afterwards.
 TEST(ReentrantActionManagerTest, UpdateCalledFromInsideAStepLeavesTheRunningActionToTheOuterWalk) {
-    auto* manager = new ActionManager();
-    Node* node = Node::create();
+    Retained<ActionManager> owner = adoptRetained(new ActionManager());
+    ActionManager* manager = owner.get();
+    Retained<Node> node{Node::create()};
     int calls = 0;
     int nestedAfterCalls = 0;
     manager->addAction(CallFunc::create([&] {
@@ -199,7 +186,6 @@ TEST(ReentrantActionManagerTest, UpdateCalledFromInsideAStepLeavesTheRunningActi
                        }),
                        node, false);
     manager->addAction(CallFunc::create([&] { ++nestedAfterCalls; }), node, false);
-    node->retain();
     PoolManager::sharedPoolManager()->pop();  // the manager alone holds the actions
 
     manager->update(0.1f);
@@ -209,8 +195,6 @@ TEST(ReentrantActionManagerTest, UpdateCalledFromInsideAStepLeavesTheRunningActi
     EXPECT_EQ(manager->getNumberOfRunningActionsInTarget(node), 0u);
     manager->update(0.1f);
     EXPECT_EQ(calls, 1);
-    manager->release();
-    node->release();
 }
 
 }  // namespace
