@@ -7,9 +7,10 @@
 #include <GLES2/gl2ext.h>
 
 #include "os/gl/Context.h"
-#include "tessera/base/Log.h"
 #include "tessera/base/DrawCallCount.h"
+#include "tessera/base/Log.h"
 #include "tessera/shaders/ccGLStateCache.h"
+#include "tessera/textures/QuadVertexLayout.h"
 #include "tessera/textures/Texture2D.h"
 
 namespace tessera {
@@ -64,50 +65,16 @@ bool TextureAtlas::initWithTexture(Texture2D* texture, int capacity) {
 }
 
 void TextureAtlas::setupIndices(int from) {
-    for (int i = from; i < _capacity; ++i) {
-        GLushort* q = _indices + i * 6;
-        auto first = static_cast<GLushort>(i * 4);
-        q[0] = first;
-        q[1] = first + 1;
-        q[2] = first + 2;
-        q[3] = first + 3;
-        q[4] = first + 2;
-        q[5] = first + 1;
-    }
+    writeQuadIndices(_indices, static_cast<unsigned int>(from), static_cast<unsigned int>(_capacity));
 }
 
 void TextureAtlas::bindVertexAttributes() {
     glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
-    glVertexAttribPointer(kVertexAttrib_Position, 3, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
-                          reinterpret_cast<const void*>(offsetof(QuadVertex, vertices)));
-    glVertexAttribPointer(kVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(QuadVertex),
-                          reinterpret_cast<const void*>(offsetof(QuadVertex, colors)));
-    glVertexAttribPointer(kVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex),
-                          reinterpret_cast<const void*>(offsetof(QuadVertex, texCoords)));
+    pointQuadVertexAttributes(3);
 }
 
 void TextureAtlas::setupVertexArray() {
-    const os::gl::Extensions& ext = os::gl::extensions();
-    if (ext.genVertexArrays && ext.bindVertexArray) {
-        ext.genVertexArrays(1, &_vao);
-        ccGLBindVAO(_vao);
-    }
-    glGenBuffers(2, _buffersVBO);
-    glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_capacity) * kQuadBytes, _quads, GL_DYNAMIC_DRAW);
-    if (_vao) {
-        // Recorded in the vertex array object.
-        glEnableVertexAttribArray(kVertexAttrib_Position);
-        glEnableVertexAttribArray(kVertexAttrib_Color);
-        glEnableVertexAttribArray(kVertexAttrib_TexCoords);
-        bindVertexAttributes();
-    }
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_capacity) * kQuadIndexBytes, _indices,
-                 GL_STATIC_DRAW);
-    ccGLBindVAO(0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    _vao = makeQuadBuffers(_buffersVBO, _quads, _indices, static_cast<unsigned int>(_capacity), 3);
 }
 
 void TextureAtlas::setTexture(Texture2D* texture) { _texture = texture; }
