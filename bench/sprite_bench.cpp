@@ -14,8 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "os/foundation/RunLoop.h"
-#include "os/gl/Context.h"
+#include "bench/FrameBench.h"
 #include "tessera/base/Create.h"
 #include "tessera/base/Mat4.h"
 #include "tessera/base/MatrixStack.h"
@@ -26,6 +25,7 @@
 #include "tessera/shaders/ccGLStateCache.h"
 #include "tessera/sprites/Sprite.h"
 #include "tessera/sprites/SpriteBatchNode.h"
+#include "tessera/textures/QuadVertexLayout.h"
 #include "tessera/textures/Texture2D.h"
 #include "tessera/textures/TexturedQuad.h"
 
@@ -46,43 +46,6 @@ void place(int i, int f, float* x, float* y) {
     *y = static_cast<float>((i * 13) % (kHeight - kSide)) + 8.0f * std::cos(0.1f * static_cast<float>(f + i));
 }
 
-// Median milliseconds per frame of `engine(f)` and `raw(f)`, their frames interleaved so that the
-// load of a shared machine falls on both alike; each frame is cleared first and finished before
-// its clock stops.
-std::pair<double, double> perFrame(const std::function<void(int)>& engine, const std::function<void(int)>& raw) {
-    auto timed = [](const std::function<void(int)>& frame, int f) {
-        auto start = std::chrono::steady_clock::now();
-        glClear(GL_COLOR_BUFFER_BIT);
-        frame(f);
-        PoolManager::sharedPoolManager()->getCurrentPool()->clear();
-        glFinish();
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    };
-    std::vector<double> engineMs, rawMs;
-    for (int f = 0; f < kWarmup + kFrames; ++f) {
-        double e = timed(engine, f);
-        double r = timed(raw, f);
-        if (f < kWarmup) continue;
-        engineMs.push_back(e);
-        rawMs.push_back(r);
-    }
-    auto median = [](std::vector<double>& v) {
-        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
-        return v[v.size() / 2];
-    };
-    return {median(engineMs), median(rawMs)};
-}
-
-void setScreenProjection() {
-    kmGLMatrixMode(KM_GL_PROJECTION);
-    kmGLLoadIdentity();
-    kmMat4 ortho;
-    kmMat4OrthographicProjection(&ortho, 0, kWidth, 0, kHeight, -1024, 1024);
-    kmGLMultMatrix(&ortho);
-    kmGLMatrixMode(KM_GL_MODELVIEW);
-    kmGLLoadIdentity();
-}
-
 // The quad of a 32x32 sprite at (x, y), the whole texture, opaque white.
 TexturedQuad quadAt(float x, float y) {
     const Color4B white(255, 255, 255, 255);
@@ -101,14 +64,6 @@ GLProgram* rawProgram() {
     return program;
 }
 
-void pointAttributes(const TexturedQuad* quads) {
-    const auto* base = reinterpret_cast<const unsigned char*>(quads);
-    constexpr GLsizei stride = sizeof(QuadVertex);
-    glVertexAttribPointer(kVertexAttrib_Position, 3, GL_FLOAT, GL_FALSE, stride, base + offsetof(QuadVertex, vertices));
-    glVertexAttribPointer(kVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, base + offsetof(QuadVertex, colors));
-    glVertexAttribPointer(kVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, stride, base + offsetof(QuadVertex, texCoords));
-}
-
 void report(const char* name, double engine, double raw, double aim) {
     std::printf("%s: engine %.3f ms/frame, raw %.3f ms/frame, ratio %.3f (aim <= %.1f)\n", name, engine, raw,
                 engine / raw, aim);
@@ -117,21 +72,8 @@ void report(const char* name, double engine, double raw, double aim) {
 }  // namespace
 
 int main() {
-    os::RunLoop::main().bindToCurrentThread();
-    os::gl::SurfaceConfig config;
-    config.width = kWidth;
-    config.height = kHeight;
-    std::unique_ptr<os::gl::Context> context = os::gl::Context::createHeadless(config);
-    if (!context) {
-        std::fprintf(stderr, "no headless GL\n");
-        return 1;
-    }
-    os::gl::Framebuffer framebuffer(kWidth, kHeight, 16, 0);
-    framebuffer.bind();
-    glViewport(0, 0, kWidth, kHeight);
-    glClearColor(0, 0, 0, 1);
-    Director::getInstance();
-    setScreenProjection();
+    bench::HeadlessScreen screen(kWidth, kHeight);
+    if (!screen.ok()) return 1;
 
     std::vector<unsigned char> pixels(kSide * kSide * 4, 0xFF);
     Retained<Texture2D> texture(newAutoreleased<Texture2D>());
@@ -158,12 +100,7 @@ int main() {
     GLuint buffers[2];
     glGenBuffers(2, buffers);
     std::vector<GLushort> indices(kSprites * 6);
-    for (int i = 0; i < kSprites; ++i) {
-        auto v = static_cast<GLushort>(i * 4);
-        GLushort q[6] = {v, static_cast<GLushort>(v + 1), static_cast<GLushort>(v + 2), static_cast<GLushort>(v + 3),
-                         static_cast<GLushort>(v + 2), static_cast<GLushort>(v + 1)};
-        std::copy(q, q + 6, indices.begin() + i * 6);
-    }
+    writeQuadIndices(indices.data(), 0, kSprites);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(),
                  GL_STATIC_DRAW);
@@ -181,13 +118,13 @@ int main() {
         glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads.size() * sizeof(TexturedQuad)), quads.data(),
                      GL_DYNAMIC_DRAW);
-        pointAttributes(nullptr);
+        pointQuadVertexAttributes(3);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
         glDrawElements(GL_TRIANGLES, kSprites * 6, GL_UNSIGNED_SHORT, nullptr);
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     };
-    auto [batchMs, rawBatchMs] = perFrame(batchFrame, rawBatchFrame);
+    auto [batchMs, rawBatchMs] = bench::perFrame(batchFrame, rawBatchFrame, kWarmup, kFrames);
     glDeleteBuffers(2, buffers);
     batch = nullptr;
     batched.clear();
@@ -219,11 +156,11 @@ int main() {
         for (int i = 0; i < kSprites; ++i) {
             place(i, f, &x, &y);
             quads[i] = quadAt(x, y);
-            pointAttributes(&quads[i]);
+            pointQuadVertexAttributes(3, &quads[i]);
             glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
         }
     };
-    auto [freeMs, rawDrawsMs] = perFrame(freeFrame, rawDrawsFrame);
+    auto [freeMs, rawDrawsMs] = bench::perFrame(freeFrame, rawDrawsFrame, kWarmup, kFrames);
 
     report("(a) batch node of 10000 moving sprites vs one glDrawElements", batchMs, rawBatchMs, 1.1);
     report("(b) 10000 free sprites vs 10000 raw one-quad draws", freeMs, rawDrawsMs, 1.5);
