@@ -10,6 +10,7 @@
 #include "tessera/components/ComponentContainer.h"
 #include "tessera/config/Camera.h"
 #include "tessera/director/Director.h"
+#include "tessera/effects/GridBase.h"
 #include "tessera/input/Touch.h"
 #include "tessera/scheduler/Scheduler.h"
 #include "tessera/shaders/GLProgram.h"
@@ -211,6 +212,24 @@ Camera* Node::getCamera() {
     return _camera;
 }
 
+void Node::setGrid(GridBase* grid) { _grid = grid; }
+
+GridBase* Node::activeGrid() const { return _grid && _grid->isActive() ? _grid.get() : nullptr; }
+
+void Node::visitDrawingItself(void (*body)(Node* self)) {
+    if (!_visible) return;
+    kmGLPushMatrix();
+    GridBase* grid = activeGrid();
+    if (grid) {
+        grid->beforeDraw();
+        transformAncestors();
+    }
+    body(this);
+    if (grid) grid->afterDraw(this);
+    kmGLPopMatrix();
+    _orderOfArrival = 0;
+}
+
 bool Node::isRunning() const { return _running; }
 
 // ---- children ----
@@ -399,6 +418,8 @@ void Node::draw() {}
 void Node::visit() {
     if (!_visible) return;
     kmGLPushMatrix();
+    GridBase* grid = activeGrid();
+    if (grid) grid->beforeDraw();
     transform();
     if (_children && _children->count() > 0) {
         sortAllChildren();
@@ -417,6 +438,7 @@ void Node::visit() {
     }
     // Drawn siblings keep their order; later arrivals sort after them.
     _orderOfArrival = 0;
+    if (grid) grid->afterDraw(this);
     kmGLPopMatrix();
 }
 
@@ -426,7 +448,8 @@ void Node::transform() {
     AffineTransformToGL(t, matrix.mat);
     matrix.mat[14] = _vertexZ;
     kmGLMultMatrix(&matrix);
-    if (_camera) {
+    // An active grid applies the camera itself, after the capture.
+    if (_camera && !activeGrid()) {
         if (_anchorPointInPoints.x == 0.0f && _anchorPointInPoints.y == 0.0f) {
             _camera->locate();
         } else {

@@ -21,6 +21,7 @@ class Camera;
 class Component;
 class ComponentContainer;
 class GLProgram;
+class GridBase;
 class Scheduler;
 class Touch;
 
@@ -135,6 +136,10 @@ public:
     virtual void setShaderProgram(GLProgram* program);
     // Created on the first call.
     virtual Camera* getCamera();
+    // The grid effect; while it is active the node and its children are drawn through its mesh.
+    virtual GridBase* getGrid() { return _grid; }
+    virtual const GridBase* getGrid() const { return _grid; }
+    virtual void setGrid(GridBase* grid);
 
     virtual bool isRunning() const;
 
@@ -218,6 +223,12 @@ public:
 
 protected:
     void markTransformDirty();
+    // The grid when it is set and active, else null.
+    GridBase* activeGrid() const;
+    // The visit of nodes that draw their subtree themselves (batch nodes, render textures): when
+    // visible, `body` runs inside the matrix push and an active grid's capture, which starts from
+    // identity and so applies the ancestors' transforms first.
+    void visitDrawingItself(void (*body)(Node* self));
     // Sends the life-cycle event to the installed script engine when this node may.
     void sendLifecycleEvent(int action);
     // Exit and cleanup of a child that is being removed.
@@ -243,6 +254,7 @@ protected:
     bool _transformDirty = true;
     bool _inverseDirty = true;
     Retained<Camera> _camera;
+    Retained<GridBase> _grid;
     int _zOrder = 0;
     Retained<Array> _children;
     Node* _parent = nullptr;

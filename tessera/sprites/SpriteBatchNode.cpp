@@ -358,13 +358,12 @@ void SpriteBatchNode::addSpriteWithoutQuad(Sprite* sprite, int z, int tag) {
 // ---- drawing ----
 
 void SpriteBatchNode::visit() {
-    if (!_visible) return;
-    kmGLPushMatrix();
-    sortAllChildren();
-    transform();
-    draw();
-    kmGLPopMatrix();
-    setOrderOfArrival(0);
+    // The children are not visited: they are drawn through the atlas.
+    visitDrawingItself([](Node* self) {
+        self->sortAllChildren();
+        self->transform();
+        self->draw();
+    });
 }
 
 void SpriteBatchNode::draw() {
