@@ -132,6 +132,8 @@ void DrawNode::drawSegment(Point from, Point to, float radius, Color4F color) {
     const Point nw = n * radius, tw = t * radius;
     const Point p0 = b - (nw + tw), p1 = b + (nw - tw), p2 = b - nw, p3 = b + nw;
     const Point p4 = a - nw, p5 = a + nw, p6 = a - (nw - tw), p7 = a + (nw + tw);
+    // Three vertices a line, one triangle each.
+    // clang-format off
     const Point triangles[18][2] = {
         // the cap beyond b
         {p0, -(n + t)}, {p1, n - t}, {p2, -n},
@@ -143,6 +145,7 @@ void DrawNode::drawSegment(Point from, Point to, float radius, Color4F color) {
         {p6, t - n}, {p4, -n}, {p5, n},
         {p6, t - n}, {p7, n + t}, {p5, n},
     };
+    // clang-format on
     for (const auto& vertex : triangles) append(vertex[0], c, vertex[1]);
     _dirty = true;
 }

@@ -12,8 +12,7 @@ Grid3D* Grid3D::create(const Size& gridSize) {
 }
 
 Grid3D* Grid3D::create(const Size& gridSize, Texture2D* texture, bool flipped) {
-    return makeAutoreleased<Grid3D>(static_cast<InitWithTexture>(&GridBase::initWithSize), gridSize, texture,
-                                    flipped);
+    return makeAutoreleased<Grid3D>(static_cast<InitWithTexture>(&GridBase::initWithSize), gridSize, texture, flipped);
 }
 
 long long Grid3D::meshVertexCount(int columns, int rows) const {

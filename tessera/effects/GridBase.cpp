@@ -45,7 +45,7 @@ bool GridBase::initWithSize(const Size& gridSize) {
         log("grid: no memory for a %ux%u capture texture", w, h);
         return false;
     }
-    auto* texture = newAutoreleased<Texture2D>();
+    Retained<Texture2D> texture = adoptRetained(new Texture2D());
     if (!texture->initWithData(bytes.get(), Texture2D::PixelFormat::RGBA8888, w, h, s)) return false;
     return initWithSize(gridSize, texture, false);
 }
@@ -60,7 +60,7 @@ bool GridBase::initWithSize(const Size& gridSize, Texture2D* texture, bool flipp
     _isTextureFlipped = flipped;
     const Size content = texture->getContentSize();
     _step = Point(content.width / _gridSize.width, content.height / _gridSize.height);
-    _grabber = newAutoreleased<Grabber>();
+    _grabber = adoptRetained(new Grabber());
     _grabber->grab(texture);
     _shaderProgram = ShaderCache::getInstance()->programForKey(kShader_PositionTexture);
     calculateVertexPoints();

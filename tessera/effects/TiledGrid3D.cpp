@@ -69,8 +69,11 @@ void TiledGrid3D::calculateVertexPoints() {
     }
     for (size_t i = 0; i < n; ++i) {
         const GLushort first = static_cast<GLushort>(4 * i);
-        const GLushort quad[6] = {first, static_cast<GLushort>(first + 1), static_cast<GLushort>(first + 2),
-                                  static_cast<GLushort>(first + 1), static_cast<GLushort>(first + 2),
+        const GLushort quad[6] = {first,
+                                  static_cast<GLushort>(first + 1),
+                                  static_cast<GLushort>(first + 2),
+                                  static_cast<GLushort>(first + 1),
+                                  static_cast<GLushort>(first + 2),
                                   static_cast<GLushort>(first + 3)};
         std::memcpy(&_indices[6 * i], quad, sizeof quad);
     }

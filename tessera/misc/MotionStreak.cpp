@@ -34,8 +34,8 @@ MotionStreak* MotionStreak::create(float fade, float minSeg, float stroke, const
 }
 
 MotionStreak* MotionStreak::create(float fade, float minSeg, float stroke, const Color3B& color, Texture2D* texture) {
-    return keptAfterInit<MotionStreak>(static_cast<InitWithTexture>(&MotionStreak::initWithFade), fade, minSeg,
-                                       stroke, color, texture);
+    return keptAfterInit<MotionStreak>(static_cast<InitWithTexture>(&MotionStreak::initWithFade), fade, minSeg, stroke,
+                                       color, texture);
 }
 
 bool MotionStreak::initWithFade(float fade, float minSeg, float stroke, const Color3B& color, const char* imagePath) {

@@ -195,9 +195,9 @@ void ProgressTimer::buildRadialVertices() {
 void ProgressTimer::buildBarVertices() {
     if (!_sprite) return;
     const float alpha = _percentage / 100.0f;
-    const Point offset = Point((1 - _barChangeRate.x) + alpha * _barChangeRate.x,
-                               (1 - _barChangeRate.y) + alpha * _barChangeRate.y) *
-                         0.5f;
+    const Point offset =
+        Point((1 - _barChangeRate.x) + alpha * _barChangeRate.x, (1 - _barChangeRate.y) + alpha * _barChangeRate.y) *
+        0.5f;
     Point min = _midpoint - offset, max = _midpoint + offset;
     // Keep the rectangle inside the unit square, x first.
     auto keepInside = [](float& low, float& high) {

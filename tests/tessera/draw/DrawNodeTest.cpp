@@ -65,11 +65,14 @@ TEST_F(DrawNodeTest, ShapesAppendTheirVerticesTable) {
     };
     const Case cases[] = {
         {"a dot is two triangles", [](DrawNode* n, const Point*) { n->drawDot(Point(5, 5), 3, kRed); }, 6},
-        {"a segment is six triangles", [](DrawNode* n, const Point*) { n->drawSegment(Point(0, 0), Point(9, 0), 2, kRed); }, 18},
+        {"a segment is six triangles",
+         [](DrawNode* n, const Point*) { n->drawSegment(Point(0, 0), Point(9, 0), 2, kRed); }, 18},
         {"a bordered triangle: one fill and six border triangles",
          [](DrawNode* n, const Point* t) { n->drawPolygon(t, 3, kRed, 2, kGreen); }, 21},
-        {"an unbordered triangle keeps the count", [](DrawNode* n, const Point* t) { n->drawPolygon(t, 3, kRed, 0, kGreen); }, 21},
-        {"two vertices: four edge triangles", [](DrawNode* n, const Point* t) { n->drawPolygon(t, 2, kRed, 1, kGreen); }, 12},
+        {"an unbordered triangle keeps the count",
+         [](DrawNode* n, const Point* t) { n->drawPolygon(t, 3, kRed, 0, kGreen); }, 21},
+        {"two vertices: four edge triangles",
+         [](DrawNode* n, const Point* t) { n->drawPolygon(t, 2, kRed, 1, kGreen); }, 12},
         {"one vertex appends nothing", [](DrawNode* n, const Point* t) { n->drawPolygon(t, 1, kRed, 1, kGreen); }, 0},
         {"no vertices append nothing", [](DrawNode* n, const Point* t) { n->drawPolygon(t, 0, kRed, 1, kGreen); }, 0},
     };

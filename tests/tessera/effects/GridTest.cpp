@@ -57,8 +57,8 @@ TEST_F(GridTest, WindowGridCapturesIntoThePowerOfTwoTextureAndMeshesItsContent) 
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     glBindFramebuffer(GL_FRAMEBUFFER, grid->getGrabber()->getFramebuffer());
     GLint attached = 0;
-    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
-                                          GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &attached);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME,
+                                          &attached);
     EXPECT_EQ(static_cast<GLuint>(attached), texture->getName());
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
 }
@@ -154,18 +154,18 @@ TEST_F(GridTest, FlippingRebuildsOnlyOnAChangeAndReuseCopiesAsOftenAsAsked) {
         SCOPED_TRACE(tiled ? "tiled" : "shared vertices");
         GridBase* grid = tiled ? static_cast<GridBase*>(TiledGrid3D::create(Size(2, 2), texture, false))
                                : static_cast<GridBase*>(Grid3D::create(Size(2, 2), texture, false));
-        auto vertices = [&] { return tiled ? static_cast<TiledGrid3D*>(grid)->getVertices()
-                                           : static_cast<Grid3D*>(grid)->getVertices(); };
-        auto texCoords = [&] { return tiled ? static_cast<TiledGrid3D*>(grid)->getTexCoordinates()
-                                            : static_cast<Grid3D*>(grid)->getTexCoordinates(); };
+        auto vertices = [&] { return grid->getVertices(); };
+        auto texCoords = [&] { return grid->getTexCoordinates(); };
         auto move = [&](float x) {
             if (tiled)
                 static_cast<TiledGrid3D*>(grid)->setTile(Point(0, 0), {{x, 0, 0}, {x, 0, 0}, {x, 0, 0}, {x, 0, 0}});
             else
                 static_cast<Grid3D*>(grid)->setVertex(Point(0, 0), {x, 0, 0});
         };
-        auto base = [&] { return tiled ? static_cast<TiledGrid3D*>(grid)->baseTile(Point(0, 0)).bl.x
-                                       : static_cast<Grid3D*>(grid)->baseVertex(Point(0, 0)).x; };
+        auto base = [&] {
+            return tiled ? static_cast<TiledGrid3D*>(grid)->baseTile(Point(0, 0)).bl.x
+                         : static_cast<Grid3D*>(grid)->baseVertex(Point(0, 0)).x;
+        };
         // Unflipped, the first point (0, 0) samples v = 0; a point of the top row samples 48 / 64.
         EXPECT_FLOAT_EQ(texCoords()[1], 0);
         move(5);

@@ -82,7 +82,9 @@ TEST_F(ClippingNodeTest, WithoutAVisibleStencilNothingOrEverything) {
 
 TEST_F(ClippingNodeTest, AlphaThresholdLetsOnlyDenserTexelsThrough) {
     // Left half alpha 64, right half 200.
-    Texture2D* texture = makeTexture(64, 64, [](int x, int) { return Rgba{255, 255, 255, static_cast<uint8_t>(x < 32 ? 64 : 200)}; });
+    Texture2D* texture = makeTexture(64, 64, [](int x, int) {
+        return Rgba{255, 255, 255, static_cast<uint8_t>(x < 32 ? 64 : 200)};
+    });
     Sprite* stencil = Sprite::createWithTexture(texture);
     stencil->setAnchorPoint(Point(0, 0));
     ClippingNode* clip = redClip(stencil);
@@ -143,8 +145,8 @@ TEST_F(ClippingNodeTest, StencilStateIsGivenBackExactly) {
     };
     auto read = [] {
         Saved s{glIsEnabled(GL_STENCIL_TEST), {}};
-        const GLenum names[7] = {GL_STENCIL_WRITEMASK, GL_STENCIL_FUNC,   GL_STENCIL_REF,
-                                 GL_STENCIL_VALUE_MASK, GL_STENCIL_FAIL, GL_STENCIL_PASS_DEPTH_FAIL,
+        const GLenum names[7] = {GL_STENCIL_WRITEMASK,      GL_STENCIL_FUNC, GL_STENCIL_REF,
+                                 GL_STENCIL_VALUE_MASK,     GL_STENCIL_FAIL, GL_STENCIL_PASS_DEPTH_FAIL,
                                  GL_STENCIL_PASS_DEPTH_PASS};
         for (int i = 0; i < 7; ++i) glGetIntegerv(names[i], &s.values[i]);
         return s;

@@ -60,6 +60,7 @@ TEST_F(ProgressTimerTest, VerticesForATableOfSettings) {
         std::vector<Point> points;
     };
     const Point mid(0.5f, 0.5f);
+    // clang-format off
     const Case cases[] = {
         {"radial 25 %", Type::RADIAL, false, mid, Point(1, 1), 25,
          {mid, Point(0.5f, 1), Point(1, 1), Point(1, 0.5f)}},
@@ -81,6 +82,7 @@ TEST_F(ProgressTimerTest, VerticesForATableOfSettings) {
         {"bar reverse at 100 %: two empty strips", Type::BAR, true, mid, Point(1, 0), 100,
          {Point(0, 1), Point(0, 0), Point(0, 1), Point(0, 0), Point(1, 1), Point(1, 0), Point(1, 1), Point(1, 0)}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ProgressTimer* timer = makeTimer();
