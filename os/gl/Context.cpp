@@ -11,14 +11,16 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "os/foundation/Lifecycle.h"
+#include "os/foundation/ListenerList.h"
 #include "os/foundation/Log.h"
 #include "os/foundation/RunLoop.h"
 
 namespace os::gl {
 
 namespace {
-std::vector<std::pair<int, WindowEventListener>>& eventListeners() {
-  static std::vector<std::pair<int, WindowEventListener>> listeners;
+ListenerList<const void*>& eventListeners() {
+  static ListenerList<const void*> listeners;
   return listeners;
 }
 
@@ -145,7 +147,19 @@ class WindowContext final : public Context {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       if (e.type == SDL_QUIT) closed_ = true;
+      if (e.type == SDL_WINDOWEVENT) lifecycle(e.window.event);
       dispatchWindowEvent(&e);
+    }
+  }
+
+  // The window's focus and minimising stand for the phone's active state and background.
+  static void lifecycle(Uint8 event) {
+    switch (event) {
+      case SDL_WINDOWEVENT_FOCUS_LOST: fireLifecycle(LifecycleEvent::WillResignActive); break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED: fireLifecycle(LifecycleEvent::DidBecomeActive); break;
+      case SDL_WINDOWEVENT_MINIMIZED: fireLifecycle(LifecycleEvent::DidEnterBackground); break;
+      case SDL_WINDOWEVENT_RESTORED: fireLifecycle(LifecycleEvent::WillEnterForeground); break;
+      default: break;
     }
   }
 
@@ -176,25 +190,9 @@ class WindowContext final : public Context {
 
 }  // namespace
 
-void dispatchWindowEvent(const void* sdlEvent) {
-  // A copy: a listener may remove itself or others while the event goes round.
-  auto listeners = eventListeners();
-  for (auto& [id, listener] : listeners) listener(sdlEvent);
-}
+void dispatchWindowEvent(const void* sdlEvent) { eventListeners().call(sdlEvent); }
 
-Registration addWindowEventListener(WindowEventListener listener) {
-  static int next = 1;
-  int id = next++;
-  eventListeners().emplace_back(id, std::move(listener));
-  return Registration([id] {
-    auto& l = eventListeners();
-    for (auto it = l.begin(); it != l.end(); ++it)
-      if (it->first == id) {
-        l.erase(it);
-        return;
-      }
-  });
-}
+Registration addWindowEventListener(WindowEventListener listener) { return eventListeners().add(std::move(listener)); }
 
 bool Context::displayAvailable() {
   const char* x = std::getenv("DISPLAY");

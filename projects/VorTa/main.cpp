@@ -15,6 +15,8 @@
 #include "os/foundation/Settings.h"
 #include "os/gfx/PngCodec.h"
 #include "os/gl/Context.h"
+#include "projects/VorTa/Classes/AppController.h"
+#include "projects/VorTa/Classes/AppDelegate.h"
 #include "projects/VorTa/Classes/ClientLaunch.h"
 #include "tessera/platform/linux/CCEAGLView.h"
 
@@ -78,7 +80,10 @@ int main(int argc, char** argv) {
   // The platform view picks a window or the headless surface from this setting.
   if (opt.mode == 0) settings.set("gl.mode", "headless");
   if (opt.mode == 1) settings.set("gl.mode", "windowed");
-  tessera::CCEAGLView* view = vorta::launchEngine();
+  // The one application object lives until main returns (the script engine goes with it).
+  vorta::AppDelegate app;
+  vorta::AppController controller;
+  tessera::CCEAGLView* view = controller.didFinishLaunching() ? controller.view() : nullptr;
   if (!view) {
     os::log("OpenGL ES 2.O is required.");
     return 1;

@@ -47,7 +47,7 @@ tessera::Scene* createClientScene() {
     return scene;
 }
 
-tessera::CCEAGLView* launchEngine(tessera::Scene* (*createScene)()) {
+tessera::CCEAGLView* openClientView() {
     auto& settings = os::Settings::instance();
     float scale = static_cast<float>(settings.getDouble("device.scale", 2.0));
     float width = static_cast<float>(settings.getInt("device.width", 640));
@@ -58,7 +58,12 @@ tessera::CCEAGLView* launchEngine(tessera::Scene* (*createScene)()) {
                                            tessera::kEAGLColorFormatRGBA8, tessera::CCEAGLView::launchDepthFormat());
     if (!view) return nullptr;
     view->addToWindow();
+    return view;
+}
 
+tessera::CCEAGLView* launchEngine(tessera::Scene* (*createScene)()) {
+    tessera::CCEAGLView* view = openClientView();
+    if (!view) return nullptr;
     tessera::Director* director = tessera::Director::getInstance();
     director->setOpenGLView(tessera::EGLView::getInstance());
     director->setAnimationInterval(1.0 / 60);

@@ -28,6 +28,11 @@ enum ClientSceneTag { kClientBackgroundTag = 1, kClientEmblemTag, kClientTitleTa
 // a system-font title above it and a bitmap-font line below it.
 tessera::Scene* createClientScene();
 
+// Opens the platform GL view (RGBA8, the launch depth format) for the device of the settings
+// (device.width and device.height in pixels, device.scale) and puts it in the window. The caller
+// owns it; null when no view could be made.
+tessera::CCEAGLView* openClientView();
+
 // Opens the platform GL view for the device of the settings (device.width and device.height in
 // pixels, device.scale), puts it in the window, gives the engine's GL view to the director at
 // 1/60 s a frame, then runs the scene `createScene` makes (once the window size is known) and

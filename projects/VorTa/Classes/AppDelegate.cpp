@@ -1,0 +1,95 @@
+#include "projects/VorTa/Classes/AppDelegate.h"
+
+#include <jsapi.h>
+
+#include "TesseraAudio/SimpleAudioEngine.h"
+#include "projects/VorTa/Classes/ClientLaunch.h"
+#include "projects/VorTa/Classes/LaunchRegistrations.h"
+#include "scripting/javascript/bindings/ScriptingCore.h"
+#include "tessera/base/ScriptEngineManager.h"
+#include "tessera/director/Director.h"
+#include "tessera/platform/linux/EGLView.h"
+
+namespace vorta {
+
+namespace {
+
+constexpr float kDesignWidth = 640;
+constexpr float kDesignHeight = 960;
+constexpr const char* kFirstScript = "vrg-jsb.js";
+
+// Calls each named function of the script global `plugin` that exists; nothing without `plugin`.
+void callPluginHooks(std::initializer_list<const char*> names) {
+    ScriptingCore* host = ScriptingCore::getInstance();
+    JSContext* cx = host->getContext();
+    if (!cx || !host->getGlobal()) return;
+    JS::RootedObject global(cx, host->getGlobal());
+    JS::RootedValue plugin(cx);
+    {
+        JSAutoRealm realm(cx, global);
+        if (!JS_GetProperty(cx, global, "plugin", &plugin)) {
+            JS_ClearPendingException(cx);
+            return;
+        }
+    }
+    if (plugin.isUndefined()) return;
+    for (const char* name : names) host->callFunctionByName(plugin, name, JS::HandleValueArray::empty());
+}
+
+}  // namespace
+
+bool startGameScripts() {
+    ScriptingCore* host = ScriptingCore::getInstance();
+    tessera::ScriptEngineManager::getInstance()->setScriptEngine(host);
+    return host->evaluateFile(kFirstScript);
+}
+
+AppDelegate::AppDelegate() = default;
+
+AppDelegate::~AppDelegate() { tessera::ScriptEngineManager::destroyInstance(); }
+
+tessera::DesignScalePolicy AppDelegate::designPolicyFor(float width, float height) {
+    float tall = height * kDesignWidth;
+    float wide = width * kDesignHeight;
+    if (tall < wide) return tessera::DesignScalePolicy::MatchHeight;
+    if (tall > wide) return tessera::DesignScalePolicy::MatchWidth;
+    return tessera::DesignScalePolicy::Cover;
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    tessera::Director* director = tessera::Director::getInstance();
+    tessera::EGLView* view = tessera::EGLView::getInstance();
+    director->setOpenGLView(view);
+    const tessera::Size& frame = director->getWinSize();
+    view->setDesignResolutionSize(kDesignWidth, kDesignHeight, designPolicyFor(frame.width, frame.height));
+    director->setDisplayStats(false);
+    director->setAnimationInterval(1.0 / 60);
+
+    ScriptingCore* host = ScriptingCore::getInstance();
+    for (RegistrationFunction registration : launchRegistrations()) host->addRegistrationCallback(registration);
+    host->startVM();
+
+    // The client's own scene stands first until the update screen takes its place; the scripts
+    // start at once.
+    if (tessera::Scene* scene = createClientScene()) director->runWithScene(scene);
+    startGameScripts();
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    tessera::Director::getInstance()->stopAnimation();
+    TesseraAudio::SimpleAudioEngine::getInstance()->pauseBackgroundMusic();
+    TesseraAudio::SimpleAudioEngine::getInstance()->pauseAllEffects();
+    callPluginHooks({"onApplicationDidEnterBackground", "onUmengApplicationDidEnterBackground",
+                     "onNd91ApplicationWillEnterBackground"});
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    tessera::Director::getInstance()->startAnimation();
+    TesseraAudio::SimpleAudioEngine::getInstance()->resumeBackgroundMusic();
+    TesseraAudio::SimpleAudioEngine::getInstance()->resumeAllEffects();
+    callPluginHooks({"onApplicationWillEnterForeground", "onUmengApplicationWillEnterForeground",
+                     "onNd91ApplicationWillEnterForeground"});
+}
+
+}  // namespace vorta

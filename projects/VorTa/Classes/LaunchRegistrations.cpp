@@ -1,0 +1,65 @@
+#include "projects/VorTa/Classes/LaunchRegistrations.h"
+
+#include <jsapi.h>
+
+#include "scripting/javascript/bindings/XMLHTTPRequest.h"
+#include "scripting/javascript/bindings/generated/jsb_tessera_auto.h"
+#include "scripting/javascript/bindings/js_bindings_system_functions.h"
+#include "scripting/javascript/bindings/jsb_websocket.h"
+
+namespace vorta {
+
+// Every generated engine class into "cc".
+void registerEngineClassBindings(JSContext* cx, JS::Handle<JSObject*> global) { register_all_tessera(cx, global); }
+
+// The generated extension classes in "cc": none are bound yet.
+void registerExtensionClassBindings(JSContext*, JS::Handle<JSObject*>) {}
+
+// The extensions' delegate and data-source natives: none are bound yet.
+void registerExtensionDelegateBindings(JSContext*, JS::Handle<JSObject*>) {}
+
+// The hand-written engine natives: not bound yet (the global register_tessera_specifics of the
+// bindings, when it lands, is called from here).
+void register_tessera_specifics(JSContext*, JS::Handle<JSObject*>) {}
+
+// The scene reader glue behind cc._Reader: not bound yet.
+void registerSceneReaderBindings(JSContext*, JS::Handle<JSObject*>) {}
+
+// The physics namespace "cp": not bound yet.
+void registerPhysicsBindings(JSContext*, JS::Handle<JSObject*>) {}
+
+// sys.localStorage.
+void registerLocalStorageBindings(JSContext* cx, JS::Handle<JSObject*> global) { register_jsb_localStorage(cx, global); }
+
+// The "gl" namespace: not bound yet.
+void registerGLBindings(JSContext*, JS::Handle<JSObject*>) {}
+
+// The global XMLHttpRequest class.
+void registerXMLHttpRequestClass(JSContext* cx, JS::Handle<JSObject*> global) {
+    register_jsb_XMLHttpRequest(cx, global);
+}
+
+// The global WebSocket class.
+void registerWebSocketClass(JSContext* cx, JS::Handle<JSObject*> global) { register_jsb_websocket(cx, global); }
+
+// The plugin framework classes in "plugin": not bound yet.
+void registerPluginProtocolBindings(JSContext*, JS::Handle<JSObject*>) {}
+
+// The plugin framework's listener and call natives: not bound yet.
+void registerPluginExtraBindings(JSContext*, JS::Handle<JSObject*>) {}
+
+// The movie class in "videospace": not bound yet.
+void registerVideoBindings(JSContext*, JS::Handle<JSObject*>) {}
+
+const std::vector<RegistrationFunction>& launchRegistrations() {
+    static const std::vector<RegistrationFunction> list = {
+        registerEngineClassBindings,   registerExtensionClassBindings, registerExtensionDelegateBindings,
+        register_tessera_specifics,       registerSceneReaderBindings,    registerPhysicsBindings,
+        registerLocalStorageBindings,  registerGLBindings,             registerXMLHttpRequestClass,
+        registerWebSocketClass,        registerPluginProtocolBindings, registerPluginExtraBindings,
+        registerVideoBindings,
+    };
+    return list;
+}
+
+}  // namespace vorta
