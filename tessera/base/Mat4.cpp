@@ -39,16 +39,8 @@ kmMat4* kmMat4Assign(kmMat4* out, const kmMat4* in) {
 }
 
 kmMat4* kmMat4Multiply(kmMat4* out, const kmMat4* m1, const kmMat4* m2) {
-    // Column by column: column c of the product is m1 applied to column c of m2.
     kmMat4 product;
-    const float* a = m1->mat;
-    const float* b = m2->mat;
-    for (int c = 0; c < 4; ++c) {
-        for (int r = 0; r < 4; ++r) {
-            product.mat[r + 4 * c] = a[r] * b[4 * c] + a[r + 4] * b[4 * c + 1] +
-                                     a[r + 8] * b[4 * c + 2] + a[r + 12] * b[4 * c + 3];
-        }
-    }
+    kmMat4Product(&product, m1, m2);
     return kmMat4Assign(out, &product);
 }
 

@@ -18,6 +18,18 @@ kmMat4* kmMat4Identity(kmMat4* out);
 kmMat4* kmMat4Assign(kmMat4* out, const kmMat4* in);
 // out = m1 x m2; out may be m1 or m2.
 kmMat4* kmMat4Multiply(kmMat4* out, const kmMat4* m1, const kmMat4* m2);
+// out = m1 x m2 where out is neither m1 nor m2; inline for the per-node transform.
+inline void kmMat4Product(kmMat4* __restrict out, const kmMat4* m1, const kmMat4* m2) {
+    // Column by column: column c of the product is m1 applied to column c of m2.
+    const float* a = m1->mat;
+    const float* b = m2->mat;
+    for (int c = 0; c < 4; ++c) {
+        for (int r = 0; r < 4; ++r) {
+            out->mat[r + 4 * c] = a[r] * b[4 * c] + a[r + 4] * b[4 * c + 1] + a[r + 8] * b[4 * c + 2] +
+                                  a[r + 12] * b[4 * c + 3];
+        }
+    }
+}
 // Null for a singular matrix.
 kmMat4* kmMat4Inverse(kmMat4* out, const kmMat4* m);
 kmMat4* kmMat4Translation(kmMat4* out, float x, float y, float z);

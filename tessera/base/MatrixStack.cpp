@@ -54,8 +54,16 @@ void kmGLMatrixMode(unsigned int mode) {
 
 void kmGLPushMatrix() {
     kmGLEnsureStacks();
-    const kmMat4 top = *s_stacks.current->top;
-    kmMat4StackPush(s_stacks.current, &top);
+    kmMat4Stack* stack = s_stacks.current;
+    if (stack->itemCount + 1 < stack->capacity) {
+        // Room for the copy without growing (the stack keeps one slot free): no call, no temporary.
+        stack->storage[stack->itemCount] = *stack->top;
+        stack->top = &stack->storage[stack->itemCount];
+        ++stack->itemCount;
+        return;
+    }
+    const kmMat4 top = *stack->top;
+    kmMat4StackPush(stack, &top);
 }
 
 void kmGLPopMatrix() {
@@ -73,7 +81,9 @@ void kmGLLoadIdentity() {
 
 void kmGLMultMatrix(const kmMat4* m) {
     kmGLEnsureStacks();
-    kmMat4Multiply(s_stacks.current->top, s_stacks.current->top, m);
+    kmMat4 product;
+    kmMat4Product(&product, s_stacks.current->top, m);
+    *s_stacks.current->top = product;
 }
 
 void kmGLTranslatef(float x, float y, float z) {

@@ -17,6 +17,7 @@ ObjectArray* object_array_new(unsigned int capacity) {
     auto* array = static_cast<ObjectArray*>(std::malloc(sizeof(ObjectArray)));
     array->count = 0;
     array->capacity = capacity;
+    array->front = 0;
     array->items = static_cast<Object**>(std::calloc(capacity, sizeof(Object*)));
     return array;
 }
@@ -26,17 +27,37 @@ void object_array_free(ObjectArray** array) {
         return;
     }
     object_array_remove_all(*array);
-    std::free((*array)->items);
+    std::free((*array)->items - (*array)->front);
     std::free(*array);
     *array = nullptr;
 }
 
+namespace {
+
+// Moves the elements back to the start of the allocation, which gives the front slots back.
+void reclaimFront(ObjectArray* array) {
+    if (array->front == 0) {
+        return;
+    }
+    Object** start = array->items - array->front;
+    std::memmove(start, array->items, array->count * sizeof(Object*));
+    array->items = start;
+    array->capacity += array->front;
+    array->front = 0;
+}
+
+}  // namespace
+
 void object_array_double_capacity(ObjectArray* array) {
+    reclaimFront(array);
     array->capacity *= 2;
     array->items = static_cast<Object**>(std::realloc(array->items, array->capacity * sizeof(Object*)));
 }
 
 void object_array_ensure_extra_capacity(ObjectArray* array, unsigned int extra) {
+    if (array->capacity < array->count + extra) {
+        reclaimFront(array);
+    }
     while (array->capacity < array->count + extra) {
         object_array_double_capacity(array);
     }
@@ -104,6 +125,21 @@ void object_array_remove_at(ObjectArray* array, unsigned int index, bool release
         std::memmove(array->items + index, array->items + index + 1,
                      (array->count - index) * sizeof(Object*));
     }
+}
+
+void object_array_remove_at_shorter_side(ObjectArray* array, unsigned int index, bool release) {
+    if (index >= array->count / 2) {
+        object_array_remove_at(array, index, release);
+        return;
+    }
+    if (release && array->items[index] != nullptr) {
+        array->items[index]->release();
+    }
+    std::memmove(array->items + 1, array->items, index * sizeof(Object*));
+    ++array->items;
+    ++array->front;
+    --array->capacity;
+    --array->count;
 }
 
 void object_array_remove_object(ObjectArray* array, const Object* object, bool release) {

@@ -10,8 +10,11 @@ class Object;
 
 struct ObjectArray {
     unsigned int count;
-    unsigned int capacity;  // never 0
+    unsigned int capacity;  // slots from items on; never 0
     Object** items;         // capacity slots, zero-filled when allocated
+    // Slots of the allocation before items, left by object_array_remove_at_shorter_side; the next
+    // growth gives them back.
+    unsigned int front;
 };
 
 // Returned by object_array_index_of when the object is absent.
@@ -35,6 +38,10 @@ void object_array_append_array_with_resize(ObjectArray* array, const ObjectArray
 void object_array_insert_at(ObjectArray* array, Object* object, unsigned int index);
 // Releases the element when `release` is set, then closes the gap.
 void object_array_remove_at(ObjectArray* array, unsigned int index, bool release);
+// remove_at that closes the gap from the shorter side: an element in the first half moves the
+// elements before it up one slot and the array then starts one slot later. Removing elements one by
+// one from either end costs O(1) each.
+void object_array_remove_at_shorter_side(ObjectArray* array, unsigned int index, bool release);
 // remove_at of the first index holding the object; nothing when absent.
 void object_array_remove_object(ObjectArray* array, const Object* object, bool release);
 // Releases and removes every element, last first.

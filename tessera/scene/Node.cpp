@@ -1,6 +1,8 @@
 #include "tessera/scene/Node.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "tessera/actions/Action.h"
 #include "tessera/actions/ActionManager.h"
@@ -305,11 +307,33 @@ void Node::detachChild(Node* child, bool cleanup) {
 
 void Node::removeChild(Node* child, bool cleanup) {
     if (!_children || !child) return;
-    unsigned int index = _children->getIndexOfObject(child);
+    unsigned int index = indexOfChild(child);
     if (index == kObjectArrayNotFound) return;
     detachChild(child, cleanup);
     // The exit callbacks may have changed the list: remove the child wherever it is now.
-    _children->removeObject(child);
+    if (index >= _children->count() || _children->getObjectAtIndex(index) != child) {
+        index = _children->getIndexOfObject(child);
+        if (index == kObjectArrayNotFound) return;
+    }
+    _removalHint = index;
+    object_array_remove_at_shorter_side(_children->data, index, true);
+}
+
+unsigned int Node::indexOfChild(const Node* child) const {
+    // Children are mostly removed in a row (front to back, back to front, or every other one):
+    // the search starts where the last removal was and goes outwards, so such a row finds each
+    // child in a few steps instead of walking the list from its start.
+    Object* const* items = _children->data->items;
+    const long count = static_cast<long>(_children->count());
+    const long hint = std::min<long>(_removalHint, count > 0 ? count - 1 : 0);
+    for (long step = 0; step < count; ++step) {
+        long after = hint + step;
+        long before = hint - step - 1;
+        if (after >= count && before < 0) break;
+        if (after < count && items[after] == child) return static_cast<unsigned int>(after);
+        if (before >= 0 && items[before] == child) return static_cast<unsigned int>(before);
+    }
+    return kObjectArrayNotFound;
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {
@@ -338,20 +362,25 @@ void Node::sortAllChildren() {
     if (_children && _children->count() > 1) {
         Object** items = _children->data->items;
         unsigned int count = _children->count();
-        // Stable insertion sort: by z-order, ties by order of arrival.
-        for (unsigned int i = 1; i < count; ++i) {
-            Object* moving = items[i];
-            auto* node = static_cast<Node*>(moving);
-            int j = static_cast<int>(i) - 1;
-            while (j >= 0) {
-                auto* before = static_cast<Node*>(items[j]);
-                bool earlier = node->_zOrder < before->_zOrder ||
-                               (node->_zOrder == before->_zOrder && node->_orderOfArrival < before->_orderOfArrival);
-                if (!earlier) break;
-                items[j + 1] = items[j];
-                --j;
-            }
-            items[j + 1] = moving;
+        // By z-order, ties by order of arrival, equal keys keeping their order: the one order a
+        // stable insertion sort gives. The keys are copied out first so that the sort reads no node
+        // (a list already in order, the common frame, costs one pass).
+        struct Key {
+            int zOrder;
+            int orderOfArrival;
+            Object* item;
+        };
+        auto earlier = [](const Key& x, const Key& y) {
+            return x.zOrder < y.zOrder || (x.zOrder == y.zOrder && x.orderOfArrival < y.orderOfArrival);
+        };
+        std::vector<Key> keys(count);
+        for (unsigned int i = 0; i < count; ++i) {
+            auto* node = static_cast<Node*>(items[i]);
+            keys[i] = Key{node->_zOrder, node->_orderOfArrival, items[i]};
+        }
+        if (!std::is_sorted(keys.begin(), keys.end(), earlier)) {
+            std::stable_sort(keys.begin(), keys.end(), earlier);
+            for (unsigned int i = 0; i < count; ++i) items[i] = keys[i].item;
         }
     }
     _reorderChildDirty = false;

@@ -233,6 +233,8 @@ protected:
     void sendLifecycleEvent(int action);
     // Exit and cleanup of a child that is being removed.
     void detachChild(Node* child, bool cleanup);
+    // The index of the child in the child list, or kObjectArrayNotFound.
+    unsigned int indexOfChild(const Node* child) const;
     // Calls the operation on every child in array order.
     void forEachChild(void (Node::*operation)());
 
@@ -269,6 +271,8 @@ protected:
     bool _visible = true;
     bool _ignoreAnchorPointForPosition = false;
     bool _reorderChildDirty = false;
+    // Where the last child was removed: the next removal's search starts there.
+    unsigned int _removalHint = 0;
     bool _isTransitionFinished = false;
     int _scriptKind = 0;
     std::unique_ptr<ComponentContainer> _componentContainer;

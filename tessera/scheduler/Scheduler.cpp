@@ -89,9 +89,10 @@ Timer* Scheduler::timerForCallback(SEL_SCHEDULE callback, const Object* target) 
 
 void Scheduler::priorityIn(PriorityList& list, Object* target, int priority, bool paused) {
     // Before the first entry of strictly greater priority: equal priorities keep their order.
-    auto pos = std::find_if(list.entries.begin(), list.entries.end(),
-                            [&](const UpdateEntry& e) { return e.priority > priority; });
+    auto greater = list.lastOfPriority.upper_bound(priority);
+    auto pos = greater == list.lastOfPriority.begin() ? list.entries.begin() : std::next(std::prev(greater)->second);
     auto entry = list.entries.insert(pos, UpdateEntry{target, priority, paused, false});
+    list.lastOfPriority.insert_or_assign(priority, entry);
     target->retain();
     _updateTable.emplace(target, UpdateRecord{&list, entry});
 }
@@ -120,8 +121,16 @@ void Scheduler::scheduleUpdateForTarget(Object* target, int priority, bool pause
 
 void Scheduler::removeUpdateEntry(UpdateRecord record) {
     Object* target = record.entry->target;
-    record.list->walks.removing(record.entry, std::next(record.entry));
-    record.list->entries.erase(record.entry);
+    PriorityList& list = *record.list;
+    list.walks.removing(record.entry, std::next(record.entry));
+    auto last = list.lastOfPriority.find(record.entry->priority);
+    if (last != list.lastOfPriority.end() && last->second == record.entry) {
+        if (record.entry != list.entries.begin() && std::prev(record.entry)->priority == record.entry->priority)
+            last->second = std::prev(record.entry);
+        else
+            list.lastOfPriority.erase(last);
+    }
+    list.entries.erase(record.entry);
     _updateTable.erase(target);
     target->release();
 }

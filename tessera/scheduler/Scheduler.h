@@ -6,6 +6,8 @@
 // destructor unschedules the next one is safe. Main thread only.
 #include <climits>
 #include <list>
+#include <map>
+#include <memory_resource>
 #include <unordered_map>
 #include <vector>
 
@@ -54,10 +56,14 @@ private:
         bool paused;
         bool markedForDeletion;
     };
-    using UpdateList = std::list<UpdateEntry>;
-    // One of the three update lists with the walks under way over it.
+    using UpdateList = std::pmr::list<UpdateEntry>;
+    // One of the three update lists with the walks under way over it, and the last entry of each
+    // priority in it (a new entry goes after the last one of its priority or below, found without
+    // walking the list).
     struct PriorityList {
+        explicit PriorityList(std::pmr::memory_resource* pool) : entries(pool), lastOfPriority(pool) {}
         UpdateList entries;
+        std::pmr::map<int, UpdateList::iterator> lastOfPriority;
         WalkCursors<UpdateList::iterator> walks;
     };
     struct UpdateRecord {
@@ -80,10 +86,13 @@ private:
     void removeTimerRecord(TimerList::iterator record);
 
     float _timeScale = 1.0f;
-    PriorityList _updatesNegList;
-    PriorityList _updates0List;
-    PriorityList _updatesPosList;
-    std::unordered_map<const Object*, UpdateRecord> _updateTable;
+    // The update entries and their table take their nodes from here: scheduling and unscheduling
+    // many targets reuses freed nodes instead of going to the heap for each.
+    std::pmr::unsynchronized_pool_resource _updatePool;
+    PriorityList _updatesNegList{&_updatePool};
+    PriorityList _updates0List{&_updatePool};
+    PriorityList _updatesPosList{&_updatePool};
+    std::pmr::unordered_map<const Object*, UpdateRecord> _updateTable{&_updatePool};
     // Timer records in insertion order, found by target.
     TimerList _timerRecords;
     std::unordered_map<const Object*, TimerList::iterator> _timerTable;

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tessera/base/Retained.h"
@@ -255,6 +258,46 @@ TEST_F(SchedulerTest, AScriptHandlerTimerSendsAScheduleTick) {
     quiet->initWithScriptHandler(7, 0);
     quiet->update(0);
     quiet->update(0);
+}
+
+}  // namespace
+
+namespace {
+
+// Many targets at a few priorities, scheduled and unscheduled in a random order: every frame runs
+// them by priority, equal priorities in scheduling order (checked against a plain model).
+TEST_F(SchedulerTest, RandomSchedulingAndRemovalKeepsPriorityThenSchedulingOrder) {
+    std::vector<std::string> order;
+    std::vector<std::unique_ptr<Target>> targets;
+    for (int i = 0; i < 300; ++i) targets.push_back(std::make_unique<Target>(std::to_string(i), &order));
+    std::vector<std::pair<int, Target*>> model;  // (priority, target) in scheduling order
+    unsigned seed = 12345;
+    auto draw = [&seed](unsigned n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int round = 0; round < 6; ++round) {
+        for (auto& target : targets) {
+            bool scheduled = scheduler->hasUpdateForTarget(target.get());
+            if (!scheduled && draw(3) != 0) {
+                int priority = static_cast<int>(draw(7)) - 3;
+                scheduler->scheduleUpdateForTarget(target.get(), priority, false);
+                model.emplace_back(priority, target.get());
+            } else if (scheduled && draw(2) == 0) {
+                scheduler->unscheduleUpdateForTarget(target.get());
+                std::erase_if(model, [&](const auto& m) { return m.second == target.get(); });
+            }
+        }
+        auto expected = model;
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const auto& x, const auto& y) { return x.first < y.first; });
+        std::vector<std::string> names;
+        for (const auto& [priority, target] : expected) names.push_back(target->name);
+        order.clear();
+        scheduler->update(0.016f);
+        EXPECT_EQ(order, names) << "round " << round;
+    }
+    scheduler->unscheduleAll();
 }
 
 }  // namespace

@@ -1,0 +1,144 @@
+// The child list under many children: the sort gives exactly the order of the stable insertion
+// sort by (z-order, order of arrival) it replaces, and removals in a row take the right children.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+#include "tessera/base/PoolManager.h"
+#include "tessera/scene/Node.h"
+
+using namespace tessera;
+
+namespace {
+
+class ChildOrderTest : public ::testing::Test {
+protected:
+    void TearDown() override { PoolManager::sharedPoolManager()->pop(); }
+};
+
+std::vector<Node*> childrenOf(Node* parent) {
+    std::vector<Node*> out;
+    for (unsigned int i = 0; i < parent->getChildrenCount(); ++i)
+        out.push_back(static_cast<Node*>(parent->getChildren()->getObjectAtIndex(i)));
+    return out;
+}
+
+// The former rule, written out: insertion sort, an element moves before every one it sorts
+// strictly before.
+std::vector<Node*> insertionSorted(std::vector<Node*> items) {
+    for (size_t i = 1; i < items.size(); ++i) {
+        Node* moving = items[i];
+        size_t j = i;
+        while (j > 0) {
+            Node* before = items[j - 1];
+            bool earlier = moving->getZOrder() < before->getZOrder() ||
+                           (moving->getZOrder() == before->getZOrder() &&
+                            moving->getOrderOfArrival() < before->getOrderOfArrival());
+            if (!earlier) break;
+            items[j] = items[j - 1];
+            --j;
+        }
+        items[j] = moving;
+    }
+    return items;
+}
+
+// Random z-orders from a small range (many ties), reorders, visits (which reset the arrival of
+// drawn children to 0, so arrival ties too) and arrivals set by hand, over several rounds.
+TEST_F(ChildOrderTest, SortGivesTheInsertionSortOrderOnRandomZWithManyTies) {
+    std::mt19937 random(24);
+    for (int zRange : {1, 3, 8}) {
+        Node* parent = Node::create();
+        std::uniform_int_distribution<int> z(-zRange, zRange);
+        for (int i = 0; i < 400; ++i) parent->addChild(Node::create(), z(random));
+        for (int round = 0; round < 5; ++round) {
+            std::vector<Node*> expected = insertionSorted(childrenOf(parent));
+            parent->sortAllChildren();
+            ASSERT_EQ(childrenOf(parent), expected) << "z range " << zRange << ", round " << round;
+            if (round % 2 == 0) {
+                parent->visit();  // every drawn child's arrival is now 0
+            }
+            std::vector<Node*> now = childrenOf(parent);
+            for (Node* child : now) {
+                switch (random() % 6) {
+                    case 0: parent->reorderChild(child, z(random)); break;
+                    case 1: child->setZOrder(z(random)); break;
+                    case 2: child->setOrderOfArrival(static_cast<int>(random() % 4)); break;
+                    default: break;
+                }
+            }
+            for (int i = 0; i < 20; ++i) parent->addChild(Node::create(), z(random));
+        }
+    }
+}
+
+// Removals in a row (front to back, back to front, every other, random) leave the others in
+// order; a removal whose exit callback removes a sibling still takes the child it was given.
+class RemovingSibling : public Node {
+public:
+    void onExit() override {
+        Node::onExit();
+        if (sibling) sibling->removeFromParent();
+    }
+    Node* sibling = nullptr;
+};
+
+TEST_F(ChildOrderTest, RemovalsInARowTakeTheRightChildren) {
+    enum Pattern { kFrontToBack, kBackToFront, kEveryOther, kRandom };
+    for (Pattern pattern : {kFrontToBack, kBackToFront, kEveryOther, kRandom}) {
+        Node* parent = Node::create();
+        for (int i = 0; i < 200; ++i) parent->addChild(Node::create());
+        std::vector<Node*> children = childrenOf(parent);
+        std::vector<Node*> order = children;
+        if (pattern == kBackToFront) std::reverse(order.begin(), order.end());
+        if (pattern == kEveryOther) {
+            std::vector<Node*> odd, even;
+            for (size_t i = 0; i < order.size(); ++i) (i % 2 ? odd : even).push_back(order[i]);
+            order = even;
+            order.insert(order.end(), odd.begin(), odd.end());
+        }
+        if (pattern == kRandom) std::shuffle(order.begin(), order.end(), std::mt19937(7));
+        std::vector<Node*> left = children;
+        for (size_t i = 0; i < order.size(); ++i) {
+            parent->removeChild(order[i]);
+            std::erase(left, order[i]);
+            if (i % 37 == 0) {
+                ASSERT_EQ(childrenOf(parent), left) << "pattern " << pattern << ", step " << i;
+            }
+        }
+        EXPECT_EQ(parent->getChildrenCount(), 0u);
+    }
+
+    // Removed from the front, then grown again: the freed front slots are taken back in order.
+    Node* parent = Node::create();
+    std::vector<Node*> kept;
+    for (int i = 0; i < 64; ++i) parent->addChild(Node::create());
+    std::vector<Node*> all = childrenOf(parent);
+    for (int i = 0; i < 30; ++i) parent->removeChild(all[static_cast<size_t>(i)]);
+    kept.assign(all.begin() + 30, all.end());
+    for (int i = 0; i < 100; ++i) {
+        Node* child = Node::create();
+        parent->addChild(child);
+        kept.push_back(child);
+    }
+    EXPECT_EQ(childrenOf(parent), kept);
+
+    Node* running = Node::create();
+    running->onEnter();
+    auto* first = new RemovingSibling();
+    first->autorelease();
+    Node* second = Node::create();
+    Node* third = Node::create();
+    running->addChild(second);
+    running->addChild(first);
+    running->addChild(third);
+    first->sibling = second;  // before it in the list: the first's index moves down by one
+    running->removeChild(first);
+    EXPECT_EQ(childrenOf(running), std::vector<Node*>{third});
+    EXPECT_EQ(first->getParent(), nullptr);
+    running->onExit();
+}
+
+}  // namespace
