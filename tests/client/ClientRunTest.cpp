@@ -3,47 +3,46 @@
 #include <cstdlib>
 #include <string>
 
+#include "os/foundation/Paths.h"
 #include "os/gfx/PngCodec.h"
-#include "projects/VorTa/Classes/ClientLaunch.h"
 #include "tests/support/HeadlessGL.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
-int runClient(const std::string& args) {
-  std::string cmd = std::string("'") + VORTA_CLIENT_EXE + "' " + args + " >/dev/null 2>&1";
+// Runs the client with the update check skipped (no test reaches a real patch server); its
+// output goes to `output` when given.
+int runClient(const std::string& args, const std::string& output = "/dev/null") {
+  std::string cmd = std::string("VORTA_UPDATE_SKIP=true '") + VORTA_CLIENT_EXE + "' " + args + " >'" + output + "' 2>&1";
   int status = std::system(cmd.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST(ClientRun, HeadlessRunWritesScreenshotOfTheDeviceSize) {
+TEST(ClientRun, HeadlessRunShowsTheUpdateScreenAndStartsTheBundlesScript) {
   vorta::test::TempDir dir;
   std::string shot = dir.file("shot.png");
-  ASSERT_EQ(runClient("--headless --frames 3 --screenshot '" + shot + "'"), 0);
+  std::string log = dir.file("client.log");
+  // Past the first check, half a second in.
+  ASSERT_EQ(runClient("--headless --frames 40 --screenshot '" + shot + "'", log), 0);
   int w = 0, h = 0;
   std::vector<std::uint8_t> rgba;
   ASSERT_TRUE(os::gfx::readPng(shot, w, h, rgba));
   EXPECT_EQ(w, 640);
   EXPECT_EQ(h, 960);
-  // The scene's emblem sits at the middle: its four quadrants around the centre, on the background
-  // layer; the system-font title above it, the bitmap-font line below it.
-  auto at = [&](int x, int y) {
-    size_t i = (static_cast<size_t>(y) * w + x) * 4;
-    return std::vector<int>{rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+  // The update screen (top row first): the background's dark top, the logo's gold ring, the
+  // bar's trough near the bottom, the white checking line above it.
+  auto count = [&](int x, int y, vorta::test::Rgba colour, int tolerance) {
+    return vorta::test::countPixelsNear(rgba, w, x - 2, y - 2, x + 3, y + 3, colour, tolerance);
   };
-  EXPECT_EQ(at(w / 2 - 20, h / 2 - 20), (std::vector<int>{32, 64, 128, 255}));
-  EXPECT_EQ(at(w / 2 + 20, h / 2 - 20), (std::vector<int>{224, 128, 32, 255}));
-  EXPECT_EQ(at(w / 2 - 20, h / 2 + 20), (std::vector<int>{64, 160, 64, 255}));
-  EXPECT_EQ(at(w / 2 + 20, h / 2 + 20), (std::vector<int>{240, 240, 240, 255}));
-  const std::vector<int> background = {vorta::kClientBackground[0], vorta::kClientBackground[1],
-                                       vorta::kClientBackground[2], 255};
-  EXPECT_EQ(at(0, 0), background);
-  EXPECT_EQ(at(w - 1, h - 1), background);
-  auto ink = [&](const unsigned char (&c)[3], int top) {
-    return vorta::test::countPixelsNear(rgba, w, 0, top, w, top + h / 8, {c[0], c[1], c[2], 255}, 40);
-  };
-  EXPECT_GT(ink(vorta::kClientTitleColour, h / 4 - h / 16), 200);
-  EXPECT_GT(ink(vorta::kClientLineColour, h * 3 / 4 - h / 16), 500);
+  EXPECT_EQ(count(4, 4, {14, 22, 58, 255}, 8), 25);
+  EXPECT_GT(count(320, 199, {236, 190, 72, 255}, 6), 20);
+  EXPECT_EQ(count(320, 864, {28, 20, 44, 255}, 6), 25);
+  EXPECT_GT(vorta::test::countPixelsNear(rgba, w, 200, 800, 440, 860, {255, 255, 255, 255}, 30), 100);
+
+  std::string text;
+  ASSERT_TRUE(os::readFile(log, text));
+  EXPECT_NE(text.find("update check skipped"), std::string::npos) << text;
+  EXPECT_NE(text.find("vrg-jsb.js started (bundle)"), std::string::npos) << text;
 }
 
 TEST(ClientRun, DeviceSizeFollowsTheEnvironmentAndBadFlagsFail) {

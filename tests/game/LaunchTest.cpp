@@ -8,7 +8,6 @@
 
 #include "os/foundation/Lifecycle.h"
 #include "os/foundation/UserDefaults.h"
-#include "projects/VorTa/Classes/AppController.h"
 #include "projects/VorTa/Classes/AppDelegate.h"
 #include "projects/VorTa/Classes/LaunchRegistrations.h"
 #include "scripting/javascript/bindings/ScriptingCore.h"
@@ -16,6 +15,7 @@
 #include "tessera/director/DisplayLinkDirector.h"
 #include "tessera/platform/linux/EGLView.h"
 #include "tessera/platform/linux/ScreenDPI.h"
+#include "tests/game/LaunchedGame.h"
 #include "tests/support/ScopedSetting.h"
 #include "tests/support/TestSupport.h"
 
@@ -115,36 +115,32 @@ TEST(Launch, LogCutsLongMessagesTo16383Characters) {
     EXPECT_EQ(lines[1], "Tessera: short 7");
 }
 
-class LaunchedClient : public ::testing::Test {
+// Launched with the update check skipped: the tests here need the script host, not the server.
+class LaunchedClient : public game_test::LaunchedGame {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(controller.didFinishLaunching());
-        director = dynamic_cast<tessera::DisplayLinkDirector*>(tessera::Director::getInstance());
-        ASSERT_NE(director, nullptr);
+        LaunchedGame::SetUp();
+        launch();
     }
     void runScript(const std::string& code) {
         std::string path = dir.write("probe.js", code);
         ASSERT_TRUE(ScriptingCore::getInstance()->evaluateFile(path.c_str()));
     }
 
-    vorta::test::ScopedManualClock clock;
-    vorta::test::ScopedAppHome home;
-    vorta::test::ScopedSetting headless{"gl.mode", "headless"};
-    vorta::test::ScopedSetting scriptLog{"script.logToEngine", true};
-    vorta::test::ScopedLogCapture capture;
+    vorta::test::ScopedSetting skip{"update.skip", true};
     vorta::test::TempDir dir;
-    AppDelegate app;
-    vorta::AppController controller;
-    tessera::DisplayLinkDirector* director = nullptr;
 };
 
-TEST_F(LaunchedClient, StartsTheScriptHostAndRunsTheFirstScript) {
-    EXPECT_TRUE(capture.contains("vrg-jsb.js started (bundle), node tag 2013")) << capture.text();
+TEST_F(LaunchedClient, StartsTheScriptHostAndShowsTheUpdateScreenFirst) {
     tessera::EGLView* view = tessera::EGLView::getInstance();
     EXPECT_EQ(view->getResolutionPolicy(), DesignScalePolicy::Cover);
     EXPECT_FLOAT_EQ(view->getDesignSize().width, 640);
     EXPECT_FALSE(director->isDisplayStats());
     EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 60);
+    frame();
+    EXPECT_NE(updateLayer(), nullptr);
+    // The registrations ran, yet no script of the game did.
+    EXPECT_FALSE(capture.contains("vrg-jsb.js started")) << capture.text();
     runScript("log('probe ' + typeof cc.Node + ' ' + typeof sys.localStorage + ' ' + typeof XMLHttpRequest + ' ' +"
               " typeof WebSocket);");
     EXPECT_TRUE(capture.contains("probe function object function function")) << capture.text();

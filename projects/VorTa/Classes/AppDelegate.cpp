@@ -3,11 +3,12 @@
 #include <jsapi.h>
 
 #include "TesseraAudio/SimpleAudioEngine.h"
-#include "projects/VorTa/Classes/ClientLaunch.h"
 #include "projects/VorTa/Classes/LaunchRegistrations.h"
+#include "projects/VorTa/Classes/UpdateLayer.h"
 #include "scripting/javascript/bindings/ScriptingCore.h"
 #include "tessera/base/ScriptEngineManager.h"
 #include "tessera/director/Director.h"
+#include "tessera/scene/Scene.h"
 #include "tessera/platform/linux/EGLView.h"
 
 namespace vorta {
@@ -16,7 +17,6 @@ namespace {
 
 constexpr float kDesignWidth = 640;
 constexpr float kDesignHeight = 960;
-constexpr const char* kFirstScript = "vrg-jsb.js";
 
 // Calls each named function of the script global `plugin` that exists; nothing without `plugin`.
 void callPluginHooks(std::initializer_list<const char*> names) {
@@ -37,12 +37,6 @@ void callPluginHooks(std::initializer_list<const char*> names) {
 }
 
 }  // namespace
-
-bool startGameScripts() {
-    ScriptingCore* host = ScriptingCore::getInstance();
-    tessera::ScriptEngineManager::getInstance()->setScriptEngine(host);
-    return host->evaluateFile(kFirstScript);
-}
 
 AppDelegate::AppDelegate() = default;
 
@@ -69,10 +63,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     for (RegistrationFunction registration : launchRegistrations()) host->addRegistrationCallback(registration);
     host->startVM();
 
-    // The client's own scene stands first until the update screen takes its place; the scripts
-    // start at once.
-    if (tessera::Scene* scene = createClientScene()) director->runWithScene(scene);
-    startGameScripts();
+    // No script runs yet: the update screen starts them once the resources are up to date.
+    if (tessera::Scene* scene = UpdateLayer::createScene()) director->runWithScene(scene);
     return true;
 }
 

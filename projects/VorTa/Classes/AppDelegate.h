@@ -1,8 +1,8 @@
 #pragma once
 // The game's application object: attaches the GL view to the director, picks the design
 // resolution, hands the launch registrations to the script host, starts it and runs the first
-// scene; pauses and resumes the engine, the audio and the scripts' plugin hooks with the
-// application's life cycle.
+// scene, the update screen (which starts the game scripts); pauses and resumes the engine, the
+// audio and the scripts' plugin hooks with the application's life cycle.
 #include "tessera/platform/linux/Application.h"
 #include "tessera/view/EGLViewProtocol.h"
 
@@ -26,9 +26,5 @@ public:
     // the screen is wider than 2:3, fixed width when narrower, the whole screen when equal.
     static tessera::DesignScalePolicy designPolicyFor(float width, float height);
 };
-
-// Hands the running process over to the game scripts: installs the script host as the engine's
-// script engine and runs "vrg-jsb.js" through the file lookup.
-bool startGameScripts();
 
 }  // namespace vorta

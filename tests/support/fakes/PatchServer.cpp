@@ -16,9 +16,9 @@
 
 namespace vorta::test {
 
-PatchServer::PatchServer(const std::string& certFile, const std::string& keyFile)
+PatchServer::PatchServer(const std::string& certFile, const std::string& keyFile, int port)
     : _server(std::make_unique<httplib::SSLServer>(certFile.c_str(), keyFile.c_str())) {
-    start();
+    start(port);
 }
 
 PatchServer::~PatchServer() {
@@ -68,7 +68,7 @@ void PatchServer::clearRequests() {
     _requests.clear();
 }
 
-void PatchServer::start() {
+void PatchServer::start(int port) {
     httplib::Server& s = *_server;
     if (!s.is_valid()) throw std::runtime_error("patch server: the server cannot be made");
     s.Get(std::string(kPath) + "(.+)", [this](const httplib::Request& req, httplib::Response& res) {
@@ -124,7 +124,7 @@ void PatchServer::start() {
                 break;
         }
     });
-    _port = s.bind_to_any_port("127.0.0.1");
+    _port = port == 0 ? s.bind_to_any_port("127.0.0.1") : (s.bind_to_port("127.0.0.1", port) ? port : -1);
     if (_port <= 0) throw std::runtime_error("patch server: no port");
     _thread = std::thread([this] { _server->listen_after_bind(); });
     while (!_server->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -27,8 +27,8 @@ public:
         CloseMidBody,  // the headers with the length, half the bytes, then the connection closes
     };
 
-    // Serves with the given PEM certificate and key.
-    PatchServer(const std::string& certFile, const std::string& keyFile);
+    // Serves with the given PEM certificate and key, on `port` (0: a free one).
+    PatchServer(const std::string& certFile, const std::string& keyFile, int port = 0);
     ~PatchServer();
     PatchServer(const PatchServer&) = delete;
     PatchServer& operator=(const PatchServer&) = delete;
@@ -61,7 +61,7 @@ private:
         Body body = Body::Whole;
         bool held = false;
     };
-    void start();
+    void start(int port);
 
     std::unique_ptr<httplib::Server> _server;
     std::thread _thread;
