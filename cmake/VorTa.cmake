@@ -55,8 +55,11 @@ set(VORTA_TEST_ENV
 
 # One GoogleTest executable from every .cpp of the calling folder, each test case its own CTest test.
 function(vorta_gtest name)
-  cmake_parse_arguments(A "" "" "LIBS;SOURCES" ${ARGN})
+  cmake_parse_arguments(A "" "" "LIBS;SOURCES;EXCLUDE" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(ex ${A_EXCLUDE})
+    list(FILTER srcs EXCLUDE REGEX "${ex}")
+  endforeach()
   add_executable(${name} ${srcs} ${A_SOURCES})
   target_compile_options(${name} PRIVATE ${VORTA_WARNINGS})
   target_link_libraries(${name} PRIVATE ${A_LIBS} vorta_test_support GTest::gmock)

@@ -1,6 +1,7 @@
 #include "tests/support/HeadlessGL.h"
 
 #include <cstdlib>
+#include <functional>
 
 #include "os/gfx/PngCodec.h"
 #include "tests/support/TestSupport.h"
@@ -48,15 +49,23 @@ std::string HeadlessGL::dump(const std::string& name) {
   return path;
 }
 
-::testing::AssertionResult pixelNear(HeadlessGL& gl, int x, int y, Rgba expected, int tolerance) {
-  Rgba got = gl.pixel(x, y);
+namespace {
+
+// "<suite>.<test>" of the running test, fit for a file name.
+std::string currentTestName() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "frame";
+  for (auto& c : name)
+    if (c == '/') c = '_';
+  return name;
+}
+
+// Compares one pixel; on a mismatch `dump` writes the frame and names its file.
+::testing::AssertionResult comparePixel(Rgba got, int x, int y, Rgba expected, int tolerance,
+                                        const std::function<std::string(const std::string&)>& dump) {
   for (int i = 0; i < 4; ++i) {
     if (std::abs(int(got[i]) - int(expected[i])) > tolerance) {
-      const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-      std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "frame";
-      for (auto& c : name)
-        if (c == '/') c = '_';
-      std::string path = gl.dump(name);
+      std::string path = dump(currentTestName());
       return ::testing::AssertionFailure()
              << "pixel (" << x << "," << y << ") is (" << int(got[0]) << "," << int(got[1]) << "," << int(got[2])
              << "," << int(got[3]) << "), expected (" << int(expected[0]) << "," << int(expected[1]) << ","
@@ -64,6 +73,26 @@ std::string HeadlessGL::dump(const std::string& name) {
     }
   }
   return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
+::testing::AssertionResult pixelNear(HeadlessGL& gl, int x, int y, Rgba expected, int tolerance) {
+  return comparePixel(gl.pixel(x, y), x, y, expected, tolerance, [&](const std::string& name) { return gl.dump(name); });
+}
+
+::testing::AssertionResult pixelNear(const std::vector<std::uint8_t>& rgba, int width, int height, int x, int y,
+                                     Rgba expected, int tolerance) {
+  if (x < 0 || y < 0 || x >= width || y >= height || rgba.size() < size_t(width) * height * 4)
+    return ::testing::AssertionFailure() << "pixel (" << x << "," << y << ") is outside the " << width << "x"
+                                         << height << " frame";
+  size_t i = (size_t(y) * width + x) * 4;
+  Rgba got{rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+  return comparePixel(got, x, y, expected, tolerance, [&](const std::string& name) {
+    std::string path = outputDir() + "/" + name + ".png";
+    os::gfx::writePng(path, width, height, rgba.data());
+    return path;
+  });
 }
 
 int countPixelsNear(const std::vector<std::uint8_t>& rgba, int width, int x0, int y0, int x1, int y1, Rgba expected,

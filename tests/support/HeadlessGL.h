@@ -46,6 +46,9 @@ class HeadlessGL {
 
 // Pixel check with a per-channel tolerance; on failure the frame goes to "<test name>.png".
 ::testing::AssertionResult pixelNear(HeadlessGL& gl, int x, int y, Rgba expected, int tolerance = 2);
+// The same on a frame read back elsewhere (RGBA, top row first, top-left origin).
+::testing::AssertionResult pixelNear(const std::vector<std::uint8_t>& rgba, int width, int height, int x, int y,
+                                     Rgba expected, int tolerance = 2);
 
 // How many pixels of the box [x0, x1) x [y0, y1) (top-left origin) of an RGBA frame of `width`
 // (top row first) are within `tolerance` of `expected` on every channel.

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 
+#include "os/gfx/PngCodec.h"
 #include "os/gl/Context.h"
 #include "tests/support/HeadlessGL.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -66,6 +69,26 @@ TEST(GLExtensions, OesEntryPointsResolve) {
   const char* exts = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
   ASSERT_NE(exts, nullptr);
   EXPECT_NE(std::strstr(exts, "GL_OES_vertex_array_object"), nullptr);
+}
+
+TEST(PixelCheck, AFailedCheckOnAReadBackFrameWritesItAsPng) {
+  std::vector<std::uint8_t> frame(4 * 3 * 4, 0);
+  frame[(2 * 4 + 1) * 4 + 0] = 200;  // (1, 2) red, the rest transparent black
+  frame[(2 * 4 + 1) * 4 + 3] = 255;
+  std::string path = vorta::test::outputDir() + "/PixelCheck.AFailedCheckOnAReadBackFrameWritesItAsPng.png";
+  std::remove(path.c_str());
+  EXPECT_TRUE(vorta::test::pixelNear(frame, 4, 3, 1, 2, {198, 0, 0, 255}));
+  EXPECT_FALSE(vorta::test::pixelNear(frame, 4, 3, 3, 3, {0, 0, 0, 0}));  // outside the frame
+  ::testing::AssertionResult miss = vorta::test::pixelNear(frame, 4, 3, 1, 2, {0, 0, 0, 255});
+  EXPECT_FALSE(miss);
+  EXPECT_NE(std::string(miss.message()).find(path), std::string::npos) << miss.message();
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> written;
+  ASSERT_TRUE(os::gfx::readPng(path, w, h, written));
+  EXPECT_EQ(w, 4);
+  EXPECT_EQ(h, 3);
+  EXPECT_EQ(written, frame);
+  std::remove(path.c_str());
 }
 
 }  // namespace

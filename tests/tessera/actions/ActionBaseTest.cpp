@@ -18,6 +18,7 @@ using actions_test::ProbeInterval;
 namespace {
 
 TEST(IntervalClock, StepsTurnIntoNormalisedUpdates) {
+    vorta::test::ScopedAutoreleasePool pool;
     struct Case {
         const char* name;
         float duration;
@@ -48,10 +49,11 @@ TEST(IntervalClock, StepsTurnIntoNormalisedUpdates) {
             EXPECT_EQ(probe->isDone(), c.done[i]) << "step " << i;
         }
     }
-    actions_test::drainPool();
+    pool.drain();
 }
 
 TEST(SpeedAction, ScalesTheInnerClockAndKeepsItsFactorWhenReversed) {
+    vorta::test::ScopedAutoreleasePool pool;
     Retained<ActionManager> manager = adoptRetained(new ActionManager());
     Node* node = Node::create();
     Log log;
@@ -76,11 +78,12 @@ TEST(SpeedAction, ScalesTheInnerClockAndKeepsItsFactorWhenReversed) {
     EXPECT_EQ(copy->getSpeed(), 2.0f);
     EXPECT_NE(copy->getInnerAction(), fast->getInnerAction());
     manager.reset();
-    actions_test::drainPool();
+    pool.drain();
 }
 
 class FollowTest : public vorta::test::HeadlessGLTest {
 protected:
+    vorta::test::ScopedAutoreleasePool pool;
     void SetUp() override {
         HeadlessGLTest::SetUp();
         director = Director::getInstance();
@@ -93,7 +96,7 @@ protected:
     void TearDown() override {
         layer->onExit();
         layer.reset();
-        actions_test::drainPool();
+        pool.drain();
         HeadlessGLTest::TearDown();
     }
 

@@ -17,6 +17,7 @@ namespace {
 
 class ActionManagerTest : public ::testing::Test {
 protected:
+    vorta::test::ScopedAutoreleasePool pool;
     void SetUp() override {
         manager = adoptRetained(new ActionManager());
         a = Node::create();
@@ -27,7 +28,7 @@ protected:
         manager.reset();
         a.reset();
         b.reset();
-        actions_test::drainPool();
+        pool.drain();
     }
 
     ProbeInterval* probe(const char* name, float duration = 1.0f) {
@@ -68,7 +69,7 @@ TEST_F(ActionManagerTest, ActionRemovingItselfIsReleasedAfterItsStepNotStoppedAn
     a->setActionManager(manager);
     manager->addAction(self, a, false);
     manager->addAction(probe("next"), a, false);
-    actions_test::drainPool();  // only the manager holds the actions now
+    pool.drain();  // only the manager holds the actions now
     log.clear();
 
     manager->update(0.1f);
@@ -149,7 +150,7 @@ TEST_F(ActionManagerTest, FinishedActionIsStoppedThenRemovedAndReleased) {
     ProbeInterval* p = probe("p", 0.5f);
     p->destroyed = &destroyed;
     manager->addAction(p, a, false);
-    actions_test::drainPool();
+    pool.drain();
     manager->update(0.5f);
     log.clear();
     manager->update(0.5f);
@@ -236,7 +237,7 @@ TEST_F(ActionManagerTest, DestroyingTheManagerReleasesActionsWithoutStoppingThem
     ProbeInterval* p = probe("p");
     p->destroyed = &destroyed;
     manager->addAction(p, c, false);
-    actions_test::drainPool();
+    pool.drain();
     EXPECT_EQ(c->retainCount(), 2u);
     log.clear();
     manager = adoptRetained(new ActionManager());

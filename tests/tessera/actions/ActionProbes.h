@@ -8,8 +8,8 @@
 #include "tessera/actions/ActionInstant.h"
 #include "tessera/actions/ActionInterval.h"
 #include "tessera/base/Create.h"
-#include "tessera/base/PoolManager.h"
 #include "tessera/scene/Node.h"
+#include "tests/support/engine/ScopedAutoreleasePool.h"
 
 namespace actions_test {
 
@@ -90,8 +90,5 @@ inline int countOf(const Log& log, const std::string& line) {
     for (const auto& l : log) n += l == line ? 1 : 0;
     return n;
 }
-
-// Empties the current autorelease pool (what the director does after every frame).
-inline void drainPool() { tessera::PoolManager::sharedPoolManager()->pop(); }
 
 }  // namespace actions_test

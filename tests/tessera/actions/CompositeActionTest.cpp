@@ -30,6 +30,7 @@ namespace {
 
 class CompositeActionTest : public ::testing::Test {
 public:
+    vorta::test::ScopedAutoreleasePool pool;
     void SetUp() override {
         manager = adoptRetained(new ActionManager());
         node = Node::create();
@@ -37,7 +38,7 @@ public:
     void TearDown() override {
         manager.reset();
         node.reset();
-        actions_test::drainPool();
+        pool.drain();
     }
 
     ProbeInterval* probe(const char* name, float duration) { return ProbeInterval::create(&log, name, duration); }

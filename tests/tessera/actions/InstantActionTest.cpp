@@ -24,6 +24,7 @@ namespace {
 
 class InstantActionTest : public ::testing::Test {
 protected:
+    vorta::test::ScopedAutoreleasePool pool;
     void SetUp() override {
         manager = adoptRetained(new ActionManager());
         node = Node::create();
@@ -32,7 +33,7 @@ protected:
     void TearDown() override {
         node.reset();
         manager.reset();
-        actions_test::drainPool();
+        pool.drain();
     }
 
     // Runs the action on the (running) node for one frame.
@@ -179,7 +180,7 @@ TEST_F(InstantActionTest, CallFuncMayStopItsOwnActionOrAllActionsOfItsTarget) {
                                           CallFunc::create([&] { ++after; }), nullptr);
     node->runAction(sequence);
     node->runAction(CallFunc::create([&] { ++after; }));
-    actions_test::drainPool();
+    pool.drain();
     manager->update(1.0f / 60);
     manager->update(1.0f / 60);
     EXPECT_EQ(after, 0);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tessera/actions/ActionManager.h"
+#include "tessera/base/Retained.h"
 #include "tessera/scene/Node.h"
 #include "tests/tessera/actions/ActionProbes.h"
 
@@ -12,14 +13,13 @@ namespace actions_test {
 class NodeFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        manager = new tessera::ActionManager();
+        manager = tessera::adoptRetained(new tessera::ActionManager());
         node = tessera::Node::create();
-        node->retain();
     }
     void TearDown() override {
-        manager->release();
-        node->release();
-        drainPool();
+        manager.reset();
+        node.reset();
+        pool.drain();
     }
 
     // Starts the action on the target and applies the given times in order.
@@ -28,8 +28,9 @@ protected:
         for (float t : times) action->update(t);
     }
 
-    tessera::ActionManager* manager = nullptr;
-    tessera::Node* node = nullptr;
+    vorta::test::ScopedAutoreleasePool pool;
+    tessera::Retained<tessera::ActionManager> manager;
+    tessera::Retained<tessera::Node> node;
 };
 
 }  // namespace actions_test

@@ -4,27 +4,12 @@
 
 #include "TestObjects.h"
 #include "tessera/base/Array.h"
+#include "tests/support/engine/RecordingScriptEngine.h"
 
 namespace tessera::test {
 namespace {
 
-// Records every object reported to it; tells when it is deleted.
-class RecordingEngine : public ScriptEngineProtocol {
-public:
-    RecordingEngine(int kind, bool* deleted) : _kind(kind), _deleted(deleted) {}
-    ~RecordingEngine() override { *_deleted = true; }
-
-    int getScriptKind() override { return _kind; }
-    void removeProxiesOfObject(Object* object) override { removed.push_back(object); }
-    void dropScriptHandler(int) override {}
-    int dispatchEvent(ScriptEvent*) override { return 0; }
-
-    std::vector<const void*> removed;
-
-private:
-    int _kind;
-    bool* _deleted;
-};
+using RecordingEngine = vorta::test::RecordingScriptEngine;
 
 class ScriptEngineManagerTest : public FoundationTest {
 protected:
@@ -126,7 +111,7 @@ public:
         if (_dying) {
             ++*_reportsWhileDying;
         }
-        RecordingEngine::removeProxiesOfObject(object);
+        RecordingScriptEngine::removeProxiesOfObject(object);
     }
 
 private:

@@ -26,6 +26,7 @@ bool flag(const char* key) {
 }
 
 TEST(ConfigurationTest, BeforeAnyViewOnlyTheCreationValuesAndDefaults) {
+    vorta::test::ScopedAutoreleasePool pool;
     Configuration::destroyInstance();
     Configuration* conf = Configuration::getInstance();
     EXPECT_EQ(conf->getMaxTextureSize(), 0);
@@ -49,10 +50,11 @@ TEST(ConfigurationTest, BeforeAnyViewOnlyTheCreationValuesAndDefaults) {
     EXPECT_STREQ(conf->getTextSetting("tessera.gl.projection", "3d"), "3d");  // not a String
     EXPECT_DOUBLE_EQ(conf->getNumberSetting("tessera.gl.projection", 0), 2);
     Configuration::destroyInstance();
-    frametest::drainPool();
+    pool.drain();
 }
 
 TEST(ConfigurationTest, TheCapabilityProbeRecordsWhatTheDriverReports) {
+    vorta::test::ScopedAutoreleasePool pool;
     if (!vorta::test::HeadlessGL::context()) GTEST_SKIP() << "no GL";
     Configuration::destroyInstance();
     Configuration* conf = Configuration::getInstance();
@@ -90,7 +92,7 @@ TEST(ConfigurationTest, TheCapabilityProbeRecordsWhatTheDriverReports) {
     conf->collectGLCapabilities();
     EXPECT_EQ(values->count(), count);
     Configuration::destroyInstance();
-    frametest::drainPool();
+    pool.drain();
 }
 
 TEST(CameraTest, LocateAppliesTheLookAtOnlyWhenMovedAndRebuildsOnce) {

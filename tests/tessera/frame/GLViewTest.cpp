@@ -55,6 +55,7 @@ public:
 
 class GLViewTest : public ::testing::Test {
 protected:
+    vorta::test::ScopedAutoreleasePool pool;
     void SetUp() override {
         view = frametest::mainView();
         if (!view) GTEST_SKIP() << "no GL";
@@ -68,7 +69,7 @@ protected:
         if (!view) return;
         glView->setTouchReceiver(Director::getInstance()->getTouchDispatcher());
         tessera::EGLViewProtocol::resetTouchSlots();
-        frametest::drainPool();
+        pool.drain();
     }
     static TouchPoint at(int id, float x, float y) {
         TouchPoint p;
@@ -230,7 +231,7 @@ TEST_F(GLViewTest, TheDirectorsDispatcherGetsTouchesInGLCoordinates) {
     EXPECT_NEAR(delegate->deltas[0].x, 20, 0.1);
     EXPECT_NEAR(delegate->deltas[0].y, 20, 0.1);
     Director::getInstance()->getTouchDispatcher()->removeDelegate(delegate);
-    frametest::drainPool();
+    pool.drain();
     delegate->release();
 }
 

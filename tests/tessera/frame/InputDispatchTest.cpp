@@ -159,6 +159,7 @@ INSTANTIATE_TEST_SUITE_P(Orientations, AccelerometerRemapTest,
 class KeyHandler : public tessera::Object, public tessera::KeypadDelegate {};
 
 TEST(KeypadDispatcherTest, KeepsRegistrationsAndRetainsDelegates) {
+    vorta::test::ScopedAutoreleasePool pool;
     auto* dispatcher = new tessera::KeypadDispatcher();
     auto* a = new KeyHandler();
     auto* b = new KeyHandler();
@@ -166,7 +167,7 @@ TEST(KeypadDispatcherTest, KeepsRegistrationsAndRetainsDelegates) {
     dispatcher->addDelegate(b);
     dispatcher->addDelegate(nullptr);
     EXPECT_EQ(dispatcher->getDelegates()->count(), 2u);
-    frametest::drainPool();
+    pool.drain();
     EXPECT_EQ(a->retainCount(), 2u);
     dispatcher->removeDelegate(a);
     EXPECT_EQ(dispatcher->getDelegates()->count(), 1u);

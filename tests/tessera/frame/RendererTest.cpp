@@ -37,12 +37,13 @@ void PrintTo(const SurfaceCase& c, std::ostream* os) {
 
 class SurfaceTest : public ::testing::TestWithParam<SurfaceCase> {
 protected:
+    vorta::test::ScopedAutoreleasePool pool;
     void SetUp() override {
         if (!frametest::mainView()) GTEST_SKIP() << "no GL";
     }
     void TearDown() override {
         delete view;
-        frametest::drainPool();
+        pool.drain();
     }
     CCEAGLView* view = nullptr;
 };

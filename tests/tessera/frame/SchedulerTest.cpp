@@ -43,9 +43,10 @@ public:
 
 class SchedulerTest : public ::testing::Test {
 protected:
+    vorta::test::ScopedAutoreleasePool pool;
     void TearDown() override {
         scheduler.reset();
-        frametest::drainPool();
+        pool.drain();
     }
     // Runs n frames of dt seconds each.
     void frames(int n, float dt) {
@@ -238,7 +239,7 @@ TEST_F(SchedulerTest, AFinishedTimerLeavesTheSchedulerThatHoldsIt) {
 }
 
 TEST_F(SchedulerTest, AScriptHandlerTimerSendsAScheduleTick) {
-    auto* engine = new frametest::RecordingEngine();
+    auto* engine = new vorta::test::RecordingScriptEngine();
     tessera::ScriptEngineManager::getInstance()->setScriptEngine(engine);
     Retained<tessera::Timer> timer = adoptRetained(new tessera::Timer());
     timer->initWithScriptHandler(42, 0.5f);

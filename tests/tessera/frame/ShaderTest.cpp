@@ -22,6 +22,7 @@ using vorta::test::HeadlessGL;
 
 class ShaderTest : public ::testing::Test {
 protected:
+    vorta::test::ScopedAutoreleasePool pool;
     void SetUp() override {
         if (!HeadlessGL::context()) GTEST_SKIP() << "no GL";
         gl = std::make_unique<HeadlessGL>(64, 64);
@@ -30,7 +31,7 @@ protected:
     }
     void TearDown() override {
         tessera::ccGLInvalidateStateCache();
-        frametest::drainPool();
+        pool.drain();
     }
     std::unique_ptr<HeadlessGL> gl;
 };

@@ -54,6 +54,7 @@ public:
 
 class TouchDispatcherTest : public ::testing::Test {
 protected:
+    vorta::test::ScopedAutoreleasePool pool;
     void SetUp() override {
         dispatcher->init();
         touches[0] = adoptRetained(new Touch());
@@ -65,7 +66,7 @@ protected:
     void TearDown() override {
         dispatcher.reset();
         for (Retained<Touch>& t : touches) t.reset();
-        frametest::drainPool();
+        pool.drain();
         for (Delegate* d : delegates) d->release();
     }
     // Delegates outlive the dispatcher and the autoreleased handlers.
@@ -164,7 +165,7 @@ TEST_F(TouchDispatcherTest, ChangesMadeDuringADispatchApplyWhenItEnds) {
     EXPECT_EQ(dispatcher->handlerForDelegate(&transient), nullptr);
     ASSERT_NE(dispatcher->handlerForDelegate(&added), nullptr);
     EXPECT_EQ(dispatcher->getTargetedHandlers()->count(), 1u);
-    frametest::drainPool();
+    pool.drain();
     EXPECT_EQ(transient.retainCount(), 1u);
     EXPECT_EQ(self.retainCount(), 1u);
     EXPECT_EQ(added.retainCount(), 2u);  // held by its handler

@@ -17,32 +17,30 @@ using namespace tessera;
 
 namespace {
 
-std::array<int, 4> pixelAt(const std::vector<std::uint8_t>& rgba, int width, int x, int y) {
-    size_t i = (static_cast<size_t>(y) * width + x) * 4;
-    return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
-}
+using vorta::test::Rgba;
 
-// The frame's pixel under the scene point `p` (points; the frame is top row first).
-std::array<int, 4> pixelUnder(const std::vector<std::uint8_t>& rgba, const Size& win, Point p) {
+// The frame's pixel under the scene point `p` (points; the frame is top row first) against
+// `expected`; a mismatch writes the frame as PNG.
+::testing::AssertionResult pixelUnder(const std::vector<std::uint8_t>& rgba, const Size& win, Point p, Rgba expected) {
     float sx = 640 / win.width, sy = 960 / win.height;
-    return pixelAt(rgba, 640, static_cast<int>(p.x * sx), 959 - static_cast<int>(p.y * sy));
+    return vorta::test::pixelNear(rgba, 640, 960, static_cast<int>(p.x * sx), 959 - static_cast<int>(p.y * sy),
+                                  expected, 0);
 }
 
-const std::array<int, 4> kBackground = {vorta::kClientBackground[0], vorta::kClientBackground[1],
-                                         vorta::kClientBackground[2], 255};
+const Rgba kBackground = {vorta::kClientBackground[0], vorta::kClientBackground[1], vorta::kClientBackground[2], 255};
 
 // The emblem's quadrants (GL y grows upwards: its top half is the first rows of the image), and
 // the background layer around it.
 void expectEmblemAt(const std::vector<std::uint8_t>& frame, const Size& win, const Rect& box) {
     float w = box.size.width, h = box.size.height;
     Point o = box.origin;
-    EXPECT_EQ(pixelUnder(frame, win, Point(o.x + w / 4, o.y + h * 3 / 4)), (std::array<int, 4>{32, 64, 128, 255}));
-    EXPECT_EQ(pixelUnder(frame, win, Point(o.x + w * 3 / 4, o.y + h * 3 / 4)), (std::array<int, 4>{224, 128, 32, 255}));
-    EXPECT_EQ(pixelUnder(frame, win, Point(o.x + w / 4, o.y + h / 4)), (std::array<int, 4>{64, 160, 64, 255}));
-    EXPECT_EQ(pixelUnder(frame, win, Point(o.x + w * 3 / 4, o.y + h / 4)), (std::array<int, 4>{240, 240, 240, 255}));
-    EXPECT_EQ(pixelUnder(frame, win, Point(o.x - 4, o.y + h / 2)), kBackground);
-    EXPECT_EQ(pixelUnder(frame, win, Point(o.x + w + 4, o.y + h / 2)), kBackground);
-    EXPECT_EQ(pixelUnder(frame, win, Point(o.x + w / 2, o.y + h + 4)), kBackground);
+    EXPECT_TRUE(pixelUnder(frame, win, Point(o.x + w / 4, o.y + h * 3 / 4), {32, 64, 128, 255}));
+    EXPECT_TRUE(pixelUnder(frame, win, Point(o.x + w * 3 / 4, o.y + h * 3 / 4), {224, 128, 32, 255}));
+    EXPECT_TRUE(pixelUnder(frame, win, Point(o.x + w / 4, o.y + h / 4), {64, 160, 64, 255}));
+    EXPECT_TRUE(pixelUnder(frame, win, Point(o.x + w * 3 / 4, o.y + h / 4), {240, 240, 240, 255}));
+    EXPECT_TRUE(pixelUnder(frame, win, Point(o.x - 4, o.y + h / 2), kBackground));
+    EXPECT_TRUE(pixelUnder(frame, win, Point(o.x + w + 4, o.y + h / 2), kBackground));
+    EXPECT_TRUE(pixelUnder(frame, win, Point(o.x + w / 2, o.y + h + 4), kBackground));
 }
 
 // Pixels of `colour` inside a node's bounding box (the frame is 640 x 960, one pixel a point).
@@ -79,8 +77,8 @@ TEST(ClientScene, TheDirectorDrawsTheScenesSpriteEveryFrame) {
     std::vector<std::uint8_t> frame = vorta::readLastFrame(view);
     ASSERT_EQ(frame.size(), 640u * 960u * 4u);
     expectEmblemAt(frame, win, box);
-    EXPECT_EQ(pixelAt(frame, 640, 10, 10), kBackground);
-    EXPECT_EQ(pixelAt(frame, 640, 630, 950), kBackground);
+    EXPECT_TRUE(vorta::test::pixelNear(frame, 640, 960, 10, 10, kBackground, 0));
+    EXPECT_TRUE(vorta::test::pixelNear(frame, 640, 960, 630, 950, kBackground, 0));
     // The system-font title and the bitmap-font line have ink of their colours.
     EXPECT_GT(inkIn(frame, scene->getChildByTag(vorta::kClientTitleTag), vorta::kClientTitleColour), 200);
     EXPECT_GT(inkIn(frame, scene->getChildByTag(vorta::kClientLineTag), vorta::kClientLineColour), 500);
@@ -90,7 +88,7 @@ TEST(ClientScene, TheDirectorDrawsTheScenesSpriteEveryFrame) {
     os::RunLoop::main().advance(1.0 / 60);
     frame = vorta::readLastFrame(view);
     expectEmblemAt(frame, win, emblem->getBoundingBox());
-    EXPECT_EQ(pixelUnder(frame, win, Point(win.width / 2, win.height / 2)), kBackground);
+    EXPECT_TRUE(pixelUnder(frame, win, Point(win.width / 2, win.height / 2), kBackground));
 
     director->end();
     os::RunLoop::main().advance(1.0 / 60);

@@ -5,9 +5,11 @@
 #include <cfloat>
 
 #include "tessera/base/PoolManager.h"
+#include "tessera/base/ScriptEngineManager.h"
 #include "tessera/director/Director.h"
 #include "tessera/scheduler/Scheduler.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/engine/RecordingScriptEngine.h"
 #include "tests/tessera/scene/SceneTestSupport.h"
 
 using namespace tessera;
@@ -225,7 +227,9 @@ TEST_F(NodeTest, AddChildRefusesNullAndChildrenThatAlreadyHaveAParent) {
 TEST_F(NodeTest, LifecycleEventsReachTheScriptEngineOnlyFromNodesMadeAfterItWasInstalled) {
     std::vector<std::pair<Object*, int>> events;
     Node* before = Node::create();
-    ScriptEngineManager::getInstance()->setScriptEngine(new scene_test::RecordingEngine(&events));
+    auto* engine = new vorta::test::RecordingScriptEngine();
+    engine->lifecycle = &events;
+    ScriptEngineManager::getInstance()->setScriptEngine(engine);
     Node* after = Node::create();
     for (Node* node : {before, after}) {
         node->onEnter();

@@ -1,12 +1,9 @@
 #pragma once
-// Nodes and scenes that write their life cycle and drawing into a shared log, and a script engine
-// that records the events it is sent.
+// Nodes and scenes that write their life cycle and drawing into a shared log.
 #include <string>
 #include <vector>
 
 #include "tessera/base/Create.h"
-#include "tessera/base/ScriptEngineManager.h"
-#include "tessera/base/ScriptEngineProtocol.h"
 #include "tessera/scene/Node.h"
 #include "tessera/scene/Scene.h"
 #include "tessera/scene/TransitionScene.h"
@@ -65,8 +62,7 @@ using RecordingScene = Recording<tessera::Scene>;
 // A new autoreleased recording node or scene.
 template <class T>
 T* make(Log* log, const std::string& name) {
-    auto* object = tessera::newAutoreleased<T>();
-    object->init();
+    T* object = tessera::makeAutoreleased<T>();
     object->setRecording(log, name);
     return object;
 }
@@ -76,39 +72,20 @@ class RecordingTransition : public Recording<tessera::TransitionScene> {
 public:
     static RecordingTransition* create(Log* log, const std::string& name, float duration, tessera::Scene* scene,
                                        bool inSceneOnTop = true) {
-        auto* transition = new RecordingTransition();
-        transition->_inOnTop = inSceneOnTop;
-        if (!transition->initWithDuration(duration, scene)) {
-            delete transition;
-            return nullptr;
-        }
-        transition->setRecording(log, name);
-        transition->autorelease();
+        auto* transition = tessera::makeAutoreleased<RecordingTransition>(&RecordingTransition::initWithOrder, duration,
+                                                                          scene, inSceneOnTop);
+        if (transition) transition->setRecording(log, name);
         return transition;
+    }
+    // The draw order is known before the transition's init asks for it.
+    bool initWithOrder(float duration, tessera::Scene* scene, bool inSceneOnTop) {
+        _inOnTop = inSceneOnTop;
+        return initWithDuration(duration, scene);
     }
     void sceneOrder() override { _isInSceneOnTop = _inOnTop; }
 
 private:
     bool _inOnTop = true;
-};
-
-// A script engine that records the node life-cycle events it receives as "<node>:<action>".
-class RecordingEngine : public tessera::ScriptEngineProtocol {
-public:
-    explicit RecordingEngine(std::vector<std::pair<tessera::Object*, int>>* events) : _events(events) {}
-    int getScriptKind() override { return tessera::kScriptKindJavaScript; }
-    void removeProxiesOfObject(tessera::Object*) override {}
-    void dropScriptHandler(int) override {}
-    int dispatchEvent(tessera::ScriptEvent* event) override {
-        if (event->kind == tessera::NodeLifecycleEvent) {
-            auto* data = static_cast<tessera::ScriptEventBasicData*>(event->data);
-            _events->emplace_back(data->nativeObject, *static_cast<int*>(data->value));
-        }
-        return 0;
-    }
-
-private:
-    std::vector<std::pair<tessera::Object*, int>>* _events;
 };
 
 }  // namespace scene_test

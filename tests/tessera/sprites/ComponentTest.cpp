@@ -7,6 +7,7 @@
 
 #include "tessera/base/AutoreleasePool.h"
 #include "tessera/base/Create.h"
+#include "tessera/base/PoolManager.h"
 #include "tessera/base/Retained.h"
 #include "tessera/components/Component.h"
 #include "tessera/scene/Node.h"
