@@ -1,6 +1,7 @@
 #pragma once
 // A script engine for tests: installed in the ScriptEngineManager (which owns and deletes it), it
-// records every event and every destroyed object reported to it, and answers 0.
+// records every event and every destroyed object reported to it, and answers 0 (so a script
+// touch-began handler declines the touch).
 #include <utility>
 #include <vector>
 
@@ -12,8 +13,8 @@ struct RecordedScriptEvent {
     int kind = 0;
     int handler = 0;                         // schedule ticks
     float elapsed = 0;                       // schedule ticks
-    tessera::Object* node = nullptr;         // node life-cycle events
-    int action = 0;                          // node life-cycle events
+    tessera::Object* node = nullptr;         // life-cycle, touch, key and acceleration events
+    int action = 0;                          // life-cycle, touch and key events
 };
 
 class RecordingScriptEngine : public tessera::ScriptEngineProtocol {

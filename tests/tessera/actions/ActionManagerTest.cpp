@@ -166,7 +166,7 @@ TEST_F(ActionManagerTest, FinishedActionWhoseStopEmptiesItsTargetIsReleased) {
     p->onStop = [&] { manager->removeAllActionsFromTarget(a); };
     manager->addAction(p, a, false);
     manager->addAction(probe("q"), a, false);
-    actions_test::drainPool();
+    pool.drain();
     manager->update(0.1f);
     manager->update(0.1f);
     EXPECT_EQ(actions_test::countOf(log, "p.stop"), 1);

@@ -22,6 +22,7 @@
 #include "tessera/layers/LayerGradient.h"
 #include "tessera/layers/LayerMultiplex.h"
 #include "tessera/scene/Scene.h"
+#include "tests/support/engine/RecordingScriptEngine.h"
 #include "tests/tessera/sprites/SpriteTestSupport.h"
 
 namespace {
@@ -63,43 +64,6 @@ struct ScriptRecord {
     int action;
     Object* layer;
     bool operator==(const ScriptRecord&) const = default;
-};
-
-// Records the layer events it receives; a touch-began handler that answers false.
-class LayerScriptEngine : public ScriptEngineProtocol {
-public:
-    explicit LayerScriptEngine(std::vector<ScriptRecord>* events) : _events(events) {}
-    int getScriptKind() override { return kScriptKindJavaScript; }
-    void removeProxiesOfObject(Object*) override {}
-    void dropScriptHandler(int) override {}
-    int dispatchEvent(ScriptEvent* event) override {
-        switch (event->kind) {
-            case SingleTouchEvent: {
-                auto* data = static_cast<ScriptEventTouchData*>(event->data);
-                _events->push_back({event->kind, data->action, data->nativeObject});
-                break;
-            }
-            case MultiTouchEvent: {
-                auto* data = static_cast<ScriptEventTouchesData*>(event->data);
-                _events->push_back({event->kind, data->action, data->nativeObject});
-                break;
-            }
-            case KeyPressEvent: {
-                auto* data = static_cast<ScriptEventKeypadData*>(event->data);
-                _events->push_back({event->kind, data->action, data->nativeObject});
-                break;
-            }
-            case AccelerationEvent:
-                _events->push_back({event->kind, 0, static_cast<ScriptEventBasicData*>(event->data)->nativeObject});
-                break;
-            default:
-                break;
-        }
-        return 0;
-    }
-
-private:
-    std::vector<ScriptRecord>* _events;
 };
 
 template <typename T>
@@ -230,13 +194,13 @@ TEST_F(LayerTest, NativeLayerClaimsAndSwallowsInjectedTouches) {
 }
 
 TEST_F(LayerTest, ScriptedLayerForwardsInputAndDeclinesTouches) {
-    std::vector<ScriptRecord> events;
-    ScriptEngineManager::getInstance()->setScriptEngine(new LayerScriptEngine(&events));
+    auto* engine = new vorta::test::RecordingScriptEngine();
+    ScriptEngineManager::getInstance()->setScriptEngine(engine);
     Layer* layer = Layer::create();  // made after the engine: it belongs to the script
     layer->setTouchMode(TouchMode::OneByOne);
     layer->setTouchEnabled(true);
     runScene(layer);
-    events.clear();
+    engine->events.clear();
 
     injectTouches(&TouchDispatcher::touchesBegan);  // the script answers false: not claimed
     injectTouches(&TouchDispatcher::touchesMoved);
@@ -247,6 +211,12 @@ TEST_F(LayerTest, ScriptedLayerForwardsInputAndDeclinesTouches) {
     layer->onAccelerometer(&sample);
     Set* set = Set::create();
     layer->ccTouchesMoved(set, nullptr);
+    std::vector<ScriptRecord> events;
+    for (const vorta::test::RecordedScriptEvent& e : engine->events) {
+        const bool input = e.kind == SingleTouchEvent || e.kind == MultiTouchEvent || e.kind == KeyPressEvent ||
+                           e.kind == AccelerationEvent;
+        if (input) events.push_back({e.kind, e.action, e.node});
+    }
     ScriptEngineManager::getInstance()->setScriptEngine(nullptr);
 
     std::vector<ScriptRecord> expected = {{SingleTouchEvent, kTouchBegan, layer},
