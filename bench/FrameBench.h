@@ -13,10 +13,9 @@
 
 #include "os/foundation/RunLoop.h"
 #include "os/gl/Context.h"
-#include "tessera/base/Mat4.h"
-#include "tessera/base/MatrixStack.h"
 #include "tessera/base/PoolManager.h"
 #include "tessera/director/Director.h"
+#include "tests/support/screen/ScreenProjection.h"
 
 namespace bench {
 
@@ -36,16 +35,9 @@ public:
         }
         framebuffer_ = std::make_unique<os::gl::Framebuffer>(width, height, 16, 0);
         framebuffer_->bind();
-        glViewport(0, 0, width, height);
         glClearColor(0, 0, 0, 1);
         tessera::Director::getInstance();
-        kmGLMatrixMode(KM_GL_PROJECTION);
-        kmGLLoadIdentity();
-        kmMat4 ortho;
-        kmMat4OrthographicProjection(&ortho, 0, static_cast<float>(width), 0, static_cast<float>(height), -1024, 1024);
-        kmGLMultMatrix(&ortho);
-        kmGLMatrixMode(KM_GL_MODELVIEW);
-        kmGLLoadIdentity();
+        vorta::test::loadScreenProjection(width, height);
     }
     bool ok() const { return context_ != nullptr; }
 

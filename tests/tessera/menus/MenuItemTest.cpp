@@ -9,6 +9,7 @@
 #include "tessera/menus/MenuItem.h"
 #include "tessera/menus/MenuItemFont.h"
 #include "tessera/menus/MenuItemLabel.h"
+#include "tests/support/engine/ScopedAutoreleasePool.h"
 #include "tests/tessera/menus/MenuTestSupport.h"
 
 namespace {
@@ -26,6 +27,7 @@ protected:
         for (int i = 0; i < count; ++i) frame();
     }
     std::vector<std::string> log;
+    vorta::test::ScopedAutoreleasePool pool;
 };
 
 TEST_F(MenuItemTest, ActivateCallsTheCallbackThenTheScript) {
@@ -52,7 +54,7 @@ TEST_F(MenuItemTest, ActivateCallsTheCallbackThenTheScript) {
     MenuItem* closing = MenuItem::create([raw](Object* sender) { raw->removeChild(static_cast<Node*>(sender)); });
     closing->setTag(9);
     menu->addChild(closing);
-    frametest::drainPool();
+    pool.drain();
     closing->activate();
     EXPECT_EQ(log, (std::vector<std::string>{"script:9"}));
 }

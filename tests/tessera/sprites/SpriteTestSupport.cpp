@@ -4,9 +4,8 @@
 
 #include <vector>
 
-#include "tessera/base/Mat4.h"
-#include "tessera/base/MatrixStack.h"
 #include "tessera/shaders/ccGLStateCache.h"
+#include "tests/support/screen/ScreenProjection.h"
 
 using namespace tessera;
 
@@ -33,14 +32,7 @@ Texture2D* solidTexture(int width, int height, Rgba color) {
 }
 
 void beginScreen(int width, int height) {
-    kmGLMatrixMode(KM_GL_PROJECTION);
-    kmGLLoadIdentity();
-    kmMat4 ortho;
-    kmMat4OrthographicProjection(&ortho, 0, static_cast<float>(width), 0, static_cast<float>(height), -1024, 1024);
-    kmGLMultMatrix(&ortho);
-    kmGLMatrixMode(KM_GL_MODELVIEW);
-    kmGLLoadIdentity();
-    glViewport(0, 0, width, height);
+    vorta::test::loadScreenProjection(width, height);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }

@@ -9,14 +9,13 @@
 #include <vector>
 
 #include "os/gfx/ImageCodec.h"
-#include "tessera/base/Mat4.h"
-#include "tessera/base/MatrixStack.h"
 #include "tessera/base/PoolManager.h"
 #include "tessera/config/Configuration.h"
 #include "tessera/shaders/ShaderCache.h"
 #include "tessera/shaders/ccGLStateCache.h"
 #include "tests/support/HeadlessGL.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/screen/ScreenProjection.h"
 
 namespace texture_test {
 
@@ -30,15 +29,7 @@ protected:
         HeadlessGLTest::SetUp();
         tessera::ccGLInvalidateStateCache();
         tessera::Configuration::getInstance()->collectGLCapabilities();
-        glViewport(0, 0, frameWidth(), frameHeight());
-        kmGLMatrixMode(KM_GL_PROJECTION);
-        kmGLLoadIdentity();
-        kmMat4 ortho;
-        kmMat4OrthographicProjection(&ortho, 0, static_cast<float>(frameWidth()), 0,
-                                              static_cast<float>(frameHeight()), -1024, 1024);
-        kmGLMultMatrix(&ortho);
-        kmGLMatrixMode(KM_GL_MODELVIEW);
-        kmGLLoadIdentity();
+        vorta::test::loadScreenProjection(frameWidth(), frameHeight());
         tessera::ccGLBlendFunc(GL_ONE, GL_ZERO);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
