@@ -22,7 +22,10 @@ AffineTransform AffineTransformRotate(const AffineTransform& t, float angle);
 AffineTransform AffineTransformConcat(const AffineTransform& t1, const AffineTransform& t2);
 // A singular transform is not detected.
 AffineTransform AffineTransformInvert(const AffineTransform& t);
-// The 4x4 GL matrix, column-major.
-void AffineTransformToGL(const AffineTransform& t, float* matrix);
+// The 4x4 GL matrix, column-major (inline: every node's visit makes one).
+inline void AffineTransformToGL(const AffineTransform& t, float* m) {
+    const float columns[16] = {t.a, t.b, 0.0f, 0.0f, t.c, t.d, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, t.tx, t.ty, 0.0f, 1.0f};
+    for (int i = 0; i < 16; ++i) m[i] = columns[i];
+}
 
 }  // namespace tessera

@@ -66,12 +66,31 @@ void kmGLPushMatrix() {
     kmMat4StackPush(stack, &top);
 }
 
-void kmGLPopMatrix() {
-    // Before the stacks exist there is nothing to pop.
-    if (s_stacks.current == nullptr) {
+void kmGLPushMultMatrix(const kmMat4* m) {
+    kmGLEnsureStacks();
+    kmMat4Stack* stack = s_stacks.current;
+    if (stack->itemCount + 1 < stack->capacity) {
+        kmMat4Product(&stack->storage[stack->itemCount], stack->top, m);
+        stack->top = &stack->storage[stack->itemCount];
+        ++stack->itemCount;
         return;
     }
-    kmMat4StackPop(s_stacks.current);
+    kmGLPushMatrix();
+    kmGLMultMatrix(m);
+}
+
+void kmGLPopMatrix() {
+    // Before the stacks exist there is nothing to pop.
+    kmMat4Stack* stack = s_stacks.current;
+    if (stack == nullptr) {
+        return;
+    }
+    if (stack->itemCount > 1) {
+        --stack->itemCount;
+        stack->top = &stack->storage[stack->itemCount - 1];
+        return;
+    }
+    kmMat4StackPop(stack);  // logs the unpaired pop
 }
 
 void kmGLLoadIdentity() {

@@ -17,6 +17,8 @@ void kmGLPopMatrix();
 void kmGLLoadIdentity();
 // Current top = current top x m (m acts first on vertices).
 void kmGLMultMatrix(const kmMat4* m);
+// kmGLPushMatrix then kmGLMultMatrix(m), the product written straight into the new top.
+void kmGLPushMultMatrix(const kmMat4* m);
 void kmGLTranslatef(float x, float y, float z);
 // Copies the top of that mode's stack; any other mode leaves out untouched.
 void kmGLGetMatrix(unsigned int mode, kmMat4* out);

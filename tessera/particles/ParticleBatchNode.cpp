@@ -5,7 +5,6 @@
 #include "tessera/base/Array.h"
 #include "tessera/base/Create.h"
 #include "tessera/base/Log.h"
-#include "tessera/base/MatrixStack.h"
 #include "tessera/particles/ParticleSystem.h"
 #include "tessera/shaders/GLProgram.h"
 #include "tessera/shaders/ShaderCache.h"
@@ -224,11 +223,11 @@ void ParticleBatchNode::disableParticle(unsigned int particleIndex) {
 // ---- drawing ----
 
 void ParticleBatchNode::visit() {
-    if (!_visible) return;
-    kmGLPushMatrix();
-    transform();
-    draw();
-    kmGLPopMatrix();
+    // The children are not visited: their particles are drawn through the atlas.
+    visitDrawingItself([](Node* self) {
+        self->transform();
+        self->draw();
+    });
 }
 
 void ParticleBatchNode::draw() {

@@ -357,29 +357,50 @@ void Node::reorderChild(Node* child, int zOrder) {
     child->_setZOrder(zOrder);
 }
 
+namespace {
+
+// The child order: by z-order, ties by order of arrival.
+inline bool sortsBefore(int zOrder, int orderOfArrival, int otherZOrder, int otherOrderOfArrival) {
+    return zOrder < otherZOrder || (zOrder == otherZOrder && orderOfArrival < otherOrderOfArrival);
+}
+
+}  // namespace
+
 void Node::sortAllChildren() {
     if (!_reorderChildDirty) return;
     if (_children && _children->count() > 1) {
         Object** items = _children->data->items;
         unsigned int count = _children->count();
-        // By z-order, ties by order of arrival, equal keys keeping their order: the one order a
-        // stable insertion sort gives. The keys are copied out first so that the sort reads no node
-        // (a list already in order, the common frame, costs one pass).
-        struct Key {
-            int zOrder;
-            int orderOfArrival;
-            Object* item;
-        };
-        auto earlier = [](const Key& x, const Key& y) {
-            return x.zOrder < y.zOrder || (x.zOrder == y.zOrder && x.orderOfArrival < y.orderOfArrival);
-        };
-        std::vector<Key> keys(count);
-        for (unsigned int i = 0; i < count; ++i) {
-            auto* node = static_cast<Node*>(items[i]);
-            keys[i] = Key{node->_zOrder, node->_orderOfArrival, items[i]};
+        // Equal keys keep their order: the one order a stable insertion sort gives. One pass over
+        // the nodes settles the two lists that need no sort: one already in order (the common
+        // frame) and one whose every child sorts strictly before the one ahead of it (every child
+        // given the same z from the last to the first), whose order is its reverse.
+        bool ordered = true;
+        bool strictlyReversed = true;
+        for (unsigned int i = 1; i < count && (ordered || strictlyReversed); ++i) {
+            const auto* ahead = static_cast<const Node*>(items[i - 1]);
+            const auto* node = static_cast<const Node*>(items[i]);
+            const bool before = sortsBefore(node->_zOrder, node->_orderOfArrival, ahead->_zOrder, ahead->_orderOfArrival);
+            ordered = ordered && !before;
+            strictlyReversed = strictlyReversed && before;
         }
-        if (!std::is_sorted(keys.begin(), keys.end(), earlier)) {
-            std::stable_sort(keys.begin(), keys.end(), earlier);
+        if (strictlyReversed) {
+            std::reverse(items, items + count);
+        } else if (!ordered) {
+            // The keys are copied out so that the sort itself reads no node.
+            struct Key {
+                int zOrder;
+                int orderOfArrival;
+                Object* item;
+            };
+            std::vector<Key> keys(count);
+            for (unsigned int i = 0; i < count; ++i) {
+                auto* node = static_cast<Node*>(items[i]);
+                keys[i] = Key{node->_zOrder, node->_orderOfArrival, items[i]};
+            }
+            std::stable_sort(keys.begin(), keys.end(), [](const Key& x, const Key& y) {
+                return sortsBefore(x.zOrder, x.orderOfArrival, y.zOrder, y.orderOfArrival);
+            });
             for (unsigned int i = 0; i < count; ++i) items[i] = keys[i].item;
         }
     }
@@ -446,10 +467,18 @@ void Node::draw() {}
 
 void Node::visit() {
     if (!_visible) return;
-    kmGLPushMatrix();
     GridBase* grid = activeGrid();
-    if (grid) grid->beforeDraw();
-    transform();
+    if (grid) {
+        kmGLPushMatrix();
+        grid->beforeDraw();
+        transform();
+    } else {
+        // The push and the local transform in one step: the product goes straight into the new top.
+        kmMat4 matrix;
+        localMatrix(&matrix);
+        kmGLPushMultMatrix(&matrix);
+        locateCamera();
+    }
     if (_children && _children->count() > 0) {
         sortAllChildren();
         unsigned int i = 0;
@@ -471,12 +500,19 @@ void Node::visit() {
     kmGLPopMatrix();
 }
 
+void Node::localMatrix(kmMat4* out) {
+    AffineTransformToGL(getNodeToParentTransform(), out->mat);
+    out->mat[14] = _vertexZ;
+}
+
 void Node::transform() {
-    AffineTransform t = getNodeToParentTransform();
     kmMat4 matrix;
-    AffineTransformToGL(t, matrix.mat);
-    matrix.mat[14] = _vertexZ;
+    localMatrix(&matrix);
     kmGLMultMatrix(&matrix);
+    locateCamera();
+}
+
+void Node::locateCamera() {
     // An active grid applies the camera itself, after the capture.
     if (_camera && !activeGrid()) {
         if (_anchorPointInPoints.x == 0.0f && _anchorPointInPoints.y == 0.0f) {
@@ -510,7 +546,7 @@ Rect Node::getBoundingBox() {
 
 // ---- transforms ----
 
-AffineTransform Node::getNodeToParentTransform() {
+const AffineTransform& Node::getNodeToParentTransform() {
     if (!_transformDirty) return _transform;
 
     float x = _position.x;

@@ -13,6 +13,8 @@
 #include "tessera/base/Size.h"
 #include "tessera/scheduler/Timer.h"
 
+struct kmMat4;
+
 namespace tessera {
 
 class Action;
@@ -166,7 +168,8 @@ public:
 
     virtual void updateTransform();
 
-    virtual AffineTransform getNodeToParentTransform();
+    // The cached transform itself: valid until the next change of this node.
+    virtual const AffineTransform& getNodeToParentTransform();
     AffineTransform forwardGetNodeToParentTransform() { return getNodeToParentTransform(); }
     virtual AffineTransform getParentToNodeTransform();
     AffineTransform forwardGetParentToNodeTransform() { return getParentToNodeTransform(); }
@@ -223,6 +226,10 @@ public:
 
 protected:
     void markTransformDirty();
+    // The local transform as the 4x4 model-view matrix, with vertexZ as its z translation.
+    void localMatrix(kmMat4* out);
+    // The camera's part of transform().
+    void locateCamera();
     // The grid when it is set and active, else null.
     GridBase* activeGrid() const;
     // The visit of nodes that draw their subtree themselves (batch nodes, render textures): when

@@ -9,6 +9,8 @@
 
 #include "tessera/base/Array.h"
 #include "tessera/base/DrawCallCount.h"
+#include "tessera/director/Director.h"
+#include "tessera/effects/Grid3D.h"
 #include "tessera/particles/ParticleBatchNode.h"
 #include "tessera/particles/ParticleSystemQuad.h"
 #include "tessera/scene/Node.h"
@@ -235,6 +237,32 @@ TEST_F(ParticleBatchNodeTest, ThreeSystemsAreOneDrawCallAndDrawWhereTheyAre) {
         EXPECT_TRUE(glPixelNear(static_cast<int>(place.x), static_cast<int>(place.y), {255, 0, 0, 255}));
     }
     EXPECT_TRUE(glPixelNear(200, 100, {0, 0, 0, 255}));
+}
+
+// An active grid on the batch takes its particles into the grid's texture and draws them through
+// the mesh: here a mesh slid 200 to the right.
+TEST_F(ParticleBatchNodeTest, AnActiveGridDrawsTheBatchThroughItsMesh) {
+    director->onDesignResolutionChanged(Size(static_cast<float>(gl().width()), static_cast<float>(gl().height())));
+    director->setProjection(Director::kProjection2D);
+    batch->addChild(redSystem(5, Point(100, 100)));
+    for (int f = 0; f < 2; ++f) child(0)->update(0.1f);
+    Grid3D* grid = Grid3D::create(Size(1, 1));
+    ASSERT_NE(grid, nullptr);
+    batch->setGrid(grid);
+    grid->setActive(true);
+    for (Point corner : {Point(0, 0), Point(1, 0), Point(0, 1), Point(1, 1)}) {
+        Vertex3F v = grid->baseVertex(corner);
+        v.x += 200;
+        grid->setVertex(corner, v);
+    }
+    glViewport(0, 0, gl().width(), gl().height());
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    unsigned int before = drawCallCount;
+    batch->visit();
+    EXPECT_EQ(drawCallCount - before, 2u);  // the particles into the texture, the mesh onto the screen
+    EXPECT_TRUE(glPixelNear(300, 100, {255, 0, 0, 255}));
+    EXPECT_TRUE(glPixelNear(100, 100, {0, 0, 0, 255}));
 }
 
 TEST_F(ParticleBatchNodeTest, ADyingParticlesSlotIsCollapsedAndSwappedWithTheLastOne) {

@@ -74,6 +74,39 @@ TEST_F(ChildOrderTest, SortGivesTheInsertionSortOrderOnRandomZWithManyTies) {
     }
 }
 
+// Lists that come in order or in reverse order, and near misses of a reverse order that a plain
+// reversal would get wrong (a tie of whole keys, a tie of z in arrival order).
+TEST_F(ChildOrderTest, OrderedAndReversedListsSortLikeTheInsertionSort) {
+    struct Case {
+        const char* name;
+        std::vector<int> z;        // of the children in list order
+        std::vector<int> arrival;  // set by hand after adding; empty: as added
+        bool reorderFromLast;      // every child given its own z again, from the last to the first
+    };
+    const Case cases[] = {
+        {"in order", {-2, 0, 0, 3, 9}, {}, false},
+        {"same z, reordered from the last", {4, 4, 4, 4, 4, 4}, {}, true},
+        {"z falling", {9, 5, 3, 0, -1, -8}, {}, false},
+        {"z falling, two whole keys equal", {9, 5, 5, 0}, {7, 2, 2, 1}, false},
+        {"z falling with a tie in arrival order", {9, 5, 5, 0}, {}, false},
+        {"falling but for the last", {3, 2, 1, 7}, {}, false},
+        {"two, falling", {1, 0}, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node* parent = Node::create();
+        for (int z : c.z) parent->addChild(Node::create(), z);
+        std::vector<Node*> children = childrenOf(parent);
+        for (size_t i = 0; i < c.arrival.size(); ++i) children[i]->setOrderOfArrival(c.arrival[i]);
+        if (c.reorderFromLast) {
+            for (auto it = children.rbegin(); it != children.rend(); ++it) parent->reorderChild(*it, (*it)->getZOrder());
+        }
+        std::vector<Node*> expected = insertionSorted(children);
+        parent->sortAllChildren();
+        EXPECT_EQ(childrenOf(parent), expected);
+    }
+}
+
 // Removals in a row (front to back, back to front, every other, random) leave the others in
 // order; a removal whose exit callback removes a sibling still takes the child it was given.
 class RemovingSibling : public Node {

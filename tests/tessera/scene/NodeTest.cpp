@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <vector>
 
+#include "tessera/base/MatrixStack.h"
 #include "tessera/base/PoolManager.h"
 #include "tessera/base/ScriptEngineManager.h"
 #include "tessera/director/Director.h"
@@ -161,6 +163,51 @@ TEST_F(NodeTest, VisitDrawsNegativeZFirstThenTheParentThenTheRestInArrivalOrder)
     hidden->setVisible(false);
     parent->visit();
     EXPECT_EQ(log, (Log{"z1.draw", "neg2.draw", "P.draw", "z0b.draw", "z0a.draw"}));
+}
+
+// Records the top of the model-view stack at its draw.
+class MatrixProbe : public Node {
+public:
+    void draw() override { kmGLGetMatrix(KM_GL_MODELVIEW, &atDraw); }
+    kmMat4 atDraw{};
+};
+
+// A chain deeper than the stack's first storage: each draw finds the product of the local
+// matrices from the root down, exactly, and the visit leaves the stack as it found it.
+TEST_F(NodeTest, EachDrawFindsItsWorldMatrixOnTopOfTheModelViewStack) {
+    kmGLMatrixMode(KM_GL_MODELVIEW);
+    kmGLLoadIdentity();
+    kmGLTranslatef(3, 4, 0);
+    const int depthBefore = kmGLGetMatrixStack(KM_GL_MODELVIEW)->itemCount;
+    std::vector<MatrixProbe*> chain;
+    for (int i = 0; i < 45; ++i) {
+        auto* node = newAutoreleased<MatrixProbe>();
+        node->init();
+        node->setPosition(Point(1.5f * static_cast<float>(i), -2.0f));
+        node->setRotation(7.0f * static_cast<float>(i));
+        node->setScale(i % 2 ? 1.01f : 0.99f);
+        node->setVertexZ(static_cast<float>(i % 3));
+        node->setAnchorPoint(Point(0.5f, 0.5f));
+        node->setContentSize(Size(10, 6));
+        if (!chain.empty()) chain.back()->addChild(node);
+        chain.push_back(node);
+    }
+    chain.front()->visit();
+
+    kmMat4 world;
+    kmGLGetMatrix(KM_GL_MODELVIEW, &world);
+    for (size_t i = 0; i < chain.size(); ++i) {
+        kmMat4 local;
+        AffineTransformToGL(chain[i]->getNodeToParentTransform(), local.mat);
+        local.mat[14] = chain[i]->getVertexZ();
+        kmMat4Multiply(&world, &world, &local);
+        for (int k = 0; k < 16; ++k) ASSERT_EQ(chain[i]->atDraw.mat[k], world.mat[k]) << "depth " << i << ", element " << k;
+    }
+    EXPECT_EQ(kmGLGetMatrixStack(KM_GL_MODELVIEW)->itemCount, depthBefore);
+    kmMat4 after;
+    kmGLGetMatrix(KM_GL_MODELVIEW, &after);
+    EXPECT_EQ(after.mat[12], 3.0f);
+    EXPECT_EQ(after.mat[13], 4.0f);
 }
 
 TEST_F(NodeTest, ChildrenAddedToARunningNodeEnterAndRemovedOnesExit) {
