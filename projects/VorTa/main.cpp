@@ -1,7 +1,8 @@
 // The client executable. Opens the GL surface (a window when a display is there, headless
 // otherwise), drives frames from the run loop's frame source and can write the last frame as PNG.
+// --stats shows the frame rate, the time of a frame and the draw calls in the lower left corner.
 //
-//   VorTa [--headless | --windowed] [--frames N] [--screenshot FILE.png] [--config FILE.json]
+//   VorTa [--headless | --windowed] [--frames N] [--screenshot FILE.png] [--config FILE.json] [--stats]
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "projects/VorTa/Classes/AppController.h"
 #include "projects/VorTa/Classes/AppDelegate.h"
 #include "projects/VorTa/Classes/ClientLaunch.h"
+#include "tessera/director/Director.h"
 #include "tessera/platform/linux/CCEAGLView.h"
 
 namespace {
@@ -27,11 +29,13 @@ struct Options {
   long frames = -1;
   std::string screenshot;
   std::string config;
+  bool stats = false;
 };
 
 void usage() {
   std::fprintf(stderr,
-               "usage: VorTa [--headless | --windowed] [--frames N] [--screenshot FILE.png] [--config FILE.json]\n");
+               "usage: VorTa [--headless | --windowed] [--frames N] [--screenshot FILE.png] [--config FILE.json] "
+               "[--stats]\n");
 }
 
 bool parse(int argc, char** argv, Options& o) {
@@ -53,6 +57,8 @@ bool parse(int argc, char** argv, Options& o) {
       o.screenshot = v;
     } else if (a == "--config" && value(v)) {
       o.config = v;
+    } else if (a == "--stats") {
+      o.stats = true;
     } else {
       return false;
     }
@@ -88,6 +94,8 @@ int main(int argc, char** argv) {
     os::log("OpenGL ES 2.O is required.");
     return 1;
   }
+  // The launch turns the statistics off; the flag brings them back on top of it.
+  if (opt.stats) tessera::Director::getInstance()->setDisplayStats(true);
   bool windowed = view->context()->mode() == os::gl::Mode::Windowed;
   // Headless runs stop by themselves; a window runs until it is closed.
   if (!windowed && opt.frames < 0) opt.frames = 60;

@@ -3,24 +3,29 @@
 #include <GLES2/gl2.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstring>
 
 #include "os/foundation/Clock.h"
 #include "tessera/actions/ActionManager.h"
 #include "tessera/base/Array.h"
+#include "tessera/base/DrawCallCount.h"
 #include "tessera/base/Log.h"
 #include "tessera/base/MatrixStack.h"
 #include "tessera/base/PoolManager.h"
 #include "tessera/config/Configuration.h"
 #include "tessera/director/CCDirectorCaller.h"
 #include "tessera/director/DisplayLinkDirector.h"
+#include "tessera/director/StatsGlyphImage.h"
 #include "tessera/draw/DrawingPrimitives.h"
 #include "tessera/input/Accelerometer.h"
 #include "tessera/input/KeyboardDispatcher.h"
 #include "tessera/input/KeypadDispatcher.h"
 #include "tessera/input/TouchDispatcher.h"
+#include "tessera/labels/LabelAtlas.h"
 #include "tessera/labels/LabelBMFont.h"
 #include "tessera/platform/FileUtils.h"
+#include "tessera/platform/Image.h"
 #include "tessera/platform/UserDefault.h"
 #include "tessera/platform/linux/EGLView.h"
 #include "tessera/scene/Scene.h"
@@ -39,6 +44,13 @@ namespace tessera {
 namespace {
 
 Director* s_sharedDirector = nullptr;
+
+// The glyph image's key in the texture cache, and its cells: 12 x 32 pixels from the full stop on.
+constexpr const char* kStatsTextureKey = "cc_fps_images";
+constexpr unsigned int kStatsItemWidth = 12;
+constexpr unsigned int kStatsItemHeight = 32;
+// The labels are drawn at this many design points a pixel of the 320-point-high original screen.
+constexpr float kStatsReferenceHeight = 320;
 
 }  // namespace
 
@@ -91,6 +103,9 @@ bool Director::init() {
 
 Director::~Director() {
     // Released in this order, before the pools go below.
+    _FPSLabel.reset();
+    _SPFLabel.reset();
+    _drawsLabel.reset();
     _runningScene.reset();
     _notificationNode.reset();
     _scenesStack.reset();
@@ -149,7 +164,47 @@ void Director::onDesignResolutionChanged(const Size& designSize) {
     setGLDefaultValues();
 }
 
-void Director::createStatsLabel() {}
+void Director::createStatsLabel() {
+    if (_FPSLabel && _SPFLabel) {
+        _FPSLabel.reset();
+        _SPFLabel.reset();
+        _drawsLabel.reset();
+        TextureCache::getInstance()->removeTextureForKey(kStatsTextureKey);
+        FileUtils::getInstance()->purgeCachedEntries();
+    }
+    // The glyphs are white on clear: 4 bits a channel hold them exactly.
+    Texture2D::PixelFormat savedFormat = Texture2D::getDefaultAlphaPixelFormat();
+    Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGBA4444);
+    StatsGlyphImage glyphs = statsGlyphImage();
+    Retained<Image> image = adoptRetained(new Image());
+    if (!image->initWithImageData(glyphs.bytes, static_cast<int>(glyphs.size), Image::Format::PNG, 0, 0, 8)) {
+        Texture2D::setDefaultAlphaPixelFormat(savedFormat);
+        return;
+    }
+    Texture2D* texture = TextureCache::getInstance()->addUIImage(image, kStatsTextureKey);
+    image.reset();
+
+    // The window size is the view's design size (nothing without a view: no scale then).
+    float height = _winSizeInPoints.height;
+    float factor = height > 0 ? height / kStatsReferenceHeight : 1.0f;
+    auto makeLabel = [&](const char* text) {
+        Retained<LabelAtlas> label = adoptRetained(new LabelAtlas());
+        label->setIgnoreContentScaleFactor(true);
+        if (!label->initWithString(text, texture, kStatsItemWidth, kStatsItemHeight, '.'))
+            return Retained<LabelAtlas>();
+        label->setScale(factor);
+        return label;
+    };
+    _FPSLabel = makeLabel("00.0");
+    _SPFLabel = makeLabel("0.000");
+    _drawsLabel = makeLabel("000");
+    Texture2D::setDefaultAlphaPixelFormat(savedFormat);
+
+    Point origin = getVisibleOrigin();
+    if (_drawsLabel) _drawsLabel->setPosition(Point(origin.x, origin.y + 34 * factor));
+    if (_SPFLabel) _SPFLabel->setPosition(Point(origin.x, origin.y + 17 * factor));
+    if (_FPSLabel) _FPSLabel->setPosition(origin);
+}
 
 void Director::setGLDefaultValues() {
     setAlphaBlending(true);
@@ -232,6 +287,7 @@ Size Director::getVisibleSize() const { return _openGLView ? _openGLView->getVis
 Point Director::getVisibleOrigin() const { return _openGLView ? _openGLView->getVisibleOrigin() : Point(); }
 
 Point Director::convertToGL(const Point& uiPoint) const {
+    if (!_openGLView) return uiPoint;
     kmMat4 projection, modelview, transform, inverse;
     kmGLGetMatrix(KM_GL_PROJECTION, &projection);
     kmGLGetMatrix(KM_GL_MODELVIEW, &modelview);
@@ -246,6 +302,7 @@ Point Director::convertToGL(const Point& uiPoint) const {
 }
 
 Point Director::convertToUI(const Point& glPoint) const {
+    if (!_openGLView) return glPoint;
     kmMat4 projection, modelview, transform;
     kmGLGetMatrix(KM_GL_PROJECTION, &projection);
     kmGLGetMatrix(KM_GL_MODELVIEW, &modelview);
@@ -323,7 +380,28 @@ void Director::drawScene() {
     }
 }
 
-void Director::showStats() {}
+void Director::showStats() {
+    _frames++;
+    _accumulatedDeltaTime += _deltaTime;
+    if (_displayStats && _FPSLabel && _SPFLabel && _drawsLabel) {
+        if (_accumulatedDeltaTime > 0.5f) {
+            std::snprintf(_fpsText, sizeof _fpsText, "%.3f", static_cast<double>(_secondsPerFrame));
+            _SPFLabel->setString(_fpsText);
+            _frameRate = static_cast<float>(_frames) / _accumulatedDeltaTime;
+            _frames = 0;
+            _accumulatedDeltaTime = 0;
+            std::snprintf(_fpsText, sizeof _fpsText, "%.1f", static_cast<double>(_frameRate));
+            _FPSLabel->setString(_fpsText);
+            // What the scene drew in this frame: the count started after the labels of the last one.
+            std::snprintf(_fpsText, sizeof _fpsText, "%4lu", static_cast<unsigned long>(drawCallCount));
+            _drawsLabel->setString(_fpsText);
+        }
+        _drawsLabel->visit();
+        _FPSLabel->visit();
+        _SPFLabel->visit();
+    }
+    drawCallCount = 0;
+}
 
 // ---- scenes ----
 
@@ -444,6 +522,9 @@ void Director::purgeDirector() {
 
     stopAnimation();
     CCDirectorCaller::destroy();
+    _FPSLabel.reset();
+    _SPFLabel.reset();
+    _drawsLabel.reset();
 
     LabelBMFont::purgeCachedData();
     releaseDrawingPrimitives();

@@ -21,6 +21,7 @@ class Array;
 class EGLView;
 class KeyboardDispatcher;
 class KeypadDispatcher;
+class LabelAtlas;
 class Node;
 class Scene;
 class Scheduler;
@@ -75,6 +76,8 @@ public:
     Size getWinSizeInPixels() const;
     Size getVisibleSize() const;
     Point getVisibleOrigin() const;
+    // Between the view's screen points (origin top left) and GL points; without a view the two
+    // are taken to be the same and the point comes back unchanged.
     Point convertToGL(const Point& point) const;
     Point convertToUI(const Point& point) const;
     float getContentScaleFactor() const { return _contentScaleFactor; }
@@ -124,6 +127,11 @@ public:
     void setNextDeltaTimeZero(bool zero) { _nextDeltaTimeZero = zero; }
     bool isDisplayStats() const { return _displayStats; }
     void setDisplayStats(bool display) { _displayStats = display; }
+    // The statistics labels, for inspection; null while there are none (no view yet, or a glyph
+    // image that did not decode).
+    LabelAtlas* getFPSLabel() const { return _FPSLabel; }
+    LabelAtlas* getSPFLabel() const { return _SPFLabel; }
+    LabelAtlas* getDrawsLabel() const { return _drawsLabel; }
 
 protected:
     Director() = default;
@@ -133,9 +141,10 @@ protected:
     void setNextScene();
     // Tears the director and the engine's caches down (after end()).
     void purgeDirector();
-    // Rebuilds the statistics labels.
+    // Rebuilds the statistics labels from the built-in glyph image; none when it does not decode.
     void createStatsLabel();
-    // Draws the statistics labels.
+    // Counts the frame, refreshes the statistics texts about twice a second, draws the labels and
+    // starts the draw-call count of the next frame.
     void showStats();
 
     bool _purgeDirectorInNextLoop = false;
@@ -152,6 +161,9 @@ protected:
     bool _displayStats = false;
     float _accumulatedDeltaTime = 0;
     float _frameRate = 0;
+    Retained<LabelAtlas> _FPSLabel;
+    Retained<LabelAtlas> _SPFLabel;
+    Retained<LabelAtlas> _drawsLabel;
     bool _paused = false;
     unsigned int _totalFrames = 0;
     unsigned int _frames = 0;
@@ -165,6 +177,7 @@ protected:
     Projection _projection = kProjection3D;
     Size _winSizeInPoints;
     float _contentScaleFactor = 1.0f;
+    char _fpsText[16] = {};  // the statistics texts are written here (room for any draw count)
     Retained<Node> _notificationNode;
     DirectorDelegate* _projectionDelegate = nullptr;
 };

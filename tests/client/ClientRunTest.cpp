@@ -45,6 +45,30 @@ TEST(ClientRun, HeadlessRunShowsTheUpdateScreenAndStartsTheBundlesScript) {
   EXPECT_NE(text.find("vrg-jsb.js started (bundle)"), std::string::npos) << text;
 }
 
+TEST(ClientRun, StatsFlagShowsTheThreeLabelsBottomLeft) {
+  vorta::test::TempDir dir;
+  std::string plain = dir.file("plain.png"), stats = dir.file("stats.png");
+  ASSERT_EQ(runClient("--headless --frames 40 --screenshot '" + plain + "'"), 0);
+  ASSERT_EQ(runClient("--headless --frames 40 --stats --screenshot '" + stats + "'"), 0);
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> off, on;
+  ASSERT_TRUE(os::gfx::readPng(plain, w, h, off));
+  ASSERT_TRUE(os::gfx::readPng(stats, w, h, on));
+  ASSERT_EQ(h, 960);
+  // White glyph ink in a box of the corner (rows counted from the bottom edge).
+  auto ink = [&](const std::vector<std::uint8_t>& rgba, int x1, int fromBottom, int toBottom) {
+    return vorta::test::countPixelsNear(rgba, w, 0, h - toBottom, x1, h - fromBottom, {255, 255, 255, 255}, 16);
+  };
+  // 640 x 960 design: glyphs at 3 pixels a cell pixel, the labels 51 pixels apart; frame rate at
+  // the bottom, then the time of a frame, then the draw count.
+  EXPECT_EQ(ink(off, 240, 0, 180), 0);
+  EXPECT_GT(ink(on, 240, 27, 69), 400);    // "NN.N"
+  EXPECT_GT(ink(on, 240, 78, 120), 400);   // "N.NNN"
+  EXPECT_GT(ink(on, 240, 129, 171), 100);  // "   N"
+  EXPECT_EQ(ink(on, 240, 180, 300), 0);    // nothing above them
+  EXPECT_EQ(ink(on, w, 0, 180) - ink(on, 240, 0, 180), 0);  // nor to their right
+}
+
 TEST(ClientRun, DeviceSizeFollowsTheEnvironmentAndBadFlagsFail) {
   vorta::test::TempDir dir;
   std::string shot = dir.file("ipad.png");

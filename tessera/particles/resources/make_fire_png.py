@@ -4,8 +4,10 @@ alpha that falls off smoothly from about 240 at the centre to 0 at a radius of 1
 dot). The build embeds the committed PNG into the program (cmake/EmbedFile.cmake)."""
 import math
 import os
-import struct
-import zlib
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "scripts"))
+from pngwrite import png  # noqa: E402
 
 SIZE = 32
 RADIUS = 15.0
@@ -18,16 +20,6 @@ def alpha(x, y):
         return 0
     falloff = 1.0 - (d / RADIUS) ** 2
     return int(round(PEAK * falloff * falloff))
-
-
-def png(width, height, pixel):
-    rows = b"".join(b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
-            chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
 
 
 if __name__ == "__main__":
