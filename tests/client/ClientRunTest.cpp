@@ -55,18 +55,25 @@ TEST(ClientRun, StatsFlagShowsTheThreeLabelsBottomLeft) {
   ASSERT_TRUE(os::gfx::readPng(plain, w, h, off));
   ASSERT_TRUE(os::gfx::readPng(stats, w, h, on));
   ASSERT_EQ(h, 960);
-  // White glyph ink in a box of the corner (rows counted from the bottom edge).
-  auto ink = [&](const std::vector<std::uint8_t>& rgba, int x1, int fromBottom, int toBottom) {
-    return vorta::test::countPixelsNear(rgba, w, 0, h - toBottom, x1, h - fromBottom, {255, 255, 255, 255}, 16);
+  ASSERT_EQ(off.size(), on.size());
+  // White glyph ink the statistics added in a box (rows counted from the bottom edge).
+  auto added = [&](int x0, int x1, int fromBottom, int toBottom) {
+    int n = 0;
+    for (int y = h - toBottom; y < h - fromBottom; ++y)
+      for (int x = x0; x < x1; ++x) {
+        size_t i = (static_cast<size_t>(y) * w + x) * 4;
+        bool white = on[i] > 240 && on[i + 1] > 240 && on[i + 2] > 240;
+        if (white && (on[i] != off[i] || on[i + 1] != off[i + 1] || on[i + 2] != off[i + 2])) n++;
+      }
+    return n;
   };
-  // 640 x 960 design: glyphs at 3 pixels a cell pixel, the labels 51 pixels apart; frame rate at
-  // the bottom, then the time of a frame, then the draw count.
-  EXPECT_EQ(ink(off, 240, 0, 180), 0);
-  EXPECT_GT(ink(on, 240, 27, 69), 400);    // "NN.N"
-  EXPECT_GT(ink(on, 240, 78, 120), 400);   // "N.NNN"
-  EXPECT_GT(ink(on, 240, 129, 171), 100);  // "   N"
-  EXPECT_EQ(ink(on, 240, 180, 300), 0);    // nothing above them
-  EXPECT_EQ(ink(on, w, 0, 180) - ink(on, 240, 0, 180), 0);  // nor to their right
+  // 640 x 960 design: glyphs at 3 pixels a cell pixel, the labels 51 pixels apart; the frame
+  // rate at the bottom, then the time of a frame, then the draw count; nothing else changed.
+  EXPECT_GT(added(0, 240, 27, 69), 400);    // "NN.N"
+  EXPECT_GT(added(0, 240, 78, 120), 400);   // "N.NNN"
+  EXPECT_GT(added(0, 240, 129, 171), 100);  // "   N"
+  EXPECT_EQ(added(0, 240, 180, h), 0);
+  EXPECT_EQ(added(240, w, 0, h), 0);
 }
 
 TEST(ClientRun, DeviceSizeFollowsTheEnvironmentAndBadFlagsFail) {
