@@ -3,13 +3,13 @@
 
 #include "tessera/base/Retained.h"
 #include "tessera/input/Touch.h"
-#include "tests/tessera/scene/DirectorFixture.h"
+#include "tests/support/engine/DirectorTest.h"
 
 using namespace tessera;
 
 namespace {
 
-using DirectorWithoutViewTest = scene_test::DirectorFixture;
+using DirectorWithoutViewTest = vorta::test::DirectorTest;
 
 TEST_F(DirectorWithoutViewTest, PointsComeBackUnchangedAndTouchesReadThem) {
     ASSERT_EQ(director->getOpenGLView(), nullptr);

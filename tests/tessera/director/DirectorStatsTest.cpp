@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tessera/base/Create.h"
 #include "tessera/base/DrawCallCount.h"
 #include "tessera/base/Retained.h"
 #include "tessera/director/StatsGlyphImage.h"
@@ -16,7 +17,7 @@
 #include "tessera/textures/Texture2D.h"
 #include "tessera/textures/TextureCache.h"
 #include "tests/tessera/frame/FrameTestSupport.h"
-#include "tests/tessera/scene/DirectorFixture.h"
+#include "tests/support/engine/DirectorTest.h"
 
 using namespace tessera;
 
@@ -29,10 +30,10 @@ public:
     unsigned int calls = 0;
 };
 
-class DirectorStatsTest : public scene_test::DirectorFixture {
+class DirectorStatsTest : public vorta::test::DirectorTest {
 protected:
     void SetUp() override {
-        DirectorFixture::SetUp();
+        DirectorTest::SetUp();
         if (!frametest::mainView()) GTEST_SKIP() << "no GL";
         design(640, 960);
         Scene* scene = Scene::create();
@@ -43,7 +44,7 @@ protected:
     }
     void TearDown() override {
         setStatsGlyphImage({});
-        DirectorFixture::TearDown();
+        DirectorTest::TearDown();
     }
     // A 640 x 960 screen showing a design of width x height, covered.
     static void design(float width, float height) {
