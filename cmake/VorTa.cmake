@@ -63,6 +63,11 @@ function(vorta_gtest name)
   add_executable(${name} ${srcs} ${A_SOURCES})
   target_compile_options(${name} PRIVATE ${VORTA_WARNINGS})
   target_link_libraries(${name} PRIVATE ${A_LIBS} vorta_test_support GTest::gmock)
+  # Build time: a test folder's files compile a few at a time as one unit (GoogleTest's headers
+  # are parsed once per batch), so file-local names in one folder must differ; line tables are
+  # all the optimised build keeps of the tests' debug information.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
+  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
   include(GoogleTest)
   # The discovered tests' properties lose list separators (only the first variable of an
   # ENVIRONMENT list would arrive), so the environment comes from `env` as the test launcher.

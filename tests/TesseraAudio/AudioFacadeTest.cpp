@@ -17,12 +17,6 @@ using TesseraAudio::CD_NO_SOURCE;
 namespace vorta::test {
 namespace {
 
-bool isPlaying(unsigned int source) {
-  ALint state = AL_INITIAL;
-  alGetSourcei(source, AL_SOURCE_STATE, &state);
-  return state == AL_PLAYING;
-}
-
 class AudioFacadeTest : public AudioTest {
  protected:
   TesseraAudio::SimpleAudioEngine* audio() { return TesseraAudio::SimpleAudioEngine::getInstance(); }

@@ -1,5 +1,6 @@
 #include "tests/TesseraAudio/AudioTestSupport.h"
 
+#include <AL/al.h>
 #include <sndfile.h>
 
 #include <cmath>
@@ -69,5 +70,11 @@ std::vector<int16_t> AudioTest::renderMusic(double seconds) {
 }
 
 void AudioTest::drainMainLoop() { os::RunLoop::main().runUntilIdle(); }
+
+bool isPlaying(unsigned int source) {
+  ALint state = AL_INITIAL;
+  alGetSourcei(source, AL_SOURCE_STATE, &state);
+  return state == AL_PLAYING;
+}
 
 }  // namespace vorta::test

@@ -15,6 +15,9 @@ namespace vorta::test {
 // A sound written by the fixture script.
 std::string audioFixture(const std::string& name);
 
+// Whether the OpenAL source is playing.
+bool isPlaying(unsigned int source);
+
 // Writes `seconds` of a 440 Hz tone through libsndfile in the given format (SF_FORMAT_* bits).
 void writeToneFile(const std::string& path, int sfFormat, int channels, int rate, double seconds);
 

@@ -22,12 +22,6 @@ using namespace TesseraAudio;
 namespace vorta::test {
 namespace {
 
-bool isPlaying(ALuint source) {
-  ALint state = AL_INITIAL;
-  alGetSourcei(source, AL_SOURCE_STATE, &state);
-  return state == AL_PLAYING;
-}
-
 class SoundEngineTest : public AudioTest {
  protected:
   void SetUp() override {

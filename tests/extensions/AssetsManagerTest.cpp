@@ -32,7 +32,7 @@ using tessera::extension::AssetsManager;
 using vorta::test::buildZip;
 using vorta::test::PatchServer;
 
-class Recorder : public tessera::extension::AssetsManagerDelegateProtocol {
+class UpdateRecorder : public tessera::extension::AssetsManagerDelegateProtocol {
 public:
     void onError(int code) override { record("error " + std::to_string(code)); }
     void onProgress(int downloaded, int total) override {
@@ -169,7 +169,7 @@ protected:
     std::unique_ptr<PatchServer> server;
     std::unique_ptr<vorta::test::ScopedSetting> caFile;
     std::unique_ptr<AssetsManager> manager;
-    Recorder recorder;
+    UpdateRecorder recorder;
     std::string storage;
 };
 
@@ -185,7 +185,7 @@ TEST_F(AssetsManagerTest, ChoosesIncrementalOrFullPackageAndInstallsIt) {
     for (const Case& c : {Case{"3", "4", "4_3.zip", false}, Case{"3", "5", "5_0.zip", true},
                           Case{"0", "1", "1_0.zip", true}}) {
         SCOPED_TRACE(c.installed + " -> " + c.server);
-        recorder = Recorder();
+        recorder = UpdateRecorder();
         server->clearRequests();
         FileUtils::getInstance()->setSearchPaths({});
         setKey(AssetsManager::kInstalledVersionKey, c.installed);
@@ -238,7 +238,7 @@ TEST_F(AssetsManagerTest, PendingDownloadIsUnpackedOnlyWhenThePackageIsStillTher
     EXPECT_EQ(readText(storage + "/kept.txt"), "from before");
 
     // Full: the check empties the folder, so the package is downloaded again.
-    recorder = Recorder();
+    recorder = UpdateRecorder();
     server->clearRequests();
     setKey(AssetsManager::kDownloadedVersionKey, "6");
     server->setVersion("6");
@@ -354,7 +354,7 @@ TEST_F(AssetsManagerTest, FailuresReportTheirCodeAndKeepTheInstalledUpdate) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        recorder = Recorder();
+        recorder = UpdateRecorder();
         server = std::make_unique<PatchServer>(cert.certFile, cert.keyFile);
         server->setVersion("4");
         server->setFile("4_3.zip", good);
@@ -407,7 +407,7 @@ TEST_F(AssetsManagerTest, UnreachableOrUntrustedServerIsANetworkFailure) {
         SCOPED_TRACE(c.name);
         vorta::test::ScopedSetting ca("net.caFile", c.name == "certificate for another host" ? otherCert.certFile
                                                                                             : cert.certFile);
-        recorder = Recorder();
+        recorder = UpdateRecorder();
         setKey(AssetsManager::kInstalledVersionKey, "3");
         make(c.base, c.base + "VERSION");
         runUpdate();
@@ -422,7 +422,7 @@ TEST_F(AssetsManagerTest, StallAfterTheHeadersEndsWithNetwork) {
     vorta::test::ScopedSetting lowSpeed("update.lowSpeedTime", 1);
     for (const std::string file : {"VERSION", "4_3.zip"}) {
         SCOPED_TRACE(file);
-        recorder = Recorder();
+        recorder = UpdateRecorder();
         server = std::make_unique<PatchServer>(cert.certFile, cert.keyFile);
         server->setVersion("4");
         server->setFile("4_3.zip", buildZip({{"a.txt", "a"}}));
@@ -448,7 +448,7 @@ TEST_F(AssetsManagerTest, FolderThatCannotBeWrittenIsCreateFile) {
     EXPECT_EQ(recorder.events, (std::vector<std::string>{"error 0"}));
     EXPECT_EQ(installed(), "3");
     if (::geteuid() != 0) {
-        recorder = Recorder();
+        recorder = UpdateRecorder();
         os::removePath(storage);
         tessera::extension::makeUpdateDirectory(storage);
         ::chmod(storage.c_str(), 0500);
@@ -460,7 +460,7 @@ TEST_F(AssetsManagerTest, FolderThatCannotBeWrittenIsCreateFile) {
 
     // A full package whose folder cannot be re-created (the documents folder is a file): the
     // check posts CREATE_FILE instead of ending silently, and the emptied update is recorded.
-    recorder = Recorder();
+    recorder = UpdateRecorder();
     const std::string documents = os::Paths::instance().documents();
     os::removePath(documents);
     writeFile(documents, "not a folder");

@@ -15,7 +15,7 @@ namespace {
 
 using DictionaryTest = FoundationTest;
 
-struct Case {
+struct DictionaryCase {
     std::string name;
     std::function<void()> run;
 };
@@ -29,7 +29,7 @@ std::vector<std::string> keysInOrder(Dictionary* dictionary) {
 }
 
 TEST_F(DictionaryTest, Cases) {
-    const std::vector<Case> cases = {
+    const std::vector<DictionaryCase> cases = {
         {"an untouched dictionary finds nothing",
          [] {
              Dictionary* d = Dictionary::create();
@@ -181,7 +181,7 @@ TEST_F(DictionaryTest, Cases) {
              EXPECT_EQ(Dictionary::newWithContentsOfFile("/nonexistent/none.plist"), nullptr);
          }},
     };
-    for (const Case& c : cases) {
+    for (const DictionaryCase& c : cases) {
         SCOPED_TRACE(c.name);
         c.run();
         PoolManager::sharedPoolManager()->pop();

@@ -11,12 +11,12 @@ using namespace tessera;
 
 namespace {
 
-constexpr const char* kFont = "DejaVu Sans";
+constexpr const char* kTtfFont = "DejaVu Sans";
 
 using LabelTTFTest = sprite_test::SpriteFixture;
 
 TEST_F(LabelTTFTest, CreateCentresInitAlignsLeftAndTheDefaultLabelIsEmpty) {
-    LabelTTF* centred = LabelTTF::create("Hello", kFont, 20);
+    LabelTTF* centred = LabelTTF::create("Hello", kTtfFont, 20);
     ASSERT_NE(centred, nullptr);
     EXPECT_EQ(centred->getHorizontalAlignment(), TextHAlignment::CENTER);
     EXPECT_EQ(centred->getTextureRenderCount(), 1u);
@@ -24,7 +24,7 @@ TEST_F(LabelTTFTest, CreateCentresInitAlignsLeftAndTheDefaultLabelIsEmpty) {
     EXPECT_GT(centred->getContentSize().height, 10);
 
     auto* left = newAutoreleased<LabelTTF>();
-    ASSERT_TRUE(left->initWithString("Hello", kFont, 20));
+    ASSERT_TRUE(left->initWithString("Hello", kTtfFont, 20));
     EXPECT_EQ(left->getHorizontalAlignment(), TextHAlignment::LEFT);
     EXPECT_EQ(left->getVerticalAlignment(), TextVAlignment::TOP);
 
@@ -40,7 +40,7 @@ TEST_F(LabelTTFTest, RendersOnlyOnRealChanges) {
     LabelTTF* label = LabelTTF::create();
     ASSERT_NE(label, nullptr);
     label->setFontSize(30);  // no text: stored only
-    label->setFontName(kFont);
+    label->setFontName(kTtfFont);
     EXPECT_EQ(label->getTextureRenderCount(), 0u);
     label->setString("abc");
     EXPECT_EQ(label->getTextureRenderCount(), 1u);
@@ -78,7 +78,7 @@ TEST_F(LabelTTFTest, RendersOnlyOnRealChanges) {
 
 TEST_F(LabelTTFTest, ContentScaleTwoRendersInPixels) {
     director->setContentScaleFactor(2);
-    LabelTTF* label = LabelTTF::create("Box", kFont, 12.7f, Size(100, 40), TextHAlignment::CENTER);
+    LabelTTF* label = LabelTTF::create("Box", kTtfFont, 12.7f, Size(100, 40), TextHAlignment::CENTER);
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getTexture()->getPixelsWide(), 200u);
     EXPECT_EQ(label->getTexture()->getPixelsHigh(), 80u);
@@ -100,7 +100,7 @@ TEST_F(LabelTTFTest, ContentScaleTwoRendersInPixels) {
 }
 
 TEST_F(LabelTTFTest, ChineseTextHasInk) {
-    LabelTTF* label = LabelTTF::create("\xe4\xb8\xad\xe6\x96\x87", kFont, 40);  // two Chinese characters
+    LabelTTF* label = LabelTTF::create("\xe4\xb8\xad\xe6\x96\x87", kTtfFont, 40);  // two Chinese characters
     ASSERT_NE(label, nullptr);
     const Size size = label->getContentSize();
     ASSERT_GT(size.width, 40);

@@ -22,8 +22,8 @@ using namespace tilemap_test;
 
 namespace {
 
-constexpr std::uint32_t H = TileFlipHorizontal, D = TileFlipDiagonal;
-const std::vector<std::uint32_t> kGround = {1, 2, 3, 4, 5, 0, 7, 2 | H, 2 | D | H, 2 | D, 11, 12};
+constexpr std::uint32_t kFlipH = TileFlipHorizontal, kFlipD = TileFlipDiagonal;
+const std::vector<std::uint32_t> kGround = {1, 2, 3, 4, 5, 0, 7, 2 | kFlipH, 2 | kFlipD | kFlipH, 2 | kFlipD, 11, 12};
 
 class TMXMapInfoTest : public sprite_test::SpriteFixture {
 protected:
