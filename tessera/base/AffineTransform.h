@@ -24,8 +24,11 @@ AffineTransform AffineTransformConcat(const AffineTransform& t1, const AffineTra
 AffineTransform AffineTransformInvert(const AffineTransform& t);
 // The 4x4 GL matrix, column-major (inline: every node's visit makes one).
 inline void AffineTransformToGL(const AffineTransform& t, float* m) {
-    const float columns[16] = {t.a, t.b, 0.0f, 0.0f, t.c, t.d, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, t.tx, t.ty, 0.0f, 1.0f};
-    for (int i = 0; i < 16; ++i) m[i] = columns[i];
+    // Column by column: (a, b), (c, d), the z axis, (tx, ty) as translation.
+    m[0] = t.a, m[1] = t.b, m[2] = 0.0f, m[3] = 0.0f;
+    m[4] = t.c, m[5] = t.d, m[6] = 0.0f, m[7] = 0.0f;
+    m[8] = 0.0f, m[9] = 0.0f, m[10] = 1.0f, m[11] = 0.0f;
+    m[12] = t.tx, m[13] = t.ty, m[14] = 0.0f, m[15] = 1.0f;
 }
 
 }  // namespace tessera
