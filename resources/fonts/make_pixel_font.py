@@ -2,8 +2,10 @@
 """Writes the client's bitmap font: pixel.fnt and its page pixel.png, a 5 x 7 dot font drawn four
 pixels to the dot (white on transparent), upper-case letters, digits and a little punctuation."""
 import os
-import struct
-import zlib
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+from pngwrite import png  # noqa: E402
 
 here = os.path.dirname(os.path.abspath(__file__))
 
@@ -48,15 +50,8 @@ def inked(x, y):
 
 
 def write_png(path, width, height):
-    rows = b"".join(b"\x00" + b"".join(b"\xff\xff\xff\xff" if inked(x, y) else b"\0\0\0\0" for x in range(width))
-                    for y in range(height))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
     with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
-                chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
+        f.write(png(width, height, lambda x, y: (255, 255, 255, 255) if inked(x, y) else (0, 0, 0, 0)))
 
 
 write_png(os.path.join(here, "pixel.png"), PAGE_W, PAGE_H)

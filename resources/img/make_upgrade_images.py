@@ -13,7 +13,10 @@ TROUGH, the ring RING. Run it again after changing anything here and commit the 
 import math
 import os
 import struct
-import zlib
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+from pngwrite import png_rgba  # noqa: E402
 
 here = os.path.join(os.path.dirname(os.path.abspath(__file__)), "upgrade")
 
@@ -29,14 +32,8 @@ FILL_SHADE = (200, 132, 16)
 
 def write_png(path, width, height, rgba):
     """rgba: a bytes-like of width * height * 4, top row first."""
-    rows = b"".join(b"\0" + bytes(rgba[y * width * 4:(y + 1) * width * 4]) for y in range(height))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
     with open(path, "wb") as out:
-        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
-                  chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
+        out.write(png_rgba(width, height, rgba))
 
 
 def coverage(inside, x, y, samples=4):
