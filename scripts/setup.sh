@@ -6,7 +6,7 @@ set -euo pipefail
 
 PACKAGES=(
   # build tools
-  build-essential cmake ninja-build pkg-config ccache
+  build-essential cmake ninja-build pkg-config ccache mold
   # engine dependencies
   libmozjs-102-dev libssl-dev libcurl4-openssl-dev libwebp-dev libwebsockets-dev
   libchipmunk-dev libtinyxml2-dev libminizip-dev uthash-dev zlib1g-dev libsqlite3-dev

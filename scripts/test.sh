@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test.
 #   scripts/test.sh [ctest arguments...]
-# BUILD_DIR (default build) and VORTA_SANITIZE=1 (an ASan + UBSan build in build-asan) are honoured.
+# BUILD_DIR (default build) and VORTA_SANITIZE=1 (an ASan + UBSan build in build-asan, without the
+# benchmarks: they measure nothing under the sanitizers) are honoured.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 if [ "${VORTA_SANITIZE:-0}" = "1" ]; then
   BUILD_DIR="${BUILD_DIR:-build-asan}"
-  EXTRA=(-DVORTA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
+  EXTRA=(-DVORTA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DVORTA_BUILD_BENCH=OFF)
 else
   BUILD_DIR="${BUILD_DIR:-build}"
   EXTRA=()

@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "extensions/network/TlsSettings.h"
 #include "os/foundation/Settings.h"
 #include "tessera/base/Object.h"
 #include "tessera/director/Director.h"
@@ -26,12 +27,11 @@ namespace tessera::extension {
 
 namespace {
 
-constexpr const char* kCaFileSetting = "net.caFile";
 constexpr const char* kLowSpeedLimitSetting = "update.lowSpeedLimit";
 constexpr const char* kLowSpeedTimeSetting = "update.lowSpeedTime";
 constexpr const char* kPackageDigestsSetting = "update.packageSha256";
 // Packages carry code that runs first: nothing but TLS may fetch them.
-constexpr const char* kAllowedProtocols = "https";
+constexpr const char* kPackageProtocols = "https";
 constexpr size_t kCopyBufferSize = 8192;
 constexpr size_t kNameBufferSize = 512;
 
@@ -135,7 +135,7 @@ struct AssetsManager::Transfer {
         long lowSpeedLimit = static_cast<long>(os::Settings::instance().getInt(kLowSpeedLimitSetting, 1));
         long lowSpeedTime = static_cast<long>(os::Settings::instance().getInt(kLowSpeedTimeSetting, 30));
         bool ok = curl_easy_setopt(handle, CURLOPT_URL, url.c_str()) == CURLE_OK &&
-                  curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, kAllowedProtocols) == CURLE_OK &&
+                  curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, kPackageProtocols) == CURLE_OK &&
                   curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
                   curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
                   curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK &&

@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "extensions/network/TlsSettings.h"
 #include "os/foundation/Settings.h"
 #include "tessera/base/Create.h"
 #include "tessera/director/Director.h"
@@ -17,10 +18,8 @@ namespace {
 
 HttpClient* s_instance = nullptr;
 
-// The CA bundle that verifies servers; empty means libcurl's built-in system bundle.
-constexpr const char* kCaFileSetting = "net.caFile";
 // Scripts hand their URLs to this client: nothing but the web may be reached, redirects included.
-constexpr const char* kAllowedProtocols = "http,https";
+constexpr const char* kWebProtocols = "http,https";
 
 // Appends what libcurl hands over and takes all of it.
 size_t appendBytes(char* data, size_t size, size_t count, void* userdata) {
@@ -61,8 +60,8 @@ public:
         setOption(CURLOPT_SSL_VERIFYHOST, 2L);
         if (!caFile.empty() && !setOption(CURLOPT_CAINFO, caFile.c_str())) return false;
         setOption(CURLOPT_NOSIGNAL, 1L);
-        if (!setOption(CURLOPT_PROTOCOLS_STR, kAllowedProtocols)) return false;
-        if (!setOption(CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols)) return false;
+        if (!setOption(CURLOPT_PROTOCOLS_STR, kWebProtocols)) return false;
+        if (!setOption(CURLOPT_REDIR_PROTOCOLS_STR, kWebProtocols)) return false;
         if (!request->getHeaders().empty()) {
             for (const std::string& line : request->getHeaders()) {
                 curl_slist* list = curl_slist_append(_headers, line.c_str());

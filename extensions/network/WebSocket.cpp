@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "extensions/network/TlsSettings.h"
 #include "extensions/network/WsThreadHelper.h"
 #include "os/foundation/Settings.h"
 #include "tessera/base/Create.h"
@@ -14,8 +15,6 @@ namespace tessera::extension {
 
 namespace {
 
-// The trusted roots of "wss://" (empty: the system's); verification is always on.
-constexpr const char* kCaFileSetting = "net.caFile";
 // Seconds a connection may take to connect and finish its handshake.
 constexpr const char* kHandshakeTimeoutSetting = "websocket.handshakeTimeout";
 constexpr long long kDefaultHandshakeTimeout = 20;

@@ -22,7 +22,7 @@ namespace {
 constexpr unsigned int kCornerBits = 0x4b;
 constexpr float kTwoPi = 6.2831855f;
 
-float clamp01(float value) { return std::min(1.0f, std::max(0.0f, value)); }
+float clampToUnit(float value) { return std::min(1.0f, std::max(0.0f, value)); }
 
 Point lerp(Point a, Point b, Point alpha) {
     return Point(a.x * (1 - alpha.x) + b.x * alpha.x, a.y * (1 - alpha.y) + b.y * alpha.y);
@@ -57,7 +57,7 @@ void ProgressTimer::setPercentage(float percentage) {
     updateProgress();
 }
 
-void ProgressTimer::setMidpoint(const Point& midpoint) { _midpoint = Point(clamp01(midpoint.x), clamp01(midpoint.y)); }
+void ProgressTimer::setMidpoint(const Point& midpoint) { _midpoint = Point(clampToUnit(midpoint.x), clampToUnit(midpoint.y)); }
 
 void ProgressTimer::setType(Type type) {
     if (type == _type) return;
