@@ -56,6 +56,14 @@ set(VORTA_TEST_ENV
   LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0
 )
 
+# Tests run as `<launcher> VAR=VALUE... program args...`; in the sanitizer build the launcher
+# runs a test once more when the leak checker itself crashed at its exit.
+if(VORTA_SANITIZE)
+  set(VORTA_TEST_LAUNCHER sh ${CMAKE_SOURCE_DIR}/tests/support/test-launcher.sh)
+else()
+  set(VORTA_TEST_LAUNCHER env)
+endif()
+
 # One GoogleTest executable from every .cpp of the calling folder, each test case its own CTest test.
 function(vorta_gtest name)
   cmake_parse_arguments(A "" "" "LIBS;SOURCES;EXCLUDE" ${ARGN})
@@ -73,8 +81,8 @@ function(vorta_gtest name)
   target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
   include(GoogleTest)
   # The discovered tests' properties lose list separators (only the first variable of an
-  # ENVIRONMENT list would arrive), so the environment comes from `env` as the test launcher.
-  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "env;${VORTA_TEST_ENV}")
+  # ENVIRONMENT list would arrive), so the environment goes through the test launcher.
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${VORTA_TEST_LAUNCHER};${VORTA_TEST_ENV}")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iostream>
 #include <string>
 
 #include "os/foundation/Paths.h"
@@ -11,11 +13,19 @@
 namespace {
 
 // Runs the client with the update check skipped (no test reaches a real patch server); its
-// output goes to `output` when given.
-int runClient(const std::string& args, const std::string& output = "/dev/null") {
+// output goes to `output` when given, else to a file of its own. A run that does not end with 0
+// shows that output in the test's log, so a failure says why the client gave up.
+int runClient(const std::string& args, std::string output = "") {
+  vorta::test::TempDir own;
+  if (output.empty()) output = own.file("client.log");
   std::string cmd = std::string("VORTA_UPDATE_SKIP=true '") + VORTA_CLIENT_EXE + "' " + args + " >'" + output + "' 2>&1";
   int status = std::system(cmd.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  int rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (rc != 0) {
+    std::ifstream in(output);
+    std::cerr << "client " << args << " ended with " << rc << ":\n" << in.rdbuf() << "\n";
+  }
+  return rc;
 }
 
 TEST(ClientRun, HeadlessRunShowsTheUpdateScreenAndStartsTheBundlesScript) {
