@@ -5,7 +5,8 @@ find_package(Threads REQUIRED)
 
 set(VORTA_WARNINGS -Wall -Wextra)
 if(VORTA_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
+  # An undefined-behaviour report ends the program like an ASan report does, so it fails its test.
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
@@ -51,8 +52,14 @@ set(VORTA_TEST_ENV
   VORTA_SOURCE_DIR=${CMAKE_SOURCE_DIR}
   VORTA_TEST_OUTPUT=${VORTA_TEST_OUTPUT}
   # Leaks fail the sanitizer build; the suppressions (each explained in the file) cover only what
-  # the runtimes themselves keep until exit.
-  ASAN_OPTIONS=detect_leaks=1
+  # the runtimes themselves keep until exit. The runtime's interception of __tls_get_addr is off:
+  # it guesses the bounds of a dynamic TLS block from a glibc 2.19 header, and where a block
+  # begins 16 bytes past a page boundary (one in 64 of the small ones) it reads ASan's own chunk
+  # header as one, so the leak checker's tracer crashed scanning nonsense (see
+  # tests/support/sanitizer/DynamicTlsLeakCheck.cpp). The blocks are still scanned: the leak
+  # checker counts every allocation of the dynamic linker as reachable.
+  ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0
+  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
   LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0
 )
 

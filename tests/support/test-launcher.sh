@@ -1,9 +1,11 @@
 #!/bin/sh
 # Test launcher of the sanitizer build: test-launcher.sh VAR=VALUE... program [args...]
 # Runs the test with that environment. When the test fails because LeakSanitizer's own thread
-# crashed while it scanned for leaks at exit ("Tracer caught signal 11", now and then on a loaded
-# two-core machine), the check found nothing either way: the test runs once more, and that run's
-# result is the test's. Any other failure, leak reports included, stands as it is.
+# crashed while it scanned for leaks at exit ("Tracer caught signal 11"), the check found nothing
+# either way: the test runs once more, and that run's result is the test's. Any other failure,
+# leak reports included, stands as it is. The known cause of such crashes, the runtime's misread
+# of a dynamic TLS block, is switched off in the tests' environment (cmake/VorTa.cmake); the rerun
+# stays for a crash of the checker that nobody has explained yet, and says so in the log.
 # The test's standard error is passed on once the test has ended (after its standard output).
 err=$(mktemp) || exit 1
 env "$@" 2>"$err"

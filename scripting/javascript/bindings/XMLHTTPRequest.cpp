@@ -75,7 +75,8 @@ constexpr const char* kSetterCall = "Invalid setter call for property %s";
 
 // The stored bytes up to the first NUL as a script string.
 bool bytesToString(JSContext* cx, const char* bytes, size_t length, JS::MutableHandleValue out) {
-    size_t text = strnlen(bytes, length);
+    // An empty body's storage may be null, which strnlen must not be given even for no bytes.
+    size_t text = length == 0 ? 0 : strnlen(bytes, length);
     JSString* string = JS_NewStringCopyUTF8N(cx, JS::UTF8Chars(bytes, text));
     if (string == nullptr) {
         JS_ClearPendingException(cx);
