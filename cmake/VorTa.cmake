@@ -3,7 +3,12 @@ include_guard(GLOBAL)
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 
+option(VORTA_WERROR "Turn warnings in the project's own code into errors (CI)" OFF)
 set(VORTA_WARNINGS -Wall -Wextra)
+if(VORTA_WERROR)
+  # Only what our targets compile: the system's headers come in as -isystem and warn not at all.
+  list(APPEND VORTA_WARNINGS -Werror)
+endif()
 if(VORTA_SANITIZE)
   # An undefined-behaviour report ends the program like an ASan report does, so it fails its test.
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)

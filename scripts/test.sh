@@ -2,7 +2,8 @@
 # Installs what is missing, builds everything and runs every test.
 #   scripts/test.sh [ctest arguments...]
 # BUILD_DIR (default build) and VORTA_SANITIZE=1 (an ASan + UBSan build in build-asan, without the
-# benchmarks: they measure nothing under the sanitizers) are honoured.
+# benchmarks: they measure nothing under the sanitizers) are honoured; VORTA_WERROR=1 (CI) turns
+# warnings in the project's own code into errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -12,6 +13,11 @@ if [ "${VORTA_SANITIZE:-0}" = "1" ]; then
 else
   BUILD_DIR="${BUILD_DIR:-build}"
   EXTRA=()
+fi
+if [ "${VORTA_WERROR:-0}" = "1" ]; then
+  EXTRA+=(-DVORTA_WERROR=ON)
+else
+  EXTRA+=(-DVORTA_WERROR=OFF)
 fi
 JOBS="${JOBS:-$(nproc)}"
 cmake -S . -B "$BUILD_DIR" -G Ninja "${EXTRA[@]}" >/dev/null

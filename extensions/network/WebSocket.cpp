@@ -59,7 +59,11 @@ WebSocket::Address WebSocket::parseUrl(const std::string& url) {
     // The port comes from the authority alone: a colon in the path is no port.
     size_t slash = rest.find('/');
     std::string authority = rest.substr(0, slash);
-    address.path = slash == std::string::npos ? "/" : "/" + rest.substr(slash + 1);
+    // Built in a string of its own and moved in: joining or assigning a literal into the member
+    // makes GCC 12's optimiser warn of an overlapping copy that cannot happen (-Wrestrict).
+    std::string path(1, '/');
+    if (slash != std::string::npos) path.append(rest, slash + 1);
+    address.path = std::move(path);
     size_t colon = authority.find(':');
     if (colon != std::string::npos) {
         address.port = std::atoi(authority.c_str() + colon + 1);
