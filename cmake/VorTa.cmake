@@ -59,8 +59,9 @@ set(VORTA_TEST_ENV
   # Leaks fail the sanitizer build; the suppressions (each explained in the file) cover only what
   # the runtimes themselves keep until exit. The runtime's interception of __tls_get_addr is off:
   # it guesses the bounds of a dynamic TLS block from a glibc 2.19 header, and where a block
-  # begins 16 bytes past a page boundary (one in 64 of the small ones) it reads ASan's own chunk
-  # header as one, so the leak checker's tracer crashed scanning nonsense (see
+  # begins 16 bytes past a page boundary it reads ASan's own chunk header as one, so the leak
+  # checker's tracer crashed scanning nonsense (LLVM's block, which Mesa's llvmpipe allocates in
+  # every test that draws, lands there in about one process of 256; see
   # tests/support/sanitizer/DynamicTlsLeakCheck.cpp). The blocks are still scanned: the leak
   # checker counts every allocation of the dynamic linker as reachable.
   ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0

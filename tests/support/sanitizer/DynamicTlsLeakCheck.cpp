@@ -2,9 +2,10 @@
 // boundary. GCC 12's sanitizer runtime, when it intercepts __tls_get_addr, takes such a block for
 // one with glibc 2.19's header in front of it and later scans the range that "header" names; on
 // glibc 2.36 those 16 bytes are the allocator's own chunk header, the range is nonsense and the
-// leak checker's tracer crashes ("Tracer caught signal 11"). It happens to about one block in 64
-// of that size, so a test program crashed now and then; this one places the block there on
-// purpose. Run as: DynamicTlsLeakCheck <path of the DynamicTlsBlock library>
+// leak checker's tracer crashes ("Tracer caught signal 11"). Left to chance, a small block lands
+// there in one process of 64 to 256 (by its chunk size), so test programs crashed now and then;
+// this one places the block there on purpose.
+// Run as: DynamicTlsLeakCheck <path of the DynamicTlsBlock library>
 #include <dlfcn.h>
 
 #include <cstdint>
