@@ -229,7 +229,10 @@ void LabelBMFont::breakLines() {
             continue;
         }
         const float right = sprite->getPosition().x * sx + halfWidth;
-        if (right - startOfLine <= _width) {
+        // A glyph wider than the whole width stays on the line it starts: moving it to a new
+        // line would only meet it there again.
+        const bool lineHasNothingYet = lastWord.empty() && (multiline.empty() || multiline.back() == kNewline);
+        if (right - startOfLine <= _width || (_lineBreakWithoutSpaces && lineHasNothingYet)) {
             lastWord.push_back(c);
             ++i;
             continue;

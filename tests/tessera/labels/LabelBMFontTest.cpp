@@ -118,6 +118,31 @@ TEST_F(LabelBMFontTest, BreaksLinesByWordsOrAtTheGlyph) {
     EXPECT_EQ(laidOut(glyphs), "abcd\nefgh\nijkl");
 }
 
+TEST_F(LabelBMFontTest, AGlyphWiderThanTheWidthEndsUpAloneOnItsLine) {
+    // 10-point glyphs in a label 5 points wide: breaking ends, and every glyph starts a line.
+    struct Case {
+        const char* text;
+        bool withoutSpaces;
+        const char* laidOut;
+    };
+    for (const Case& c : {Case{"abc", true, "a\nb\nc"}, Case{"a b c", true, "a \nb \nc"},
+                          Case{"a b c", false, "a\nb\nc"}, Case{"ab\ncd", true, "a\nb\nc\nd"}}) {
+        SCOPED_TRACE(std::string(c.text) + (c.withoutSpaces ? " without spaces" : " by words"));
+        LabelBMFont* label = LabelBMFont::create(c.text, kFont, 5);
+        ASSERT_NE(label, nullptr);
+        label->setLineBreakWithoutSpace(c.withoutSpaces);
+        ASSERT_EQ(laidOut(label), c.laidOut);
+        const std::string text = laidOut(label);
+        float lastY = 1e9f;
+        for (size_t k = 0; k < text.size(); ++k) {
+            if (text[k] == '\n' || text[k] == ' ') continue;
+            EXPECT_FLOAT_EQ(x(label, static_cast<int>(k)), 6) << k;
+            EXPECT_LT(y(label, static_cast<int>(k)), lastY) << k;
+            lastY = y(label, static_cast<int>(k));
+        }
+    }
+}
+
 TEST_F(LabelBMFontTest, RightAlignmentEndsEveryLineAtTheContentWidth) {
     LabelBMFont* label = LabelBMFont::create("ab\nabcd", kFont, kLabelAutomaticWidth, TextHAlignment::RIGHT);
     ASSERT_NE(label, nullptr);
