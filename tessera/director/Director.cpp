@@ -470,6 +470,15 @@ void Director::popToSceneStackLevel(int level) {
 
 void Director::end() { _purgeDirectorInNextLoop = true; }
 
+void Director::purgeCachedData() {
+    LabelBMFont::purgeCachedData();
+    if (_openGLView) {
+        SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
+        TextureCache::getInstance()->removeUnusedTextures();
+    }
+    FileUtils::getInstance()->purgeCachedEntries();
+}
+
 void Director::setNextScene() {
     bool runningIsTransition = dynamic_cast<TransitionScene*>(_runningScene.get()) != nullptr;
     bool nextIsTransition = dynamic_cast<TransitionScene*>(_nextScene) != nullptr;

@@ -108,6 +108,9 @@ public:
     void popToSceneStackLevel(int level);
     // The director is purged at the next main-loop pass.
     void end();
+    // Empties the caches without ending the director: the bitmap-font configurations, with a view
+    // the sprite frames and textures nothing else holds, then the full-path cache.
+    void purgeCachedData();
     Scene* getRunningScene() const { return _runningScene; }
     bool isSendCleanupToScene() const { return _sendCleanupToScene; }
     // The scenes on the stack, bottom first.
