@@ -184,12 +184,13 @@ void ProgressTimer::buildRadialVertices() {
     const bool sameCount = count == _vertexData.size();
     if (!sameCount) {
         _vertexData.assign(count, ColoredTexVertex{});
-        applySpriteColor();
         setVertex(0, _midpoint);
         setVertex(1, topMid);
         for (int i = 0; i < index; ++i) setVertex(static_cast<size_t>(i) + 2, cornerAt(i));
     }
     setVertex(count - 1, hit);
+    // The sprite's colour may have been set on the sprite itself since the last rebuild.
+    applySpriteColor();
 }
 
 void ProgressTimer::buildBarVertices() {

@@ -131,6 +131,22 @@ TEST_F(ProgressTimerTest, PercentageAndMidpointAreClampedAndDiscardsWaitForTheNe
     EXPECT_EQ(timer->getVertexData()[3].color, timer->getSprite()->getQuad().tl.colors);
 }
 
+TEST_F(ProgressTimerTest, ARadialRebuildTakesTheSpritesColourEvenWithTheSameVertexCount) {
+    ProgressTimer* timer = makeTimer();
+    timer->setMidpoint(Point(0.5f, 0.5f));
+    timer->setPercentage(5);
+    const size_t count = timer->getVertexData().size();
+    // Set on the sprite itself, then a step within the same segment of the sweep.
+    timer->getSprite()->setColor(Color3B(200, 100, 50));
+    timer->getSprite()->setOpacity(90);
+    timer->setPercentage(10);
+    ASSERT_EQ(timer->getVertexData().size(), count);
+    const Color4B expected = timer->getSprite()->getQuad().tl.colors;
+    EXPECT_EQ(expected.r, 200);
+    EXPECT_EQ(expected.a, 90);
+    for (const ColoredTexVertex& v : timer->getVertexData()) EXPECT_EQ(v.color, expected);
+}
+
 TEST_F(ProgressTimerTest, RotatedSpriteSwapsTheTextureAxesOnly) {
     Texture2D* texture = solidTexture(64, 64);
     Sprite* sprite = Sprite::createWithTexture(texture, Rect(0, 0, 32, 16));
