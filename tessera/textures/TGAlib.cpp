@@ -1,11 +1,13 @@
 #include "tessera/textures/TGAlib.h"
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <utility>
 
+#include "os/gfx/ImageCodec.h"
 #include "tessera/platform/FileUtils.h"
 
 namespace tessera {
@@ -113,9 +115,21 @@ tImageTGA* tgaLoad(const char* filename) {
         info->status = TGA_ERROR_COMPRESSED_FILE;
         return info;
     }
+    // Only whole pixels of one to four bytes; the run-length decoder keeps one pixel in four bytes.
+    const unsigned int depth = info->pixelDepth;
     const unsigned long bytes = imageBytes(info);
-    if (bytes == 0) {
+    if ((depth != 8 && depth != 16 && depth != 24 && depth != 32) || bytes == 0 ||
+        !os::gfx::acceptableImageSize(static_cast<std::uint64_t>(info->width), static_cast<std::uint64_t>(info->height))) {
         info->status = TGA_ERROR_MEMORY;
+        return info;
+    }
+    // The claimed size must fit the file before anything is allocated: raw pixels all lie in it,
+    // and a run-length packet of 1 + pixel bytes stands for at most 128 pixels.
+    const unsigned long data = size - kHeaderSize;
+    const unsigned long pixels = static_cast<unsigned long>(info->width) * static_cast<unsigned long>(info->height);
+    const bool fits = info->type == 10 ? pixels <= data / (1 + depth / 8) * 128 : bytes <= data;
+    if (!fits) {
+        info->status = TGA_ERROR_READING_FILE;
         return info;
     }
     info->imageData = new (std::nothrow) unsigned char[bytes]();

@@ -9,9 +9,11 @@ namespace tessera {
 enum {
     TGA_OK = 0,
     TGA_ERROR_FILE_OPEN = 1,
-    TGA_ERROR_READING_FILE = 2,  // the pixel data is missing
+    TGA_ERROR_READING_FILE = 2,  // the pixel data is missing: the file cannot hold the claimed size
     TGA_ERROR_INDEXED_COLOR = 3,
-    TGA_ERROR_MEMORY = 4,  // a header that cannot be read, sizes that cannot be, or no memory
+    // A header that cannot be read, sizes that cannot be, pixels of other than 8, 16, 24 or 32
+    // bits, more pixels than "gfx.maxImagePixels" allows, or no memory.
+    TGA_ERROR_MEMORY = 4,
     TGA_ERROR_COMPRESSED_FILE = 5,  // any other image type
 };
 

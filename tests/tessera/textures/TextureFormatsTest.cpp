@@ -5,6 +5,8 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "os/foundation/Paths.h"
 #include "tessera/base/Create.h"
@@ -16,6 +18,8 @@
 #include "tessera/textures/TextureCache.h"
 #include "tessera/textures/TextureETC.h"
 #include "tessera/textures/TexturePVR.h"
+#include "tests/support/ScopedSetting.h"
+#include "tests/support/TestSupport.h"
 #include "tests/tessera/textures/TextureTestSupport.h"
 
 using namespace tessera;
@@ -249,9 +253,7 @@ TEST(TGA, FilesLoadToTheirPixelsOrStatus) {
             EXPECT_EQ(tga->pixelDepth, c.depth);
         }
         if (c.pixels.empty()) {
-            if (c.status != TGA_ERROR_READING_FILE) {
-                EXPECT_EQ(tga->imageData, nullptr);
-            }
+            EXPECT_EQ(tga->imageData, nullptr);  // refused before anything was allocated
         } else {
             ASSERT_NE(tga->imageData, nullptr);
             EXPECT_EQ(std::vector<unsigned char>(tga->imageData, tga->imageData + c.pixels.size()), c.pixels);
@@ -274,6 +276,67 @@ TEST(TGA, FilesLoadToTheirPixelsOrStatus) {
     EXPECT_EQ(info.width, 4);
     EXPECT_EQ(info.height, 3);
     EXPECT_EQ(info.flipped, 1);
+}
+
+// Crafted headers: refused from what they claim, before any pixel buffer exists.
+TEST(TGA, CraftedHeadersAreRefusedBeforeAnyAllocation) {
+    auto header = [](unsigned char type, int width, int height, unsigned char depth) {
+        std::string bytes(18, '\0');
+        bytes[2] = static_cast<char>(type);
+        bytes[12] = static_cast<char>(width & 0xff);
+        bytes[13] = static_cast<char>(width >> 8);
+        bytes[14] = static_cast<char>(height & 0xff);
+        bytes[15] = static_cast<char>(height >> 8);
+        bytes[16] = static_cast<char>(depth);
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int status;
+    };
+    const std::string pixels40(5, '\x7f');
+    const Case cases[] = {
+        // A run of two 40-bit pixels: more than a pixel's four bytes.
+        {"run of 40-bit pixels", header(10, 2, 1, 40) + "\x81" + pixels40, TGA_ERROR_MEMORY},
+        {"raw 40-bit pixels", header(2, 1, 1, 40) + pixels40, TGA_ERROR_MEMORY},
+        {"12-bit pixels", header(2, 2, 1, 12) + std::string(3, '\0'), TGA_ERROR_MEMORY},
+        // Nearly 2 GiB claimed by a bare header: more pixels than images may have.
+        {"2 GiB header alone", header(2, 32767, 16383, 32), TGA_ERROR_MEMORY},
+        // 256 MiB within the pixel cap claimed by a bare header, raw and run-length encoded.
+        {"raw header alone", header(2, 8192, 8192, 32), TGA_ERROR_READING_FILE},
+        {"run-length header alone", header(10, 8192, 8192, 32), TGA_ERROR_READING_FILE},
+        // 129 pixels need two run-length packets.
+        {"one packet for 129 pixels", header(10, 129, 1, 24) + "\xff" + std::string(3, '\x10'), TGA_ERROR_READING_FILE},
+    };
+    vorta::test::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tImageTGA* tga = tgaLoad(dir.write("crafted.tga", c.bytes).c_str());
+        ASSERT_NE(tga, nullptr);
+        EXPECT_EQ(tga->status, c.status);
+        EXPECT_EQ(tga->imageData, nullptr);
+        tgaDestroy(tga);
+    }
+    // Under a smaller cap: whole data over it is refused; at it, and 128 pixels from one packet, load.
+    vorta::test::ScopedSetting cap("gfx.maxImagePixels", 190);
+    const std::pair<std::string, int> capped[] = {
+        {header(2, 20, 10, 24) + std::string(600, '\x10'), TGA_ERROR_MEMORY},
+        {header(2, 19, 10, 24) + std::string(570, '\x10'), TGA_OK},
+        {header(10, 128, 1, 24) + "\xff" + std::string(3, '\x10'), TGA_OK},
+    };
+    for (const auto& [bytes, status] : capped) {
+        tImageTGA* tga = tgaLoad(dir.write("capped.tga", bytes).c_str());
+        ASSERT_NE(tga, nullptr);
+        EXPECT_EQ(tga->status, status);
+        if (status == TGA_OK) {
+            ASSERT_NE(tga->imageData, nullptr);
+            EXPECT_EQ(tga->imageData[tga->width * tga->height * 3 - 1], 0x10);
+        } else {
+            EXPECT_EQ(tga->imageData, nullptr);
+        }
+        tgaDestroy(tga);
+    }
 }
 
 }  // namespace
