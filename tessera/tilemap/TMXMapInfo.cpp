@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -43,6 +44,12 @@ float floatAttribute(const char** attributes, const char* name) {
 int truncated(float value) { return std::isfinite(value) && std::fabs(value) < 2.0e9f ? static_cast<int>(value) : 0; }
 
 std::string decimal(int value) { return std::to_string(value); }
+
+// A sum of the file's coordinates and offsets, taken wide and held to the int range: the numbers
+// are valid, only their sum may not fit.
+int saturated(long long value) {
+    return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 template <typename T>
 T* lastOf(Array* array) {
@@ -243,11 +250,12 @@ void TMXMapInfo::startObject(const char** attributes) {
         object->setObject(String::create(attributeValue(attributes, key)), key);
     }
     const Point& offset = group->getPositionOffset();
-    int x = intAttribute(attributes, "x") + truncated(offset.x);
+    const int x = saturated(static_cast<long long>(intAttribute(attributes, "x")) + truncated(offset.x));
     object->setObject(String::create(decimal(x)), "x");
     // The editor's y runs down to the object's top edge; the engine's runs up to its bottom edge.
-    int y = truncated(_mapSize.height * _tileSize.height) - (truncated(offset.y) + intAttribute(attributes, "y")) -
-            intAttribute(attributes, "height");
+    const int y = saturated(static_cast<long long>(truncated(_mapSize.height * _tileSize.height)) -
+                            (static_cast<long long>(truncated(offset.y)) + intAttribute(attributes, "y")) -
+                            intAttribute(attributes, "height"));
     object->setObject(String::create(decimal(y)), "y");
     group->getObjects()->addObject(object);
     _parentElement = TMXPropertyObject;
@@ -290,10 +298,10 @@ void TMXMapInfo::startPolygon(const char** attributes) {
         // "x,y"; a point text without a comma has no y.
         std::size_t comma = pointText.find(',');
         std::string xText(pointText.substr(0, comma));
-        point->setObject(String::create(decimal(std::atoi(xText.c_str()) + truncated(offset.x))), "x");
+        point->setObject(String::create(decimal(saturated(static_cast<long long>(std::atoi(xText.c_str())) + truncated(offset.x)))), "x");
         if (comma != std::string_view::npos) {
             std::string yText(pointText.substr(comma + 1));
-            point->setObject(String::create(decimal(std::atoi(yText.c_str()) + truncated(offset.y))), "y");
+            point->setObject(String::create(decimal(saturated(static_cast<long long>(std::atoi(yText.c_str())) + truncated(offset.y)))), "y");
         }
         points->addObject(point);
     }

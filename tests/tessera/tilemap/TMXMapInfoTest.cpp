@@ -128,6 +128,46 @@ TEST_F(TMXMapInfoTest, ObjectsGetUpwardYTheGroupOffsetPolygonsAndProperties) {
     EXPECT_EQ(none->count(), 0u);
 }
 
+TEST_F(TMXMapInfoTest, CoordinateSumsBeyondTheIntRangeAreHeldAtItsEnds) {
+    // Valid ints whose sums with the group offsets (here +-32) and the map height (32) do not fit.
+    const std::string groups =
+        "<objectgroup name=\"up\" x=\"1\" y=\"1\">"
+        "<object name=\"a\" x=\"2147483647\" y=\"2147483647\" height=\"2147483647\">"
+        "<polygon points=\"2147483647,2147483647 5,6\"/></object>"
+        "<object name=\"b\" x=\"0\" y=\"-2147483648\" height=\"-2147483648\"/></objectgroup>"
+        "<objectgroup name=\"down\" x=\"-1\" y=\"-1\">"
+        "<object name=\"c\" x=\"-2147483648\" y=\"0\" height=\"0\">"
+        "<polygon points=\"-2147483648,-2147483648\"/></object></objectgroup>";
+    TMXMapInfo* info =
+        TMXMapInfo::createWithXML(mapXml("orthogonal", 1, 1, 32, 32, {{"l", {1}}}, groups).c_str(), fixtureDir().c_str());
+    ASSERT_NE(info, nullptr);  // the map still loads
+    ASSERT_EQ(info->getObjectGroups()->count(), 2u);
+    auto* up = static_cast<TMXObjectGroup*>(info->getObjectGroups()->getObjectAtIndex(0));
+    auto* down = static_cast<TMXObjectGroup*>(info->getObjectGroups()->getObjectAtIndex(1));
+    const std::string max = "2147483647", min = "-2147483648";
+    struct Case {
+        Dictionary* dictionary;
+        std::string x, y;
+    };
+    auto point = [](TMXObjectGroup* group, const char* object, unsigned int i) {
+        return static_cast<Dictionary*>(
+            static_cast<Array*>(group->getObject(object)->objectForKey("points"))->getObjectAtIndex(i));
+    };
+    const Case cases[] = {
+        {up->getObject("a"), max, min},  // y: 32 - (32 + max) - max
+        {up->getObject("b"), "32", max},  // y: 32 - (32 + min) - min
+        {down->getObject("c"), min, "64"},
+        {point(up, "a", 0), max, max},
+        {point(up, "a", 1), "37", "38"},
+        {point(down, "c", 0), min, min},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        EXPECT_EQ(text(c.dictionary, "x"), c.x);
+        EXPECT_EQ(text(c.dictionary, "y"), c.y);
+    }
+}
+
 TEST_F(TMXMapInfoTest, TheGzipFlagStaysSetSoALaterPlainLayerFailsToInflate) {
     TMXMapInfo* info = TMXMapInfo::create(fixture("sticky.tmx").c_str());
     ASSERT_NE(info, nullptr);
