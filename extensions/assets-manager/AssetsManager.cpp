@@ -13,6 +13,8 @@
 #include <deque>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "extensions/network/TlsSettings.h"
@@ -111,6 +113,32 @@ bool isEmptyArchive(const std::string& path) {
     auto u16 = [&](int at) { return record[at] | (record[at + 1] << 8); };
     return record[0] == 'P' && record[1] == 'K' && record[2] == 5 && record[3] == 6 && u16(8) == 0 &&
            u16(10) == 0 && size == 22 + u16(20);
+}
+
+// The current entry's name; false when it cannot be read or is longer than 511 bytes.
+bool readEntryName(unzFile zip, std::string& name) {
+    char nameBuffer[kNameBufferSize];
+    unz_file_info64 info;
+    if (unzGetCurrentFileInfo64(zip, &info, nameBuffer, sizeof nameBuffer, nullptr, 0, nullptr, 0) != UNZ_OK)
+        return false;
+    if (info.size_filename >= kNameBufferSize) return false;
+    name.assign(nameBuffer, info.size_filename);
+    return true;
+}
+
+// The name without empty and "." components: "./a//b" and "a/b" are one file.
+std::string withoutDotComponents(const std::string& name) {
+    std::string out;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t slash = name.find('/', start);
+        size_t end = slash == std::string::npos ? name.size() : slash;
+        std::string component = name.substr(start, end - start);
+        if (!component.empty() && component != ".") out += (out.empty() ? "" : "/") + component;
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return out;
 }
 
 }  // namespace
@@ -383,15 +411,24 @@ bool AssetsManager::unpackPackage() {
         unzClose(zip);
         return true;
     }
+    // Every name is checked before the first file is written, so a refused package writes
+    // nothing. Refused: unreadable or too long, outside the storage folder, or the package itself
+    // (it is still being read).
+    std::vector<std::string> names;
+    for (ZPOS64_T i = 0; i < global.number_entry; ++i) {
+        std::string name;
+        if (!readEntryName(zip, name)) return fail();
+        if (name.find('\0') != std::string::npos || !isSafeEntryName(name) ||
+            withoutDotComponents(name) == kTemporaryPackage)
+            return fail();
+        names.push_back(std::move(name));
+        if (i + 1 < global.number_entry && unzGoToNextFile(zip) != UNZ_OK) return fail();
+    }
+    if (unzGoToFirstFile(zip) != UNZ_OK) return fail();
+
     std::vector<char> buffer(kCopyBufferSize);
     for (ZPOS64_T i = 0; i < global.number_entry; ++i) {
-        char nameBuffer[kNameBufferSize];
-        unz_file_info64 info;
-        if (unzGetCurrentFileInfo64(zip, &info, nameBuffer, sizeof nameBuffer, nullptr, 0, nullptr, 0) != UNZ_OK)
-            return fail();
-        if (info.size_filename >= kNameBufferSize) return fail();
-        const std::string name(nameBuffer, info.size_filename);
-        if (name.find('\0') != std::string::npos || !isSafeEntryName(name)) return fail();
+        const std::string& name = names[static_cast<size_t>(i)];
         const std::string target = _storageDir + name;
         if (name.back() == '/') {
             if (!makeUpdateDirectory(target)) return fail();

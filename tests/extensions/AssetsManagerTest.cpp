@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -351,6 +353,23 @@ TEST_F(AssetsManagerTest, FailuresReportTheirCodeAndKeepTheInstalledUpdate) {
          [](PatchServer& s) { s.setFile("4_3.zip", buildZip({{std::string(200, 'n') + "/" + std::string(200, 'm') + "/" + std::string(110, 'k'), "x"}})); },
          3},
         {"digest not listed", [](PatchServer&) {}, 3},
+        // Refused names after entries that would have been written: the package writes nothing.
+        {"parent entry after good ones",
+         [](PatchServer& s) {
+             s.setFile("4_3.zip", buildZip({{"first.txt", "1"}, {"dir/", ""}, {"dir/second.txt", "2"}, {"../x", "out"}}));
+         },
+         3},
+        {"512-byte name after a good one",
+         [](PatchServer& s) { s.setFile("4_3.zip", buildZip({{"first.txt", "1"}, {std::string(512, 'n'), "x"}})); }, 3},
+        // An entry over the package being read.
+        {"entry named like the package",
+         [](PatchServer& s) { s.setFile("4_3.zip", buildZip({{"first.txt", "1"}, {AssetsManager::kTemporaryPackage, "junk"}})); },
+         3},
+        {"entry named like the package through ./",
+         [](PatchServer& s) {
+             s.setFile("4_3.zip", buildZip({{std::string(".//") + AssetsManager::kTemporaryPackage, "junk"}, {"first.txt", "1"}}));
+         },
+         3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -378,6 +397,9 @@ TEST_F(AssetsManagerTest, FailuresReportTheirCodeAndKeepTheInstalledUpdate) {
         EXPECT_FALSE(os::fileExists(writable + "x"));
         EXPECT_FALSE(os::fileExists(writable + "y"));
         EXPECT_FALSE(os::fileExists("/abs"));
+        std::vector<std::string> left;
+        for (const auto& entry : std::filesystem::directory_iterator(storage)) left.push_back(entry.path().filename());
+        EXPECT_EQ(left, std::vector<std::string>{"marker.txt"});
     }
 }
 
