@@ -1,6 +1,6 @@
 #include "projects/VorTa/Classes/ClientLaunch.h"
 
-#include "os/foundation/Settings.h"
+#include "os/device/Profile.h"
 #include "os/gl/Context.h"
 #include "tessera/director/Director.h"
 #include "tessera/platform/linux/CCEAGLView.h"
@@ -48,13 +48,10 @@ tessera::Scene* createClientScene() {
 }
 
 tessera::CCEAGLView* openClientView() {
-    auto& settings = os::Settings::instance();
-    float scale = static_cast<float>(settings.getDouble("device.scale", 2.0));
-    float width = static_cast<float>(settings.getInt("device.width", 640));
-    float height = static_cast<float>(settings.getInt("device.height", 960));
+    const os::device::Profile device = os::device::current();
     // The view's frame is in points; its drawable in pixels.
-    tessera::CCEAGLView* view =
-        tessera::CCEAGLView::viewWithFrame(tessera::Rect(0, 0, width / scale, height / scale),
+    tessera::CCEAGLView* view = tessera::CCEAGLView::viewWithFrame(
+        tessera::Rect(0, 0, static_cast<float>(device.widthInPoints()), static_cast<float>(device.heightInPoints())),
                                            tessera::kEAGLColorFormatRGBA8, tessera::CCEAGLView::launchDepthFormat());
     if (!view) return nullptr;
     view->addToWindow();

@@ -28,15 +28,14 @@ enum ClientSceneTag { kClientBackgroundTag = 1, kClientEmblemTag, kClientTitleTa
 // a system-font title above it and a bitmap-font line below it.
 tessera::Scene* createClientScene();
 
-// Opens the platform GL view (RGBA8, the launch depth format) for the device of the settings
-// (device.width and device.height in pixels, device.scale) and puts it in the window. The caller
-// owns it; null when no view could be made.
+// Opens the platform GL view (RGBA8, the launch depth format) for the screen of the device profile
+// (width and height in pixels over its scale) and puts it in the window. The caller owns it; null
+// when no view could be made.
 tessera::CCEAGLView* openClientView();
 
-// Opens the platform GL view for the device of the settings (device.width and device.height in
-// pixels, device.scale), puts it in the window, gives the engine's GL view to the director at
-// 1/60 s a frame, then runs the scene `createScene` makes (once the window size is known) and
-// starts the display link on the main run loop. The caller owns the returned view (null when no
+// Opens the platform GL view for the screen of the device profile, puts it in the window, gives the
+// engine's GL view to the director at 1/60 s a frame, then runs the scene `createScene` makes (once
+// the window size is known) and starts the display link on the main run loop. The caller owns the returned view (null when no
 // view could be made) and runs the loop.
 tessera::CCEAGLView* launchEngine(tessera::Scene* (*createScene)() = createClientScene);
 

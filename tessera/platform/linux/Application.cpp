@@ -1,9 +1,8 @@
 #include "tessera/platform/linux/Application.h"
 
 #include <cstdlib>
-#include <nlohmann/json.hpp>
 
-#include "os/foundation/Settings.h"
+#include "os/device/Profile.h"
 #include "os/foundation/UserDefaults.h"
 #include "tessera/director/CCDirectorCaller.h"
 
@@ -13,10 +12,10 @@ Application* Application::s_sharedApplication = nullptr;
 
 namespace {
 
-// The device's own language when the store has no "AppleLanguages": the setting
-// "device.language", else the locale variables; "C" and "POSIX" are English.
+// The device's own language when the store has no "AppleLanguages": the device profile's, else the
+// locale variables; "C" and "POSIX" are English.
 std::string deviceLanguage() {
-    std::string language = os::Settings::instance().getString("device.language");
+    std::string language = os::device::current().language;
     if (!language.empty()) return language;
     for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = std::getenv(name);
@@ -76,8 +75,7 @@ LanguageType Application::getCurrentLanguage() {
 }
 
 TargetPlatform Application::getTargetPlatform() {
-    return os::Settings::instance().getString("device.idiom", "phone") == "pad" ? TargetPlatform::kTargetIpad
-                                                                              : TargetPlatform::kTargetIphone;
+    return os::device::current().isPad() ? TargetPlatform::kTargetIpad : TargetPlatform::kTargetIphone;
 }
 
 }  // namespace tessera

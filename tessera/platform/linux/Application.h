@@ -22,7 +22,7 @@ public:
     // From the first entry of the user default "AppleLanguages" (the device's language when the
     // store holds none): its language code, zh 1, en 0, fr 2 ... pl 13, anything else 0.
     LanguageType getCurrentLanguage() override;
-    // The tablet idiom (setting "device.idiom" = "pad") is 5, anything else 4.
+    // The tablet idiom of the device profile ("pad") is 5, anything else 4.
     TargetPlatform getTargetPlatform() override;
 
     // The language number of one preferred-language entry ("zh-Hans" -> 1, "pt-PT" -> 10).

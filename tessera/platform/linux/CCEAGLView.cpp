@@ -11,6 +11,7 @@
 #include "os/foundation/Log.h"
 #include "os/foundation/Notification.h"
 #include "os/foundation/RunLoop.h"
+#include "os/device/Profile.h"
 #include "os/foundation/Settings.h"
 #include "os/gl/Context.h"
 #include "os/input/WindowInput.h"
@@ -30,7 +31,7 @@ namespace {
 CCEAGLView* s_sharedView = nullptr;
 constexpr int kMaxTouchesPerCallback = 10;
 
-float mainScreenScale() { return static_cast<float>(os::Settings::instance().getDouble("device.scale", 2.0)); }
+float mainScreenScale() { return static_cast<float>(os::device::current().scale); }
 
 Rect toRect(const os::input::KeyboardRect& r) {
     return Rect(static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.width),

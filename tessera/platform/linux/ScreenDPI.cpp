@@ -1,8 +1,6 @@
 #include "tessera/platform/linux/ScreenDPI.h"
 
-#include <nlohmann/json.hpp>
-
-#include "os/foundation/Settings.h"
+#include "os/device/Profile.h"
 
 namespace tessera {
 
@@ -14,8 +12,8 @@ int computeScreenDPI(double scale, const std::string& idiom) {
 int getScreenDPI() {
     static int dpi = -1;
     if (dpi == -1) {
-        const auto& settings = os::Settings::instance();
-        dpi = computeScreenDPI(settings.getDouble("device.scale", 2.0), settings.getString("device.idiom", "phone"));
+        const os::device::Profile device = os::device::current();
+        dpi = computeScreenDPI(device.scale, device.idiom);
     }
     return dpi;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Screen density in dots per inch, from the device's scale ("device.scale") and interface idiom
-// ("device.idiom": "phone", "pad" or another): the integer part of scale x 163 for a phone,
+// Screen density in dots per inch, from the device profile's scale and interface idiom ("phone",
+// "pad" or another): the integer part of scale x 163 for a phone,
 // 132 for a tablet, 160 for any other idiom.
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "tessera/platform/linux/StatusBarOrientation.h"
 
-#include "os/foundation/Settings.h"
+#include "os/device/Profile.h"
 
 namespace tessera {
 
@@ -10,7 +10,7 @@ int g_orientation = 0;
 
 int getStatusBarOrientation() {
     if (g_orientation != 0) return g_orientation;
-    return static_cast<int>(os::Settings::instance().getInt("device.orientation", kInterfaceOrientationPortrait));
+    return os::device::current().orientation;
 }
 
 void setStatusBarOrientation(int orientation) { g_orientation = orientation; }

@@ -1,7 +1,7 @@
 #pragma once
 // The interface (status-bar) orientation the platform layer turns accelerometer axes and keyboard
 // frames by. It is the application's state; until an application object owns it, it is read from
-// the setting "device.orientation" (default portrait) unless set here.
+// the device profile (default portrait) unless set here.
 namespace tessera {
 
 enum InterfaceOrientation {

@@ -4,7 +4,9 @@
 
 #include "os/device/FreeMemory.h"
 #include "os/device/PhotoAlbum.h"
+#include "os/device/Profile.h"
 #include "os/foundation/Paths.h"
+#include "tests/support/ScopedSetting.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -29,6 +31,34 @@ TEST(FreeMemoryTest, ThisMachineReportsAFigure) {
   auto bytes = os::device::freeMemoryBytes();
   ASSERT_TRUE(bytes);
   EXPECT_GT(*bytes, 0u);
+}
+
+TEST(DeviceProfileTest, ReadsEachDeviceSettingAndSeesLaterChanges) {
+  os::device::Profile phone = os::device::current();
+  EXPECT_EQ(phone.width, 640);
+  EXPECT_EQ(phone.height, 960);
+  EXPECT_DOUBLE_EQ(phone.scale, 2.0);
+  EXPECT_EQ(phone.idiom, "phone");
+  EXPECT_FALSE(phone.isPad());
+  EXPECT_EQ(phone.orientation, 1);
+  EXPECT_DOUBLE_EQ(phone.widthInPoints(), 320);
+  EXPECT_DOUBLE_EQ(phone.heightInPoints(), 480);
+
+  // Values from the environment or a config file may come as text.
+  vorta::test::ScopedSetting width("device.width", "2048");
+  vorta::test::ScopedSetting height("device.height", 1536);
+  vorta::test::ScopedSetting scale("device.scale", "1.5");
+  vorta::test::ScopedSetting idiom("device.idiom", "pad");
+  vorta::test::ScopedSetting language("device.language", "fr-FR");
+  vorta::test::ScopedSetting orientation("device.orientation", 3);
+  os::device::Profile pad = os::device::current();
+  EXPECT_EQ(pad.width, 2048);
+  EXPECT_EQ(pad.height, 1536);
+  EXPECT_DOUBLE_EQ(pad.scale, 1.5);
+  EXPECT_TRUE(pad.isPad());
+  EXPECT_EQ(pad.language, "fr-FR");
+  EXPECT_EQ(pad.orientation, 3);
+  EXPECT_NEAR(pad.heightInPoints(), 1024, 1e-9);
 }
 
 TEST(PhotoAlbumTest, SavesImageCopiesUnderNewNames) {
