@@ -1,0 +1,159 @@
+#pragma once
+// Reference-counted objects with weak references: the base of the value objects (strings,
+// numbers, collections) and of every object the object runtime creates by class name.
+// Retain and release are atomic, so a reference may be handed from one thread to another;
+// a weak reference reads null once its object is destroyed.
+#include <atomic>
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+namespace os {
+
+class Object;
+
+namespace detail {
+// Shared by an object and its weak references; `target` is cleared before the object goes.
+struct WeakBlock {
+  std::mutex mutex;
+  Object* target = nullptr;
+};
+}  // namespace detail
+
+template <class T>
+class Ref;
+
+class Object {
+ public:
+  Object() = default;
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  void retain() const { refs_.fetch_add(1, std::memory_order_relaxed); }
+  // Destroys the object when the last reference goes.
+  void release() const;
+  long retainCount() const { return refs_.load(std::memory_order_relaxed); }
+
+  // The object's text form ("<null>" for the null value, the text of a string, and so on).
+  virtual std::string description() const;
+  // Value equality for value objects; identity for everything else.
+  virtual bool isEqual(const Object& other) const { return this == &other; }
+
+ protected:
+  virtual ~Object();
+
+ private:
+  template <class T>
+  friend class Weak;
+  // Takes a reference unless the object is already on its way out.
+  bool tryRetain() const;
+  std::shared_ptr<detail::WeakBlock> weakBlock() const;
+
+  mutable std::atomic<long> refs_{0};
+  mutable std::mutex weakMutex_;
+  mutable std::shared_ptr<detail::WeakBlock> weak_;
+};
+
+// A strong reference (null or one retain of its object).
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}
+  explicit Ref(T* p) : p_(p) {
+    if (p_) p_->retain();
+  }
+  Ref(const Ref& o) : Ref(o.p_) {}
+  Ref(Ref&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
+  template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+  Ref(const Ref<U>& o) : Ref(o.get()) {}
+  template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+  Ref(Ref<U>&& o) noexcept : p_(o.detach()) {}
+  ~Ref() { reset(); }
+
+  Ref& operator=(Ref o) noexcept {
+    std::swap(p_, o.p_);
+    return *this;
+  }
+
+  // Takes over a reference already counted for `p`.
+  static Ref adopt(T* p) {
+    Ref r;
+    r.p_ = p;
+    return r;
+  }
+
+  void reset() {
+    if (T* p = std::exchange(p_, nullptr)) p->release();
+  }
+  T* detach() { return std::exchange(p_, nullptr); }
+  T* get() const { return p_; }
+  T* operator->() const { return p_; }
+  T& operator*() const { return *p_; }
+  explicit operator bool() const { return p_ != nullptr; }
+
+  template <class U>
+  bool operator==(const Ref<U>& o) const {
+    return p_ == o.get();
+  }
+  bool operator==(std::nullptr_t) const { return p_ == nullptr; }
+
+ private:
+  T* p_ = nullptr;
+};
+
+template <class T, class... Args>
+Ref<T> make(Args&&... args) {
+  return Ref<T>(new T(std::forward<Args>(args)...));
+}
+
+// The object as a T when it is one (null otherwise).
+template <class T, class U>
+T* as(const Ref<U>& r) {
+  return dynamic_cast<T*>(r.get());
+}
+template <class T, class U>
+T* as(U* p) {
+  return dynamic_cast<T*>(p);
+}
+template <class T, class U>
+Ref<T> cast(const Ref<U>& r) {
+  return Ref<T>(dynamic_cast<T*>(r.get()));
+}
+
+// A reference that does not keep its object alive; lock() gives a strong one or null.
+template <class T>
+class Weak {
+ public:
+  Weak() = default;
+  Weak(std::nullptr_t) {}
+  Weak(const Ref<T>& r) : Weak(r.get()) {}
+  explicit Weak(T* p) : ptr_(p) {
+    if (p) block_ = static_cast<const Object*>(p)->weakBlock();
+  }
+
+  Ref<T> lock() const {
+    if (!block_) return nullptr;
+    std::lock_guard<std::mutex> lock(block_->mutex);
+    if (!block_->target || !block_->target->tryRetain()) return nullptr;
+    return Ref<T>::adopt(ptr_);
+  }
+  bool expired() const {
+    if (!block_) return true;
+    std::lock_guard<std::mutex> lock(block_->mutex);
+    return block_->target == nullptr;
+  }
+  void reset() {
+    block_.reset();
+    ptr_ = nullptr;
+  }
+
+ private:
+  std::shared_ptr<detail::WeakBlock> block_;
+  T* ptr_ = nullptr;
+};
+
+}  // namespace os

@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "os/foundation/Paths.h"
+#include "os/values/NumericReading.h"
+#include "os/values/Utf16.h"
+#include "os/values/Value.h"
+#include "os/values/ValueConversion.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using namespace os;
+
+struct Reading {
+  const char* text;
+  std::int32_t intValue;
+  double doubleValue;
+  bool boolValue;
+};
+
+TEST(NumericReadingTest, StringReadingsFollowThePhonesRules) {
+  const Reading table[] = {
+      {"12abc", 12, 12.0, true},   {"  -7", -7, -7.0, true}, {"abc", 0, 0.0, false}, {"1e3", 1, 1000.0, true},
+      {"YES", 0, 0.0, true},       {"y", 0, 0.0, true},      {"0", 0, 0.0, false},   {"no", 0, 0.0, false},
+      {"3.9", 3, 3.9, true},       {"", 0, 0.0, false},      {"+5", 5, 5.0, true},   {" \t\n 8x", 8, 8.0, true},
+      {"0x10", 0, 0.0, false},     {" 007", 7, 7.0, true},   {"-0", 0, 0.0, false},  {"true", 0, 0.0, true},
+      {"1e", 1, 1.0, true},        {".5", 0, 0.5, false},    {"- 3", 0, 0.0, false}, {"1.5e-1", 1, 0.15, true},
+  };
+  for (const auto& r : table) {
+    SCOPED_TRACE(r.text);
+    EXPECT_EQ(intValue(r.text), r.intValue);
+    EXPECT_EQ(integerValue(r.text), r.intValue);
+    EXPECT_DOUBLE_EQ(doubleValue(r.text), r.doubleValue);
+    EXPECT_FLOAT_EQ(floatValue(r.text), static_cast<float>(r.doubleValue));
+    EXPECT_EQ(boolValue(r.text), r.boolValue);
+  }
+}
+
+TEST(NumericReadingTest, IntegerReadingsSaturateAndRealsOverflowToInfinity) {
+  EXPECT_EQ(intValue("99999999999"), std::numeric_limits<std::int32_t>::max());
+  EXPECT_EQ(intValue("-99999999999"), std::numeric_limits<std::int32_t>::min());
+  EXPECT_EQ(intValue("-2147483648"), std::numeric_limits<std::int32_t>::min());
+  EXPECT_EQ(integerValue("99999999999"), 99999999999LL);
+  EXPECT_EQ(integerValue("-9223372036854775809"), std::numeric_limits<std::int64_t>::min());
+  EXPECT_EQ(integerValue("9223372036854775808"), std::numeric_limits<std::int64_t>::max());
+  EXPECT_EQ(doubleValue("1e400"), HUGE_VAL);
+  EXPECT_EQ(doubleValue("-1e400"), -HUGE_VAL);
+  EXPECT_EQ(doubleValue("1e-400"), 0.0);
+  EXPECT_EQ(floatValue("1e39"), HUGE_VALF);
+}
+
+TEST(NumericReadingTest, FuzzEntryHoldsItsInvariantsOnArbitraryBytes) {
+  const std::string seeds[] = {"", "-", "+0", "00000000000000000000001", "9223372036854775807",
+                               "-9223372036854775808", "1e99999999999", "0.000e-5", "\xff\xfe", "  +9e-9999"};
+  for (const auto& s : seeds) fuzzNumericReadings(reinterpret_cast<const std::uint8_t*>(s.data()), s.size());
+  std::mt19937 rng(46);
+  const char alphabet[] = "0123456789+-.eEyYtT \t\nx\x80";
+  for (int round = 0; round < 20000; ++round) {
+    std::string s(rng() % 24, ' ');
+    for (auto& c : s) c = alphabet[rng() % (sizeof alphabet - 1)];
+    fuzzNumericReadings(reinterpret_cast<const std::uint8_t*>(s.data()), s.size());
+  }
+}
+
+TEST(Utf16Test, LengthsAndRangesCountUtf16UnitsAndRoundTripToUtf8) {
+  const std::string text = "a\xF0\x9F\x98\x80\xE4\xB8\xAD";  // a, U+1F600, U+4E2D
+  EXPECT_EQ(utf16Length(text), 4u);
+  EXPECT_EQ(String::make(text)->length(), 4u);
+  Utf16Range r = utf16Find(text, "\xE4\xB8\xAD");
+  EXPECT_EQ(r, (Utf16Range{3, 1}));
+  EXPECT_EQ(utf16Substring(text, r.location, r.length), "\xE4\xB8\xAD");
+  EXPECT_EQ(utf16Substring(text, 1, 2), "\xF0\x9F\x98\x80");
+  EXPECT_EQ(replaceUtf16Range(text, {1, 2}, "bc"), "abc\xE4\xB8\xAD");
+  EXPECT_EQ(replaceUtf16Range(text, {4, 0}, "!"), text + "!");
+  EXPECT_FALSE(utf16Find(text, "z").found());
+  EXPECT_FALSE(utf16Find(text, "").found());
+  EXPECT_EQ(toUtf8(toUtf16(text)), text);
+  // Half a surrogate pair and malformed bytes read as U+FFFD, one per bad sequence.
+  EXPECT_EQ(utf16Substring(text, 1, 1), "\xEF\xBF\xBD");
+  EXPECT_EQ(toUtf16("a\xC0\x80" "b"), u"a\uFFFD\uFFFDb");
+  EXPECT_EQ(utf16Length("\xE4\xB8"), 1u);
+}
+
+TEST(ValueTest, NumberAndValueReadings) {
+  EXPECT_EQ(Number::real(3.9)->intValue(), 3);
+  EXPECT_EQ(Number::real(-3.9)->integerValue(), -3);
+  EXPECT_EQ(Number::real(1e30)->intValue(), std::numeric_limits<std::int32_t>::max());
+  EXPECT_TRUE(Number::real(0.5)->boolValue());
+  EXPECT_EQ(Number::boolean(true)->intValue(), 1);
+  EXPECT_EQ(Number::real(0.5)->description(), "0.5");
+  EXPECT_EQ(Number::real(3)->description(), "3");
+  EXPECT_EQ(Number::boolean(false)->description(), "0");
+
+  Ref<Object> text = String::make("10004");
+  Ref<Object> number = Number::integer(10004);
+  EXPECT_EQ(intValue(text), 10004);
+  EXPECT_EQ(intValue(number), 10004);
+  EXPECT_EQ(intValue(Null::null()), 0);
+  EXPECT_EQ(intValue(Ref<Object>()), 0);
+  EXPECT_FALSE(boolValue(Data::make("1")));
+  EXPECT_EQ(textOf(Null::null()), "<null>");
+  EXPECT_EQ(textOf(number), "10004");
+  EXPECT_EQ(stringOf(number), "");
+  EXPECT_TRUE(valuesEqual(Number::integer(3).get(), Number::real(3.0).get()));
+  EXPECT_FALSE(valuesEqual(String::make("3").get(), Number::integer(3).get()));
+}
+
+TEST(ValueTest, DictionaryKeepsInsertionOrderAndSharesByReference) {
+  auto d = Dictionary::make({{"z", Number::integer(1)}, {"a", String::make("x")}});
+  d->set("m", Null::null());
+  d->set("z", Number::integer(2));  // replaced in place
+  EXPECT_EQ(d->keys(), (std::vector<std::string>{"z", "a", "m"}));
+  EXPECT_EQ(intValue(d->object("z")), 2);
+  d->set("a", nullptr);  // a missing value removes the key
+  EXPECT_EQ(d->keys(), (std::vector<std::string>{"z", "m"}));
+
+  Ref<Dictionary> shared = d;
+  auto copy = d->copy();
+  shared->setText("new", "v");
+  EXPECT_TRUE(d->contains("new"));
+  EXPECT_FALSE(copy->contains("new"));
+  EXPECT_EQ(d->description(), "{\n    z = 2;\n    m = \"<null>\";\n    new = v;\n}");
+
+  auto a = Array::make();
+  a->add(nullptr);
+  EXPECT_EQ(a->count(), 1u);
+  EXPECT_TRUE(as<Null>(a->at(0)));
+  EXPECT_FALSE(a->at(5));
+}
+
+class Tracked final : public Object {
+ public:
+  explicit Tracked(std::atomic<int>& alive) : alive_(alive) { ++alive_; }
+  ~Tracked() override { --alive_; }
+
+ private:
+  std::atomic<int>& alive_;
+};
+
+TEST(ObjectTest, WeakReferenceToADestroyedObjectReadsNull) {
+  std::atomic<int> alive{0};
+  Weak<Tracked> weak;
+  {
+    auto strong = make<Tracked>(alive);
+    weak = Weak<Tracked>(strong);
+    EXPECT_EQ(weak.lock(), strong);
+    EXPECT_EQ(strong->retainCount(), 1);
+  }
+  EXPECT_EQ(alive, 0);
+  EXPECT_TRUE(weak.expired());
+  EXPECT_FALSE(weak.lock());
+}
+
+TEST(ObjectTest, WeakLocksRacingTheLastReleaseNeverSeeADeadObject) {
+  std::atomic<int> alive{0};
+  for (int round = 0; round < 100; ++round) {
+    auto strong = make<Tracked>(alive);
+    Weak<Tracked> weak(strong);
+    std::atomic<bool> go{false};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+      threads.emplace_back([&] {
+        while (!go) std::this_thread::yield();
+        for (int i = 0; i < 50; ++i) {
+          if (auto r = weak.lock()) {
+            EXPECT_GT(r->retainCount(), 0);
+          }
+        }
+      });
+    go = true;
+    strong.reset();
+    for (auto& t : threads) t.join();
+    EXPECT_FALSE(weak.lock());
+  }
+  EXPECT_EQ(alive, 0);
+}
+
+TEST(ValueConversionTest, JsonNullStaysDistinctFromAMissingKeyAndOrderIsKept) {
+  auto root = parseJson(R"({"zeta":1,"alpha":null,"mid":[true,2.5,"s",{"k":-3}]})");
+  auto* d = as<Dictionary>(root);
+  ASSERT_TRUE(d);
+  EXPECT_TRUE(as<Null>(d->object("alpha")));
+  EXPECT_TRUE(d->contains("alpha"));
+  EXPECT_FALSE(d->object("missing"));
+  EXPECT_EQ(d->keys(), (std::vector<std::string>{"zeta", "alpha", "mid"}));
+  auto* mid = as<Array>(d->object("mid"));
+  ASSERT_TRUE(mid);
+  EXPECT_TRUE(as<Number>(mid->at(0))->isBoolean());
+  EXPECT_EQ(serializeJson(root.get()), std::optional<std::string>(R"({"zeta":1,"alpha":null,"mid":[true,2.5,"s",{"k":-3}]})"));
+
+  EXPECT_FALSE(parseJson(""));
+  EXPECT_FALSE(parseJson("{\"a\":"));
+  EXPECT_FALSE(serializeJson(Data::make("x").get()));
+  EXPECT_FALSE(serializeJson(Number::real(NAN).get()));
+  auto withData = Dictionary::make({{"d", Data::make("x")}});
+  EXPECT_FALSE(serializeJson(withData.get()));
+}
+
+TEST(ValueConversionTest, XmlPlistRoundTripKeepsOrderAndKinds) {
+  auto d = Dictionary::make({{"zeta", String::make("\xE7\x8E\xA9\xE5\xAE\xB6")},
+                             {"alpha", Number::integer(-30)},
+                             {"flag", Number::boolean(true)},
+                             {"ratio", Number::real(0.5)},
+                             {"blob", Data::make(std::string("\0\1", 2))},
+                             {"list", Array::make({String::make("a"), Dictionary::make({{"k", String::make("v")}})})}});
+  auto xml = plistXml(d.get());
+  ASSERT_TRUE(xml);
+  auto back = parsePlist(xml->data(), xml->size());
+  ASSERT_TRUE(back);
+  EXPECT_EQ(as<Dictionary>(back)->keys(), d->keys());
+  EXPECT_TRUE(valuesEqual(back.get(), d.get()));
+  EXPECT_TRUE(as<Number>(as<Dictionary>(back)->object("flag"))->isBoolean());
+
+  // The null value has no property-list form; the writer refuses rather than dropping it.
+  auto withNull = Dictionary::make({{"n", Null::null()}});
+  EXPECT_FALSE(plistXml(withNull.get()));
+  EXPECT_FALSE(parsePlist("not a plist", 11));
+}
+
+TEST(ValueConversionTest, BinaryPlistReadsInDocumentOrderWithDatesLeftOut) {
+  std::string bytes;
+  ASSERT_TRUE(os::readFile(vorta::test::fixturePath("platform/types.bplist"), bytes));
+  auto root = parsePlist(bytes.data(), bytes.size());
+  auto* d = as<Dictionary>(root);
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->keys(), (std::vector<std::string>{"name", "count", "ratio", "flag", "off", "offset", "blob", "frames",
+                                                 "nested"}));
+  EXPECT_EQ(intValue(d->object("offset")), -30);
+  EXPECT_EQ(as<Array>(d->object("frames"))->count(), 3u);
+}
+
+}  // namespace
