@@ -14,7 +14,7 @@
 
 #include "os/foundation/RunLoop.h"
 #include "scripting/javascript/bindings/ScriptingCore.h"
-#include "scripting/javascript/bindings/generated/jsb_tessera_auto.h"
+#include "scripting/javascript/bindings/classes/jsb_tessera_classes.h"
 #include "scripting/javascript/bindings/jsb_frame.h"
 #include "tessera/base/PoolManager.h"
 #include "tessera/base/ScriptEngineManager.h"

@@ -1,5 +1,5 @@
 // The binding frame through a test class: every message, log line, count rule, overload rule,
-// object-argument rule and constructor kind a generated binding has.
+// object-argument rule, constructor kind, property table and registration rule a bound class has.
 #include <regex>
 #include <string>
 #include <vector>
@@ -52,6 +52,9 @@ public:
 class LooseProbe : public Probe {};
 class SealedProbe : public tessera::Object {};
 class Other : public tessera::Object {};
+// Registered only by the test of the registration order.
+class Stray : public tessera::Object {};
+class Orphan : public Stray {};
 
 Probe* Probe::make() {
     auto* p = new Probe();
@@ -99,24 +102,50 @@ const JSFunctionSpec kProbeStatics[] = {
     JS_FS_END,
 };
 
+// Accessor properties over the engine's getter and setter.
+const JSPropertySpec kProbeProperties[] = {
+    JSB_PROP(value, getValue, setValue),
+    JSB_PROP_GET(partner, getPartner),
+    JS_PS_END,
+};
+
 #undef JSB_PREFIX
 
-const JSFunctionSpec kNoMethods[] = {JS_FS_END};
+}  // namespace
+}  // namespace scripting_test
 
-const JSClass kProbeClass = JSB_SCRIPT_CLASS("Probe");
-const JSClass kLooseProbeClass = JSB_SCRIPT_CLASS("LooseProbe");
-const JSClass kSealedProbeClass = JSB_SCRIPT_CLASS("SealedProbe");
-const JSClass kOtherClass = JSB_SCRIPT_CLASS("Other");
+JSB_CLASS(scripting_test::Probe, Probe, {
+    .name = "Probe",
+    .constructor = jsb::standard<scripting_test::Probe>,
+    .methods = scripting_test::kProbeMethods,
+    .statics = scripting_test::kProbeStatics,
+    .properties = scripting_test::kProbeProperties,
+});
+JSB_CLASS(scripting_test::LooseProbe, LooseProbe, {
+    .name = "LooseProbe",
+    .parent = jsb::type<scripting_test::Probe>,
+    .constructor = jsb::placeholder<scripting_test::LooseProbe>,
+});
+JSB_CLASS(scripting_test::SealedProbe, SealedProbe, {.name = "SealedProbe"});
+JSB_CLASS(scripting_test::Other, Other, {.name = "Other", .constructor = jsb::standard<scripting_test::Other>});
+
+// The probes in an order that registers each after its parent, and one that does not.
+#define JSB_PROBE_CLASSES(X) X(Probe) X(LooseProbe) X(SealedProbe) X(Other)
+JSB_CLASS_LIST(kProbeClasses, JSB_PROBE_CLASSES);
+JSB_CLASS(scripting_test::Stray, Stray, {.name = "Stray", .constructor = jsb::standard<scripting_test::Stray>});
+JSB_CLASS(scripting_test::Orphan, Orphan, {
+    .name = "Orphan",
+    .parent = jsb::type<scripting_test::Stray>,
+    .constructor = jsb::standard<scripting_test::Orphan>,
+});
+#define JSB_CHILD_FIRST(X) X(Orphan) X(Stray)
+JSB_CLASS_LIST(kChildFirst, JSB_CHILD_FIRST);
+
+namespace scripting_test {
+namespace {
 
 void registerProbes(JSContext* cx, JS::HandleObject global) {
-    jsb::register_class<Probe>(cx, global, &kProbeClass, jsb::Constructor<Probe>::native,
-                               kProbeMethods, kProbeStatics);
-    jsb::register_class<LooseProbe, Probe>(cx, global, &kLooseProbeClass,
-                                           js_placeholder_constructor<LooseProbe>, kNoMethods);
-    jsb::register_class<SealedProbe>(cx, global, &kSealedProbeClass, jsb_empty_constructor,
-                                     kNoMethods);
-    jsb::register_class<Other>(cx, global, &kOtherClass, jsb::Constructor<Other>::native,
-                               kNoMethods);
+    jsb::register_classes(cx, global, kProbeClasses);
 }
 
 class BindingFrameTest : public ScriptHostTest {
@@ -288,6 +317,48 @@ TEST_F(BindingFrameTest, CtorBindsAScriptSubclassToItsOwnNativeAcrossMoves) {
     tessera::PoolManager::sharedPoolManager()->pop();  // the autoreleased natives die
     tessera::PoolManager::sharedPoolManager()->push();
     EXPECT_EQ(errorOf("k.getValue()"), "Invalid Native Object");
+}
+
+TEST_F(BindingFrameTest, AccessorPropertiesReadAndWriteThroughTheEngine) {
+    JS::RootedObject probe(cx(), objectOf("var p = new Probe(); p"));
+    auto* native = js_proxy_native_as<Probe>(js_proxy_for_jsobject(probe));
+    ASSERT_NE(native, nullptr);
+    evalString("p.value = 41");
+    EXPECT_EQ(native->value, 41);
+    native->value = 42;
+    EXPECT_EQ(evalString("p.value"), "42");
+    // On the prototype, so a subclass's objects and a LooseProbe have them too.
+    EXPECT_EQ(evalString("var d = Object.getOwnPropertyDescriptor(Probe.prototype, 'value');"
+                         "[typeof d.get, typeof d.set, d.enumerable, d.configurable].join()"),
+              "function,function,true,false");
+    EXPECT_EQ(evalString("var l = new LooseProbe(); l.value = 3; l.getValue()"), "3");
+    // The read-only one has no setter: a write changes nothing (an error in strict code).
+    evalString("var q = new Probe(); p.adopt(q); p.partner = null");
+    EXPECT_EQ(evalString("p.partner === q"), "true");
+    EXPECT_EQ(errorOf("'use strict'; p.partner = null"), "setting getter-only property \"partner\"");
+    // Accessors are natives like the others: the same checks and messages.
+    vorta::test::ScopedLogCapture log;
+    EXPECT_EQ(errorOf("Object.getOwnPropertyDescriptor(Probe.prototype, 'value').get.call({})"),
+              "Invalid Native Object");
+    EXPECT_EQ(reports(log), std::vector<std::string>{"js_probe_Probe_getValue: Invalid Native Object"});
+    EXPECT_EQ(errorOf("p.value = Symbol()"), "can't convert symbol to number");
+}
+
+TEST_F(BindingFrameTest, AClassWhoseParentIsNotRegisteredYetIsRefusedWithALogLine) {
+    JS::RootedObject ns(cx(), JS_NewPlainObject(cx()));
+    ASSERT_TRUE(ns);
+    JS::RootedValue nsValue(cx(), JS::ObjectValue(*ns));
+    ASSERT_TRUE(JS_SetProperty(cx(), global(), "late", nsValue));
+    vorta::test::ScopedLogCapture log;
+    jsb::register_classes(cx(), ns, kChildFirst);
+    EXPECT_EQ(log.lines(),
+              std::vector<std::string>{
+                  "Tessera: jsb: class Orphan (scripting_test::(anonymous namespace)::Orphan) not "
+                  "registered: its parent scripting_test::(anonymous namespace)::Stray is not "
+                  "registered before it"});
+    // The walk went on: the parent registered after it; the child is absent, not parentless.
+    EXPECT_EQ(evalString("typeof late.Stray + ',' + typeof late.Orphan"), "function,undefined");
+    EXPECT_EQ(js_find_type_class(TypeTest<Orphan>::s_id()), nullptr);
 }
 
 TEST_F(BindingFrameTest, ClassesRegisterAgainAfterARestart) {

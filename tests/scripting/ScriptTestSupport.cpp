@@ -10,7 +10,7 @@
 
 #include "os/foundation/RunLoop.h"
 #include "os/foundation/Settings.h"
-#include "scripting/javascript/bindings/generated/jsb_tessera_auto.h"
+#include "scripting/javascript/bindings/classes/jsb_tessera_classes.h"
 #include "scripting/javascript/bindings/js_type_class.h"
 #include "tessera/base/PoolManager.h"
 #include "tessera/base/ScriptEngineManager.h"

@@ -3,16 +3,16 @@
 #include <jsapi.h>
 
 #include "scripting/javascript/bindings/XMLHTTPRequest.h"
-#include "scripting/javascript/bindings/generated/jsb_tessera_auto.h"
+#include "scripting/javascript/bindings/classes/jsb_tessera_classes.h"
 #include "scripting/javascript/bindings/js_bindings_system_functions.h"
 #include "scripting/javascript/bindings/jsb_websocket.h"
 
 namespace vorta {
 
-// Every generated engine class into "cc".
+// Every bound engine class into "cc".
 void registerEngineClassBindings(JSContext* cx, JS::Handle<JSObject*> global) { register_all_tessera(cx, global); }
 
-// The generated extension classes in "cc": none are bound yet.
+// The extension classes in "cc": none are bound yet.
 void registerExtensionClassBindings(JSContext*, JS::Handle<JSObject*>) {}
 
 // The extensions' delegate and data-source natives: none are bound yet.

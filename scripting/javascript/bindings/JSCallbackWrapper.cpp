@@ -12,7 +12,6 @@
 #include "scripting/javascript/bindings/ScriptCallGuard.h"
 #include "scripting/javascript/bindings/ScriptingCore.h"
 #include "scripting/javascript/bindings/js_type_class.h"
-#include "scripting/javascript/bindings/js_type_instances.h"
 #include "tessera/base/Array.h"
 #include "tessera/scene/Node.h"
 #include "tessera/scheduler/Scheduler.h"

@@ -12,7 +12,6 @@
 #include "scripting/javascript/bindings/js_manual_conversions.h"
 #include "scripting/javascript/bindings/js_proxy.h"
 #include "scripting/javascript/bindings/js_type_class.h"
-#include "scripting/javascript/bindings/js_type_instances.h"
 #include "tessera/base/Array.h"
 #include "tessera/base/ScriptEvent.h"
 #include "tessera/base/Set.h"

@@ -3,7 +3,12 @@
 #include <js/PropertyAndElement.h>
 #include <jsfriendapi.h>
 
+#include <cxxabi.h>
+
+#include <cstdlib>
 #include <string>
+
+#include "tessera/base/Log.h"
 
 
 namespace jsb::detail {
@@ -96,29 +101,6 @@ bool bind_this(JSContext* cx, JS::CallArgs& args, void* native, tessera::Object*
     return true;
 }
 
-void register_class(JSContext* cx, JS::HandleObject ns, const JSClass* clasp, JSNative constructor,
-                    const JSFunctionSpec* methods, const JSFunctionSpec* statics,
-                    uint32_t type_id, uint32_t parent_type_id) {
-    JS::RootedObject parent(cx);
-    if (parent_type_id != 0) {
-        if (js_type_class* parentType = js_find_type_class(parent_type_id)) {
-            parent = parentType->prototype;
-        }
-    }
-    JS::RootedObject proto(cx, JS_InitClass(cx, ns, parent, clasp, constructor, 0, nullptr,
-                                            methods, nullptr, statics));
-    if (!proto) {
-        return;
-    }
-    // The class property: enumerable and read-only, still deletable and redefinable.
-    JS::RootedValue classObject(cx);
-    if (!JS_GetProperty(cx, ns, clasp->name, &classObject) ||
-        !JS_DefineProperty(cx, ns, clasp->name, classObject, JSPROP_ENUMERATE | JSPROP_READONLY)) {
-        return;
-    }
-    js_register_type_class(type_id, clasp, proto, parent);
-}
-
 }  // namespace jsb::detail
 
 JSObject* jsb::namespace_object(JSContext* cx, JS::HandleObject global, const char* name) {
@@ -153,4 +135,55 @@ bool jsb_empty_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
     }
     JS_ReportErrorUTF8(cx, "%s cannot be constructed", name.c_str());
     return false;
+}
+
+namespace {
+
+// The C++ name of an engine type for a log line ("tessera::Node").
+std::string type_name(const jsb::TypeRef& type) {
+    const char* mangled = type.info != nullptr ? type.info->name() : "?";
+    int status = 0;
+    char* readable = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && readable != nullptr ? readable : mangled;
+    std::free(readable);
+    return name;
+}
+
+void register_one(JSContext* cx, JS::HandleObject ns, const jsb::ClassRecord& record) {
+    const JSClass* clasp = &record.script_class;
+    JS::RootedObject parent(cx);
+    if (record.parent.id != nullptr) {
+        js_type_class* parentType = js_find_type_class(record.parent.id());
+        if (parentType == nullptr) {
+            // Without it the class would silently lose its parent's methods.
+            tessera::log("jsb: class %s (%s) not registered: its parent %s is not registered "
+                         "before it",
+                         clasp->name, type_name(record.type).c_str(),
+                         type_name(record.parent).c_str());
+            return;
+        }
+        parent = parentType->prototype;
+    }
+    JS::RootedObject proto(cx, JS_InitClass(cx, ns, parent, clasp, record.constructor, 0,
+                                            record.properties, record.methods, nullptr,
+                                            record.statics));
+    if (!proto) {
+        return;
+    }
+    // The class property: enumerable and read-only, still deletable and redefinable.
+    JS::RootedValue classObject(cx);
+    if (!JS_GetProperty(cx, ns, clasp->name, &classObject) ||
+        !JS_DefineProperty(cx, ns, clasp->name, classObject, JSPROP_ENUMERATE | JSPROP_READONLY)) {
+        return;
+    }
+    js_register_type_class(record.type.id(), clasp, proto, parent);
+}
+
+}  // namespace
+
+void jsb::register_classes(JSContext* cx, JS::HandleObject ns,
+                           std::span<const ClassRecord* const> list) {
+    for (const ClassRecord* record : list) {
+        register_one(cx, ns, *record);
+    }
 }

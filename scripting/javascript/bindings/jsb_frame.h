@@ -2,9 +2,10 @@
 // The binding frame: every engine class that scripts use directly is bound through these
 // templates, so the checks, messages, log lines and registration steps exist once.
 //
-// How to bind a class (see generated/jsb_tessera_Node.cpp for a full one):
+// How to bind a class (classes/jsb_tessera_Node.cpp is a full one). The tables in classes/ are
+// written by hand against this header; nothing generates them.
 //
-//   1. One file per class in generated/, named jsb_tessera_<Class>.cpp, including this header and
+//   1. One file per class in classes/, named jsb_<module>_<Class>.cpp, including this header and
 //      the engine headers of every type its methods take or return (object arguments are checked
 //      with dynamic_cast, so those classes must be complete).
 //   2. The method table: a JSFunctionSpec array ending in JS_FS_END, one entry per script method,
@@ -25,16 +26,23 @@
 //      whose first parameter is the native (`[](tessera::Set* set) { ... }`); parameters and
 //      results convert through jsb::Conv<T> by their C++ type. Static functions go in a second
 //      table through jsb::Static (arms without a native parameter); the declared length of every
-//      entry is computed from its arms.
-//   3. The script class record, `const JSClass jsb_<Class>_class = JSB_SCRIPT_CLASS("<Class>");`.
-//   4. The registration function, one line:
-//        jsb::register_class<tessera::Node, Parent>(cx, ns, &jsb_Node_class,
-//            jsb::Constructor<tessera::Node>::native, kMethods, kStatics);
-//      Parent is the nearest bound engine base class (void for none); the constructor is
-//      jsb::Constructor<T>::native (0 arguments, standard), js_placeholder_constructor<T>
-//      (arguments ignored) or jsb_empty_constructor (refuses with a catchable error).
-//   5. Declare the registration function in generated/jsb_tessera_auto.h, call it from
-//      register_all_tessera, and add the class's types to js_type_instances.h/.cpp.
+//      entry is computed from its arms. Accessor properties go in a JSPropertySpec table ending
+//      in JS_PS_END: JSB_PROP(level, getLevel, setLevel) or JSB_PROP_GET(level, getLevel) (the
+//      accessors are single-signature methods of Self, natives JSB_PREFIX "getLevel"...).
+//   3. The class record, one declaration that also instantiates the type id and the proxy
+//      functions of the engine type:
+//        JSB_CLASS(tessera::NodeRGBA, NodeRGBA, {
+//            .name = "NodeRGBA",                      // the script class name
+//            .parent = jsb::type<tessera::Node>,      // nearest bound engine base; omit for none
+//            .constructor = jsb::standard<Self>,      // or jsb::placeholder<Self> (arguments
+//                                                     // ignored), jsb::refusing (the default)
+//            .methods = kMethods,                     // and .statics, .properties: omit if none
+//        });
+//      The second argument names the record, jsb_<Id>_record (the engine class's own name).
+//   4. One line in the ordered list of the registration function that registers the class
+//      (classes/jsb_tessera_classes.cpp for "cc"): X(NodeRGBA), after the line of its parent.
+//      register_classes walks the list in order; a class whose parent was not registered before
+//      it is refused with a log line, and the walk goes on.
 //
 // What a native does (the order matters to scripts): the `this` object's native is looked up and
 // checked for class ("Invalid Native Object"); the argument count is checked ("wrong number of
@@ -51,21 +59,22 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <tuple>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 
 #include "scripting/javascript/bindings/js_manual_conversions.h"
 #include "scripting/javascript/bindings/js_proxy.h"
 #include "scripting/javascript/bindings/js_type_class.h"
-#include "scripting/javascript/bindings/js_type_instances.h"
 #include "scripting/javascript/bindings/jsb_precondition.h"
 #include "tessera/base/Array.h"
 #include "tessera/base/Create.h"
 #include "tessera/base/Object.h"
 
-// The attributes of every generated method and static function.
+// The attributes of every bound method and static function.
 #define JSB_FN_ATTRS (JSPROP_ENUMERATE | JSPROP_PERMANENT)
 
 // One table entry: script name, kind (jsb::Method, jsb::Overloaded, jsb::Static), native name,
@@ -76,13 +85,15 @@
 #define JSB_METHOD(name) JSB_FN(#name, jsb::Method, JSB_PREFIX #name, &Self::name)
 // The "ctor" method of a class whose engine type is T.
 #define JSB_CTOR(T) JS_FN("ctor", (jsb::ctor<T>), 0, JSB_FN_ATTRS)
-// A generated script class record: reserved slots 0 and 1 for callbacks (menu items), slot 2 for
-// the object's proxy record (a lookup without hashing); default hooks.
-#define JSB_SCRIPT_CLASS(name)                                                           \
-    {                                                                                    \
-        name, JSCLASS_HAS_RESERVED_SLOTS(3) | kJsbProxySlotFlag, nullptr, nullptr, nullptr, \
-            nullptr                                                                      \
-    }
+// The attributes of every accessor property.
+#define JSB_PROP_ATTRS (JSPROP_ENUMERATE | JSPROP_PERMANENT)
+// An accessor property over a getter and a setter of `Self`, natives JSB_PREFIX "getter"...
+#define JSB_PROP(script, getter, setter)                                         \
+    JS_PSGS(#script, (jsb::Method<JSB_PREFIX #getter, &Self::getter>::native),   \
+            (jsb::Method<JSB_PREFIX #setter, &Self::setter>::native), JSB_PROP_ATTRS)
+// A read-only accessor property over a getter of `Self`.
+#define JSB_PROP_GET(script, getter) \
+    JS_PSG(#script, (jsb::Method<JSB_PREFIX #getter, &Self::getter>::native), JSB_PROP_ATTRS)
 
 // The refusing constructor shared by the classes scripts may not construct: it raises the
 // catchable error "<Class> cannot be constructed" and creates nothing.
@@ -582,10 +593,6 @@ bool construct(JSContext* cx, JS::CallArgs& args, void* native, tessera::Object*
 // Pairs a new native with the call's `this` object.
 bool bind_this(JSContext* cx, JS::CallArgs& args, void* native, tessera::Object* engine,
                uint32_t type_id);
-void register_class(JSContext* cx, JS::HandleObject ns, const JSClass* clasp, JSNative constructor,
-                    const JSFunctionSpec* methods, const JSFunctionSpec* statics,
-                    uint32_t type_id, uint32_t parent_type_id);
-
 }  // namespace detail
 
 // The namespace object `name` of the global ("cc"): the existing value as an object, or a new
@@ -621,20 +628,6 @@ JSObject* prototype() {
     return type ? type->prototype.get() : nullptr;
 }
 
-// Registers one class on `ns`: JS_InitClass with the parent's prototype, the tables and the
-// constructor; the class property made enumerable and read-only; the type-registry record.
-template <class T, class Parent = void>
-void register_class(JSContext* cx, JS::HandleObject ns, const JSClass* clasp,
-                    JSNative constructor, const JSFunctionSpec* methods,
-                    const JSFunctionSpec* statics = nullptr) {
-    uint32_t parent = 0;
-    if constexpr (!std::is_void_v<Parent>) {
-        parent = TypeTest<Parent>::s_id();
-    }
-    detail::register_class(cx, ns, clasp, constructor, methods, statics, TypeTest<T>::s_id(),
-                           parent);
-}
-
 }  // namespace jsb
 
 // The placeholder constructor: arguments ignored, otherwise the standard constructor's work.
@@ -644,3 +637,79 @@ bool js_placeholder_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
     T* object = tessera::newAutoreleased<T>();
     return jsb::detail::construct(cx, args, object, object, TypeTest<T>::s_id());
 }
+
+// ---- class records -----------------------------------------------------------------------------
+
+namespace jsb {
+
+// An engine type as a class record names it: its type id and, for log lines, its C++ type.
+struct TypeRef {
+    uint32_t (*id)() = nullptr;
+    const std::type_info* info = nullptr;
+};
+template <class T>
+inline constexpr TypeRef type{&TypeTest<T>::s_id, &typeid(T)};
+
+// The three constructor kinds.
+template <class T>
+inline constexpr JSNative standard = &Constructor<T>::native;  // no argument, a new T
+template <class T>
+inline constexpr JSNative placeholder = &js_placeholder_constructor<T>;  // arguments ignored
+inline constexpr JSNative refusing = &jsb_empty_constructor;  // "<Class> cannot be constructed"
+
+// What a class file states of its class (JSB_CLASS adds the engine type).
+struct ClassSpec {
+    const char* name = nullptr;  // the script class name
+    TypeRef parent{};            // the nearest bound engine base class; none by default
+    JSNative constructor = refusing;
+    const JSFunctionSpec* methods = nullptr;     // on the prototype, "ctor" last
+    const JSFunctionSpec* statics = nullptr;     // on the class object
+    const JSPropertySpec* properties = nullptr;  // accessors on the prototype
+};
+
+// One bound class, constant: its script class (reserved slots 0 and 1 for callbacks of menu
+// items, slot 2 for the object's proxy record, default hooks), engine type, parent, constructor
+// and tables.
+struct ClassRecord {
+    JSClass script_class;
+    TypeRef type;
+    TypeRef parent;
+    JSNative constructor;
+    const JSFunctionSpec* methods;
+    const JSFunctionSpec* statics;
+    const JSPropertySpec* properties;
+};
+
+template <class T>
+constexpr ClassRecord record(const ClassSpec& spec) {
+    return ClassRecord{
+        {spec.name, JSCLASS_HAS_RESERVED_SLOTS(3) | kJsbProxySlotFlag, nullptr, nullptr, nullptr,
+         nullptr},
+        type<T>,         spec.parent,     spec.constructor, spec.methods,
+        spec.statics,    spec.properties,
+    };
+}
+
+// Registers the classes of `list` on `ns` in list order. Each: JS_InitClass with its parent's
+// prototype, its tables and its constructor; the class property made enumerable and read-only;
+// its type-registry record. A class whose parent is not registered yet is refused with a log line
+// naming both; a step that fails leaves its class out. The walk goes on either way.
+void register_classes(JSContext* cx, JS::HandleObject ns, std::span<const ClassRecord* const> list);
+
+}  // namespace jsb
+
+// Declares the class record jsb_<id>_record of engine type T (a ClassSpec follows) and
+// instantiates T's type id and proxy functions here, once.
+#define JSB_CLASS(T, id, ...)                                                  \
+    template struct TypeTest<T>;                                               \
+    template js_proxy* js_get_or_create_proxy<T>(JSContext*, T*);              \
+    template js_type_class* js_get_type_from_native<T>(T*);                    \
+    extern const ::jsb::ClassRecord jsb_##id##_record;                         \
+    constinit const ::jsb::ClassRecord jsb_##id##_record = ::jsb::record<T>(__VA_ARGS__)
+
+// An ordered list of class records: `list` is a macro X(id) X(id)... naming the records; the
+// array `name` holds them in that order.
+#define JSB_CLASS_LIST(name, list)                                               \
+    list(JSB_DETAIL_DECLARE_RECORD) constexpr const ::jsb::ClassRecord* name[] = {list(JSB_DETAIL_RECORD_ADDRESS)}
+#define JSB_DETAIL_DECLARE_RECORD(id) extern const ::jsb::ClassRecord jsb_##id##_record;
+#define JSB_DETAIL_RECORD_ADDRESS(id) &jsb_##id##_record,

@@ -25,7 +25,7 @@
 #include "os/foundation/Settings.h"
 #include "scripting/javascript/bindings/ScriptingCore.h"
 #include "scripting/javascript/bindings/XMLHTTPRequest.h"
-#include "scripting/javascript/bindings/generated/jsb_tessera_auto.h"
+#include "scripting/javascript/bindings/classes/jsb_tessera_classes.h"
 #include "scripting/javascript/bindings/js_bindings_system_functions.h"
 #include "scripting/javascript/bindings/js_manual_conversions.h"
 #include "scripting/javascript/bindings/jsb_websocket.h"

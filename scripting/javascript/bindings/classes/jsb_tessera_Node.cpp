@@ -1,5 +1,4 @@
 // "Node": the scene-graph node, root of the bound node classes.
-#include "scripting/javascript/bindings/generated/jsb_tessera_auto.h"
 #include "scripting/javascript/bindings/jsb_frame.h"
 #include "tessera/actions/Action.h"
 #include "tessera/actions/ActionManager.h"
@@ -127,11 +126,11 @@ const JSFunctionSpec kStatics[] = {
 
 #undef JSB_PREFIX
 
-const JSClass jsb_Node_class = JSB_SCRIPT_CLASS("Node");
-
 }  // namespace
 
-void js_register_tessera_Node(JSContext* cx, JS::HandleObject ns) {
-    jsb::register_class<Node>(cx, ns, &jsb_Node_class, jsb::Constructor<Node>::native, kMethods,
-                              kStatics);
-}
+JSB_CLASS(tessera::Node, Node, {
+    .name = "Node",
+    .constructor = jsb::standard<Self>,
+    .methods = kMethods,
+    .statics = kStatics,
+});

@@ -1,5 +1,4 @@
 // "NodeRGBA": the node with a colour and an opacity it can pass down to its children.
-#include "scripting/javascript/bindings/generated/jsb_tessera_auto.h"
 #include "scripting/javascript/bindings/jsb_frame.h"
 #include "tessera/scene/NodeRGBA.h"
 
@@ -30,11 +29,11 @@ const JSFunctionSpec kMethods[] = {
 
 #undef JSB_PREFIX
 
-const JSClass jsb_NodeRGBA_class = JSB_SCRIPT_CLASS("NodeRGBA");
-
 }  // namespace
 
-void js_register_tessera_NodeRGBA(JSContext* cx, JS::HandleObject ns) {
-    jsb::register_class<Self, tessera::Node>(cx, ns, &jsb_NodeRGBA_class,
-                                             jsb::Constructor<Self>::native, kMethods);
-}
+JSB_CLASS(tessera::NodeRGBA, NodeRGBA, {
+    .name = "NodeRGBA",
+    .parent = jsb::type<tessera::Node>,
+    .constructor = jsb::standard<Self>,
+    .methods = kMethods,
+});

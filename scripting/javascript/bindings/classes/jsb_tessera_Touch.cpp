@@ -1,5 +1,4 @@
 // "Touch": one touch point with its id and its start, previous and current position.
-#include "scripting/javascript/bindings/generated/jsb_tessera_auto.h"
 #include "scripting/javascript/bindings/jsb_frame.h"
 #include "tessera/input/Touch.h"
 
@@ -24,10 +23,10 @@ const JSFunctionSpec kMethods[] = {
 
 #undef JSB_PREFIX
 
-const JSClass jsb_Touch_class = JSB_SCRIPT_CLASS("Touch");
-
 }  // namespace
 
-void js_register_tessera_Touch(JSContext* cx, JS::HandleObject ns) {
-    jsb::register_class<Self>(cx, ns, &jsb_Touch_class, jsb::Constructor<Self>::native, kMethods);
-}
+JSB_CLASS(tessera::Touch, Touch, {
+    .name = "Touch",
+    .constructor = jsb::standard<Self>,
+    .methods = kMethods,
+});

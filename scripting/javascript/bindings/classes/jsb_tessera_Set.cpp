@@ -1,5 +1,4 @@
 // "Set": the engine's set of objects. Scripts cannot construct it through the class object.
-#include "scripting/javascript/bindings/generated/jsb_tessera_auto.h"
 #include "scripting/javascript/bindings/jsb_frame.h"
 #include "tessera/base/Set.h"
 
@@ -44,10 +43,11 @@ const JSFunctionSpec kStatics[] = {
 
 #undef JSB_PREFIX
 
-const JSClass jsb_Set_class = JSB_SCRIPT_CLASS("Set");
-
 }  // namespace
 
-void js_register_tessera_Set(JSContext* cx, JS::HandleObject ns) {
-    jsb::register_class<Self>(cx, ns, &jsb_Set_class, jsb_empty_constructor, kMethods, kStatics);
-}
+JSB_CLASS(tessera::Set, Set, {
+    .name = "Set",
+    .constructor = jsb::refusing,
+    .methods = kMethods,
+    .statics = kStatics,
+});
