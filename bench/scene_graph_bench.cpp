@@ -8,17 +8,22 @@
 //  remove front    removing every child one at a time, first to last
 //  remove back     the same, last to first
 //                  vs std::vector::erase of the same elements (found with std::find)
+//  remove random   removing every child one at a time in a random order
+//                  vs std::vector::erase at the index each element is at (known beforehand)
 //  schedule        scheduling N targets at random non-zero priorities
 //                  vs std::multimap::emplace of the same priorities
 //  visit idle      one visit of N children whose transforms are cached
 //  visit moved     the same, every child moved before the visit
 //                  vs a plain loop of N 4x4 matrix products
+//  idle node       heap bytes per node made and left alone (no baseline: the figure itself)
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <malloc.h>
+
 #include <map>
 #include <random>
 #include <vector>
@@ -142,6 +147,23 @@ void scenario(int n) {
                            plain.erase(std::find(plain.begin(), plain.end(), *it));
                    }};
     compare("remove back", n, removeBack, eraseBack);
+    std::vector<Node*> shuffled(nodes);
+    std::shuffle(shuffled.begin(), shuffled.end(), random);
+    // Where each element is when its turn comes, worked out once with the plain vector itself.
+    std::vector<long> positions;
+    plainFill();
+    for (Node* node : shuffled) {
+        auto it = std::find(plain.begin(), plain.end(), node);
+        positions.push_back(it - plain.begin());
+        plain.erase(it);
+    }
+    Side removeRandom{[&] { refill(false); }, [&] {
+                          for (Node* node : shuffled) parent->removeChild(node, false);
+                      }};
+    Side eraseRandom{plainFill, [&] {
+                         for (long position : positions) plain.erase(plain.begin() + position);
+                     }};
+    compare("remove random", n, removeRandom, eraseRandom);
 
     // ---- scheduling ----
     auto* scheduler = new Scheduler();
@@ -208,9 +230,26 @@ void scenario(int n) {
     for (Node* node : nodes) node->release();
 }
 
+// Heap bytes of `count` nodes made outside any pool, per node.
+void idleNodeBytes(int count) {
+    std::vector<Node*> made;
+    made.reserve(static_cast<size_t>(count));
+    const size_t before = mallinfo2().uordblks;
+    for (int i = 0; i < count; ++i) {
+        auto* node = new Node();
+        node->init();
+        made.push_back(node);
+    }
+    const size_t after = mallinfo2().uordblks;
+    std::printf("%-15s %6d  %.0f B per node (sizeof %zu)\n", "idle node", count,
+                static_cast<double>(after - before) / count, sizeof(Node));
+    for (Node* node : made) node->release();
+}
+
 }  // namespace
 
 int main() {
     for (int n : {1000, 10000, 50000}) scenario(n);
+    idleNodeBytes(10000);
     return 0;
 }

@@ -36,12 +36,11 @@ Node::Node() {
     _scheduler = director->getScheduler();
     ScriptEngineProtocol* engine = ScriptEngineManager::getInstance()->installedEngine();
     _scriptKind = engine ? engine->getScriptKind() : kScriptKindNone;
-    _componentContainer = std::make_unique<ComponentContainer>(this);
 }
 
 Node::~Node() {
     // Before the scheduler goes: removing the components unschedules this node's update there.
-    _componentContainer->removeAll();
+    if (_componentContainer) _componentContainer->removeAll();
     if (_children) {
         for (unsigned int i = 0; i < _children->count(); ++i) {
             static_cast<Node*>(_children->getObjectAtIndex(i))->setParent(nullptr);
@@ -56,7 +55,7 @@ Node* Node::create() {
 bool Node::init() { return true; }
 
 void Node::update(float dt) {
-    if (!_componentContainer->isEmpty()) _componentContainer->visit(dt);
+    if (_componentContainer && !_componentContainer->isEmpty()) _componentContainer->visit(dt);
 }
 
 int Node::getGlobalOrderOfArrival() { return s_globalOrderOfArrival; }
@@ -266,6 +265,8 @@ void Node::addChild(Node* child, int zOrder, int tag) {
         _children = Array::createWithCapacity(4);
     }
     _reorderChildDirty = true;
+    if (_nextSiblingKey == kObjectArrayNotFound) renumberChildren();
+    child->_siblingKey = _nextSiblingKey++;
     _children->addObject(child);
     child->_setZOrder(zOrder);
     child->_tag = tag;
@@ -312,28 +313,50 @@ void Node::removeChild(Node* child, bool cleanup) {
     detachChild(child, cleanup);
     // The exit callbacks may have changed the list: remove the child wherever it is now.
     if (index >= _children->count() || _children->getObjectAtIndex(index) != child) {
-        index = _children->getIndexOfObject(child);
+        index = indexOfChild(child);
         if (index == kObjectArrayNotFound) return;
     }
+    // The keys after it stay ascending: nothing to fix up.
     _removalHint = index;
     object_array_remove_at_shorter_side(_children->data, index, true);
 }
 
-unsigned int Node::indexOfChild(const Node* child) const {
-    // Children are mostly removed in a row (front to back, back to front, or every other one):
-    // the search starts where the last removal was and goes outwards, so such a row finds each
-    // child in a few steps instead of walking the list from its start.
+unsigned int Node::indexOfChild(const Node* child) {
     Object* const* items = _children->data->items;
-    const long count = static_cast<long>(_children->count());
-    const long hint = std::min<long>(_removalHint, count > 0 ? count - 1 : 0);
-    for (long step = 0; step < count; ++step) {
-        long after = hint + step;
-        long before = hint - step - 1;
-        if (after >= count && before < 0) break;
-        if (after < count && items[after] == child) return static_cast<unsigned int>(after);
-        if (before >= 0 && items[before] == child) return static_cast<unsigned int>(before);
+    const unsigned int count = _children->count();
+    // Removals in a row (front to back, back to front) find their child where the last one was.
+    const unsigned int hint = _removalHint;
+    if (hint < count && items[hint] == child) return hint;
+    if (hint > 0 && hint <= count && items[hint - 1] == child) return hint - 1;
+    // Bisection by sibling key; the keys of a list that is not ordered by them can lead it past
+    // the child, and then the walk below finds it.
+    const unsigned int key = child->_siblingKey;
+    unsigned int low = 0, high = count;
+    while (low < high) {
+        const unsigned int middle = low + (high - low) / 2;
+        if (static_cast<const Node*>(items[middle])->_siblingKey < key) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
     }
-    return kObjectArrayNotFound;
+    if (low < count && items[low] == child) return low;
+    // Inserted or moved by a subclass, or not a child at all.
+    unsigned int found = kObjectArrayNotFound;
+    for (unsigned int i = 0; i < count; ++i) {
+        if (items[i] == child) {
+            found = i;
+            break;
+        }
+    }
+    if (found != kObjectArrayNotFound) renumberChildren();
+    return found;
+}
+
+void Node::renumberChildren() {
+    const unsigned int count = _children ? _children->count() : 0;
+    for (unsigned int i = 0; i < count; ++i) static_cast<Node*>(_children->getObjectAtIndex(i))->_siblingKey = i;
+    _nextSiblingKey = count;
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {
@@ -348,6 +371,7 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
         detachChild(static_cast<Node*>(_children->getObjectAtIndex(i)), cleanup);
     }
     _children->removeAllObjects();
+    _nextSiblingKey = 0;
 }
 
 void Node::reorderChild(Node* child, int zOrder) {
@@ -386,6 +410,7 @@ void Node::sortAllChildren() {
         }
         if (strictlyReversed) {
             std::reverse(items, items + count);
+            renumberChildren();
         } else if (!ordered) {
             // The keys are copied out so that the sort itself reads no node.
             struct Key {
@@ -402,6 +427,7 @@ void Node::sortAllChildren() {
                 return sortsBefore(x.zOrder, x.orderOfArrival, y.zOrder, y.orderOfArrival);
             });
             for (unsigned int i = 0; i < count; ++i) items[i] = keys[i].item;
+            renumberChildren();
         }
     }
     _reorderChildDirty = false;
@@ -637,13 +663,21 @@ Point Node::convertTouchToNodeSpaceAR(Touch* touch) { return convertToNodeSpaceA
 
 // ---- components ----
 
-bool Node::addComponent(Component* component) { return _componentContainer->add(component); }
+bool Node::addComponent(Component* component) {
+    if (!component) return false;
+    if (!_componentContainer) _componentContainer = std::make_unique<ComponentContainer>(this);
+    return _componentContainer->add(component);
+}
 
-bool Node::removeComponent(const char* name) { return _componentContainer->remove(name); }
+bool Node::removeComponent(const char* name) { return _componentContainer && _componentContainer->remove(name); }
 
-void Node::removeAllComponents() { _componentContainer->removeAll(); }
+void Node::removeAllComponents() {
+    if (_componentContainer) _componentContainer->removeAll();
+}
 
-Component* Node::getComponent(const char* name) { return _componentContainer->get(name); }
+Component* Node::getComponent(const char* name) {
+    return _componentContainer ? _componentContainer->get(name) : nullptr;
+}
 
 // ---- actions and scheduling ----
 

@@ -241,10 +241,13 @@ protected:
     // Exit and cleanup of a child that is being removed.
     void detachChild(Node* child, bool cleanup);
     // The index of the child in the child list, or kObjectArrayNotFound.
-    unsigned int indexOfChild(const Node* child) const;
+    unsigned int indexOfChild(const Node* child);
+    // Gives the children ascending sibling keys in list order.
+    void renumberChildren();
     // Calls the operation on every child in array order.
     void forEachChild(void (Node::*operation)());
 
+    // Grouped by size, so that an idle node carries no padding.
     float _rotationX = 0.0f;
     float _rotationY = 0.0f;
     float _scaleX = 1.0f;
@@ -259,30 +262,37 @@ protected:
     AffineTransform _additionalTransform{};
     AffineTransform _transform{};
     AffineTransform _inverse{};
-    bool _additionalTransformDirty = false;
-    bool _transformDirty = true;
-    bool _inverseDirty = true;
+    int _zOrder = 0;
+    int _tag = kNodeTagInvalid;
+    int _orderOfArrival = 0;
+    int _scriptKind = 0;
+    // This node's place among its siblings: keys ascend along the parent's child list (appends
+    // take the next key, removals keep the order, a sort renumbers), so a child is found by
+    // bisection. A list changed behind the parent's back is found by a walk and renumbered.
+    unsigned int _siblingKey = 0;
+    // The key the next appended child gets.
+    unsigned int _nextSiblingKey = 0;
+    // Where the last child was removed: removals in a row find their child there or next to it.
+    unsigned int _removalHint = 0;
     Retained<Camera> _camera;
     Retained<GridBase> _grid;
-    int _zOrder = 0;
     Retained<Array> _children;
     Node* _parent = nullptr;
-    int _tag = kNodeTagInvalid;
     void* _userData = nullptr;
     Retained<Object> _userObject;
     Retained<GLProgram> _shaderProgram;
-    int _orderOfArrival = 0;
     Retained<Scheduler> _scheduler;
     Retained<ActionManager> _actionManager;
+    // Made by the first component.
+    std::unique_ptr<ComponentContainer> _componentContainer;
+    bool _additionalTransformDirty = false;
+    bool _transformDirty = true;
+    bool _inverseDirty = true;
     bool _running = false;
     bool _visible = true;
     bool _ignoreAnchorPointForPosition = false;
     bool _reorderChildDirty = false;
-    // Where the last child was removed: the next removal's search starts there.
-    unsigned int _removalHint = 0;
     bool _isTransitionFinished = false;
-    int _scriptKind = 0;
-    std::unique_ptr<ComponentContainer> _componentContainer;
 };
 
 }  // namespace tessera

@@ -174,4 +174,62 @@ TEST_F(ChildOrderTest, RemovalsInARowTakeTheRightChildren) {
     running->onExit();
 }
 
+// Removals find their child however the list got its order: sorted by z, reversed, changed
+// through the list itself behind the parent's back, or after re-adding to another parent.
+TEST_F(ChildOrderTest, RemovalsFindTheChildAfterSortsAndChangesToTheListItself) {
+    std::mt19937 random(11);
+    Node* parent = Node::create();
+    for (int i = 0; i < 300; ++i) parent->addChild(Node::create(), static_cast<int>(random() % 20));
+    parent->sortAllChildren();
+    std::vector<Node*> left = childrenOf(parent);
+    // Inserted in the middle and moved through the list, as a subclass may.
+    Node* inserted = Node::create();
+    parent->getChildren()->insertObject(inserted, 100);
+    left.insert(left.begin() + 100, inserted);
+    Node* moved = left[250];
+    moved->retain();
+    parent->getChildren()->removeObjectAtIndex(250);
+    parent->getChildren()->insertObject(moved, 3);
+    moved->release();
+    left.erase(left.begin() + 250);
+    left.insert(left.begin() + 3, moved);
+    Node* stranger = Node::create();
+    parent->removeChild(stranger);  // not a child: nothing happens
+    std::vector<Node*> order = left;
+    std::shuffle(order.begin(), order.end(), random);
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (i == 150) {
+            // Half-way, more children arrive and the rest is sorted again.
+            for (int k = 0; k < 50; ++k) {
+                Node* late = Node::create();
+                parent->addChild(late, static_cast<int>(random() % 20));
+                order.push_back(late);
+            }
+            parent->sortAllChildren();
+            left = childrenOf(parent);
+        }
+        parent->removeChild(order[i]);
+        std::erase(left, order[i]);
+        ASSERT_EQ(order[i]->getParent(), nullptr) << "step " << i;
+        if (i % 41 == 0) {
+            ASSERT_EQ(childrenOf(parent), left) << "step " << i;
+        }
+    }
+    EXPECT_EQ(parent->getChildrenCount(), 0u);
+
+    // A child moved to another parent is found there, and no longer in the first.
+    Node* a = Node::create();
+    Node* b = Node::create();
+    Node* child = Node::create();
+    for (int i = 0; i < 10; ++i) b->addChild(Node::create());
+    a->addChild(child);
+    a->removeChild(child, false);
+    b->addChild(child);
+    a->removeChild(child);
+    EXPECT_EQ(child->getParent(), b);
+    b->removeChild(child);
+    EXPECT_EQ(child->getParent(), nullptr);
+    EXPECT_EQ(b->getChildrenCount(), 10u);
+}
+
 }  // namespace
