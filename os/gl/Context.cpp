@@ -48,6 +48,7 @@ class HeadlessContext final : public Context {
   explicit HeadlessContext(const SurfaceConfig& c) : Context(c) {}
   ~HeadlessContext() override {
     if (display_ != EGL_NO_DISPLAY) {
+      if (inFlight_ != EGL_NO_SYNC_KHR) destroySync_(display_, inFlight_);
       eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
       if (context_ != EGL_NO_CONTEXT) eglDestroyContext(display_, context_);
       eglTerminate(display_);
@@ -69,6 +70,12 @@ class HeadlessContext final : public Context {
     dl_iterate_phdr(pinDriver, nullptr);
     if (!eglBindAPI(EGL_OPENGL_ES_API)) return false;
     const char* exts = eglQueryString(display_, EGL_EXTENSIONS);
+    if (hasExtension(exts, "EGL_KHR_fence_sync")) {
+      createSync_ = reinterpret_cast<PFNEGLCREATESYNCKHRPROC>(eglGetProcAddress("eglCreateSyncKHR"));
+      waitSync_ = reinterpret_cast<PFNEGLCLIENTWAITSYNCKHRPROC>(eglGetProcAddress("eglClientWaitSyncKHR"));
+      destroySync_ = reinterpret_cast<PFNEGLDESTROYSYNCKHRPROC>(eglGetProcAddress("eglDestroySyncKHR"));
+      if (!createSync_ || !waitSync_ || !destroySync_) createSync_ = nullptr;
+    }
     EGLConfig config = nullptr;
     if (!hasExtension(exts, "EGL_KHR_no_config_context")) {
       const EGLint attrs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT, EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_NONE};
@@ -92,14 +99,31 @@ class HeadlessContext final : public Context {
     return eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_) == EGL_TRUE;
   }
   bool isCurrent() const override { return eglGetCurrentContext() == context_; }
+  // Waits for the previous frame, as a swap chain of two does: without a wait the driver queues
+  // frames (and their buffers) for as long as the engine makes them faster than it draws them.
   void present(GLuint) override {
-    glFlush();
+    EGLSyncKHR fence = createSync_ ? createSync_(display_, EGL_SYNC_FENCE_KHR, nullptr) : EGL_NO_SYNC_KHR;
+    if (fence == EGL_NO_SYNC_KHR) {
+      glFinish();
+    } else {
+      glFlush();
+      if (inFlight_ != EGL_NO_SYNC_KHR) {
+        waitSync_(display_, inFlight_, 0, EGL_FOREVER_KHR);
+        destroySync_(display_, inFlight_);
+      }
+      inFlight_ = fence;
+    }
     ++presented_;
   }
 
  private:
   EGLDisplay display_ = EGL_NO_DISPLAY;
   EGLContext context_ = EGL_NO_CONTEXT;
+  PFNEGLCREATESYNCKHRPROC createSync_ = nullptr;
+  PFNEGLCLIENTWAITSYNCKHRPROC waitSync_ = nullptr;
+  PFNEGLDESTROYSYNCKHRPROC destroySync_ = nullptr;
+  // The fence of the frame presented last.
+  EGLSyncKHR inFlight_ = EGL_NO_SYNC_KHR;
 };
 
 class WindowContext final : public Context {
