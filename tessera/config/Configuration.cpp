@@ -75,6 +75,7 @@ void Configuration::collectGLCapabilities() {
     _valueDict->setObject(Bool::create(_supportsDiscardFramebuffer), "gl.supports_discard_framebuffer");
     _supportsShareableVAO = checkForGLExtension("vertex_array_object");
     _valueDict->setObject(Bool::create(_supportsShareableVAO), "gl.supports_vertex_array_object");
+    _supportsElementIndexUint = checkForGLExtension("GL_OES_element_index_uint");
 }
 
 const char* Configuration::getTextSetting(const char* key, const char* defaultValue) const {

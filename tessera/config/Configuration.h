@@ -33,6 +33,8 @@ public:
     bool supportsBGRA8888() const { return _supportsBGRA8888; }
     bool supportsDiscardFramebuffer() const { return _supportsDiscardFramebuffer; }
     bool supportsShareableVAO() const { return _supportsShareableVAO; }
+    // 32-bit element indices (GL_OES_element_index_uint).
+    bool supportsElementIndexUint() const { return _supportsElementIndexUint; }
 
     // Stand-ins for what the driver reports, for drivers and tests that need another answer
     // (a smaller size limit, PVRTC without an upload); a later collectGLCapabilities resets them.
@@ -40,6 +42,7 @@ public:
     void setSupportsPVRTC(bool supports) { _supportsPVRTC = supports; }
     void setSupportsNPOT(bool supports) { _supportsNPOT = supports; }
     void setSupportsBGRA8888(bool supports) { _supportsBGRA8888 = supports; }
+    void setSupportsElementIndexUint(bool supports) { _supportsElementIndexUint = supports; }
 
     const char* getTextSetting(const char* key, const char* defaultValue) const;
     bool getFlagSetting(const char* key, bool defaultValue) const;
@@ -57,6 +60,7 @@ private:
     bool _supportsBGRA8888 = false;
     bool _supportsDiscardFramebuffer = false;
     bool _supportsShareableVAO = false;
+    bool _supportsElementIndexUint = false;
     int _maxSamplesAllowed = 0;
     int _maxTextureUnits = 0;
     const char* _glExtensions = nullptr;  // the driver's string, not owned

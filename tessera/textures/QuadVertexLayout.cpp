@@ -21,18 +21,27 @@ void pointQuadVertexAttributes(GLint positionComponents, const void* base) {
     glVertexAttribPointer(kVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(QuadVertex, texCoords)));
 }
 
-void writeQuadIndices(GLushort* indices, unsigned int from, unsigned int to) {
+namespace {
+
+template <typename Index>
+void writeQuadIndexPattern(Index* indices, unsigned int from, unsigned int to) {
     for (unsigned int i = from; i < to; ++i) {
-        GLushort* q = indices + i * 6;
-        auto first = static_cast<GLushort>(i * 4);
+        Index* q = indices + static_cast<std::size_t>(i) * 6;
+        auto first = static_cast<Index>(i * 4);
         q[0] = first;
-        q[1] = static_cast<GLushort>(first + 1);
-        q[2] = static_cast<GLushort>(first + 2);
-        q[3] = static_cast<GLushort>(first + 3);
-        q[4] = static_cast<GLushort>(first + 2);
-        q[5] = static_cast<GLushort>(first + 1);
+        q[1] = static_cast<Index>(first + 1);
+        q[2] = static_cast<Index>(first + 2);
+        q[3] = static_cast<Index>(first + 3);
+        q[4] = static_cast<Index>(first + 2);
+        q[5] = static_cast<Index>(first + 1);
     }
 }
+
+}  // namespace
+
+void writeQuadIndices(GLushort* indices, unsigned int from, unsigned int to) { writeQuadIndexPattern(indices, from, to); }
+
+void writeQuadIndices(GLuint* indices, unsigned int from, unsigned int to) { writeQuadIndexPattern(indices, from, to); }
 
 GLuint makeQuadBuffers(GLuint buffers[2], const TexturedQuad* quads, const GLushort* indices, unsigned int count,
                        GLint positionComponents) {

@@ -14,6 +14,8 @@ void pointQuadVertexAttributes(GLint positionComponents, const void* base = null
 // Writes the indices of quads [from, to): quad i is the triangles (4i, 4i+1, 4i+2) and
 // (4i+3, 4i+2, 4i+1), stored at indices[6i].
 void writeQuadIndices(GLushort* indices, unsigned int from, unsigned int to);
+// The same as 32-bit indices, for more quads than 16 bits address.
+void writeQuadIndices(GLuint* indices, unsigned int from, unsigned int to);
 
 // Makes the GL objects of `count` quads: a vertex array object when the GL has them (returned; 0
 // otherwise) recording the attributes, buffers[0] with the quads (dynamic) and buffers[1] with the

@@ -9,6 +9,7 @@
 #include "os/gl/Context.h"
 #include "tessera/base/DrawCallCount.h"
 #include "tessera/base/Log.h"
+#include "tessera/config/Configuration.h"
 #include "tessera/shaders/ccGLStateCache.h"
 #include "tessera/textures/QuadVertexLayout.h"
 #include "tessera/textures/Texture2D.h"
@@ -18,7 +19,6 @@ namespace tessera {
 namespace {
 
 constexpr GLsizei kQuadBytes = sizeof(TexturedQuad);
-constexpr GLsizei kQuadIndexBytes = 6 * sizeof(GLushort);
 
 // Grows (or shrinks) a malloc'd array of `count` elements; the old block stays valid on failure.
 template <typename T>
@@ -41,16 +41,15 @@ TextureAtlas::~TextureAtlas() {
 }
 
 bool TextureAtlas::initWithTexture(Texture2D* texture, int capacity) {
-    if (capacity < 0 || capacity > kMaxCapacity) {
-        log("TextureAtlas: capacity %d outside 0 to %d", capacity, kMaxCapacity);
+    if (capacity < 0 || capacity > kMaxLargeCapacity) {
+        log("TextureAtlas: capacity %d outside 0 to %d", capacity, kMaxLargeCapacity);
         return false;
     }
     _totalQuads = 0;
     _capacity = capacity;
     _texture = texture;
     _quads = static_cast<TexturedQuad*>(std::calloc(std::max(capacity, 1), sizeof(TexturedQuad)));
-    _indices = static_cast<GLushort*>(std::calloc(std::max(capacity, 1) * 6, sizeof(GLushort)));
-    if (!_quads || !_indices) {
+    if (!_quads || !setupIndices(capacity)) {
         std::free(_quads);
         std::free(_indices);
         _quads = nullptr;
@@ -58,14 +57,36 @@ bool TextureAtlas::initWithTexture(Texture2D* texture, int capacity) {
         _texture = nullptr;
         return false;
     }
-    setupIndices(0);
     setupVertexArray();
     _dirty = true;
     return true;
 }
 
-void TextureAtlas::setupIndices(int from) {
-    writeQuadIndices(_indices, static_cast<unsigned int>(from), static_cast<unsigned int>(_capacity));
+bool TextureAtlas::setupIndices(int capacity) {
+    const bool wide = capacity > kMaxCapacity && Configuration::getInstance()->supportsElementIndexUint();
+    const int quads = wide ? capacity : std::min(capacity, kMaxCapacity);
+    const std::size_t indexBytes = wide ? sizeof(GLuint) : sizeof(GLushort);
+    void* indices = std::realloc(_indices, static_cast<std::size_t>(std::max(quads, 1)) * 6 * indexBytes);
+    if (!indices) return false;
+    _indices = indices;
+    _wideIndices = wide;
+    _indexQuads = quads;
+    if (wide) {
+        writeQuadIndices(static_cast<GLuint*>(_indices), 0, static_cast<unsigned int>(quads));
+    } else {
+        writeQuadIndices(static_cast<GLushort*>(_indices), 0, static_cast<unsigned int>(quads));
+    }
+    return true;
+}
+
+void TextureAtlas::uploadIndices() {
+    // The index buffer binding belongs to whichever vertex array object is bound.
+    ccGLBindVAO(0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
+    const GLsizeiptr bytes =
+        static_cast<GLsizeiptr>(_indexQuads) * 6 * static_cast<GLsizeiptr>(_wideIndices ? sizeof(GLuint) : sizeof(GLushort));
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, bytes, _indices, GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
 void TextureAtlas::bindVertexAttributes() {
@@ -74,7 +95,12 @@ void TextureAtlas::bindVertexAttributes() {
 }
 
 void TextureAtlas::setupVertexArray() {
-    _vao = makeQuadBuffers(_buffersVBO, _quads, _indices, static_cast<unsigned int>(_capacity), 3);
+    // The index buffer gets its pattern (of its own length and type) right after.
+    _vao = makeQuadBuffers(_buffersVBO, _quads, nullptr, 0, 3);
+    glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_capacity) * kQuadBytes, _quads, GL_DYNAMIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    uploadIndices();
 }
 
 void TextureAtlas::setTexture(Texture2D* texture) { _texture = texture; }
@@ -164,8 +190,8 @@ void TextureAtlas::fillWithEmptyQuadsFromIndex(int index, int amount) {
 
 bool TextureAtlas::resizeCapacity(int newCapacity) {
     if (newCapacity == _capacity) return true;
-    if (newCapacity < 0 || newCapacity > kMaxCapacity) {
-        log("TextureAtlas: cannot resize to %d quads (at most %d)", newCapacity, kMaxCapacity);
+    if (newCapacity < 0 || newCapacity > kMaxLargeCapacity) {
+        log("TextureAtlas: cannot resize to %d quads (at most %d)", newCapacity, kMaxLargeCapacity);
         return false;
     }
     // Both blocks are grown before either is used, so a failure leaves the atlas as it was.
@@ -175,12 +201,10 @@ bool TextureAtlas::resizeCapacity(int newCapacity) {
         return false;
     }
     _quads = quads;
-    GLushort* indices = reallocate(_indices, newCapacity * 6);
-    if (!indices) {
+    if (!setupIndices(newCapacity)) {
         log("TextureAtlas: out of memory resizing to %d quads", newCapacity);
         return false;
     }
-    _indices = indices;
     int oldCapacity = _capacity;
     if (newCapacity > oldCapacity) {
         std::memset(static_cast<void*>(_quads + oldCapacity), 0,
@@ -188,17 +212,12 @@ bool TextureAtlas::resizeCapacity(int newCapacity) {
     }
     _totalQuads = std::min(_totalQuads, newCapacity);
     _capacity = newCapacity;
-    setupIndices(0);
 
-    // The index buffer binding belongs to whichever vertex array object is bound.
     ccGLBindVAO(0);
     glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_capacity) * kQuadBytes, _quads, GL_DYNAMIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_capacity) * kQuadIndexBytes, _indices,
-                 GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    uploadIndices();
     _dirty = true;
     return true;
 }
@@ -238,9 +257,35 @@ void TextureAtlas::drawNumberOfQuads(int n, int start) {
         bindVertexAttributes();
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
     }
-    glDrawElements(GL_TRIANGLES, n * 6, GL_UNSIGNED_SHORT,
-                   reinterpret_cast<const void*>(static_cast<uintptr_t>(start) * kQuadIndexBytes));
-    ++drawCallCount;
+    const auto offset = [](std::size_t bytes) { return reinterpret_cast<const void*>(static_cast<uintptr_t>(bytes)); };
+    if (_wideIndices) {
+        glDrawElements(GL_TRIANGLES, n * 6, GL_UNSIGNED_INT, offset(static_cast<std::size_t>(start) * 6 * sizeof(GLuint)));
+        ++drawCallCount;
+    } else {
+        // Sixteen-bit indices reach kMaxCapacity quads from where the attributes point: each run of
+        // that many quads is one draw, with the attributes moved to the run's first quad.
+        const int end = start + n;
+        bool moved = false;
+        for (int first = start; first < end;) {
+            const int base = first / kMaxCapacity * kMaxCapacity;
+            const int last = std::min(end, base + kMaxCapacity);
+            if (base != 0 || moved) {
+                glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
+                pointQuadVertexAttributes(3, offset(static_cast<std::size_t>(base) * kQuadBytes));
+                moved = true;
+            }
+            glDrawElements(GL_TRIANGLES, (last - first) * 6, GL_UNSIGNED_SHORT,
+                           offset(static_cast<std::size_t>(first - base) * 6 * sizeof(GLushort)));
+            ++drawCallCount;
+            first = last;
+        }
+        if (moved) {
+            // Back to the buffer's start, where the vertex array object's next use expects them.
+            glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
+            pointQuadVertexAttributes(3);
+            if (_vao) glBindBuffer(GL_ARRAY_BUFFER, 0);
+        }
+    }
     if (!_vao) {
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);

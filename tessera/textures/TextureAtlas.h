@@ -1,8 +1,9 @@
 #pragma once
 // Textured quads that all use one texture, kept in client memory and mirrored into a vertex
 // buffer, with a fixed index buffer of two triangles per quad: any number of quads is drawn with
-// one glDrawElements call. Every operation checks its index and amount and does nothing, with a
-// log line, outside them. Main thread only (GL).
+// one glDrawElements call (beyond kMaxCapacity quads on a GL without 32-bit indices, one call per
+// kMaxCapacity quads). Every operation checks its index and amount and does nothing, with a log
+// line, outside them. Main thread only (GL).
 #include <GLES2/gl2.h>
 
 #include "tessera/base/Object.h"
@@ -15,13 +16,17 @@ class Texture2D;
 
 class TextureAtlas : public Object {
 public:
-    // Sixteen-bit indices address 65536 vertices: four per quad.
+    // Sixteen-bit indices address 65536 vertices: four per quad. The batch nodes stay within it;
+    // a larger atlas uses 32-bit indices where the GL has GL_OES_element_index_uint, and else
+    // draws in runs of this many quads.
     static constexpr int kMaxCapacity = 65536 / 4;
+    // The most quads an atlas holds (a 2048 x 2048 tile layer).
+    static constexpr int kMaxLargeCapacity = 1 << 22;
 
     TextureAtlas();
     ~TextureAtlas() override;
 
-    // False for a negative capacity or one above kMaxCapacity, or when memory runs out.
+    // False for a negative capacity or one above kMaxLargeCapacity, or when memory runs out.
     bool initWithTexture(Texture2D* texture, int capacity);
 
     int getTotalQuads() const { return _totalQuads; }
@@ -50,21 +55,30 @@ public:
     void moveQuadsFromIndex(int index, int newIndex);
     void fillWithEmptyQuadsFromIndex(int index, int amount);
     // Keeps the quads (totalQuads cut to the new capacity). False, with everything unchanged,
-    // above kMaxCapacity or when memory runs out.
+    // above kMaxLargeCapacity or when memory runs out.
     bool resizeCapacity(int newCapacity);
 
     void drawQuads();
     // Draws quads start .. start + n - 1 (clipped to the capacity).
     void drawNumberOfQuads(int n, int start);
 
+    // Whether the indices are 32-bit (a capacity above kMaxCapacity on a GL that has them).
+    bool hasWideIndices() const { return _wideIndices; }
+
 private:
-    void setupIndices(int from);
+    // Makes the index pattern for `capacity` quads (all of them with 32-bit indices, at most
+    // kMaxCapacity with 16-bit ones); false, with the old pattern kept, when memory runs out.
+    bool setupIndices(int capacity);
+    // Gives the index buffer the pattern.
+    void uploadIndices();
     void setupVertexArray();
     void uploadQuads(int count);
     // Binds the vertex buffer and points the three attributes into it (no vertex array object).
     void bindVertexAttributes();
 
-    GLushort* _indices = nullptr;
+    void* _indices = nullptr;  // GLuint when _wideIndices, else GLushort
+    int _indexQuads = 0;       // quads the pattern covers
+    bool _wideIndices = false;
     GLuint _vao = 0;
     GLuint _buffersVBO[2] = {0, 0};
     bool _dirty = false;

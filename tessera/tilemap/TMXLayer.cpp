@@ -45,8 +45,8 @@ bool TMXLayer::initWithTilesetInfo(TMXTilesetInfo* tileset, TMXLayerInfo* layerI
     if (!layerInfo || !mapInfo) return false;
     const Size size = layerInfo->getLayerSize();
     const double cells = cellCount(size);
-    // The atlas addresses at most kMaxCapacity quads; a larger layer shows what fits (logged).
-    int capacity = static_cast<int>(std::min<double>(cells * 0.35 + 1, TextureAtlas::kMaxCapacity));
+    // The atlas starts at about a third of the cells; setupTiles grows it to the tiles there are.
+    const int capacity = static_cast<int>(std::min<double>(cells * 0.35 + 1, TextureAtlas::kMaxLargeCapacity));
     Texture2D* texture = tileset ? TextureCache::getInstance()->addImage(tileset->getSourceImage().c_str()) : nullptr;
     if (!SpriteBatchNode::initWithTexture(texture, capacity)) return false;
 
@@ -109,13 +109,31 @@ void TMXLayer::setupTiles() {
     }
     const auto width = static_cast<std::size_t>(_layerSize.width);
     const std::size_t cells = std::min(_tiles.size(), static_cast<std::size_t>(cellCount(_layerSize)));
+    // One growth to the number of tiles, past the batch nodes' limit if need be, in place of many
+    // steps (or a refusal per tile beyond that limit).
+    const auto used = static_cast<std::size_t>(std::count_if(
+        _tiles.begin(), _tiles.begin() + static_cast<std::ptrdiff_t>(cells), [](std::uint32_t gid) { return gid != 0; }));
+    const int needed = static_cast<int>(std::min<std::size_t>(used, TextureAtlas::kMaxLargeCapacity));
+    if (needed > _textureAtlas->getCapacity()) _textureAtlas->resizeCapacity(needed);
+    _atlasIndexArray.reserve(static_cast<std::size_t>(needed));
+    std::size_t dropped = 0;
     for (std::size_t z = 0; width > 0 && z < cells; ++z) {
         std::uint32_t gid = _tiles[z];
         if (gid == 0) continue;
+        if (_textureAtlas->getTotalQuads() >= TextureAtlas::kMaxLargeCapacity) {
+            // More tiles than one atlas holds: the rest are emptied, so every non-empty cell keeps
+            // a quad, and told in one line.
+            _tiles[z] = 0;
+            ++dropped;
+            continue;
+        }
         appendTile(gid, Point(static_cast<float>(z % width), static_cast<float>(z / width)));
         _minGID = std::min(_minGID, gid);
         _maxGID = std::max(_maxGID, gid);
     }
+    if (dropped > 0)
+        log("TMX: layer %s has %zu tiles more than the %d one layer shows; they are not shown", _layerName.c_str(),
+            dropped, TextureAtlas::kMaxLargeCapacity);
 }
 
 void TMXLayer::readLayerProperties() {
@@ -333,6 +351,11 @@ void TMXLayer::insertTile(unsigned int value, const Point& cell) {
     const int index = static_cast<int>(std::upper_bound(_atlasIndexArray.begin(), _atlasIndexArray.end(), z) -
                                        _atlasIndexArray.begin());
     const int before = _textureAtlas->getTotalQuads();
+    if (before == _textureAtlas->getCapacity() && before >= TextureAtlas::kMaxCapacity) {
+        // Past the batch nodes' limit the layer grows its atlas itself, up to the largest one.
+        const int grown = static_cast<int>(std::min<long>(before + before / 3 + 1, TextureAtlas::kMaxLargeCapacity));
+        if (grown > before) _textureAtlas->resizeCapacity(grown);
+    }
     insertQuadFromSprite(sprite, index);
     if (_textureAtlas->getTotalQuads() == before) return;  // the atlas is full (logged there)
     shiftTileSprites(index, 1);

@@ -75,7 +75,7 @@ TEST_F(TextureAtlasTest, QuadOperationsKeepTheOrderTheyPromise) {
         {"move a block to past the end", 3, [](TextureAtlas* a) { a->moveQuadsFromIndex(0, 2, 2); }, {0, 1, 2}, true},
         {"more total quads than the capacity", 3, [](TextureAtlas* a) { a->increaseTotalQuadsWith(8); }, {0, 1, 2}, true},
         {"resize above the limit", 3,
-         [](TextureAtlas* a) { EXPECT_FALSE(a->resizeCapacity(TextureAtlas::kMaxCapacity + 1)); }, {0, 1, 2}, true},
+         [](TextureAtlas* a) { EXPECT_FALSE(a->resizeCapacity(TextureAtlas::kMaxLargeCapacity + 1)); }, {0, 1, 2}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -92,7 +92,7 @@ TEST_F(TextureAtlasTest, ResizingKeepsTheCapacityItWasGivenAndTheIndices) {
     EXPECT_TRUE(atlas->resizeCapacity(3));
     EXPECT_EQ(atlas->getCapacity(), 3);
     EXPECT_EQ(atlas->getTotalQuads(), 3);
-    EXPECT_FALSE(atlas->resizeCapacity(TextureAtlas::kMaxCapacity + 1));
+    EXPECT_FALSE(atlas->resizeCapacity(TextureAtlas::kMaxLargeCapacity + 1));
     EXPECT_EQ(atlas->getCapacity(), 3);
     EXPECT_EQ(atlas->getTotalQuads(), 3);
 }

@@ -14,6 +14,7 @@
 #include "tessera/base/Dictionary.h"
 #include "tessera/base/DrawCallCount.h"
 #include "tessera/base/String.h"
+#include "tessera/config/Configuration.h"
 #include "tessera/shaders/GLProgram.h"
 #include "tessera/shaders/ShaderCache.h"
 #include "tessera/sprites/Sprite.h"
@@ -438,6 +439,50 @@ TEST_F(TMXDrawTest, AnOrthogonalMapShowsItsTilesFlipsAndRotationsWithOneDrawCall
     for (int i = 0; i < 3; ++i) mixed[i] = static_cast<std::uint8_t>((over[i] * 127 + under[i] * 128) / 255);
     mixed[3] = 255;
     EXPECT_TRUE(glPixelNear(16, 80, mixed, 4));
+}
+
+// A 200 x 200 layer has 40,000 tiles, more than 16-bit indices address: every one is drawn, with
+// 32-bit indices in one call where the GL has them and else in runs of 16,384 quads, without a
+// log line. The last row's quads come last in the atlas and sit at the bottom of the screen.
+TEST_F(TMXDrawTest, ALayerOfFortyThousandTilesShowsItsLastRowWithAndWithoutWideIndices) {
+    constexpr int kSide = 200;
+    std::vector<std::uint32_t> gids = filled(kSide * kSide, 3);  // tile 2
+    for (int x = 0; x < kSide; ++x) gids[static_cast<std::size_t>((kSide - 1) * kSide + x)] = 11;  // tile 10
+    gids[150 * kSide + 5] = 0;
+    Configuration* configuration = Configuration::getInstance();
+    const bool wide = configuration->supportsElementIndexUint();
+    ASSERT_TRUE(wide) << "Mesa offers GL_OES_element_index_uint";
+    for (bool withWide : {true, false}) {
+        SCOPED_TRACE(withWide ? "32-bit indices" : "runs of 16-bit indices");
+        configuration->setSupportsElementIndexUint(withWide);
+        vorta::test::ScopedLogCapture logs;
+        TMXLayer* l = layer("orthogonal", kSide, kSide, 32, 32, gids);
+        ASSERT_NE(l, nullptr);
+        EXPECT_EQ(l->getTextureAtlas()->getTotalQuads(), kSide * kSide - 1);
+        EXPECT_EQ(l->getTextureAtlas()->hasWideIndices(), withWide);
+        EXPECT_EQ(logs.lines().size(), 0u) << logs.text();
+        // Three points a cell, so the layer fills 600 x 600 from the origin.
+        l->setScale(3.0f / 32);
+        sprite_test::beginScreen(gl().width(), gl().height());
+        const std::uint32_t before = drawCallCount;
+        l->visit();
+        EXPECT_EQ(drawCallCount - before, withWide ? 1u : 3u);
+        for (int x : {0, 1, 99, 183, 184, 199}) {
+            EXPECT_TRUE(glPixelNear(3 * x + 1, 1, tileColour(10), 3)) << "last row, cell " << x;
+        }
+        // Around quad 16,384 (cell 184 of row 81) and the first row.
+        for (int x : {183, 184, 185}) EXPECT_TRUE(glPixelNear(3 * x + 1, 3 * (kSide - 1 - 81) + 1, tileColour(2), 3));
+        EXPECT_TRUE(glPixelNear(1, 3 * (kSide - 1) + 1, tileColour(2), 3));
+        EXPECT_TRUE(glPixelNear(3 * 5 + 1, 3 * (kSide - 1 - 150) + 1, {0, 0, 0, 255}, 3));
+        // A tile set past the 16-bit range grows the full atlas and lands on its cell.
+        l->setTileGID(11, Point(5, 150));
+        EXPECT_EQ(l->getTextureAtlas()->getTotalQuads(), kSide * kSide);
+        sprite_test::beginScreen(gl().width(), gl().height());
+        l->visit();
+        EXPECT_TRUE(glPixelNear(3 * 5 + 1, 3 * (kSide - 1 - 150) + 1, tileColour(10), 3));
+        EXPECT_TRUE(glPixelNear(3 * 6 + 1, 3 * (kSide - 1 - 150) + 1, tileColour(2), 3));
+    }
+    configuration->setSupportsElementIndexUint(wide);
 }
 
 }  // namespace
