@@ -33,13 +33,16 @@ std::string Paths::bundleRoot() const {
   if (!bundle_.empty()) return bundle_;
   std::string s = Settings::instance().getString("paths.bundle");
   if (!s.empty()) return s;
-  std::string beside = executableDir() + "/resources";
-  if (isDirectory(beside)) return beside;
+  // Looked for once: text measuring and drawing ask for the bundle on every call.
+  if (defaultBundle_.empty()) {
+    std::string beside = executableDir() + "/resources";
 #ifdef VORTA_SOURCE_RESOURCES
-  return VORTA_SOURCE_RESOURCES;
+    defaultBundle_ = isDirectory(beside) ? beside : VORTA_SOURCE_RESOURCES;
 #else
-  return beside;
+    defaultBundle_ = beside;
 #endif
+  }
+  return defaultBundle_;
 }
 
 std::string Paths::deviceRoot() const {
@@ -89,6 +92,7 @@ void Paths::setCaches(std::string p) { std::lock_guard<std::mutex> l(mutex_); ca
 void Paths::reset() {
   std::lock_guard<std::mutex> l(mutex_);
   bundle_.clear();
+  defaultBundle_.clear();
   deviceRoot_.clear();
   appHome_.clear();
   documents_.clear();

@@ -42,6 +42,8 @@ class Paths {
   Paths() = default;
   mutable std::mutex mutex_;
   std::string bundle_, deviceRoot_, appHome_, documents_, caches_;
+  // The bundle beside the executable (or the source tree's), found on first use.
+  mutable std::string defaultBundle_;
 };
 
 // File helpers shared by the stand-ins.

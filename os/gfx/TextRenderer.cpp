@@ -50,6 +50,7 @@ class Fonts {
       if (context_) g_object_unref(context_);
       context_ = nullptr;
       families_.clear();
+      lookups_.clear();
       dirty_ = false;
     }
     if (!context_) {
@@ -100,6 +101,17 @@ class Fonts {
     return it->second;
   }
 
+  // The family a font name stands for (a font file's name first, then a family's), remembered
+  // until the fonts change: labels ask for it on every render.
+  std::optional<std::string> lookup(const std::string& name) {
+    context();
+    if (auto it = lookups_.find(name); it != lookups_.end()) return it->second;
+    std::optional<std::string> found = fileFamily(name);
+    if (!found) found = family(name);
+    lookups_.emplace(name, found);
+    return found;
+  }
+
   std::optional<std::string> fileFamily(const std::string& stem) {
     context();
     auto it = fileFamilies_.find(lower(stem));
@@ -137,6 +149,7 @@ class Fonts {
   std::set<std::string> scannedRoots_;
   std::map<std::string, std::string> fileFamilies_;  // lower-case file stem -> family
   std::map<std::string, std::string> families_;      // lower-case family -> family
+  std::map<std::string, std::optional<std::string>> lookups_;  // name asked for -> family
 };
 
 PangoLayout* newLayout(PangoContext* ctx, const Font& font, const std::string& text, double width) {
@@ -194,8 +207,7 @@ std::optional<std::string> findFontFamily(const std::string& name) {
   if (name.empty()) return std::nullopt;
   Fonts& fonts = Fonts::instance();
   std::lock_guard<std::mutex> lock(fonts.mutex);
-  if (auto family = fonts.fileFamily(name)) return family;
-  return fonts.family(name);
+  return fonts.lookup(name);
 }
 
 std::optional<std::string> systemFontFamily() {

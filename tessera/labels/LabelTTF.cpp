@@ -3,6 +3,7 @@
 #include "tessera/base/Create.h"
 #include "tessera/base/Retained.h"
 #include "tessera/director/Director.h"
+#include "tessera/platform/Image.h"
 #include "tessera/shaders/GLProgram.h"
 #include "tessera/shaders/ShaderCache.h"
 #include "tessera/textures/Texture2D.h"
@@ -197,12 +198,22 @@ FontDefinition LabelTTF::buildTextDefinition(bool adjustForResolution) const {
 }
 
 bool LabelTTF::updateTexture() {
-    Retained<Texture2D> texture(newAutoreleased<Texture2D>());
     FontDefinition definition = buildTextDefinition(true);
-    // A text that cannot be rendered leaves the texture empty: the label then shows nothing.
-    texture->initWithString(_string.c_str(), definition);
+    Image image;  // lives only for this call; the texture copies its pixels
+    const bool rendered = Texture2D::renderString(_string.c_str(), definition, &image);
     ++_textureRenders;
+    // The texture this label rendered last, still shown and held by nobody else, takes a text of
+    // its size in place.
+    Texture2D* current = getTexture();
+    if (rendered && current && current == _renderedTexture.get() && current->retainCount() == 2 &&
+        current->replaceWithImage(&image)) {
+        return true;
+    }
+    Retained<Texture2D> texture(newAutoreleased<Texture2D>());
+    // A text that cannot be rendered leaves the texture empty: the label then shows nothing.
+    if (rendered) texture->initWithImage(&image);
     setTexture(texture);
+    _renderedTexture = texture;
     const Size size = texture->getContentSize();
     setTextureRect(Rect(0, 0, size.width, size.height));
     return true;

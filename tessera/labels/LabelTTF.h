@@ -1,10 +1,11 @@
 #pragma once
 // A text in a font of the system, rendered as a whole into one texture by the platform text
-// renderer and shown as a sprite. Every real change of the text or of a text setting renders a
-// new texture; setters given the current value, and settings changed while the text is empty,
-// render nothing.
+// renderer and shown as a sprite. Every real change of the text or of a text setting renders
+// again (into the same texture when the size is unchanged and nobody else holds it); setters
+// given the current value, and settings changed while the text is empty, render nothing.
 #include <string>
 
+#include "tessera/base/Retained.h"
 #include "tessera/labels/LabelProtocol.h"
 #include "tessera/platform/FontDefinition.h"
 #include "tessera/sprites/Sprite.h"
@@ -86,6 +87,8 @@ private:
     float _strokeSize = 0;
     Color3B _textFillColor = Color3B::WHITE;
     unsigned int _textureRenders = 0;
+    // The texture of the last render, kept to know it again.
+    Retained<Texture2D> _renderedTexture;
 };
 
 }  // namespace tessera

@@ -122,20 +122,34 @@ Texture2D::~Texture2D() {
     if (_name) ccGLDeleteTexture(_name);
 }
 
+namespace {
+
+// The pixel format and bytes per pixel an image is uploaded with.
+Texture2D::PixelFormat uploadFormat(const Image* image, Texture2D::PixelFormat alphaFormat, int* stride) {
+    if (image->hasAlpha()) {
+        *stride = 4;
+        return alphaFormat;
+    }
+    *stride = 3;
+    return image->getBitsPerComponent() >= 8 ? Texture2D::PixelFormat::RGB888 : Texture2D::PixelFormat::RGB565;
+}
+
+// The widest unpack alignment rows of `bytesPerRow` allow.
+GLint unpackAlignment(unsigned int bytesPerRow) {
+    if (bytesPerRow % 8 == 0) return 8;
+    if (bytesPerRow % 4 == 0) return 4;
+    if (bytesPerRow % 2 == 0) return 2;
+    return 1;
+}
+
+}  // namespace
+
 bool Texture2D::initWithData(const void* data, PixelFormat pixelFormat, unsigned int pixelsWide,
                              unsigned int pixelsHigh, const Size& contentSize) {
     const FormatInfo* info = formatInfo(pixelFormat);
     if (!info) return false;
     const unsigned int bitsPerPixel = pixelFormat == PixelFormat::RGB888 ? 24u : static_cast<unsigned>(info->bitsPerPixel);
-    const unsigned int bytesPerRow = pixelsWide * bitsPerPixel / 8;
-    GLint alignment = 1;
-    if (bytesPerRow % 8 == 0)
-        alignment = 8;
-    else if (bytesPerRow % 4 == 0)
-        alignment = 4;
-    else if (bytesPerRow % 2 == 0)
-        alignment = 2;
-    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignment(pixelsWide * bitsPerPixel / 8));
 
     glGenTextures(1, &_name);
     ccGLBindTexture2D(_name);
@@ -167,20 +181,34 @@ bool Texture2D::initWithImage(Image* image) {
     if (!image->getData() || width == 0 || height == 0) return false;
     if (width > static_cast<unsigned>(maxSize) || height > static_cast<unsigned>(maxSize)) return false;
 
-    PixelFormat format;
     int stride;
-    if (image->hasAlpha()) {
-        format = s_defaultAlphaPixelFormat;
-        stride = 4;
-    } else {
-        format = image->getBitsPerComponent() >= 8 ? PixelFormat::RGB888 : PixelFormat::RGB565;
-        stride = 3;
-    }
+    const PixelFormat format = uploadFormat(image, s_defaultAlphaPixelFormat, &stride);
     const Size contentSize(static_cast<float>(width), static_cast<float>(height));
     std::unique_ptr<unsigned char[]> converted =
         convertPixels(image->getData(), static_cast<std::size_t>(width) * height, stride, format);
     const void* pixels = converted ? converted.get() : image->getData();
     if (!initWithData(pixels, format, width, height, contentSize)) return false;
+    _hasPremultipliedAlpha = image->isPremultipliedAlpha();
+    return true;
+}
+
+bool Texture2D::replaceWithImage(Image* image) {
+    if (!image || !image->getData() || _name == 0 || _hasMipmaps) return false;
+    const unsigned int width = image->getWidth();
+    const unsigned int height = image->getHeight();
+    int stride;
+    const PixelFormat format = uploadFormat(image, s_defaultAlphaPixelFormat, &stride);
+    const FormatInfo* info = formatInfo(format);
+    if (width != _pixelsWide || height != _pixelsHigh || format != _pixelFormat || !info || info->glFormat == 0)
+        return false;
+    std::unique_ptr<unsigned char[]> converted =
+        convertPixels(image->getData(), static_cast<std::size_t>(width) * height, stride, format);
+    const void* pixels = converted ? converted.get() : image->getData();
+    const unsigned int bitsPerPixel = format == PixelFormat::RGB888 ? 24u : static_cast<unsigned>(info->bitsPerPixel);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignment(width * bitsPerPixel / 8));
+    ccGLBindTexture2D(_name);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height), info->glFormat,
+                    info->glType, pixels);
     _hasPremultipliedAlpha = image->isPremultipliedAlpha();
     return true;
 }
@@ -197,7 +225,7 @@ bool Texture2D::initWithString(const char* text, const char* fontName, float fon
     return initWithString(text, definition);
 }
 
-bool Texture2D::initWithString(const char* text, const FontDefinition& def) {
+bool Texture2D::renderString(const char* text, const FontDefinition& def, Image* image) {
     static constexpr unsigned char kCodes[3][3] = {
         {0x11, 0x13, 0x12},  // top: left, centre, right
         {0x31, 0x33, 0x32},  // centre
@@ -211,15 +239,18 @@ bool Texture2D::initWithString(const char* text, const FontDefinition& def) {
 
     const bool shadow = def.shadowEnabled;
     const bool stroke = def.strokeEnabled;
-    Image image;  // lives only for this call; the texture copies its pixels
-    const bool rendered = image.initWithString(
+    return image->initWithString(
         text, static_cast<int>(def.fontDimensions.width), static_cast<int>(def.fontDimensions.height), align,
         def.fontName.c_str(), def.fontSize, def.fontFillColor.r / 255.0f, def.fontFillColor.g / 255.0f,
         def.fontFillColor.b / 255.0f, shadow, shadow ? def.shadowOffset.width : 0.0f,
         shadow ? def.shadowOffset.height : 0.0f, shadow ? def.shadowOpacity : 0.0f, shadow ? def.shadowBlur : 0.0f,
         stroke, stroke ? def.strokeColor.r / 255.0f : 0.0f, stroke ? def.strokeColor.g / 255.0f : 0.0f,
         stroke ? def.strokeColor.b / 255.0f : 0.0f, stroke ? def.strokeSize : 0.0f);
-    return rendered && initWithImage(&image);
+}
+
+bool Texture2D::initWithString(const char* text, const FontDefinition& def) {
+    Image image;  // lives only for this call; the texture copies its pixels
+    return renderString(text, def, &image) && initWithImage(&image);
 }
 
 bool Texture2D::initWithPVRFile(const char* file) {

@@ -52,6 +52,11 @@ public:
     bool initWithString(const char* text, const char* fontName, float fontSize, const Size& dimensions,
                         TextHAlignment hAlignment, TextVAlignment vAlignment);
     bool initWithString(const char* text, const FontDefinition& textDefinition);
+    // Renders the text as initWithString does, into `image`; false when it cannot be rendered.
+    static bool renderString(const char* text, const FontDefinition& textDefinition, Image* image);
+    // Puts the image's pixels into this texture in place when it has this texture's size and
+    // pixel format and the texture has no mipmaps; false (nothing changes) otherwise.
+    bool replaceWithImage(Image* image);
     bool initWithPVRFile(const char* file);
     bool initWithETCFile(const char* file);
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "tessera/base/Create.h"
+#include "tessera/base/PoolManager.h"
+#include "tessera/base/Retained.h"
 #include "tessera/labels/LabelTTF.h"
 #include "tessera/textures/Texture2D.h"
 #include "tests/tessera/sprites/SpriteTestSupport.h"
@@ -113,6 +115,42 @@ TEST_F(LabelTTFTest, ChineseTextHasInk) {
         for (int x = 0; x < static_cast<int>(size.width); ++x)
             ink += frame[(static_cast<size_t>(gl().height() - 1 - y) * gl().width() + x) * 4] > 128;
     EXPECT_GT(ink, 100);
+}
+
+// A text of the same size is drawn into the label's own texture in place; a texture somebody
+// else holds, or one of another size, is left alone and a new one made.
+TEST_F(LabelTTFTest, ANewTextOfTheSameSizeIsDrawnIntoTheSameTexture) {
+    Retained<LabelTTF> label(LabelTTF::create("8888", kTtfFont, 30, Size(120, 40), TextHAlignment::LEFT));
+    ASSERT_NE(label.get(), nullptr);
+    label->setAnchorPoint(Point(0, 0));
+    PoolManager::sharedPoolManager()->getCurrentPool()->clear();  // only the label holds its texture now
+    auto ink = [&] {
+        sprite_test::beginScreen(gl().width(), gl().height());
+        label->visit();
+        std::vector<std::uint8_t> frame = gl().read();
+        int count = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 120; ++x) count += frame[(static_cast<size_t>(gl().height() - 1 - y) * gl().width() + x) * 4] > 128;
+        return count;
+    };
+    const int eights = ink();
+    Texture2D* first = label->getTexture();
+    label->setString(".");
+    EXPECT_EQ(label->getTexture(), first);
+    EXPECT_EQ(label->getTextureRenderCount(), 2u);
+    const int dot = ink();
+    EXPECT_GT(eights, 200);
+    EXPECT_LT(dot * 10, eights) << "the new text is what the texture shows";
+
+    Retained<Texture2D> held(first);
+    label->setString("8888");
+    EXPECT_NE(label->getTexture(), first);
+    EXPECT_NEAR(ink(), eights, eights / 20);
+    held = nullptr;
+    PoolManager::sharedPoolManager()->getCurrentPool()->clear();
+
+    label->setDimensions(Size(200, 40));
+    EXPECT_EQ(label->getTexture()->getPixelsWide(), 200u);
 }
 
 }  // namespace
