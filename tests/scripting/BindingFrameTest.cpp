@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "scripting/javascript/bindings/jsb_frame.h"
+#include "tessera/base/Dictionary.h"
 #include "tessera/base/PoolManager.h"
+#include "tessera/base/String.h"
 #include "tests/scripting/ScriptTestSupport.h"
 
 namespace scripting_test {
@@ -38,6 +40,22 @@ public:
     std::string getLabel() const { return label; }
     void setLabel(const char* text) { label = text; }
 
+    // Values of the further conversion traits.
+    enum class Mode { off = 0, on = 2 };
+    Mode getMode() const { return mode; }
+    void setMode(Mode m) { mode = m; }
+    tessera::Color4B getTint() const { return tessera::Color4B(1, 2, 3, 250); }
+    void setPath(const std::vector<tessera::Point>& points) { path = points; }
+    std::vector<tessera::Point> getPath() const { return path; }
+    void setSamples(const jsb::TypedArray<float>& values) { samples = values.values; }
+    jsb::TypedArray<float> getSamples() const { return {samples}; }
+    void setInfo(tessera::Dictionary* d) { label = d ? std::to_string(d->count()) : "none"; }
+    tessera::Dictionary* getInfo() const {
+        tessera::Dictionary* d = tessera::Dictionary::create();
+        d->setObject(tessera::String::create(label), "label");
+        return d;
+    }
+
     static Probe* make();
     static Probe* make(int v);
     static Probe* makeLoose();
@@ -47,6 +65,9 @@ public:
     bool flagged = false;
     Probe* partner = nullptr;
     std::string label;
+    Mode mode = Mode::off;
+    std::vector<tessera::Point> path;
+    std::vector<float> samples;
 };
 
 class LooseProbe : public Probe {};
@@ -91,6 +112,15 @@ const JSFunctionSpec kProbeMethods[] = {
     JSB_METHOD(setLabel),
     // A quirk: a lambda whose first parameter is the native.
     JSB_FN("doubled", jsb::Method, JSB_PREFIX "doubled", [](Probe* p, int by) { return p->value * by; }),
+    JSB_METHOD(getMode),
+    JSB_METHOD(setMode),
+    JSB_METHOD(getTint),
+    JSB_METHOD(setPath),
+    JSB_METHOD(getPath),
+    JSB_METHOD(setSamples),
+    JSB_METHOD(getSamples),
+    JSB_METHOD(setInfo),
+    JSB_METHOD(getInfo),
     JSB_CTOR(Probe),
     JS_FS_END,
 };
@@ -295,6 +325,66 @@ TEST_F(BindingFrameTest, ArgumentsResultsAndOverloadArmsReachTheEngine) {
     EXPECT_EQ(evalString("[Probe.prototype.mark.length, Probe.prototype.put.length, "
                          "Probe.make.length, Probe.prototype.ctor.length].join()"),
               "1,1,0,0");
+}
+
+TEST_F(BindingFrameTest, EnumsColoursPointArraysTypedArraysAndDictionariesCross) {
+    JS::RootedObject probe(cx(), objectOf("var p = new Probe(); p"));
+    auto* native = js_proxy_native_as<Probe>(js_proxy_for_jsobject(probe));
+    ASSERT_NE(native, nullptr);
+    evalString("p.setMode(2)");
+    EXPECT_EQ(native->mode, Probe::Mode::on);
+    EXPECT_EQ(evalString("p.getMode()"), "2");
+    EXPECT_EQ(evalString("JSON.stringify(p.getTint())"), R"({"r":1,"g":2,"b":3,"a":250})");
+
+    evalString("p.setPath([{x: 1, y: 2}, {x: 3.5, y: -4}])");
+    ASSERT_EQ(native->path.size(), 2u);
+    EXPECT_FLOAT_EQ(native->path[1].x, 3.5f);
+    EXPECT_FLOAT_EQ(native->path[1].y, -4.0f);
+    EXPECT_EQ(evalString("JSON.stringify(p.getPath())"), R"([{"x":1,"y":2},{"x":3.5,"y":-4}])");
+    EXPECT_EQ(evalString("p.setPath([]); p.getPath().length"), "0");
+
+    // Typed arrays are copied in and come back as a new array of their own type.
+    evalString("var f = new Float32Array([0.5, 2, -1]); p.setSamples(f); f[0] = 9");
+    EXPECT_EQ(native->samples, (std::vector<float>{0.5f, 2.0f, -1.0f}));
+    EXPECT_EQ(evalString("var g = p.getSamples(); (g instanceof Float32Array) + ' ' + Array.from(g)"),
+              "true 0.5,2,-1");
+    EXPECT_EQ(evalString("p.getSamples() === p.getSamples()"), "false");
+
+    evalString("p.setInfo({a: 1, b: 'x'})");
+    EXPECT_EQ(native->label, "2");
+    evalString("p.setInfo(null)");
+    EXPECT_EQ(native->label, "none");
+    EXPECT_EQ(evalString("p.getInfo().label"), "none");
+
+    // Failures: the messages and log lines of the failure convention.
+    const Case cases[] = {
+        {"p.setMode('x')", "Error processing arguments",
+         {"jsval_to_int32: Error processing arguments",
+          "js_probe_Probe_setMode: Error processing arguments"}},
+        {"p.setSamples(new Int32Array(2))", "TypedArray type different than expected type",
+         {"jsval_to_typedarray: TypedArray type different than expected type",
+          "js_probe_Probe_setSamples: Error processing arguments"}},
+        {"p.setSamples([1, 2])", "TypedArray type different than expected type",
+         {"jsval_to_typedarray: TypedArray type different than expected type",
+          "js_probe_Probe_setSamples: Error processing arguments"}},
+        {"p.setSamples(3)", "Error converting value to object",
+         {"jsval_to_typedarray: Error converting value to object",
+          "js_probe_Probe_setSamples: Error processing arguments"}},
+        {"p.setPath([{x: 1, y: 2}, null])", "Error processing arguments",
+         {"jsval_to_ccpoint: Error processing arguments",
+          "jsval_to_ccarray_of_CCPoint: Error processing arguments",
+          "js_probe_Probe_setPath: Error processing arguments"}},
+        {"p.setPath(5)", "Object must be an array",
+         {"jsval_to_ccarray_of_CCPoint: Object must be an array",
+          "js_probe_Probe_setPath: Error processing arguments"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        vorta::test::ScopedLogCapture log;
+        EXPECT_EQ(errorOf(c.code), c.message);
+        EXPECT_EQ(reports(log), c.logged);
+    }
+    EXPECT_EQ(native->samples.size(), 3u);  // a failed conversion leaves the engine untouched
 }
 
 TEST_F(BindingFrameTest, CtorBindsAScriptSubclassToItsOwnNativeAcrossMoves) {

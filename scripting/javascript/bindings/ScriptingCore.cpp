@@ -493,21 +493,18 @@ bool ScriptingCore::evaluateFile(const char* path, JSObject* globalObject, JSCon
 
 namespace {
 
-bool JSB_core_garbageCollect(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+bool JSB_core_garbageCollect(JSContext* cx, const JS::CallArgs& args) {
     JS_GC(cx);
     args.rval().setUndefined();
     return true;
 }
 
-bool JSB_core_dumpRoot(JSContext*, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+bool JSB_core_dumpRoot(JSContext*, const JS::CallArgs& args) {
     args.rval().setUndefined();
     return true;
 }
 
-bool JSB_core_addGCRootObject(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+bool JSB_core_addGCRootObject(JSContext* cx, const JS::CallArgs& args) {
     if (args.length() != 1) {
         return false;
     }
@@ -527,8 +524,7 @@ bool JSB_core_addGCRootObject(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
-bool JSB_core_removeGCRootObject(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+bool JSB_core_removeGCRootObject(JSContext* cx, const JS::CallArgs& args) {
     if (args.length() != 1) {
         return false;
     }
@@ -548,8 +544,7 @@ bool JSB_core_removeGCRootObject(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
-bool JSB_core_executeScript(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+bool JSB_core_executeScript(JSContext* cx, const JS::CallArgs& args) {
     args.rval().setUndefined();
     if (args.length() == 0) {
         return true;
@@ -577,8 +572,7 @@ bool JSB_core_executeScript(JSContext* cx, unsigned argc, JS::Value* vp) {
     return host->evaluateFile(path.get(), JS::CurrentGlobalOrNull(cx), cx);
 }
 
-bool JSB_core_log(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+bool JSB_core_log(JSContext* cx, const JS::CallArgs& args) {
     args.rval().setUndefined();
     if (args.length() == 0) {
         return true;
@@ -595,15 +589,14 @@ bool JSB_core_log(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
-bool JSB_core_getQudao(JSContext*, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+bool JSB_core_getQudao(JSContext*, const JS::CallArgs& args) {
     // The distribution channel of this build.
     long long channel = os::Settings::instance().getInt(kChannelSetting, kDefaultChannel);
     args.rval().setInt32(static_cast<int32_t>(channel));
     return true;
 }
 
-bool returnPinnedString(JSContext* cx, JS::CallArgs& args, const char* text) {
+bool returnPinnedString(JSContext* cx, const JS::CallArgs& args, const char* text) {
     JSString* string = JS_AtomizeAndPinString(cx, text);
     if (string == nullptr) {
         return false;
@@ -612,37 +605,21 @@ bool returnPinnedString(JSContext* cx, JS::CallArgs& args, const char* text) {
     return true;
 }
 
-bool JSB_core_getPlatform(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 0) {
-        JS_ReportErrorUTF8(cx, "%s", "Invalid number of arguments in __getPlatform");
-        return false;
-    }
+bool JSB_core_getPlatform(JSContext* cx, const JS::CallArgs& args) {
     return returnPinnedString(cx, args, "mobile");
 }
 
-bool JSB_core_getOS(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 0) {
-        JS_ReportErrorUTF8(cx, "%s", "Invalid number of arguments in __getOS");
-        return false;
-    }
+bool JSB_core_getOS(JSContext* cx, const JS::CallArgs& args) {
     return returnPinnedString(cx, args, "ios");
 }
 
-bool JSB_core_getVersion(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (args.length() != 0) {
-        JS_ReportErrorUTF8(cx, "%s", "Invalid number of arguments in __getVersion");
-        return false;
-    }
+bool JSB_core_getVersion(JSContext* cx, const JS::CallArgs& args) {
     char version[256];
     std::snprintf(version, sizeof version, "%s - %s", tessera::tesseraVersion(), kBindingVersion);
     return returnPinnedString(cx, args, version);
 }
 
-bool JSB_core_restartVM(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+bool JSB_core_restartVM(JSContext* cx, const JS::CallArgs& args) {
     JSB_PRECONDITION2(args.length() == 0, cx, false, "Invalid number of arguments in executeScript");
     // The running script still uses this VM: the restart happens once it has returned.
     ScriptingCore::getInstance()->requestRestart();
@@ -653,31 +630,35 @@ bool JSB_core_restartVM(JSContext* cx, unsigned argc, JS::Value* vp) {
 constexpr unsigned kEnumReadOnlyPermanent = JSPROP_ENUMERATE | JSPROP_READONLY | JSPROP_PERMANENT;
 constexpr unsigned kReadOnlyPermanent = JSPROP_READONLY | JSPROP_PERMANENT;
 
-struct GlobalFunction {
-    const char* name;
-    JSNative native;
-    unsigned nargs;
-    unsigned attributes;
+// Counted: the three platform queries take no argument.
+template <jsb::Name Message, jsb::HandNative F>
+constexpr JSNative noArguments = jsb::native<jsb::exactly<0, Message, F>>;
+
+const JSFunctionSpec kJscFunctions[] = {
+    JS_FN("garbageCollect", jsb::native<JSB_core_garbageCollect>, 0, kEnumReadOnlyPermanent),
+    JS_FN("dumpRoot", jsb::native<JSB_core_dumpRoot>, 0, kEnumReadOnlyPermanent),
+    JS_FN("addGCRootObject", jsb::native<JSB_core_addGCRootObject>, 1, kEnumReadOnlyPermanent),
+    JS_FN("removeGCRootObject", jsb::native<JSB_core_removeGCRootObject>, 1, kEnumReadOnlyPermanent),
+    JS_FN("executeScript", jsb::native<JSB_core_executeScript>, 1, kEnumReadOnlyPermanent),
+    JS_FS_END,
 };
 
-const GlobalFunction kJscFunctions[] = {
-    {"garbageCollect", JSB_core_garbageCollect, 0, kEnumReadOnlyPermanent},
-    {"dumpRoot", JSB_core_dumpRoot, 0, kEnumReadOnlyPermanent},
-    {"addGCRootObject", JSB_core_addGCRootObject, 1, kEnumReadOnlyPermanent},
-    {"removeGCRootObject", JSB_core_removeGCRootObject, 1, kEnumReadOnlyPermanent},
-    {"executeScript", JSB_core_executeScript, 1, kEnumReadOnlyPermanent},
-};
-
-const GlobalFunction kGlobalFunctions[] = {
-    {"require", JSB_core_executeScript, 1, kReadOnlyPermanent},
-    {"log", JSB_core_log, 0, kReadOnlyPermanent},
-    {"executeScript", JSB_core_executeScript, 1, kReadOnlyPermanent},
-    {"forceGC", JSB_core_garbageCollect, 0, kReadOnlyPermanent},
-    {"getQudao", JSB_core_getQudao, 0, kReadOnlyPermanent},
-    {"__getPlatform", JSB_core_getPlatform, 0, kReadOnlyPermanent},
-    {"__getOS", JSB_core_getOS, 0, kReadOnlyPermanent},
-    {"__getVersion", JSB_core_getVersion, 0, kReadOnlyPermanent},
-    {"__restartVM", JSB_core_restartVM, 0, kEnumReadOnlyPermanent},
+const JSFunctionSpec kGlobalFunctions[] = {
+    JS_FN("require", jsb::native<JSB_core_executeScript>, 1, kReadOnlyPermanent),
+    JS_FN("log", jsb::native<JSB_core_log>, 0, kReadOnlyPermanent),
+    JS_FN("executeScript", jsb::native<JSB_core_executeScript>, 1, kReadOnlyPermanent),
+    JS_FN("forceGC", jsb::native<JSB_core_garbageCollect>, 0, kReadOnlyPermanent),
+    JS_FN("getQudao", jsb::native<JSB_core_getQudao>, 0, kReadOnlyPermanent),
+    JS_FN("__getPlatform",
+          (noArguments<"Invalid number of arguments in __getPlatform", JSB_core_getPlatform>), 0,
+          kReadOnlyPermanent),
+    JS_FN("__getOS", (noArguments<"Invalid number of arguments in __getOS", JSB_core_getOS>), 0,
+          kReadOnlyPermanent),
+    JS_FN("__getVersion",
+          (noArguments<"Invalid number of arguments in __getVersion", JSB_core_getVersion>), 0,
+          kReadOnlyPermanent),
+    JS_FN("__restartVM", jsb::native<JSB_core_restartVM>, 0, kEnumReadOnlyPermanent),
+    JS_FS_END,
 };
 
 }  // namespace
@@ -697,14 +678,8 @@ void register_core_globals(JSContext* cx, JS::HandleObject global) {
     if (!JS_SetProperty(cx, global, "__jsc__", value)) {
         return;
     }
-    for (const GlobalFunction& f : kJscFunctions) {
-        if (!JS_DefineFunction(cx, jsc, f.name, f.native, f.nargs, f.attributes)) {
-            return;
-        }
+    if (!JS_DefineFunctions(cx, jsc, kJscFunctions)) {
+        return;
     }
-    for (const GlobalFunction& f : kGlobalFunctions) {
-        if (!JS_DefineFunction(cx, global, f.name, f.native, f.nargs, f.attributes)) {
-            return;
-        }
-    }
+    JS_DefineFunctions(cx, global, kGlobalFunctions);
 }

@@ -18,6 +18,7 @@
 #include "scripting/javascript/bindings/ScriptingCore.h"
 #include "scripting/javascript/bindings/js_manual_conversions.h"
 #include "scripting/javascript/bindings/js_proxy.h"
+#include "scripting/javascript/bindings/jsb_native.h"
 #include "tessera/base/Create.h"
 
 using tessera::extension::HttpClient;
@@ -54,24 +55,19 @@ MinXmlHttpRequest* nativeOf(JSContext* cx, JS::HandleObject object) {
     return slot.isUndefined() ? nullptr : static_cast<MinXmlHttpRequest*>(slot.toPrivate());
 }
 
-// The native of `this`, or null after reporting "Invalid ... call for ... %s".
-MinXmlHttpRequest* thisNative(JSContext* cx, const JS::CallArgs& args, const char* format,
-                              const char* name, JS::MutableHandleObject self) {
-    if (args.thisv().isObject()) self.set(&args.thisv().toObject());
-    MinXmlHttpRequest* native = nativeOf(cx, self);
-    if (native == nullptr) JS_ReportErrorUTF8(cx, format, name);
-    return native;
-}
+// The natives of `this`, and the failure in the words of the kind of call.
+template <jsb::Name Format>
+struct This {
+    static MinXmlHttpRequest* find(JSContext* cx, JS::HandleObject self) { return nativeOf(cx, self); }
+    static void refuse(JSContext* cx, const char* name) { JS_ReportErrorUTF8(cx, Format.text, name); }
+};
+using Function = This<"Invalid object call for function %s">;
+using Getter = This<"Invalid getter call for property %s">;
+using Setter = This<"Invalid setter call for property %s">;
 
-#define XHR_THIS(kind, name)                                                           \
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);                                  \
-    JS::RootedObject self(cx);                                                         \
-    MinXmlHttpRequest* native = thisNative(cx, args, kind, name, &self);               \
-    if (native == nullptr) return false
-
-constexpr const char* kFunctionCall = "Invalid object call for function %s";
-constexpr const char* kGetterCall = "Invalid getter call for property %s";
-constexpr const char* kSetterCall = "Invalid setter call for property %s";
+// A native whose body is F(cx, args, native, self).
+template <class Kind, jsb::Name N, auto F>
+constexpr JSNative entry = jsb::native<jsb::method<Kind, N, F>>;
 
 // The stored bytes up to the first NUL as a script string.
 bool bytesToString(JSContext* cx, const char* bytes, size_t length, JS::MutableHandleValue out) {
@@ -110,8 +106,7 @@ bool isWebUrl(const std::string& url) {
 
 // ---- properties
 
-bool get_onreadystatechange(JSContext* cx, unsigned argc, JS::Value* vp) {
-    XHR_THIS(kGetterCall, "onreadystatechange");
+bool get_onreadystatechange(JSContext* cx, const JS::CallArgs& args, MinXmlHttpRequest*, JS::HandleObject self) {
     JS::RootedValue callback(cx, JS::GetReservedSlot(self, kCallbackSlot));
     if (!callback.isObject()) {
         args.rval().setNull();
@@ -127,8 +122,7 @@ bool get_onreadystatechange(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
-bool set_onreadystatechange(JSContext* cx, unsigned argc, JS::Value* vp) {
-    XHR_THIS(kSetterCall, "onreadystatechange");
+bool set_onreadystatechange(JSContext*, const JS::CallArgs& args, MinXmlHttpRequest*, JS::HandleObject self) {
     JS::HandleValue value = args.get(0);
     if (value.isObject() && JS::IsCallable(&value.toObject())) {
         JS::SetReservedSlot(self, kCallbackSlot, value);
@@ -139,15 +133,12 @@ bool set_onreadystatechange(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
-bool get_responseType(JSContext* cx, unsigned argc, JS::Value* vp) {
-    XHR_THIS(kGetterCall, "responseType");
-    (void)native;
+bool get_responseType(JSContext* cx, const JS::CallArgs& args, MinXmlHttpRequest*, JS::HandleObject) {
     args.rval().setString(JS_GetEmptyString(cx));
     return true;
 }
 
-bool set_responseType(JSContext* cx, unsigned argc, JS::Value* vp) {
-    XHR_THIS(kSetterCall, "responseType");
+bool set_responseType(JSContext* cx, const JS::CallArgs& args, MinXmlHttpRequest* native, JS::HandleObject) {
     JS::HandleValue value = args.get(0);
     if (!value.isString()) {
         JS_ReportErrorUTF8(cx, "%s", "Invalid response type");
@@ -166,51 +157,42 @@ bool set_responseType(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
-bool get_withCredentials(JSContext* cx, unsigned argc, JS::Value* vp) {
-    XHR_THIS(kGetterCall, "withCredentials");
+bool get_withCredentials(JSContext*, const JS::CallArgs& args, MinXmlHttpRequest* native, JS::HandleObject) {
     args.rval().setBoolean(native->withCredentials);
     return true;
 }
 
-bool set_withCredentials(JSContext* cx, unsigned argc, JS::Value* vp) {
-    XHR_THIS(kSetterCall, "withCredentials");
+bool set_withCredentials(JSContext*, const JS::CallArgs& args, MinXmlHttpRequest* native, JS::HandleObject) {
     JS::HandleValue value = args.get(0);
     if (!value.isNull()) native->withCredentials = JS::ToBoolean(value);
     args.rval().setUndefined();
     return true;
 }
 
-bool get_readyState(JSContext* cx, unsigned argc, JS::Value* vp) {
-    XHR_THIS(kGetterCall, "readyState");
+bool get_readyState(JSContext*, const JS::CallArgs& args, MinXmlHttpRequest* native, JS::HandleObject) {
     args.rval().setInt32(native->readyState);
     return true;
 }
 
-bool get_status(JSContext* cx, unsigned argc, JS::Value* vp) {
-    XHR_THIS(kGetterCall, "status");
+bool get_status(JSContext*, const JS::CallArgs& args, MinXmlHttpRequest* native, JS::HandleObject) {
     args.rval().setInt32(native->status);
     return true;
 }
 
-bool get_statusText(JSContext* cx, unsigned argc, JS::Value* vp) {
-    XHR_THIS(kGetterCall, "statusText");
+bool get_statusText(JSContext* cx, const JS::CallArgs& args, MinXmlHttpRequest* native, JS::HandleObject) {
     return bytesToString(cx, native->statusText.data(), native->statusText.size(), args.rval());
 }
 
-bool get_responseText(JSContext* cx, unsigned argc, JS::Value* vp) {
-    XHR_THIS(kGetterCall, "responseText");
+bool get_responseText(JSContext* cx, const JS::CallArgs& args, MinXmlHttpRequest* native, JS::HandleObject) {
     return bodyToString(cx, native, args.rval());
 }
 
-bool get_responseXML(JSContext* cx, unsigned argc, JS::Value* vp) {
-    XHR_THIS(kGetterCall, "responseXML");
-    (void)native;
+bool get_responseXML(JSContext*, const JS::CallArgs& args, MinXmlHttpRequest*, JS::HandleObject) {
     args.rval().setNull();
     return true;
 }
 
-bool get_response(JSContext* cx, unsigned argc, JS::Value* vp) {
-    XHR_THIS(kGetterCall, "response");
+bool get_response(JSContext* cx, const JS::CallArgs& args, MinXmlHttpRequest* native, JS::HandleObject) {
     if (native->responseType == MinXmlHttpRequest::ResponseType::ARRAY_BUFFER) {
         JS::RootedObject buffer(cx, JS::NewArrayBuffer(cx, native->body.size()));
         if (!buffer) return false;
@@ -241,8 +223,7 @@ bool get_response(JSContext* cx, unsigned argc, JS::Value* vp) {
 
 // ---- methods
 
-bool js_open(JSContext* cx, unsigned argc, JS::Value* vp) {
-    XHR_THIS(kFunctionCall, "open");
+bool js_open(JSContext* cx, const JS::CallArgs& args, MinXmlHttpRequest* native, JS::HandleObject) {
     if (args.length() < 2) {
         JS_ReportErrorUTF8(cx, "invalid call: %s", "open");
         return false;
@@ -274,8 +255,7 @@ bool js_open(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
-bool js_send(JSContext* cx, unsigned argc, JS::Value* vp) {
-    XHR_THIS(kFunctionCall, "send");
+bool js_send(JSContext* cx, const JS::CallArgs& args, MinXmlHttpRequest* native, JS::HandleObject self) {
     std::string data;
     if (args.length() == 1) {
         JS::RootedString string(cx, JS::ToString(cx, args[0]));
@@ -305,8 +285,7 @@ bool js_send(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
-bool js_setRequestHeader(JSContext* cx, unsigned argc, JS::Value* vp) {
-    XHR_THIS(kFunctionCall, "setRequestHeader");
+bool js_setRequestHeader(JSContext* cx, const JS::CallArgs& args, MinXmlHttpRequest* native, JS::HandleObject) {
     if (args.length() < 2) return false;
     std::string field, value;
     if (!jsval_to_std_string(cx, args[0], &field) || !jsval_to_std_string(cx, args[1], &value)) {
@@ -322,8 +301,7 @@ bool js_setRequestHeader(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
-bool js_getAllResponseHeaders(JSContext* cx, unsigned argc, JS::Value* vp) {
-    XHR_THIS(kFunctionCall, "getAllResponseHeaders");
+bool js_getAllResponseHeaders(JSContext* cx, const JS::CallArgs& args, MinXmlHttpRequest* native, JS::HandleObject) {
     std::string all;
     for (const auto& [field, value] : native->responseHeaders) all += field + ": " + value + "\n";
     if (all.empty()) {
@@ -333,8 +311,7 @@ bool js_getAllResponseHeaders(JSContext* cx, unsigned argc, JS::Value* vp) {
     return bytesToString(cx, all.data(), all.size(), args.rval());
 }
 
-bool js_getResponseHeader(JSContext* cx, unsigned argc, JS::Value* vp) {
-    XHR_THIS(kFunctionCall, "getResponseHeader");
+bool js_getResponseHeader(JSContext* cx, const JS::CallArgs& args, MinXmlHttpRequest* native, JS::HandleObject) {
     std::string name;
     if (!jsval_to_std_string(cx, args.get(0), &name)) return false;
     auto it = native->responseHeaders.find(name);
@@ -345,23 +322,13 @@ bool js_getResponseHeader(JSContext* cx, unsigned argc, JS::Value* vp) {
     return bytesToString(cx, it->second.data(), it->second.size(), args.rval());
 }
 
-bool js_nothing(JSContext* cx, unsigned argc, JS::Value* vp, const char* name) {
-    XHR_THIS(kFunctionCall, name);
-    (void)native;
+// abort and overrideMimeType: accepted, nothing to do.
+bool js_nothing(JSContext*, const JS::CallArgs& args, MinXmlHttpRequest*, JS::HandleObject) {
     args.rval().setUndefined();
     return true;
 }
 
-bool js_abort(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return js_nothing(cx, argc, vp, "abort");
-}
-
-bool js_overrideMimeType(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return js_nothing(cx, argc, vp, "overrideMimeType");
-}
-
-bool js_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+bool js_constructor(JSContext* cx, const JS::CallArgs& args) {
     JS::RootedObject object(cx, JS_NewObjectForConstructor(cx, &kXMLHttpRequestClass, args));
     if (!object) return false;
     // The script object holds the native's one reference.
@@ -374,25 +341,29 @@ bool js_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
 constexpr unsigned kShared = JSPROP_ENUMERATE | JSPROP_PERMANENT;
 
 const JSPropertySpec kProperties[] = {
-    JS_PSGS("onreadystatechange", get_onreadystatechange, set_onreadystatechange, kShared),
-    JS_PSGS("responseType", get_responseType, set_responseType, kShared),
-    JS_PSGS("withCredentials", get_withCredentials, set_withCredentials, kShared),
-    JS_PSG("readyState", get_readyState, kShared),
-    JS_PSG("status", get_status, kShared),
-    JS_PSG("statusText", get_statusText, kShared),
-    JS_PSG("responseText", get_responseText, kShared),
-    JS_PSG("responseXML", get_responseXML, kShared),
-    JS_PSG("response", get_response, kShared),
+    JS_PSGS("onreadystatechange", (entry<Getter, "onreadystatechange", get_onreadystatechange>),
+            (entry<Setter, "onreadystatechange", set_onreadystatechange>), kShared),
+    JS_PSGS("responseType", (entry<Getter, "responseType", get_responseType>),
+            (entry<Setter, "responseType", set_responseType>), kShared),
+    JS_PSGS("withCredentials", (entry<Getter, "withCredentials", get_withCredentials>),
+            (entry<Setter, "withCredentials", set_withCredentials>), kShared),
+    JS_PSG("readyState", (entry<Getter, "readyState", get_readyState>), kShared),
+    JS_PSG("status", (entry<Getter, "status", get_status>), kShared),
+    JS_PSG("statusText", (entry<Getter, "statusText", get_statusText>), kShared),
+    JS_PSG("responseText", (entry<Getter, "responseText", get_responseText>), kShared),
+    JS_PSG("responseXML", (entry<Getter, "responseXML", get_responseXML>), kShared),
+    JS_PSG("response", (entry<Getter, "response", get_response>), kShared),
     JS_PS_END};
 
 const JSFunctionSpec kFunctions[] = {
-    JS_FN("open", js_open, 0, kShared),
-    JS_FN("abort", js_abort, 0, kShared),
-    JS_FN("send", js_send, 0, kShared),
-    JS_FN("setRequestHeader", js_setRequestHeader, 0, kShared),
-    JS_FN("getAllResponseHeaders", js_getAllResponseHeaders, 0, kShared),
-    JS_FN("getResponseHeader", js_getResponseHeader, 0, kShared),
-    JS_FN("overrideMimeType", js_overrideMimeType, 0, kShared),
+    JS_FN("open", (entry<Function, "open", js_open>), 0, kShared),
+    JS_FN("abort", (entry<Function, "abort", js_nothing>), 0, kShared),
+    JS_FN("send", (entry<Function, "send", js_send>), 0, kShared),
+    JS_FN("setRequestHeader", (entry<Function, "setRequestHeader", js_setRequestHeader>), 0, kShared),
+    JS_FN("getAllResponseHeaders", (entry<Function, "getAllResponseHeaders", js_getAllResponseHeaders>), 0,
+          kShared),
+    JS_FN("getResponseHeader", (entry<Function, "getResponseHeader", js_getResponseHeader>), 0, kShared),
+    JS_FN("overrideMimeType", (entry<Function, "overrideMimeType", js_nothing>), 0, kShared),
     JS_FS_END};
 
 }  // namespace
@@ -463,6 +434,6 @@ void MinXmlHttpRequest::handleRequestResponse(tessera::extension::HttpClient*,
 }
 
 void register_jsb_XMLHttpRequest(JSContext* cx, JS::HandleObject global) {
-    JS_InitClass(cx, global, nullptr, &kXMLHttpRequestClass, js_constructor, 0, kProperties, kFunctions,
+    JS_InitClass(cx, global, nullptr, &kXMLHttpRequestClass, jsb::native<js_constructor>, 0, kProperties, kFunctions,
                  nullptr, nullptr);
 }

@@ -7,6 +7,7 @@
 #include "extensions/localstorage/LocalStorage.h"
 #include "scripting/javascript/bindings/ScriptingCore.h"
 #include "scripting/javascript/bindings/js_manual_conversions.h"
+#include "scripting/javascript/bindings/jsb_native.h"
 #include "scripting/javascript/bindings/jsb_precondition.h"
 #include "tessera/platform/FileUtils.h"
 
@@ -15,8 +16,7 @@ namespace {
 constexpr const char* kArgumentCount = "Invalid number of arguments";
 constexpr const char* kProcessing = "Error processing arguments";
 
-bool JSB_localStorageGetItem(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+bool JSB_localStorageGetItem(JSContext* cx, const JS::CallArgs& args) {
     JSB_PRECONDITION2(args.length() == 1, cx, false, kArgumentCount);
     std::string key;
     JSB_PRECONDITION2(jsval_to_std_string(cx, args[0], &key), cx, false, kProcessing);
@@ -25,8 +25,7 @@ bool JSB_localStorageGetItem(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
-bool JSB_localStorageSetItem(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+bool JSB_localStorageSetItem(JSContext* cx, const JS::CallArgs& args) {
     JSB_PRECONDITION2(args.length() == 2, cx, false, kArgumentCount);
     std::string key, value;
     bool ok = jsval_to_std_string(cx, args[0], &key) && jsval_to_std_string(cx, args[1], &value);
@@ -36,8 +35,7 @@ bool JSB_localStorageSetItem(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
-bool JSB_localStorageRemoveItem(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+bool JSB_localStorageRemoveItem(JSContext* cx, const JS::CallArgs& args) {
     JSB_PRECONDITION2(args.length() == 1, cx, false, kArgumentCount);
     std::string key;
     JSB_PRECONDITION2(jsval_to_std_string(cx, args[0], &key), cx, false, kProcessing);
@@ -49,9 +47,9 @@ bool JSB_localStorageRemoveItem(JSContext* cx, unsigned argc, JS::Value* vp) {
 constexpr unsigned kAttributes = JSPROP_ENUMERATE | JSPROP_READONLY | JSPROP_PERMANENT;
 
 const JSFunctionSpec kFunctions[] = {
-    JS_FN("getItem", JSB_localStorageGetItem, 1, kAttributes),
-    JS_FN("setItem", JSB_localStorageSetItem, 2, kAttributes),
-    JS_FN("removeItem", JSB_localStorageRemoveItem, 1, kAttributes), JS_FS_END};
+    JS_FN("getItem", jsb::native<JSB_localStorageGetItem>, 1, kAttributes),
+    JS_FN("setItem", jsb::native<JSB_localStorageSetItem>, 2, kAttributes),
+    JS_FN("removeItem", jsb::native<JSB_localStorageRemoveItem>, 1, kAttributes), JS_FS_END};
 
 }  // namespace
 

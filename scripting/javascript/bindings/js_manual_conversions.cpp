@@ -4,6 +4,7 @@
 #include <js/Conversions.h>
 #include <js/PropertyAndElement.h>
 #include <js/String.h>
+#include <js/experimental/TypedData.h>
 #include <js/friend/StackLimits.h>
 
 #include <algorithm>
@@ -201,6 +202,11 @@ bool arrayObjectOf(JSContext* cx, JS::HandleValue value, JS::MutableHandleObject
 
 }  // namespace
 
+bool jsb::detail::made(JSContext* cx, JS::MutableHandleValue out, const JS::Value& value) {
+    out.set(value);
+    return !value.isNull() || !JS_IsExceptionPending(cx);
+}
+
 // ---------------------------------------------------------------------------------------------
 // JSStringWrapper
 
@@ -240,19 +246,19 @@ const char* JSStringWrapper::set(JSString* string, JSContext* cx) {
 // ---------------------------------------------------------------------------------------------
 // Numbers and strings
 
-bool jsval_to_int32(JSContext* cx, JS::HandleValue value, int32_t* out) {
+bool jsb::Conv<int32_t>::from(JSContext* cx, JS::HandleValue value, int32_t* out) {
     double d;
     if (!JS::ToNumber(cx, value, &d) || std::isnan(d)) {
-        return fail(cx, __LINE__, __FUNCTION__, kErrorProcessing);
+        return fail(cx, __LINE__, "jsval_to_int32", kErrorProcessing);
     }
     *out = truncateToInt32(d);
     return true;
 }
 
-bool jsval_to_uint32(JSContext* cx, JS::HandleValue value, uint32_t* out) {
+bool jsb::Conv<uint32_t>::from(JSContext* cx, JS::HandleValue value, uint32_t* out) {
     double d;
     if (!JS::ToNumber(cx, value, &d) || std::isnan(d)) {
-        return fail(cx, __LINE__, __FUNCTION__, kErrorProcessing);
+        return fail(cx, __LINE__, "jsval_to_uint32", kErrorProcessing);
     }
     if (d <= 0) {
         *out = 0;
@@ -264,34 +270,34 @@ bool jsval_to_uint32(JSContext* cx, JS::HandleValue value, uint32_t* out) {
     return true;
 }
 
-bool jsval_to_uint16(JSContext* cx, JS::HandleValue value, uint16_t* out) {
+bool jsb::Conv<uint16_t>::from(JSContext* cx, JS::HandleValue value, uint16_t* out) {
     double d;
     if (!JS::ToNumber(cx, value, &d) || std::isnan(d)) {
-        return fail(cx, __LINE__, __FUNCTION__, kErrorProcessing);
+        return fail(cx, __LINE__, "jsval_to_uint16", kErrorProcessing);
     }
     *out = static_cast<uint16_t>(static_cast<uint32_t>(truncateToInt32(d)));
     return true;
 }
 
-bool jsval_to_std_string(JSContext* cx, JS::HandleValue value, std::string* out) {
+bool jsb::Conv<std::string>::from(JSContext* cx, JS::HandleValue value, std::string* out) {
     JS::RootedString string(cx, JS::ToString(cx, value));
     std::string text;
     if (!string || !utf8Of(cx, string, &text)) {
-        return fail(cx, __LINE__, __FUNCTION__, kErrorProcessing);
+        return fail(cx, __LINE__, "jsval_to_std_string", kErrorProcessing);
     }
     *out = std::move(text);
     return true;
 }
 
-JS::Value int32_to_jsval(JSContext*, int32_t value) {
-    return JS::Int32Value(value);
+bool jsb::Conv<int32_t>::to(JSContext* cx, int32_t value, JS::MutableHandleValue out) {
+    return detail::made(cx, out, JS::Int32Value(value));
 }
 
-JS::Value uint32_to_jsval(JSContext*, uint32_t value) {
+bool jsb::Conv<uint32_t>::to(JSContext* cx, uint32_t value, JS::MutableHandleValue out) {
     if (value <= static_cast<uint32_t>(INT32_MAX)) {
-        return JS::Int32Value(static_cast<int32_t>(value));
+        return detail::made(cx, out, JS::Int32Value(static_cast<int32_t>(value)));
     }
-    return JS::DoubleValue(static_cast<double>(value));
+    return detail::made(cx, out, JS::DoubleValue(static_cast<double>(value)));
 }
 
 JS::Value c_string_to_jsval(JSContext* cx, const char* text, int length) {
@@ -306,37 +312,46 @@ JS::Value c_string_to_jsval(JSContext* cx, const char* text, int length) {
     return string ? JS::StringValue(string) : JS::NullValue();
 }
 
-JS::Value std_string_to_jsval(JSContext* cx, const std::string& text) {
-    return c_string_to_jsval(cx, text.c_str(), -1);
+bool jsb::Conv<uint16_t>::to(JSContext*, uint16_t value, JS::MutableHandleValue out) {
+    out.setInt32(value);
+    return true;
+}
+
+bool jsb::Conv<const char*>::to(JSContext* cx, const char* value, JS::MutableHandleValue out) {
+    return detail::made(cx, out, c_string_to_jsval(cx, value, -1));
+}
+
+bool jsb::Conv<std::string>::to(JSContext* cx, const std::string& text, JS::MutableHandleValue out) {
+    return detail::made(cx, out, c_string_to_jsval(cx, text.c_str(), -1));
 }
 
 // ---------------------------------------------------------------------------------------------
 // Geometry and colours
 
-bool jsval_to_ccpoint(JSContext* cx, JS::HandleValue value, tessera::Point* out) {
+bool jsb::Conv<tessera::Point>::from(JSContext* cx, JS::HandleValue value, tessera::Point* out) {
     static const char* const names[] = {"x", "y"};
     double n[2];
-    if (!readNumbers(cx, value, names, n, __FUNCTION__)) {
+    if (!readNumbers(cx, value, names, n, "jsval_to_ccpoint")) {
         return false;
     }
     *out = tessera::Point(static_cast<float>(n[0]), static_cast<float>(n[1]));
     return true;
 }
 
-bool jsval_to_ccsize(JSContext* cx, JS::HandleValue value, tessera::Size* out) {
+bool jsb::Conv<tessera::Size>::from(JSContext* cx, JS::HandleValue value, tessera::Size* out) {
     static const char* const names[] = {"width", "height"};
     double n[2];
-    if (!readNumbers(cx, value, names, n, __FUNCTION__)) {
+    if (!readNumbers(cx, value, names, n, "jsval_to_ccsize")) {
         return false;
     }
     *out = tessera::Size(static_cast<float>(n[0]), static_cast<float>(n[1]));
     return true;
 }
 
-bool jsval_to_ccrect(JSContext* cx, JS::HandleValue value, tessera::Rect* out) {
+bool jsb::Conv<tessera::Rect>::from(JSContext* cx, JS::HandleValue value, tessera::Rect* out) {
     static const char* const names[] = {"x", "y", "width", "height"};
     double n[4];
-    if (!readNumbers(cx, value, names, n, __FUNCTION__)) {
+    if (!readNumbers(cx, value, names, n, "jsval_to_ccrect")) {
         return false;
     }
     *out = tessera::Rect(static_cast<float>(n[0]), static_cast<float>(n[1]), static_cast<float>(n[2]),
@@ -344,30 +359,30 @@ bool jsval_to_ccrect(JSContext* cx, JS::HandleValue value, tessera::Rect* out) {
     return true;
 }
 
-bool jsval_to_cccolor3b(JSContext* cx, JS::HandleValue value, tessera::Color3B* out) {
+bool jsb::Conv<tessera::Color3B>::from(JSContext* cx, JS::HandleValue value, tessera::Color3B* out) {
     static const char* const names[] = {"r", "g", "b"};
     double n[3];
-    if (!readNumbers(cx, value, names, n, __FUNCTION__)) {
+    if (!readNumbers(cx, value, names, n, "jsval_to_cccolor3b")) {
         return false;
     }
     *out = tessera::Color3B(toByte(n[0]), toByte(n[1]), toByte(n[2]));
     return true;
 }
 
-bool jsval_to_cccolor4b(JSContext* cx, JS::HandleValue value, tessera::Color4B* out) {
+bool jsb::Conv<tessera::Color4B>::from(JSContext* cx, JS::HandleValue value, tessera::Color4B* out) {
     static const char* const names[] = {"r", "g", "b", "a"};
     double n[4];
-    if (!readNumbers(cx, value, names, n, __FUNCTION__)) {
+    if (!readNumbers(cx, value, names, n, "jsval_to_cccolor4b")) {
         return false;
     }
     *out = tessera::Color4B(toByte(n[0]), toByte(n[1]), toByte(n[2]), toByte(n[3]));
     return true;
 }
 
-bool jsval_to_cccolor4f(JSContext* cx, JS::HandleValue value, tessera::Color4F* out) {
+bool jsb::Conv<tessera::Color4F>::from(JSContext* cx, JS::HandleValue value, tessera::Color4F* out) {
     static const char* const names[] = {"r", "g", "b", "a"};
     double n[4];
-    if (!readNumbers(cx, value, names, n, __FUNCTION__)) {
+    if (!readNumbers(cx, value, names, n, "jsval_to_cccolor4f")) {
         return false;
     }
     *out = tessera::Color4F(static_cast<float>(n[0]), static_cast<float>(n[1]),
@@ -375,10 +390,10 @@ bool jsval_to_cccolor4f(JSContext* cx, JS::HandleValue value, tessera::Color4F* 
     return true;
 }
 
-bool jsval_to_ccaffinetransform(JSContext* cx, JS::HandleValue value, tessera::AffineTransform* out) {
+bool jsb::Conv<tessera::AffineTransform>::from(JSContext* cx, JS::HandleValue value, tessera::AffineTransform* out) {
     static const char* const names[] = {"a", "b", "c", "d", "tx", "ty"};
     double n[6];
-    if (!readNumbers(cx, value, names, n, __FUNCTION__)) {
+    if (!readNumbers(cx, value, names, n, "jsval_to_ccaffinetransform")) {
         return false;
     }
     *out = tessera::AffineTransformMake(static_cast<float>(n[0]), static_cast<float>(n[1]),
@@ -387,98 +402,137 @@ bool jsval_to_ccaffinetransform(JSContext* cx, JS::HandleValue value, tessera::A
     return true;
 }
 
-JS::Value ccpoint_to_jsval(JSContext* cx, const tessera::Point& value) {
+bool jsb::Conv<tessera::Point>::to(JSContext* cx, const tessera::Point& value, JS::MutableHandleValue out) {
     static const char* const names[] = {"x", "y"};
     const JS::Value values[] = {floatValue(value.x), floatValue(value.y)};
-    return makeNumberObject(cx, names, values);
+    return detail::made(cx, out, makeNumberObject(cx, names, values));
 }
 
-JS::Value ccsize_to_jsval(JSContext* cx, const tessera::Size& value) {
+bool jsb::Conv<tessera::Size>::to(JSContext* cx, const tessera::Size& value, JS::MutableHandleValue out) {
     static const char* const names[] = {"width", "height"};
     const JS::Value values[] = {floatValue(value.width), floatValue(value.height)};
-    return makeNumberObject(cx, names, values);
+    return detail::made(cx, out, makeNumberObject(cx, names, values));
 }
 
-JS::Value ccrect_to_jsval(JSContext* cx, const tessera::Rect& value) {
+bool jsb::Conv<tessera::Rect>::to(JSContext* cx, const tessera::Rect& value, JS::MutableHandleValue out) {
     static const char* const names[] = {"x", "y", "width", "height"};
     const JS::Value values[] = {floatValue(value.origin.x), floatValue(value.origin.y),
                                 floatValue(value.size.width), floatValue(value.size.height)};
-    return makeNumberObject(cx, names, values);
+    return detail::made(cx, out, makeNumberObject(cx, names, values));
 }
 
-JS::Value cccolor3b_to_jsval(JSContext* cx, const tessera::Color3B& value) {
+bool jsb::Conv<tessera::Color3B>::to(JSContext* cx, const tessera::Color3B& value, JS::MutableHandleValue out) {
     static const char* const names[] = {"r", "g", "b"};
     const JS::Value values[] = {JS::Int32Value(value.r), JS::Int32Value(value.g),
                                 JS::Int32Value(value.b)};
-    return makeNumberObject(cx, names, values);
+    return detail::made(cx, out, makeNumberObject(cx, names, values));
 }
 
-JS::Value cccolor4f_to_jsval(JSContext* cx, const tessera::Color4F& value) {
+bool jsb::Conv<tessera::Color4B>::to(JSContext* cx, const tessera::Color4B& value,
+                                      JS::MutableHandleValue out) {
+    static const char* const names[] = {"r", "g", "b", "a"};
+    const JS::Value values[] = {JS::Int32Value(value.r), JS::Int32Value(value.g),
+                                JS::Int32Value(value.b), JS::Int32Value(value.a)};
+    return detail::made(cx, out, makeNumberObject(cx, names, values));
+}
+
+bool jsb::Conv<tessera::Color4F>::to(JSContext* cx, const tessera::Color4F& value, JS::MutableHandleValue out) {
     static const char* const names[] = {"r", "g", "b", "a"};
     const JS::Value values[] = {floatValue(value.r), floatValue(value.g), floatValue(value.b),
                                 floatValue(value.a)};
-    return makeNumberObject(cx, names, values);
+    return detail::made(cx, out, makeNumberObject(cx, names, values));
 }
 
-JS::Value ccaffinetransform_to_jsval(JSContext* cx, const tessera::AffineTransform& value) {
+bool jsb::Conv<tessera::AffineTransform>::to(JSContext* cx, const tessera::AffineTransform& value, JS::MutableHandleValue out) {
     static const char* const names[] = {"a", "b", "c", "d", "tx", "ty"};
     const JS::Value values[] = {floatValue(value.a), floatValue(value.b), floatValue(value.c),
                                 floatValue(value.d), floatValue(value.tx), floatValue(value.ty)};
-    return makeNumberObject(cx, names, values);
+    return detail::made(cx, out, makeNumberObject(cx, names, values));
 }
 
-JS::Value ccacceleration_to_jsval(JSContext* cx, const tessera::Acceleration& value) {
+bool jsb::Conv<tessera::Acceleration>::to(JSContext* cx, const tessera::Acceleration& value, JS::MutableHandleValue out) {
     static const char* const names[] = {"x", "y", "z", "timestamp"};
     const JS::Value values[] = {JS::CanonicalizedDoubleValue(value.x),
                                 JS::CanonicalizedDoubleValue(value.y),
                                 JS::CanonicalizedDoubleValue(value.z),
                                 JS::CanonicalizedDoubleValue(value.timestamp)};
-    return makeNumberObject(cx, names, values);
+    return detail::made(cx, out, makeNumberObject(cx, names, values));
 }
 
 // ---------------------------------------------------------------------------------------------
 // Arrays and dictionaries
 
-bool jsval_to_ccarray_of_CCPoint(JSContext* cx, JS::HandleValue value, tessera::Point** points,
-                                 int* count) {
+bool jsb::Conv<std::vector<tessera::Point>>::from(JSContext* cx, JS::HandleValue value,
+                                                  std::vector<tessera::Point>* out) {
+    constexpr const char* kName = "jsval_to_ccarray_of_CCPoint";
     JS::RootedObject object(cx);
-    if (!arrayObjectOf(cx, value, &object, __FUNCTION__)) {
+    if (!arrayObjectOf(cx, value, &object, kName)) {
         return false;
     }
     uint32_t length = 0;
     if (!JS::GetArrayLength(cx, object, &length) || length > static_cast<uint32_t>(INT32_MAX)) {
-        return fail(cx, __LINE__, __FUNCTION__, kErrorProcessing);
+        return fail(cx, __LINE__, kName, kErrorProcessing);
     }
-    auto* block = static_cast<tessera::Point*>(
-        std::malloc(std::max<size_t>(1, size_t{length} * sizeof(tessera::Point))));
-    if (block == nullptr) {
-        return fail(cx, __LINE__, __FUNCTION__, kErrorProcessing);
-    }
+    std::vector<tessera::Point> points;
     JS::RootedValue element(cx);
     for (uint32_t i = 0; i < length; ++i) {
-        if (!JS_GetElement(cx, object, i, &element) || !jsval_to_ccpoint(cx, element, &block[i])) {
-            std::free(block);
-            return fail(cx, __LINE__, __FUNCTION__, kErrorProcessing);
+        tessera::Point point;
+        if (!JS_GetElement(cx, object, i, &element) || !Conv<tessera::Point>::from(cx, element, &point)) {
+            return fail(cx, __LINE__, kName, kErrorProcessing);
         }
+        points.push_back(point);
     }
-    *points = block;
-    *count = static_cast<int>(length);
+    *out = std::move(points);
     return true;
 }
 
-bool jsval_to_ccarray(JSContext* cx, JS::HandleValue value, tessera::Array** out) {
+bool jsb::Conv<std::vector<tessera::Point>>::to(JSContext* cx, const std::vector<tessera::Point>& points,
+                                                JS::MutableHandleValue out) {
+    JS::RootedObject array(cx, JS::NewArrayObject(cx, points.size()));
+    if (!array) {
+        return detail::made(cx, out, JS::NullValue());
+    }
+    JS::RootedValue element(cx);
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (!Conv<tessera::Point>::to(cx, points[i], &element) ||
+            !JS_SetElement(cx, array, static_cast<uint32_t>(i), element)) {
+            return false;
+        }
+    }
+    out.setObject(*array);
+    return true;
+}
+
+bool jsval_to_ccarray_of_CCPoint(JSContext* cx, JS::HandleValue value, tessera::Point** points,
+                                 int* count) {
+    std::vector<tessera::Point> read;
+    if (!jsb::Conv<std::vector<tessera::Point>>::from(cx, value, &read)) {
+        return false;
+    }
+    auto* block = static_cast<tessera::Point*>(
+        std::malloc(std::max<size_t>(1, read.size() * sizeof(tessera::Point))));
+    if (block == nullptr) {
+        return fail(cx, __LINE__, __FUNCTION__, kErrorProcessing);
+    }
+    std::copy(read.begin(), read.end(), block);
+    *points = block;
+    *count = static_cast<int>(read.size());
+    return true;
+}
+
+bool jsb::Conv<tessera::Array*>::from(JSContext* cx, JS::HandleValue value, tessera::Array** out) {
     // A script array may hold itself: the stack limit ends the descent with a script error.
     js::AutoCheckRecursionLimit recursion(cx);
     if (!recursion.check(cx)) {
         return false;
     }
     JS::RootedObject object(cx);
-    if (!arrayObjectOf(cx, value, &object, __FUNCTION__)) {
+    if (!arrayObjectOf(cx, value, &object, "jsval_to_ccarray")) {
         return false;
     }
     uint32_t length = 0;
     if (!JS::GetArrayLength(cx, object, &length)) {
-        return fail(cx, __LINE__, __FUNCTION__, kErrorProcessing);
+        return fail(cx, __LINE__, "jsval_to_ccarray", kErrorProcessing);
     }
     // The capacity grows as elements come; a sparse array's length asks for no memory up front.
     tessera::Array* array = tessera::Array::createWithCapacity(std::clamp<uint32_t>(length, 1, 1024));
@@ -500,7 +554,7 @@ bool jsval_to_ccarray(JSContext* cx, JS::HandleValue value, tessera::Array** out
     return true;
 }
 
-bool jsval_to_ccdictionary(JSContext* cx, JS::HandleValue value, tessera::Dictionary** out) {
+bool jsb::Conv<tessera::Dictionary*>::from(JSContext* cx, JS::HandleValue value, tessera::Dictionary** out) {
     if (value.isNullOrUndefined()) {
         *out = nullptr;
         return true;
@@ -577,17 +631,17 @@ bool jsvals_variadic_to_ccarray(JSContext* cx, const JS::Value* values, int coun
     return true;
 }
 
-JS::Value ccarray_to_jsval(JSContext* cx, tessera::Array* array) {
+bool jsb::Conv<tessera::Array*>::to(JSContext* cx, tessera::Array* array, JS::MutableHandleValue out) {
     js::AutoCheckRecursionLimit recursion(cx);
     if (!recursion.check(cx)) {
-        return JS::NullValue();
+        return detail::made(cx, out, JS::NullValue());
     }
     JS::RootedObject result(cx, JS::NewArrayObject(cx, 0));
     if (!result) {
-        return JS::NullValue();
+        return detail::made(cx, out, JS::NullValue());
     }
     if (array == nullptr) {
-        return JS::ObjectValue(*result);
+        return detail::made(cx, out, JS::ObjectValue(*result));
     }
     JS::RootedValue element(cx);
     for (unsigned int i = 0; i < array->count(); ++i) {
@@ -600,20 +654,20 @@ JS::Value ccarray_to_jsval(JSContext* cx, tessera::Array* array) {
             break;
         }
     }
-    return JS::ObjectValue(*result);
+    return detail::made(cx, out, JS::ObjectValue(*result));
 }
 
-JS::Value ccdictionary_to_jsval(JSContext* cx, tessera::Dictionary* dictionary) {
+bool jsb::Conv<tessera::Dictionary*>::to(JSContext* cx, tessera::Dictionary* dictionary, JS::MutableHandleValue out) {
     js::AutoCheckRecursionLimit recursion(cx);
     if (!recursion.check(cx)) {
-        return JS::NullValue();
+        return detail::made(cx, out, JS::NullValue());
     }
     JS::RootedObject result(cx, JS_NewPlainObject(cx));
     if (!result) {
-        return JS::NullValue();
+        return detail::made(cx, out, JS::NullValue());
     }
     if (dictionary == nullptr) {
-        return JS::ObjectValue(*result);
+        return detail::made(cx, out, JS::ObjectValue(*result));
     }
     JS::RootedValue element(cx);
     for (tessera::DictElement* e = dictionary->firstElement(); e != nullptr; e = e->getNext()) {
@@ -628,5 +682,75 @@ JS::Value ccdictionary_to_jsval(JSContext* cx, tessera::Dictionary* dictionary) 
             JS_ClearPendingException(cx);
         }
     }
-    return JS::ObjectValue(*result);
+    return detail::made(cx, out, JS::ObjectValue(*result));
 }
+
+// ---------------------------------------------------------------------------------------------
+// Typed arrays
+
+namespace {
+
+// The script engine's typed-array class of each element type.
+template <class T> struct ArrayClassOf;
+template <> struct ArrayClassOf<int8_t> { using type = JS::Int8Array; };
+template <> struct ArrayClassOf<uint8_t> { using type = JS::Uint8Array; };
+template <> struct ArrayClassOf<int16_t> { using type = JS::Int16Array; };
+template <> struct ArrayClassOf<uint16_t> { using type = JS::Uint16Array; };
+template <> struct ArrayClassOf<int32_t> { using type = JS::Int32Array; };
+template <> struct ArrayClassOf<uint32_t> { using type = JS::Uint32Array; };
+template <> struct ArrayClassOf<float> { using type = JS::Float32Array; };
+template <> struct ArrayClassOf<double> { using type = JS::Float64Array; };
+
+template <class T>
+bool typedArrayFrom(JSContext* cx, JS::HandleValue value, std::vector<T>* out) {
+    constexpr const char* kName = "jsval_to_typedarray";
+    if (!value.isObject()) {
+        return fail(cx, __LINE__, kName, kErrorToObject);
+    }
+    auto array = ArrayClassOf<T>::type::unwrap(&value.toObject());
+    if (!array) {
+        return fail(cx, __LINE__, kName, "TypedArray type different than expected type");
+    }
+    JS::AutoCheckCannotGC nogc;
+    size_t length = 0;
+    bool shared = false;
+    const T* data = array.getLengthAndData(&length, &shared, nogc);
+    out->assign(data, data + length);
+    return true;
+}
+
+template <class T>
+bool typedArrayTo(JSContext* cx, const std::vector<T>& values, JS::MutableHandleValue out) {
+    auto array = ArrayClassOf<T>::type::create(cx, values.size());
+    if (!array) {
+        return jsb::detail::made(cx, out, JS::NullValue());
+    }
+    {
+        JS::AutoCheckCannotGC nogc;
+        bool shared = false;
+        std::copy(values.begin(), values.end(), array.getData(&shared, nogc));
+    }
+    out.setObject(*array.asObject());
+    return true;
+}
+
+}  // namespace
+
+#define JSB_DEFINE_TYPED_ARRAY(T)                                                               \
+    bool jsb::Conv<jsb::TypedArray<T>>::from(JSContext* cx, JS::HandleValue value,              \
+                                             TypedArray<T>* out) {                              \
+        return typedArrayFrom(cx, value, &out->values);                                         \
+    }                                                                                           \
+    bool jsb::Conv<jsb::TypedArray<T>>::to(JSContext* cx, const TypedArray<T>& value,           \
+                                           JS::MutableHandleValue out) {                        \
+        return typedArrayTo(cx, value.values, out);                                             \
+    }
+JSB_DEFINE_TYPED_ARRAY(int8_t)
+JSB_DEFINE_TYPED_ARRAY(uint8_t)
+JSB_DEFINE_TYPED_ARRAY(int16_t)
+JSB_DEFINE_TYPED_ARRAY(uint16_t)
+JSB_DEFINE_TYPED_ARRAY(int32_t)
+JSB_DEFINE_TYPED_ARRAY(uint32_t)
+JSB_DEFINE_TYPED_ARRAY(float)
+JSB_DEFINE_TYPED_ARRAY(double)
+#undef JSB_DEFINE_TYPED_ARRAY

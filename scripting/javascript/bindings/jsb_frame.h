@@ -67,8 +67,10 @@
 #include <utility>
 
 #include "scripting/javascript/bindings/js_manual_conversions.h"
+#include "scripting/javascript/bindings/jsb_conv.h"
 #include "scripting/javascript/bindings/js_proxy.h"
 #include "scripting/javascript/bindings/js_type_class.h"
+#include "scripting/javascript/bindings/jsb_native.h"
 #include "scripting/javascript/bindings/jsb_precondition.h"
 #include "tessera/base/Array.h"
 #include "tessera/base/Create.h"
@@ -104,17 +106,6 @@ namespace jsb {
 inline constexpr const char* kInvalidNative = "Invalid Native Object";
 inline constexpr const char* kErrorProcessing = "Error processing arguments";
 
-// A native's name as a template argument (it appears in the failure log line).
-template <size_t N>
-struct Name {
-    char text[N]{};
-    constexpr Name(const char (&s)[N]) {
-        for (size_t i = 0; i < N; ++i) {
-            text[i] = s[i];
-        }
-    }
-};
-
 // Picks one overload of a member function: jsb::pick<void(tessera::Node*, int)>(&Node::addChild).
 template <class Signature, class C>
 constexpr auto pick(Signature C::*member) {
@@ -125,193 +116,6 @@ template <class Signature>
 constexpr auto pick(Signature* function) {
     return function;
 }
-
-// The outcome of converting one argument: object arguments have a third outcome, which ends the
-// native at once.
-enum class Arg : uint8_t { ok, failed, invalid_native };
-
-// ---- conversion traits -------------------------------------------------------------------------
-// Conv<T>::from(cx, value, T*) converts a script value (false or Arg::failed on failure; the
-// conversion functions report their own errors) and Conv<T>::to(cx, const T&, out) converts an
-// engine value into a rooted slot. A trait whose argument form needs other storage than T (text
-// for `const char*`) names it `storage` and gives `pass` to hand it to the engine.
-template <class T, class Enable = void>
-struct Conv;
-
-namespace detail {
-
-bool to_number(JSContext* cx, JS::HandleValue value, double* out);
-// The result value of a proxy: its script object, or null (false when making it threw).
-bool proxy_value(JSContext* cx, js_proxy* proxy, JS::MutableHandleValue out);
-
-template <class T, bool (*From)(JSContext*, JS::HandleValue, T*),
-          JS::Value (*To)(JSContext*, const T&)>
-struct Through {
-    static bool from(JSContext* cx, JS::HandleValue value, T* out) { return From(cx, value, out); }
-    static bool to(JSContext* cx, const T& value, JS::MutableHandleValue out) {
-        out.set(To(cx, value));
-        return true;
-    }
-};
-
-}  // namespace detail
-
-template <>
-struct Conv<int32_t> {
-    static bool from(JSContext* cx, JS::HandleValue v, int32_t* out) { return jsval_to_int32(cx, v, out); }
-    static bool to(JSContext* cx, int32_t v, JS::MutableHandleValue out) {
-        out.set(int32_to_jsval(cx, v));
-        return true;
-    }
-};
-
-template <>
-struct Conv<uint32_t> {
-    static bool from(JSContext* cx, JS::HandleValue v, uint32_t* out) { return jsval_to_uint32(cx, v, out); }
-    static bool to(JSContext* cx, uint32_t v, JS::MutableHandleValue out) {
-        out.set(uint32_to_jsval(cx, v));
-        return true;
-    }
-};
-
-// 8- and 16-bit unsigned values (opacities): converted as 16 bits, the engine keeps the low bits
-// its type holds; results as unsigned integers.
-template <class T>
-struct Conv<T, std::enable_if_t<std::is_same_v<T, uint8_t> || std::is_same_v<T, uint16_t>>> {
-    static bool from(JSContext* cx, JS::HandleValue v, T* out) {
-        uint16_t wide = 0;
-        if (!jsval_to_uint16(cx, v, &wide)) {
-            return false;
-        }
-        *out = static_cast<T>(wide);
-        return true;
-    }
-    static bool to(JSContext* cx, T v, JS::MutableHandleValue out) {
-        out.set(uint32_to_jsval(cx, v));
-        return true;
-    }
-};
-
-template <class T>
-struct Conv<T, std::enable_if_t<std::is_floating_point_v<T>>> {
-    static bool from(JSContext* cx, JS::HandleValue v, T* out) {
-        if (v.isNumber()) {  // the common case, without a call
-            *out = static_cast<T>(v.toNumber());
-            return true;
-        }
-        double d = 0;
-        if (!detail::to_number(cx, v, &d)) {
-            return false;
-        }
-        *out = static_cast<T>(d);
-        return true;
-    }
-    static bool to(JSContext*, T v, JS::MutableHandleValue out) {
-        out.set(JS::CanonicalizedDoubleValue(static_cast<double>(v)));
-        return true;
-    }
-};
-
-template <>
-struct Conv<bool> {
-    static bool from(JSContext*, JS::HandleValue v, bool* out) {
-        *out = JS::ToBoolean(v);
-        return true;
-    }
-    static bool to(JSContext*, bool v, JS::MutableHandleValue out) {
-        out.setBoolean(v);
-        return true;
-    }
-};
-
-template <>
-struct Conv<std::string> {
-    static bool from(JSContext* cx, JS::HandleValue v, std::string* out) {
-        return jsval_to_std_string(cx, v, out);
-    }
-    static bool to(JSContext* cx, const std::string& v, JS::MutableHandleValue out) {
-        out.set(std_string_to_jsval(cx, v));
-        return true;
-    }
-};
-
-template <>
-struct Conv<const char*> {
-    using storage = std::string;
-    static bool from(JSContext* cx, JS::HandleValue v, std::string* out) {
-        return jsval_to_std_string(cx, v, out);
-    }
-    static const char* pass(const std::string& text) { return text.c_str(); }
-    static bool to(JSContext* cx, const char* v, JS::MutableHandleValue out) {
-        out.set(c_string_to_jsval(cx, v));
-        return true;
-    }
-};
-
-template <>
-struct Conv<tessera::Point>
-    : detail::Through<tessera::Point, jsval_to_ccpoint, ccpoint_to_jsval> {};
-template <>
-struct Conv<tessera::Size> : detail::Through<tessera::Size, jsval_to_ccsize, ccsize_to_jsval> {};
-template <>
-struct Conv<tessera::Rect> : detail::Through<tessera::Rect, jsval_to_ccrect, ccrect_to_jsval> {};
-template <>
-struct Conv<tessera::Color3B>
-    : detail::Through<tessera::Color3B, jsval_to_cccolor3b, cccolor3b_to_jsval> {};
-template <>
-struct Conv<tessera::Color4F>
-    : detail::Through<tessera::Color4F, jsval_to_cccolor4f, cccolor4f_to_jsval> {};
-template <>
-struct Conv<tessera::AffineTransform>
-    : detail::Through<tessera::AffineTransform, jsval_to_ccaffinetransform,
-                      ccaffinetransform_to_jsval> {};
-template <>
-struct Conv<tessera::Color4B> {
-    static bool from(JSContext* cx, JS::HandleValue v, tessera::Color4B* out) {
-        return jsval_to_cccolor4b(cx, v, out);
-    }
-};
-
-// Engine arrays travel as script arrays, not as bound objects.
-template <>
-struct Conv<tessera::Array*> {
-    static bool from(JSContext* cx, JS::HandleValue v, tessera::Array** out) {
-        return jsval_to_ccarray(cx, v, out);
-    }
-    static bool to(JSContext* cx, tessera::Array* v, JS::MutableHandleValue out) {
-        out.set(ccarray_to_jsval(cx, v));
-        return true;
-    }
-};
-
-// Bound engine objects: an argument must be an object (null is refused) whose native is alive and
-// of class T; a result is the object's one script object, of the class of its dynamic type.
-template <class T>
-struct Conv<T*, std::enable_if_t<std::is_base_of_v<tessera::Object, T> && !std::is_const_v<T> &&
-                                 !std::is_same_v<T, tessera::Array>>> {
-    static Arg from(JSContext*, JS::HandleValue v, T** out) {
-        if (!v.isObject()) {
-            return Arg::failed;
-        }
-        T* native = js_proxy_native_as<T>(js_proxy_for_jsobject(&v.toObject()));
-        if (native == nullptr) {
-            return Arg::invalid_native;
-        }
-        *out = native;
-        return Arg::ok;
-    }
-    static bool to(JSContext* cx, T* native, JS::MutableHandleValue out) {
-        return detail::proxy_value(cx, js_get_or_create_proxy<T>(cx, native), out);
-    }
-};
-
-// Results of the const forms of getters.
-template <class T>
-struct Conv<const T*, std::enable_if_t<std::is_base_of_v<tessera::Object, T>>> {
-    static bool to(JSContext* cx, const T* native, JS::MutableHandleValue out) {
-        return Conv<T*>::to(cx, const_cast<T*>(native), out);
-    }
-};
 
 // ---- the machinery behind the table entries ---------------------------------------------------
 

@@ -18,6 +18,7 @@
 #include "scripting/javascript/bindings/ScriptingCore.h"
 #include "scripting/javascript/bindings/js_manual_conversions.h"
 #include "scripting/javascript/bindings/js_proxy.h"
+#include "scripting/javascript/bindings/jsb_native.h"
 #include "scripting/javascript/bindings/jsb_precondition.h"
 
 using tessera::extension::WebSocket;
@@ -122,8 +123,7 @@ void reportAndContinue(const char* message) {
     script_log("%s\n", message);
 }
 
-bool js_tessera_extension_WebSocket_send(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+bool js_tessera_extension_WebSocket_send(JSContext* cx, const JS::CallArgs& args) {
     WebSocket* socket = socketOf(cx, args);
     JSB_PRECONDITION2(socket, cx, false, "Invalid Native Object");
     args.rval().setUndefined();
@@ -166,8 +166,7 @@ bool js_tessera_extension_WebSocket_send(JSContext* cx, unsigned argc, JS::Value
     return true;
 }
 
-bool js_tessera_extension_WebSocket_close(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+bool js_tessera_extension_WebSocket_close(JSContext* cx, const JS::CallArgs& args) {
     WebSocket* socket = socketOf(cx, args);
     JSB_PRECONDITION2(socket, cx, false, "Invalid Native Object");
     if (args.length() != 0) {
@@ -179,16 +178,14 @@ bool js_tessera_extension_WebSocket_close(JSContext* cx, unsigned argc, JS::Valu
     return true;
 }
 
-bool js_tessera_extension_WebSocket_get_readyState(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+bool js_tessera_extension_WebSocket_get_readyState(JSContext* cx, const JS::CallArgs& args) {
     WebSocket* socket = socketOf(cx, args);
     JSB_PRECONDITION2(socket, cx, false, "Invalid Native Object");
     args.rval().setInt32(static_cast<int>(socket->getReadyState()));
     return true;
 }
 
-bool js_tessera_extension_WebSocket_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+bool js_tessera_extension_WebSocket_constructor(JSContext* cx, const JS::CallArgs& args) {
     if (args.length() != 1 && args.length() != 2) {
         JS_ReportErrorUTF8(cx, kWrongCount, static_cast<int>(args.length()), 0);
         return false;
@@ -245,17 +242,17 @@ bool js_tessera_extension_WebSocket_constructor(JSContext* cx, unsigned argc, JS
 constexpr unsigned kMember = JSPROP_ENUMERATE | JSPROP_PERMANENT;
 
 const JSPropertySpec kProperties[] = {
-    JS_PSG("readyState", js_tessera_extension_WebSocket_get_readyState, kMember), JS_PS_END};
+    JS_PSG("readyState", jsb::native<js_tessera_extension_WebSocket_get_readyState>, kMember), JS_PS_END};
 
 const JSFunctionSpec kFunctions[] = {
-    JS_FN("send", js_tessera_extension_WebSocket_send, 1, kMember),
-    JS_FN("close", js_tessera_extension_WebSocket_close, 0, kMember), JS_FS_END};
+    JS_FN("send", jsb::native<js_tessera_extension_WebSocket_send>, 1, kMember),
+    JS_FN("close", jsb::native<js_tessera_extension_WebSocket_close>, 0, kMember), JS_FS_END};
 
 }  // namespace
 
 void register_jsb_websocket(JSContext* cx, JS::HandleObject global) {
     JS::RootedObject prototype(cx, JS_InitClass(cx, global, nullptr, &kWebSocketClass,
-                                                js_tessera_extension_WebSocket_constructor, 0,
+                                                jsb::native<js_tessera_extension_WebSocket_constructor>, 0,
                                                 kProperties, kFunctions, nullptr, nullptr));
     if (!prototype) return;
     JS::RootedObject constructor(cx, JS_GetConstructor(cx, prototype));

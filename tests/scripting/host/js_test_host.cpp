@@ -1,13 +1,13 @@
 // js_test_host FILE.js: runs a script test file in the real script host.
 //
-// The host starts as the client starts it, with the registration functions the tests need, loads
-// the assert library into the VM and then runs the file. Each test() call reports to the host,
+// The host starts as the client starts it, with the client's launch registrations (so every
+// namespace the client has is there), adds the test globals, loads the assert library into the VM
+// and then runs the file. Each test() call reports to the host,
 // which prints a line per failure and, at the end, "N passed, N failed". The run loop runs until
 // idle after the file, so work a script deferred (a VM restart) happens before the counts are
 // taken. Script errors are sent to the engine log. Exit status: 0 only when at least one test ran,
 // none failed and the file itself ran to its end.
 #include <js/CallAndConstruct.h>
-#include <js/CallArgs.h>
 #include <js/Conversions.h>
 #include <js/PropertyAndElement.h>
 #include <jsapi.h>
@@ -23,12 +23,10 @@
 #include "os/foundation/Paths.h"
 #include "os/foundation/RunLoop.h"
 #include "os/foundation/Settings.h"
+#include "projects/VorTa/Classes/LaunchRegistrations.h"
 #include "scripting/javascript/bindings/ScriptingCore.h"
-#include "scripting/javascript/bindings/XMLHTTPRequest.h"
-#include "scripting/javascript/bindings/classes/jsb_tessera_classes.h"
-#include "scripting/javascript/bindings/js_bindings_system_functions.h"
 #include "scripting/javascript/bindings/js_manual_conversions.h"
-#include "scripting/javascript/bindings/jsb_websocket.h"
+#include "scripting/javascript/bindings/jsb_native.h"
 #include "tessera/base/PoolManager.h"
 #include "tessera/base/ScriptEngineManager.h"
 #include "tessera/director/Director.h"
@@ -43,8 +41,7 @@ int g_passed = 0;
 int g_failed = 0;
 
 // __testHost.report(name, passed, message)
-bool reportResult(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+bool reportResult(JSContext* cx, const JS::CallArgs& args) {
     std::string name, message;
     if (args.length() != 3 || !jsval_to_std_string(cx, args[0], &name) ||
         !jsval_to_std_string(cx, args[2], &message)) {
@@ -62,8 +59,7 @@ bool reportResult(JSContext* cx, unsigned argc, JS::Value* vp) {
 }
 
 // __testHost.fixture(name): the full path of a file in the scripting fixtures.
-bool fixturePath(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+bool fixturePath(JSContext* cx, const JS::CallArgs& args) {
     std::string name;
     if (args.length() != 1 || !jsval_to_std_string(cx, args[0], &name)) {
         JS_ReportErrorUTF8(cx, "%s", "__testHost.fixture(name)");
@@ -82,8 +78,7 @@ void runFrame() {
 
 // __testHost.runFramesUntil(fn[, seconds]): frames until fn() is true, waiting for the network
 // between them, at most `seconds` (10) of real time. Returns whether fn() became true.
-bool runFramesUntil(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+bool runFramesUntil(JSContext* cx, const JS::CallArgs& args) {
     double seconds = 10;
     if (args.length() > 1 && !JS::ToNumber(cx, args[1], &seconds)) return false;
     JS::RootedValue fn(cx, args.get(0));
@@ -102,8 +97,7 @@ bool runFramesUntil(JSContext* cx, unsigned argc, JS::Value* vp) {
 }
 
 // __testHost.frames(n): runs n frames.
-bool runFrames(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+bool runFrames(JSContext* cx, const JS::CallArgs& args) {
     int32_t count = 1;
     if (args.length() > 0 && !JS::ToInt32(cx, args[0], &count)) return false;
     for (int32_t i = 0; i < count; ++i) runFrame();
@@ -116,16 +110,14 @@ std::unique_ptr<vorta::test::HttpPeer> g_httpPeer;
 std::unique_ptr<vorta::test::WsPeer> g_wsPeer;
 
 // __testHost.httpPeer(): "http://127.0.0.1:<port>" of the HTTP peer.
-bool httpPeer(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+bool httpPeer(JSContext* cx, const JS::CallArgs& args) {
     if (!g_httpPeer) g_httpPeer = std::make_unique<vorta::test::HttpPeer>();
     args.rval().set(std_string_to_jsval(cx, g_httpPeer->base()));
     return true;
 }
 
 // __testHost.wsPeer(): {echo, silent, refused} base URLs ("ws://127.0.0.1:<port>").
-bool wsPeer(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+bool wsPeer(JSContext* cx, const JS::CallArgs& args) {
     if (!g_wsPeer) g_wsPeer = std::make_unique<vorta::test::WsPeer>();
     JS::RootedObject out(cx, JS_NewPlainObject(cx));
     if (!out) return false;
@@ -142,8 +134,7 @@ bool wsPeer(JSContext* cx, unsigned argc, JS::Value* vp) {
 }
 
 // __testHost.scriptLog(): the host's last script-log message ("" when none).
-bool scriptLog(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+bool scriptLog(JSContext* cx, const JS::CallArgs& args) {
     const char* text = script_log_text();
     JSString* string = JS_NewStringCopyZ(cx, text ? text : "");
     if (!string) return false;
@@ -152,8 +143,7 @@ bool scriptLog(JSContext* cx, unsigned argc, JS::Value* vp) {
 }
 
 // __testHost.setting(key, number): an override of a numeric setting for the run.
-bool setSetting(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+bool setSetting(JSContext* cx, const JS::CallArgs& args) {
     std::string key;
     double value = 0;
     if (args.length() != 2 || !jsval_to_std_string(cx, args[0], &key) || !JS::ToNumber(cx, args[1], &value)) {
@@ -169,8 +159,7 @@ bool setSetting(JSContext* cx, unsigned argc, JS::Value* vp) {
 std::string g_continuation;
 
 // __testHost.continueAfterRestart(name): runs the named fixture in the next VM.
-bool continueAfterRestart(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+bool continueAfterRestart(JSContext* cx, const JS::CallArgs& args) {
     if (args.length() != 1 || !jsval_to_std_string(cx, args[0], &g_continuation)) {
         JS_ReportErrorUTF8(cx, "%s", "__testHost.continueAfterRestart(name)");
         return false;
@@ -179,18 +168,24 @@ bool continueAfterRestart(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+const JSFunctionSpec kTestHostFunctions[] = {
+    JS_FN("report", jsb::native<reportResult>, 3, 0),
+    JS_FN("fixture", jsb::native<fixturePath>, 1, 0),
+    JS_FN("runFramesUntil", jsb::native<runFramesUntil>, 2, 0),
+    JS_FN("frames", jsb::native<runFrames>, 1, 0),
+    JS_FN("httpPeer", jsb::native<httpPeer>, 0, 0),
+    JS_FN("wsPeer", jsb::native<wsPeer>, 0, 0),
+    JS_FN("scriptLog", jsb::native<scriptLog>, 0, 0),
+    JS_FN("setting", jsb::native<setSetting>, 2, 0),
+    JS_FN("continueAfterRestart", jsb::native<continueAfterRestart>, 1, 0),
+    JS_FS_END,
+};
+
+// The test globals, after the client's own registrations.
 void registerTestHost(JSContext* cx, JS::HandleObject global) {
     JS::RootedObject testHost(cx, JS_NewPlainObject(cx));
     if (!testHost || !JS_DefineProperty(cx, global, "__testHost", testHost, JSPROP_READONLY) ||
-        !JS_DefineFunction(cx, testHost, "report", reportResult, 3, 0) ||
-        !JS_DefineFunction(cx, testHost, "fixture", fixturePath, 1, 0) ||
-        !JS_DefineFunction(cx, testHost, "runFramesUntil", runFramesUntil, 2, 0) ||
-        !JS_DefineFunction(cx, testHost, "frames", runFrames, 1, 0) ||
-        !JS_DefineFunction(cx, testHost, "httpPeer", httpPeer, 0, 0) ||
-        !JS_DefineFunction(cx, testHost, "wsPeer", wsPeer, 0, 0) ||
-        !JS_DefineFunction(cx, testHost, "scriptLog", scriptLog, 0, 0) ||
-        !JS_DefineFunction(cx, testHost, "setting", setSetting, 2, 0) ||
-        !JS_DefineFunction(cx, testHost, "continueAfterRestart", continueAfterRestart, 1, 0)) {
+        !JS_DefineFunctions(cx, testHost, kTestHostFunctions)) {
         return;
     }
     if (!ScriptingCore::getInstance()->evaluateFile(VORTA_JS_ASSERT_LIBRARY)) {
@@ -240,11 +235,10 @@ int main(int argc, char** argv) {
     // The director's pool is the frame's pool.
     tessera::Director::getInstance();
     ScriptingCore* host = ScriptingCore::getInstance();
-    // The core classes come first, as in the client.
-    host->addRegistrationCallback(register_all_tessera);
-    host->addRegistrationCallback(register_jsb_localStorage);
-    host->addRegistrationCallback(register_jsb_XMLHttpRequest);
-    host->addRegistrationCallback(register_jsb_websocket);
+    // Every namespace the client has, in the client's order; then the test globals.
+    for (RegistrationFunction registration : vorta::launchRegistrations()) {
+        host->addRegistrationCallback(registration);
+    }
     host->addRegistrationCallback(registerTestHost);
     if (!host->startVM()) {
         std::printf("0 passed, 1 failed\n");
