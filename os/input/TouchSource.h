@@ -8,11 +8,11 @@
 #include <map>
 #include <vector>
 
+#include "os/input/TouchPhase.h"
+
 union SDL_Event;
 
 namespace os::input {
-
-enum class TouchPhase { Began = 0, Moved = 1, Ended = 2, Cancelled = 3 };
 
 struct TouchPoint {
   int id = 0;

@@ -127,7 +127,7 @@ void TouchDispatcher::setPriority(int priority, TouchDelegate* delegate) {
 
 // ---- dispatch ----
 
-void TouchDispatcher::touches(Set* touchSet, void* event, int phase) {
+void TouchDispatcher::touches(Set* touchSet, void* event, TouchPhase phase) {
     _locked = true;
 
     unsigned int targetedCount = _targetedHandlers->count();
@@ -149,6 +149,8 @@ void TouchDispatcher::touches(Set* touchSet, void* event, int phase) {
                 } else if (handler->getClaimedTouches()->containsObject(touch)) {
                     claimed = true;
                     switch (phase) {
+                        case kTouchBegan:
+                            break;
                         case kTouchMoved:
                             delegate->ccTouchMoved(touch, event);
                             break;

@@ -7,6 +7,7 @@
 
 #include "tessera/base/Object.h"
 #include "tessera/base/Retained.h"
+#include "tessera/input/TouchPhase.h"
 #include "tessera/view/EGLTouchDelegate.h"
 
 namespace tessera {
@@ -16,7 +17,6 @@ class Set;
 class TouchDelegate;
 class TouchHandler;
 
-enum TouchPhaseKind { kTouchBegan = 0, kTouchMoved = 1, kTouchEnded = 2, kTouchCancelled = 3 };
 
 class TouchDispatcher : public Object, public EGLTouchDelegate {
 public:
@@ -46,7 +46,7 @@ public:
     bool isLocked() const { return _locked; }
 
 private:
-    void touches(Set* touches, void* event, int phase);
+    void touches(Set* touches, void* event, TouchPhase phase);
     void forceAddHandler(TouchHandler* handler, Array* array);
     void forceRemoveDelegate(TouchDelegate* delegate);
     void addHandler(TouchHandler* handler);

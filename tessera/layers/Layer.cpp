@@ -13,10 +13,11 @@ namespace tessera {
 
 namespace {
 
-int dispatchToScript(int kind, void* data) {
+template <class Record>
+int dispatchToScript(const Record& record) {
     ScriptEngineProtocol* engine = ScriptEngineManager::getInstance()->installedEngine();
     if (!engine) return 0;
-    ScriptEvent event(kind, data);
+    ScriptEvent event(record);
     return engine->dispatchEvent(&event);
 }
 
@@ -170,16 +171,14 @@ void Layer::onExit() {
     Node::onExit();
 }
 
-int Layer::sendTouch(int action, Touch* touch) {
+int Layer::sendTouch(TouchPhase phase, Touch* touch) {
     if (_scriptKind == kScriptKindNone) return 0;
-    ScriptEventTouchData data{action, this, touch};
-    return dispatchToScript(SingleTouchEvent, &data);
+    return dispatchToScript(ScriptEventTouchData{phase, this, touch});
 }
 
-void Layer::sendTouches(int action, Set* touches) {
+void Layer::sendTouches(TouchPhase phase, Set* touches) {
     if (_scriptKind == kScriptKindNone) return;
-    ScriptEventTouchesData data{action, this, touches};
-    dispatchToScript(MultiTouchEvent, &data);
+    dispatchToScript(ScriptEventTouchesData{phase, this, touches});
 }
 
 bool Layer::ccTouchBegan(Touch* touch, void*) {
@@ -198,21 +197,18 @@ void Layer::ccTouchesCancelled(Set* touches, void*) { sendTouches(kTouchCancelle
 
 void Layer::onAccelerometer(Acceleration* acceleration) {
     if (_scriptKind == kScriptKindNone) return;
-    ScriptEventBasicData data{this, acceleration};
-    dispatchToScript(AccelerationEvent, &data);
+    dispatchToScript(ScriptEventAccelerationData{this, acceleration});
 }
 
 void Layer::keyBackClicked() {
     if (_scriptKind == kScriptKindNone) return;
-    ScriptEventKeypadData data{1, this};
-    dispatchToScript(KeyPressEvent, &data);
+    dispatchToScript(ScriptEventKeypadData{1, this});
 }
 
 void Layer::keyMenuClicked() {
     // Only the other script kind takes the menu key; the JavaScript host never receives it.
     if (_scriptKind != kScriptKindOther) return;
-    ScriptEventKeypadData data{2, this};
-    dispatchToScript(KeyPressEvent, &data);
+    dispatchToScript(ScriptEventKeypadData{2, this});
 }
 
 }  // namespace tessera

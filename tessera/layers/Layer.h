@@ -6,6 +6,7 @@
 #include "tessera/base/Retained.h"
 #include "tessera/input/KeypadDelegate.h"
 #include "tessera/input/TouchDelegate.h"
+#include "tessera/input/TouchPhase.h"
 #include "tessera/scene/Node.h"
 
 namespace tessera {
@@ -72,8 +73,8 @@ public:
 private:
     void reregisterTouch();
     void installAccelerometer(bool on);
-    int sendTouch(int action, Touch* touch);
-    void sendTouches(int action, Set* touches);
+    int sendTouch(TouchPhase phase, Touch* touch);
+    void sendTouches(TouchPhase phase, Set* touches);
 
     bool _touchEnabled = false;
     bool _accelerometerEnabled = false;

@@ -35,8 +35,7 @@ void MenuItem::activate() {
     if (_scriptKind == kScriptKindNone) return;
     ScriptEngineProtocol* engine = ScriptEngineManager::getInstance()->installedEngine();
     if (!engine) return;
-    ScriptEventBasicData data{this, nullptr};
-    ScriptEvent event(MenuItemActivatedEvent, &data);
+    ScriptEvent event(ScriptEventMenuItemData{this});
     engine->dispatchEvent(&event);
 }
 

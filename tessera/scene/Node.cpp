@@ -439,8 +439,7 @@ void Node::sendLifecycleEvent(int action) {
     if (_scriptKind == kScriptKindNone) return;
     ScriptEngineProtocol* engine = ScriptEngineManager::getInstance()->installedEngine();
     if (!engine) return;
-    ScriptEventBasicData data{this, &action};
-    ScriptEvent event(NodeLifecycleEvent, &data);
+    ScriptEvent event(ScriptEventNodeData{this, action});
     engine->dispatchEvent(&event);
 }
 

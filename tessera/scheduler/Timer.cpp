@@ -32,8 +32,7 @@ void Timer::fire() {
     if (_target && _callback) (_target->*_callback)(_elapsed);
     if (_scriptHandler != 0) {
         if (ScriptEngineProtocol* engine = ScriptEngineManager::getInstance()->installedEngine()) {
-            ScriptEventScheduleData data{_scriptHandler, _elapsed, nullptr};
-            ScriptEvent event(ScheduleTickEvent, &data);
+            ScriptEvent event(ScriptEventScheduleData{_scriptHandler, _elapsed, nullptr});
             engine->dispatchEvent(&event);
         }
     }

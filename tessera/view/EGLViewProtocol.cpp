@@ -158,7 +158,7 @@ void EGLViewProtocol::handleTouchesMove(int count, intptr_t ids[], float xs[], f
     if (_delegate) _delegate->touchesMoved(set, nullptr);
 }
 
-void EGLViewProtocol::handleTouchesOfEndOrCancel(bool cancelled, int count, intptr_t ids[], float xs[], float ys[]) {
+void EGLViewProtocol::handleTouchesOfEndOrCancel(TouchPhase phase, int count, intptr_t ids[], float xs[], float ys[]) {
     Set* set = Set::create();
     Dictionary* map = touchIdMap();
     for (int i = 0; i < count; ++i) {
@@ -176,18 +176,18 @@ void EGLViewProtocol::handleTouchesOfEndOrCancel(bool cancelled, int count, intp
         map->removeObjectForKey(ids[i]);
     }
     if (!_delegate) return;
-    if (cancelled)
+    if (phase == kTouchCancelled)
         _delegate->touchesCancelled(set, nullptr);
     else
         _delegate->touchesEnded(set, nullptr);
 }
 
 void EGLViewProtocol::handleTouchesEnd(int count, intptr_t ids[], float xs[], float ys[]) {
-    handleTouchesOfEndOrCancel(false, count, ids, xs, ys);
+    handleTouchesOfEndOrCancel(kTouchEnded, count, ids, xs, ys);
 }
 
 void EGLViewProtocol::handleTouchesCancel(int count, intptr_t ids[], float xs[], float ys[]) {
-    handleTouchesOfEndOrCancel(true, count, ids, xs, ys);
+    handleTouchesOfEndOrCancel(kTouchCancelled, count, ids, xs, ys);
 }
 
 int EGLViewProtocol::getUsedTouchSlotCount() {

@@ -8,6 +8,7 @@
 #include "tessera/base/Rect.h"
 #include "tessera/base/Size.h"
 #include "tessera/base/Point.h"
+#include "tessera/input/TouchPhase.h"
 
 namespace tessera {
 
@@ -67,7 +68,7 @@ public:
     static void resetTouchSlots();
 
 protected:
-    void handleTouchesOfEndOrCancel(bool cancelled, int count, intptr_t ids[], float xs[], float ys[]);
+    void handleTouchesOfEndOrCancel(TouchPhase phase, int count, intptr_t ids[], float xs[], float ys[]);
 
     EGLTouchDelegate* _delegate = nullptr;  // not owned
     Size _screenSize;

@@ -43,9 +43,8 @@ protected:
         return v.isObject() ? &v.toObject() : nullptr;
     }
 
-    int nodeEvent(tessera::Object* node, int action) {
-        tessera::ScriptEventBasicData data{node, &action};
-        tessera::ScriptEvent event(tessera::NodeLifecycleEvent, &data);
+    int nodeEvent(tessera::Node* node, int action) {
+        tessera::ScriptEvent event(tessera::ScriptEventNodeData{node, action});
         return host()->dispatchEvent(&event);
     }
 
@@ -126,11 +125,14 @@ TEST_F(EngineEventsTest, EventsWithoutAScriptObjectOrOfIgnoredKindsDoNothing) {
         "var hits = 0; var n = new cc.Node();"
         "n.onEnter = n.onTouchBegan = n.onTouchesBegan = n.backClicked = n.onAccelerometer ="
         "  function () { ++hits; return true; }; n");
-    int action = 0;
-    tessera::ScriptEventBasicData basic{node, &action};
-    for (int kind : {2, 3, 4, 9, 10, 11, 100, -1}) {
-        tessera::ScriptEvent event(kind, &basic);
-        EXPECT_EQ(host()->dispatchEvent(&event), 0) << kind;
+    tessera::ScriptEventCommonData editBox{1, "began", node, "EditBox"};
+    const tessera::ScriptEvent ignored[] = {
+        tessera::ScriptEvent(tessera::ScriptEventScheduleData{1, 0.5f, nullptr}),
+        tessera::ScriptEvent(tessera::ScriptEventControlData{node, 1}),
+        tessera::ScriptEvent(editBox),
+    };
+    for (tessera::ScriptEvent event : ignored) {
+        EXPECT_EQ(host()->dispatchEvent(&event), 0) << event.kind();
     }
     EXPECT_EQ(evalString("hits"), "0");
 }
@@ -144,19 +146,18 @@ TEST_F(EngineEventsTest, ASingleTouchReachesOnTouchBeganAndOnlyTrueClaimsIt) {
         "layer");
     tessera::Retained<tessera::Touch> touch(tessera::newAutoreleased<tessera::Touch>());
     touch->setTouchInfo(3, 10, 20);
-    auto deliver = [&](int action) {
-        tessera::ScriptEventTouchData data{action, layer, touch.get()};
-        tessera::ScriptEvent event(tessera::SingleTouchEvent, &data);
+    auto deliver = [&](tessera::TouchPhase phase) {
+        tessera::ScriptEvent event(tessera::ScriptEventTouchData{phase, layer, touch.get()});
         return host()->dispatchEvent(&event);
     };
-    EXPECT_EQ(deliver(0), 1);
+    EXPECT_EQ(deliver(tessera::kTouchBegan), 1);
     EXPECT_EQ(js_proxy_for_native(touch.get()), nullptr);  // the pair lives for one delivery
     evalString("answer = 1");
-    EXPECT_EQ(deliver(0), 0);
+    EXPECT_EQ(deliver(tessera::kTouchBegan), 0);
     evalString("answer = 'yes'");
-    EXPECT_EQ(deliver(0), 0);
-    EXPECT_EQ(deliver(2), 0);
-    EXPECT_EQ(deliver(7), 0);  // no such action: nothing is called
+    EXPECT_EQ(deliver(tessera::kTouchBegan), 0);
+    EXPECT_EQ(deliver(tessera::kTouchEnded), 0);
+    EXPECT_EQ(deliver(static_cast<tessera::TouchPhase>(7)), 0);  // no such phase: nothing is called
     EXPECT_EQ(evalString("seen.join(' ')"),
               "3@{\"x\":10,\"y\":20} 3@{\"x\":10,\"y\":20} 3@{\"x\":10,\"y\":20} ended 3");
     // A touch object kept from an earlier event has lost its native.
@@ -178,8 +179,7 @@ TEST_F(EngineEventsTest, MultipleTouchesArriveAsOneArray) {
         touch->setTouchInfo(id, 1, 1);
         touches->addObject(touch);
     }
-    tessera::ScriptEventTouchesData data{1, layer, touches.get()};
-    tessera::ScriptEvent event(tessera::MultiTouchEvent, &data);
+    tessera::ScriptEvent event(tessera::ScriptEventTouchesData{tessera::kTouchMoved, layer, touches.get()});
     EXPECT_EQ(host()->dispatchEvent(&event), 1);
     EXPECT_EQ(evalString("got.join()"), "3:1,2,3");
     for (tessera::Object* touch : *touches) {
@@ -195,12 +195,12 @@ TEST_F(EngineEventsTest, TouchesForAScriptDelegateObject) {
     tessera::Retained<tessera::Touch> touch(tessera::newAutoreleased<tessera::Touch>());
     touch->setTouchInfo(8, 0, 0);
     JS::RootedValue result(cx(), JS::FalseValue());
-    EXPECT_EQ(host()->sendTouchToJSObjectWithResult(0, touch.get(), delegate, &result), 1);
+    EXPECT_EQ(host()->sendTouchToJSObjectWithResult(tessera::kTouchBegan, touch.get(), delegate, &result), 1);
     EXPECT_TRUE(result.isBoolean() && result.toBoolean());
-    EXPECT_EQ(host()->sendTouchToJSObject(1, touch.get(), delegate), 1);
+    EXPECT_EQ(host()->sendTouchToJSObject(tessera::kTouchMoved, touch.get(), delegate), 1);
     tessera::Retained<tessera::Set> set(tessera::Set::create());
     set->addObject(touch.get());
-    EXPECT_EQ(host()->sendTouchesToJSObject(2, set.get(), delegate), 1);
+    EXPECT_EQ(host()->sendTouchesToJSObject(tessera::kTouchEnded, set.get(), delegate), 1);
     EXPECT_EQ(evalString("got.join()"), "began 8,moved,ended 1");
     EXPECT_EQ(js_proxy_for_native(touch.get()), nullptr);
 }
@@ -213,15 +213,13 @@ TEST_F(EngineEventsTest, KeysAndTheAccelerometer) {
         "layer.onAccelerometer = function (a) { sample = a; };"
         "layer");
     for (int action : {1, 2, 3}) {
-        tessera::ScriptEventKeypadData data{action, layer};
-        tessera::ScriptEvent event(tessera::KeyPressEvent, &data);
+        tessera::ScriptEvent event(tessera::ScriptEventKeypadData{action, layer});
         EXPECT_EQ(host()->dispatchEvent(&event), 1);
     }
     EXPECT_EQ(evalString("keys.join()"), "back 0,menu 0");
 
     tessera::Acceleration acceleration{0.5, -1, 0.25, 12.5};
-    tessera::ScriptEventBasicData data{layer, &acceleration};
-    tessera::ScriptEvent event(tessera::AccelerationEvent, &data);
+    tessera::ScriptEvent event(tessera::ScriptEventAccelerationData{layer, &acceleration});
     EXPECT_EQ(host()->dispatchEvent(&event), 1);
     EXPECT_EQ(evalString("JSON.stringify(sample)"), "{\"x\":0.5,\"y\":-1,\"z\":0.25,\"timestamp\":12.5}");
 }
@@ -237,8 +235,7 @@ TEST_F(EngineEventsTest, MenuItemCallbacksUseSlotsOrTheProxysSideRecord) {
                    "  + (sender === item ? '+item' : '+?')); }");
         JS::RootedObject item(cx(), objectOf("item"));
         auto* native = js_proxy_native_as<tessera::Node>(js_proxy_for_jsobject(item));
-        tessera::ScriptEventBasicData data{native, nullptr};
-        tessera::ScriptEvent event(tessera::MenuItemActivatedEvent, &data);
+        tessera::ScriptEvent event(tessera::ScriptEventMenuItemData{native});
         EXPECT_EQ(host()->dispatchEvent(&event), 1);  // no callback yet: nothing called
 
         JS::RootedValue callback(cx(), JS::ObjectValue(*objectOf("cb")));

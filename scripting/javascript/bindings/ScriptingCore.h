@@ -10,6 +10,7 @@
 
 #include "os/foundation/Registration.h"
 #include "tessera/base/ScriptEngineProtocol.h"
+#include "tessera/input/TouchPhase.h"
 
 struct JSContext;
 class JSObject;
@@ -116,10 +117,12 @@ public:
 
     // Touches for a script delegate object (the all-at-once and the one-by-one events); each
     // returns 1. The touches' script objects live only for the call.
-    int sendTouchesToJSObject(int action, tessera::Set* touches, JS::Handle<JSObject*> target);
-    int sendTouchToJSObject(int action, tessera::Touch* touch, JS::Handle<JSObject*> target);
+    int sendTouchesToJSObject(tessera::TouchPhase action, tessera::Set* touches,
+                              JS::Handle<JSObject*> target);
+    int sendTouchToJSObject(tessera::TouchPhase action, tessera::Touch* touch,
+                            JS::Handle<JSObject*> target);
     // As above, writing the function's return value into `result` when the function exists.
-    int sendTouchToJSObjectWithResult(int action, tessera::Touch* touch,
+    int sendTouchToJSObjectWithResult(tessera::TouchPhase action, tessera::Touch* touch,
                                       JS::Handle<JSObject*> target,
                                       JS::MutableHandle<JS::Value> result);
 

@@ -30,9 +30,10 @@ const char* const kTouchFunctions[] = {"onTouchBegan", "onTouchMoved", "onTouchE
 const char* const kTouchesFunctions[] = {"onTouchesBegan", "onTouchesMoved", "onTouchesEnded",
                                          "onTouchesCancelled"};
 
-// An action code outside 0 to 3 names no function.
-const char* touchFunction(const char* const (&names)[4], int action) {
-    return action >= 0 && action < 4 ? names[action] : nullptr;
+// A phase outside the four names no function.
+const char* touchFunction(const char* const (&names)[4], tessera::TouchPhase phase) {
+    int index = static_cast<int>(phase);
+    return index >= 0 && index < 4 ? names[index] : nullptr;
 }
 
 JSObject* scriptObjectOf(tessera::Object* native) {
@@ -163,7 +164,7 @@ JS::Value ScriptingCore::loadReservedSlot(int slot, JS::HandleObject object) {
     return proxy ? proxy->side_slots[slot].get() : JS::UndefinedValue();
 }
 
-int ScriptingCore::sendTouchesToJSObject(int action, tessera::Set* touches,
+int ScriptingCore::sendTouchesToJSObject(tessera::TouchPhase action, tessera::Set* touches,
                                          JS::HandleObject target) {
     JSContext* cx = _cx;
     if (cx == nullptr || touches == nullptr || !target) {
@@ -178,7 +179,7 @@ int ScriptingCore::sendTouchesToJSObject(int action, tessera::Set* touches,
     return 1;
 }
 
-int ScriptingCore::sendTouchToJSObject(int action, tessera::Touch* touch, JS::HandleObject target) {
+int ScriptingCore::sendTouchToJSObject(tessera::TouchPhase action, tessera::Touch* touch, JS::HandleObject target) {
     if (_cx == nullptr) {
         return 1;
     }
@@ -186,7 +187,7 @@ int ScriptingCore::sendTouchToJSObject(int action, tessera::Touch* touch, JS::Ha
     return sendTouchToJSObjectWithResult(action, touch, target, &result);
 }
 
-int ScriptingCore::sendTouchToJSObjectWithResult(int action, tessera::Touch* touch,
+int ScriptingCore::sendTouchToJSObjectWithResult(tessera::TouchPhase action, tessera::Touch* touch,
                                                  JS::HandleObject target,
                                                  JS::MutableHandleValue result) {
     JSContext* cx = _cx;
@@ -202,133 +203,139 @@ int ScriptingCore::sendTouchToJSObjectWithResult(int action, tessera::Touch* tou
     return 1;
 }
 
+namespace {
+
+// One delivery per kind of event; the kinds the host takes no part in are ignored.
+int deliver(ScriptingCore& host, JSContext* cx, const tessera::ScriptEventNodeData& data) {
+    if (data.node == nullptr) {
+        return 0;
+    }
+    JS::RootedObject object(cx, scriptObjectOf(data.node));
+    if (!object) {
+        return 0;
+    }
+    int action = data.action;
+    tessera::Node* node = data.node;
+    JS::RootedValue owner(cx, JS::ObjectValue(*object));
+    JS::RootedValue one(cx, JS::Int32Value(1));
+    if (action >= tessera::kNodeOnEnter && action <= tessera::kNodeOnExitTransitionDidStart) {
+        host.callFunctionByName(owner, kNodeFunctions[action], JS::HandleValueArray(one));
+    }
+    tessera::Scheduler* scheduler = node ? node->getScheduler() : nullptr;
+    if (action == tessera::kNodeOnEnter || action == tessera::kNodeOnExit) {
+        // The node's script schedules follow it on and off the stage.
+        if (scheduler != nullptr) {
+            for (auto& wrapper : schedulesOf(object)) {
+                if (action == tessera::kNodeOnEnter) {
+                    scheduler->resumeTarget(wrapper.get());
+                } else {
+                    scheduler->pauseTarget(wrapper.get());
+                }
+            }
+        }
+    } else if (action == tessera::kNodeOnCleanup) {
+        if (tessera::Array* calls = JSCallFuncWrapper::targetsOfNode(node)) {
+            calls->removeAllObjects();
+        }
+        // Unscheduled where they run: the node's own scheduler, and the director's when
+        // that is another one.
+        tessera::Scheduler* shared = tessera::Director::getInstance()->getScheduler();
+        for (auto& wrapper : schedulesOf(object)) {
+            if (scheduler != nullptr) {
+                scheduler->unscheduleAllCallbacksForTarget(wrapper.get());
+            }
+            if (shared != nullptr && shared != scheduler) {
+                shared->unscheduleAllCallbacksForTarget(wrapper.get());
+            }
+        }
+        JSScheduleWrapper::removeAllTargetsOfJSObject(object);
+    }
+    return 1;
+}
+
+int deliver(ScriptingCore& host, JSContext* cx, const tessera::ScriptEventMenuItemData& data) {
+    if (data.item == nullptr) {
+        return 0;
+    }
+    JS::RootedObject item(cx, scriptObjectOf(data.item));
+    if (!item) {
+        return 0;
+    }
+    JS::RootedValue callback(cx, host.loadReservedSlot(0, item));
+    if (callback.isUndefined()) {
+        return 1;
+    }
+    JS::RootedValue thisValue(cx, host.loadReservedSlot(1, item));
+    JS::RootedObject self(cx, thisValue.isObject() ? &thisValue.toObject() : item.get());
+    ScriptCallGuard guard(cx, item);
+    JS::RootedValue argument(cx, JS::ObjectValue(*item));
+    JS::RootedValue result(cx);
+    JS_CallFunctionValue(cx, self, callback, JS::HandleValueArray(argument), &result);
+    return 1;
+}
+
+int deliver(ScriptingCore& host, JSContext* cx, const tessera::ScriptEventTouchData& data) {
+    if (data.nativeObject == nullptr || data.touch == nullptr) {
+        return 0;
+    }
+    bool claimed = false;
+    if (const char* name = touchFunction(kTouchFunctions, data.action)) {
+        JS::RootedObject touch(cx, touchObject(cx, data.touch));
+        claimed = host.callFunctionWithObject(data.nativeObject, name, touch);
+    }
+    dropTouch(data.touch);
+    return claimed ? 1 : 0;
+}
+
+int deliver(ScriptingCore& host, JSContext* cx, const tessera::ScriptEventTouchesData& data) {
+    if (data.nativeObject == nullptr || data.touches == nullptr) {
+        return 0;
+    }
+    if (const char* name = touchFunction(kTouchesFunctions, data.action)) {
+        JS::RootedObject array(cx, touchArray(cx, data.touches));
+        host.callFunctionWithObject(data.nativeObject, name, array);
+    }
+    dropTouches(data.touches);
+    return 1;
+}
+
+int deliver(ScriptingCore& host, JSContext* cx, const tessera::ScriptEventKeypadData& data) {
+    if (data.nativeObject == nullptr) {
+        return 0;
+    }
+    JS::RootedValue owner(cx, JS::ObjectOrNullValue(scriptObjectOf(data.nativeObject)));
+    if (owner.isNull()) {
+        return 0;
+    }
+    if (data.action == 1) {
+        host.callFunctionByName(owner, "backClicked", JS::HandleValueArray::empty());
+    } else if (data.action == 2) {
+        host.callFunctionByName(owner, "menuClicked", JS::HandleValueArray::empty());
+    }
+    return 1;
+}
+
+int deliver(ScriptingCore& host, JSContext* cx, const tessera::ScriptEventAccelerationData& data) {
+    if (data.nativeObject == nullptr || data.acceleration == nullptr) {
+        return 0;
+    }
+    JS::RootedValue sample(cx, ccacceleration_to_jsval(cx, *data.acceleration));
+    JS::RootedObject object(cx, sample.isObject() ? &sample.toObject() : nullptr);
+    host.callFunctionWithObject(data.nativeObject, "onAccelerometer", object);
+    return 1;
+}
+
+template <class Record>
+int deliver(ScriptingCore&, JSContext*, const Record&) {
+    return 0;
+}
+
+}  // namespace
+
 int ScriptingCore::dispatchEvent(tessera::ScriptEvent* event) {
     JSContext* cx = _cx;
     if (event == nullptr || cx == nullptr) {
         return 0;
     }
-    switch (event->kind) {
-        case tessera::NodeLifecycleEvent: {
-            auto* data = static_cast<tessera::ScriptEventBasicData*>(event->data);
-            if (data == nullptr || data->nativeObject == nullptr || data->value == nullptr) {
-                return 0;
-            }
-            JS::RootedObject object(cx, scriptObjectOf(data->nativeObject));
-            if (!object) {
-                return 0;
-            }
-            int action = *static_cast<int*>(data->value);
-            auto* node = dynamic_cast<tessera::Node*>(data->nativeObject);
-            JS::RootedValue owner(cx, JS::ObjectValue(*object));
-            JS::RootedValue one(cx, JS::Int32Value(1));
-            if (action >= tessera::kNodeOnEnter && action <= tessera::kNodeOnExitTransitionDidStart) {
-                callFunctionByName(owner, kNodeFunctions[action], JS::HandleValueArray(one));
-            }
-            tessera::Scheduler* scheduler = node ? node->getScheduler() : nullptr;
-            if (action == tessera::kNodeOnEnter || action == tessera::kNodeOnExit) {
-                // The node's script schedules follow it on and off the stage.
-                if (scheduler != nullptr) {
-                    for (auto& wrapper : schedulesOf(object)) {
-                        if (action == tessera::kNodeOnEnter) {
-                            scheduler->resumeTarget(wrapper.get());
-                        } else {
-                            scheduler->pauseTarget(wrapper.get());
-                        }
-                    }
-                }
-            } else if (action == tessera::kNodeOnCleanup) {
-                if (tessera::Array* calls = JSCallFuncWrapper::targetsOfNode(node)) {
-                    calls->removeAllObjects();
-                }
-                // Unscheduled where they run: the node's own scheduler, and the director's when
-                // that is another one.
-                tessera::Scheduler* shared = tessera::Director::getInstance()->getScheduler();
-                for (auto& wrapper : schedulesOf(object)) {
-                    if (scheduler != nullptr) {
-                        scheduler->unscheduleAllCallbacksForTarget(wrapper.get());
-                    }
-                    if (shared != nullptr && shared != scheduler) {
-                        shared->unscheduleAllCallbacksForTarget(wrapper.get());
-                    }
-                }
-                JSScheduleWrapper::removeAllTargetsOfJSObject(object);
-            }
-            return 1;
-        }
-        case tessera::MenuItemActivatedEvent: {
-            auto* data = static_cast<tessera::ScriptEventBasicData*>(event->data);
-            if (data == nullptr || data->nativeObject == nullptr) {
-                return 0;
-            }
-            JS::RootedObject item(cx, scriptObjectOf(data->nativeObject));
-            if (!item) {
-                return 0;
-            }
-            JS::RootedValue callback(cx, loadReservedSlot(0, item));
-            if (callback.isUndefined()) {
-                return 1;
-            }
-            JS::RootedValue thisValue(cx, loadReservedSlot(1, item));
-            JS::RootedObject self(cx, thisValue.isObject() ? &thisValue.toObject() : item.get());
-            ScriptCallGuard guard(cx, item);
-            JS::RootedValue argument(cx, JS::ObjectValue(*item));
-            JS::RootedValue result(cx);
-            JS_CallFunctionValue(cx, self, callback, JS::HandleValueArray(argument), &result);
-            return 1;
-        }
-        case tessera::SingleTouchEvent: {
-            auto* data = static_cast<tessera::ScriptEventTouchData*>(event->data);
-            if (data == nullptr || data->nativeObject == nullptr || data->touch == nullptr) {
-                return 0;
-            }
-            bool claimed = false;
-            if (const char* name = touchFunction(kTouchFunctions, data->action)) {
-                JS::RootedObject touch(cx, touchObject(cx, data->touch));
-                claimed = callFunctionWithObject(data->nativeObject, name, touch);
-            }
-            dropTouch(data->touch);
-            return claimed ? 1 : 0;
-        }
-        case tessera::MultiTouchEvent: {
-            auto* data = static_cast<tessera::ScriptEventTouchesData*>(event->data);
-            if (data == nullptr || data->nativeObject == nullptr || data->touches == nullptr) {
-                return 0;
-            }
-            if (const char* name = touchFunction(kTouchesFunctions, data->action)) {
-                JS::RootedObject array(cx, touchArray(cx, data->touches));
-                callFunctionWithObject(data->nativeObject, name, array);
-            }
-            dropTouches(data->touches);
-            return 1;
-        }
-        case tessera::KeyPressEvent: {
-            auto* data = static_cast<tessera::ScriptEventKeypadData*>(event->data);
-            if (data == nullptr || data->nativeObject == nullptr) {
-                return 0;
-            }
-            JS::RootedValue owner(cx, JS::ObjectOrNullValue(scriptObjectOf(data->nativeObject)));
-            if (owner.isNull()) {
-                return 0;
-            }
-            if (data->action == 1) {
-                callFunctionByName(owner, "backClicked", JS::HandleValueArray::empty());
-            } else if (data->action == 2) {
-                callFunctionByName(owner, "menuClicked", JS::HandleValueArray::empty());
-            }
-            return 1;
-        }
-        case tessera::AccelerationEvent: {
-            auto* data = static_cast<tessera::ScriptEventBasicData*>(event->data);
-            if (data == nullptr || data->nativeObject == nullptr || data->value == nullptr) {
-                return 0;
-            }
-            JS::RootedValue sample(
-                cx, ccacceleration_to_jsval(cx, *static_cast<tessera::Acceleration*>(data->value)));
-            JS::RootedObject object(cx, sample.isObject() ? &sample.toObject() : nullptr);
-            callFunctionWithObject(data->nativeObject, "onAccelerometer", object);
-            return 1;
-        }
-        default:
-            return 0;
-    }
+    return std::visit([&](const auto& data) { return deliver(*this, cx, data); }, event->data);
 }

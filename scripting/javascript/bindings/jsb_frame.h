@@ -44,6 +44,10 @@
 //      register_classes walks the list in order; a class whose parent was not registered before
 //      it is refused with a log line, and the walk goes on.
 //
+// Natives no table describes (hand-written globals and classes) are functions of the call's
+// arguments entered through jsb::native<F> (jsb_native.h); every conversion is a jsb::Conv<T>
+// trait (jsb_conv.h), which a parameter or result type picks.
+//
 // What a native does (the order matters to scripts): the `this` object's native is looked up and
 // checked for class ("Invalid Native Object"); the argument count is checked ("wrong number of
 // arguments: %d, was expecting %d" with the smallest accepted count, or "wrong number of

@@ -245,7 +245,7 @@ void CCEAGLView::removeSubview(os::input::TextInputClient* textField) {
 
 // ---- touches ----
 
-void CCEAGLView::forwardTouches(Phase phase, const std::vector<os::input::TouchPoint>& touches) {
+void CCEAGLView::forwardTouches(os::input::TouchPhase phase, const std::vector<os::input::TouchPoint>& touches) {
     intptr_t ids[kMaxTouchesPerCallback] = {};
     float xs[kMaxTouchesPerCallback] = {};
     float ys[kMaxTouchesPerCallback] = {};
@@ -261,16 +261,16 @@ void CCEAGLView::forwardTouches(Phase phase, const std::vector<os::input::TouchP
     }
     EGLView* view = EGLView::getInstance();
     switch (phase) {
-        case Phase::Began:
+        case os::input::TouchPhase::Began:
             view->handleTouchesBegin(count, ids, xs, ys);
             break;
-        case Phase::Moved:
+        case os::input::TouchPhase::Moved:
             view->handleTouchesMove(count, ids, xs, ys);
             break;
-        case Phase::Ended:
+        case os::input::TouchPhase::Ended:
             view->handleTouchesEnd(count, ids, xs, ys);
             break;
-        case Phase::Cancelled:
+        case os::input::TouchPhase::Cancelled:
             view->handleTouchesCancel(count, ids, xs, ys);
             break;
     }
@@ -281,22 +281,22 @@ void CCEAGLView::touchesBegan(const std::vector<os::input::TouchPoint>& touches)
         handleTouchesAfterKeyboardShow();
         return;
     }
-    forwardTouches(Phase::Began, touches);
+    forwardTouches(os::input::TouchPhase::Began, touches);
 }
 
 void CCEAGLView::touchesMoved(const std::vector<os::input::TouchPoint>& touches) {
     if (_isKeyboardShown) return;
-    forwardTouches(Phase::Moved, touches);
+    forwardTouches(os::input::TouchPhase::Moved, touches);
 }
 
 void CCEAGLView::touchesEnded(const std::vector<os::input::TouchPoint>& touches) {
     if (_isKeyboardShown) return;
-    forwardTouches(Phase::Ended, touches);
+    forwardTouches(os::input::TouchPhase::Ended, touches);
 }
 
 void CCEAGLView::touchesCancelled(const std::vector<os::input::TouchPoint>& touches) {
     if (_isKeyboardShown) return;
-    forwardTouches(Phase::Cancelled, touches);
+    forwardTouches(os::input::TouchPhase::Cancelled, touches);
 }
 
 void CCEAGLView::handleTouchesAfterKeyboardShow() {

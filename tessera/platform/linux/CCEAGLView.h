@@ -161,8 +161,7 @@ private:
     bool initWithFrame(const Rect& frame, const char* format, GLenum depth, bool retained,
                        os::gl::Context* sharegroup, bool multisampling, unsigned int samples);
     bool initWithCoder(const Rect& archivedFrame);
-    enum class Phase { Began, Moved, Ended, Cancelled };
-    void forwardTouches(Phase phase, const std::vector<os::input::TouchPoint>& touches);
+    void forwardTouches(os::input::TouchPhase phase, const std::vector<os::input::TouchPoint>& touches);
 
     CCES2Renderer* _renderer = nullptr;
     os::gl::Context* _context = nullptr;

@@ -1,6 +1,7 @@
 #include "tests/support/engine/RecordingScriptEngine.h"
 
 #include "tessera/base/ScriptEvent.h"
+#include "tessera/scene/Node.h"
 
 namespace vorta::test {
 
@@ -12,44 +13,25 @@ void RecordingScriptEngine::removeProxiesOfObject(tessera::Object* object) { rem
 
 int RecordingScriptEngine::dispatchEvent(tessera::ScriptEvent* event) {
     RecordedScriptEvent r;
-    r.kind = event->kind;
-    switch (event->kind) {
-        case tessera::ScheduleTickEvent: {
-            auto* data = static_cast<tessera::ScriptEventScheduleData*>(event->data);
-            r.handler = data->handler;
-            r.elapsed = data->elapsed;
-            break;
-        }
-        case tessera::NodeLifecycleEvent: {
-            auto* data = static_cast<tessera::ScriptEventBasicData*>(event->data);
-            r.node = data->nativeObject;
-            r.action = *static_cast<int*>(data->value);
-            if (lifecycle) lifecycle->emplace_back(r.node, r.action);
-            break;
-        }
-        case tessera::SingleTouchEvent: {
-            auto* data = static_cast<tessera::ScriptEventTouchData*>(event->data);
-            r.node = data->nativeObject;
-            r.action = data->action;
-            break;
-        }
-        case tessera::MultiTouchEvent: {
-            auto* data = static_cast<tessera::ScriptEventTouchesData*>(event->data);
-            r.node = data->nativeObject;
-            r.action = data->action;
-            break;
-        }
-        case tessera::KeyPressEvent: {
-            auto* data = static_cast<tessera::ScriptEventKeypadData*>(event->data);
-            r.node = data->nativeObject;
-            r.action = data->action;
-            break;
-        }
-        case tessera::AccelerationEvent:
-            r.node = static_cast<tessera::ScriptEventBasicData*>(event->data)->nativeObject;
-            break;
-        default:
-            break;
+    r.kind = event->kind();
+    if (auto* data = event->as<tessera::ScriptEventScheduleData>()) {
+        r.handler = data->handler;
+        r.elapsed = data->elapsed;
+    } else if (auto* data = event->as<tessera::ScriptEventNodeData>()) {
+        r.node = data->node;
+        r.action = data->action;
+        if (lifecycle) lifecycle->emplace_back(r.node, r.action);
+    } else if (auto* data = event->as<tessera::ScriptEventTouchData>()) {
+        r.node = data->nativeObject;
+        r.action = static_cast<int>(data->action);
+    } else if (auto* data = event->as<tessera::ScriptEventTouchesData>()) {
+        r.node = data->nativeObject;
+        r.action = static_cast<int>(data->action);
+    } else if (auto* data = event->as<tessera::ScriptEventKeypadData>()) {
+        r.node = data->nativeObject;
+        r.action = data->action;
+    } else if (auto* data = event->as<tessera::ScriptEventAccelerationData>()) {
+        r.node = data->nativeObject;
     }
     events.push_back(r);
     return 0;

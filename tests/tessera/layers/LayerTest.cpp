@@ -219,10 +219,10 @@ TEST_F(LayerTest, ScriptedLayerForwardsInputAndDeclinesTouches) {
     }
     ScriptEngineManager::getInstance()->setScriptEngine(nullptr);
 
-    std::vector<ScriptRecord> expected = {{SingleTouchEvent, kTouchBegan, layer},
+    std::vector<ScriptRecord> expected = {{SingleTouchEvent, static_cast<int>(kTouchBegan), layer},
                                           {KeyPressEvent, 1, layer},
                                           {AccelerationEvent, 0, layer},
-                                          {MultiTouchEvent, kTouchMoved, layer}};
+                                          {MultiTouchEvent, static_cast<int>(kTouchMoved), layer}};
     EXPECT_EQ(events, expected);
 }
 

@@ -25,10 +25,10 @@ public:
     void removeProxiesOfObject(tessera::Object*) override {}
     void dropScriptHandler(int) override {}
     int dispatchEvent(tessera::ScriptEvent* event) override {
-        if (event->kind != tessera::MenuItemActivatedEvent) return 0;
-        auto* data = static_cast<tessera::ScriptEventBasicData*>(event->data);
-        auto* node = dynamic_cast<tessera::Node*>(data->nativeObject);
-        _log->push_back("script:" + std::to_string(node ? node->getTag() : -1) + (data->value ? ":value" : ""));
+        auto* data = event->as<tessera::ScriptEventMenuItemData>();
+        if (data == nullptr) return 0;
+        auto* node = dynamic_cast<tessera::Node*>(data->item);
+        _log->push_back("script:" + std::to_string(node ? node->getTag() : -1));
         return 0;
     }
 
