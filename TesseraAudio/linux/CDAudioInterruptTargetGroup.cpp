@@ -1,6 +1,6 @@
 #include "TesseraAudio/linux/CDAudioInterruptTargetGroup.h"
 
-#include "TesseraAudio/linux/Owned.h"
+#include "tessera/base/Create.h"
 #include "tessera/base/Array.h"
 
 namespace TesseraAudio {
@@ -11,7 +11,7 @@ CDAudioInterruptTargetGroup::~CDAudioInterruptTargetGroup() = default;
 bool CDAudioInterruptTargetGroup::init() {
   mute_ = false;
   enabled_ = true;
-  children_ = makeOwned<tessera::Array>(&tessera::Array::initWithCapacity, 32u);
+  children_ = tessera::makeRetained<tessera::Array>(&tessera::Array::initWithCapacity, 32u);
   return children_ != nullptr;
 }
 

@@ -8,7 +8,7 @@
 
 #include "TesseraAudio/linux/CDSoundEngine.h"
 #include "TesseraAudio/linux/OperationQueue.h"
-#include "TesseraAudio/linux/Owned.h"
+#include "tessera/base/Create.h"
 #include "os/foundation/Clock.h"
 #include "os/foundation/Log.h"
 #include "tessera/base/Array.h"
@@ -50,7 +50,7 @@ CDAudioManager* CDAudioManager::sharedManager() {
     if (!g_modeConfigured) g_configuredMode = kAMM_FxPlusMusicIfNoOtherAudio;
     CDAudioManager* manager = alloc();
     manager->init(g_configuredMode);
-    sharedInstance() = adoptOwned(manager);
+    sharedInstance() = tessera::adoptRetained(manager);
     g_state = kAMStateInitialised;
     os::NotificationCenter::defaultCenter().post(kCDN_AudioManagerInitialised);
   }
@@ -101,10 +101,10 @@ bool CDAudioManager::init(int mode) {
   _audioSessionActive = false;
   enabled_ = true;
   setMode(mode);
-  soundEngine_ = makeOwned<CDSoundEngine>(&CDSoundEngine::init);
-  audioSourceChannels_ = makeOwned<tessera::Array>(&tessera::Array::initWithCapacity, unsigned(kChannelCount));
+  soundEngine_ = tessera::makeRetained<CDSoundEngine>(&CDSoundEngine::init);
+  audioSourceChannels_ = tessera::makeRetained<tessera::Array>(&tessera::Array::initWithCapacity, unsigned(kChannelCount));
   for (int channel = 0; channel < kChannelCount; ++channel) {
-    auto source = makeOwned<CDLongAudioSource>(&CDLongAudioSource::init);
+    auto source = tessera::makeRetained<CDLongAudioSource>(&CDLongAudioSource::init);
     source->setBackgroundMusic(channel == 0);
     audioSourceChannels_->addObject(source);
   }

@@ -4,7 +4,7 @@
 #include "TesseraAudio/linux/CDLongAudioSource.h"
 #include "TesseraAudio/linux/CDSoundEngine.h"
 #include "TesseraAudio/linux/CDSoundSource.h"
-#include "TesseraAudio/linux/Owned.h"
+#include "tessera/base/Create.h"
 
 namespace TesseraAudio {
 
@@ -16,7 +16,7 @@ bool CDPropertyModifier::init(tessera::Object* target, int interpolationType, fl
   target_ = target;
   startValue_ = startVal;
   endValue_ = endVal;
-  interpolator_ = makeOwned<CDFloatInterpolator>(&CDFloatInterpolator::init, interpolationType, startVal, endVal);
+  interpolator_ = tessera::makeRetained<CDFloatInterpolator>(&CDFloatInterpolator::init, interpolationType, startVal, endVal);
   stopTargetWhenComplete_ = false;
   return interpolator_ != nullptr;
 }

@@ -10,7 +10,7 @@
 #include "TesseraAudio/linux/CDSoundSource.h"
 #include "TesseraAudio/linux/CDUtilities.h"
 #include "TesseraAudio/linux/OperationQueue.h"
-#include "TesseraAudio/linux/Owned.h"
+#include "tessera/base/Create.h"
 #include "os/audio/Device.h"
 #include "os/foundation/NotificationCenter.h"
 #include "os/foundation/RunLoop.h"
@@ -209,7 +209,7 @@ CDSoundSource* CDSoundEngine::soundSourceForSound(int soundId, int sourceGroupId
   if (!functioning_) return nullptr;
   int index = getSourceIndexForSourceGroup(sourceGroupId);
   if (index < 0) return nullptr;
-  auto source = makeOwned<CDSoundSource>(&CDSoundSource::init, sources_[index].alSource,
+  auto source = tessera::makeRetained<CDSoundSource>(&CDSoundSource::init, sources_[index].alSource,
                                          static_cast<unsigned>(index), this);
   if (!source) return nullptr;
   _lockSource(index, true);
@@ -506,7 +506,7 @@ int CDSoundEngine::bufferFrequencyInHertz(int soundId) {
 void CDSoundEngine::loadBuffersAsynchronously(tessera::Array* loadRequests) {
   std::lock_guard<std::recursive_mutex> lock(objectMutex_);
   asynchLoadProgress_ = 0.0f;
-  auto loader = makeOwned<CDAsynchBufferLoader>(&CDAsynchBufferLoader::init, loadRequests, this);
+  auto loader = tessera::makeRetained<CDAsynchBufferLoader>(&CDAsynchBufferLoader::init, loadRequests, this);
   if (!loader) return;
   // The operation owns the loader until it finishes; it lets go of it on the main thread, since
   // only the main thread destroys engine objects.

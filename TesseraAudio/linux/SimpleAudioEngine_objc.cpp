@@ -6,7 +6,7 @@
 #include "TesseraAudio/linux/CDBufferManager.h"
 #include "TesseraAudio/linux/CDConfig.h"
 #include "TesseraAudio/linux/CDSoundEngine.h"
-#include "TesseraAudio/linux/Owned.h"
+#include "tessera/base/Create.h"
 #include "os/foundation/Log.h"
 
 using namespace TesseraAudio;
@@ -45,7 +45,7 @@ SimpleAudioEngine* SimpleAudioEngine::sharedEngine() {
   if (!shared().instance) {
     SimpleAudioEngine* engine = alloc();
     engine->init();
-    shared().instance = adoptOwned(engine);
+    shared().instance = tessera::adoptRetained(engine);
   }
   return shared().instance;
 }
@@ -53,7 +53,7 @@ SimpleAudioEngine* SimpleAudioEngine::sharedEngine() {
 bool SimpleAudioEngine::init() {
   shared().am = CDAudioManager::sharedManager();
   shared().soundEngine = shared().am->soundEngine();
-  shared().bufferManager = makeOwned<CDBufferManager>(&CDBufferManager::initWithEngine, shared().soundEngine);
+  shared().bufferManager = tessera::makeRetained<CDBufferManager>(&CDBufferManager::initWithEngine, shared().soundEngine);
   mute_ = false;
   enabled_ = true;
   return true;

@@ -30,7 +30,6 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!entry) {
         entry = new TargetEntry();
         entry->paused = paused;
-        target->retain();
         entry->target = target;
         entry->previous = _last;
         if (_last)
@@ -48,7 +47,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
 void ActionManager::removeTargetEntry(TargetEntry* entry) {
     // Unlink first: releasing the actions or the target runs destructors that may come back here.
     _walks.removing(entry, entry->next);
-    _targets.erase(entry->target);
+    _targets.erase(entry->target.get());
     if (entry->previous)
         entry->previous->next = entry->next;
     else
@@ -58,9 +57,8 @@ void ActionManager::removeTargetEntry(TargetEntry* entry) {
     else
         _last = entry->previous;
     object_array_free(&entry->actions);
-    Object* target = entry->target;
+    Retained<Object> target = std::move(entry->target);  // released last, after the entry is gone
     delete entry;
-    target->release();
 }
 
 void ActionManager::entryEmptied(TargetEntry* entry) {

@@ -11,6 +11,7 @@
 
 #include "tessera/base/Object.h"
 #include "tessera/base/ObjectArray.h"
+#include "tessera/base/Retained.h"
 #include "tessera/base/WalkCursors.h"
 
 namespace tessera {
@@ -49,7 +50,7 @@ public:
 private:
     struct TargetEntry {
         ObjectArray* actions = nullptr;
-        Object* target = nullptr;  // retained while the entry exists
+        Retained<Object> target;
         bool paused = false;
         // Walks visiting the entry now. An entry emptied while visited stays until its last visit
         // ends.

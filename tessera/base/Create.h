@@ -3,6 +3,8 @@
 // fails, otherwise hand it to the autorelease pool.
 #include <utility>
 
+#include "tessera/base/Retained.h"
+
 namespace tessera {
 
 // Makes the objects for the helpers below; a class whose constructor is not public (so that only
@@ -24,6 +26,14 @@ T* makeOwned(Init init, Args&&... args) {
         return nullptr;
     }
     return object;
+}
+
+// `makeRetained<T>(&T::initWithX, a, b)`: makeOwned, its one reference held by the Retained (empty
+// when init is false). For objects an owner keeps for itself that should never pass through the
+// main thread's autorelease pool (such as those made on a worker thread).
+template <typename T, typename Init, typename... Args>
+Retained<T> makeRetained(Init init, Args&&... args) {
+    return adoptRetained(makeOwned<T>(init, std::forward<Args>(args)...));
 }
 
 // `makeAutoreleased<T>(&T::initWithX, a, b)`: makeOwned, then into the autorelease pool.

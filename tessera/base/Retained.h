@@ -1,7 +1,8 @@
 #pragma once
 // A strong reference to an engine object: retains what it is given, releases it when replaced or
-// destroyed. Members that own an engine object are Retained<T>; nothing writes retain/release
-// pairs by hand.
+// destroyed. Whatever owns an engine object (a member, a table entry, a local that must outlive a
+// call) holds it through a Retained<T>; only the containers, the autorelease pools and the
+// singletons' purges touch the reference count by hand.
 #include <type_traits>
 #include <utility>
 

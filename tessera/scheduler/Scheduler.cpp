@@ -20,7 +20,6 @@ void Scheduler::scheduleCallbackForTarget(SEL_SCHEDULE callback, Object* target,
     TimerRecord* record;
     auto found = _timerTable.find(target);
     if (found == _timerTable.end()) {
-        target->retain();
         _timerRecords.push_back(TimerRecord{});
         auto it = std::prev(_timerRecords.end());
         it->target = target;
@@ -30,26 +29,26 @@ void Scheduler::scheduleCallbackForTarget(SEL_SCHEDULE callback, Object* target,
         record = &*it;
     } else {
         record = &*found->second;
-        for (Timer* timer : record->timers) {
+        for (const Retained<Timer>& timer : record->timers) {
             if (timer->getCallback() == callback) {
                 timer->setInterval(interval);
                 return;
             }
         }
     }
-    Timer* timer = new Timer();
+    Retained<Timer> timer = adoptRetained(new Timer());
     timer->initWithTarget(target, callback, interval, repeat, delay, this);
-    record->timers.push_back(timer);  // the array keeps the creator's reference
+    record->timers.push_back(std::move(timer));
 }
 
 void Scheduler::removeTimerRecord(TimerList::iterator record) {
     _timerWalks.removing(record, std::next(record));
-    Object* target = record->target;
-    for (Timer* timer : record->timers) timer->release();
-    record->timers.clear();
-    _timerTable.erase(target);
+    // The record leaves every table before its timers and its target go: their destructors may
+    // come back here.
+    Retained<Object> target = std::move(record->target);
+    std::vector<Retained<Timer>> timers = std::move(record->timers);
+    _timerTable.erase(target.get());
     _timerRecords.erase(record);
-    target->release();
 }
 
 void Scheduler::unscheduleCallbackForTarget(SEL_SCHEDULE callback, Object* target) {
@@ -58,14 +57,11 @@ void Scheduler::unscheduleCallbackForTarget(SEL_SCHEDULE callback, Object* targe
     if (found == _timerTable.end()) return;
     TimerRecord& record = *found->second;
     for (size_t i = 0; i < record.timers.size(); ++i) {
-        Timer* timer = record.timers[i];
-        if (timer->getCallback() != callback) continue;
-        if (timer == record.currentTimer && !record.currentTimerSalvaged) {
-            timer->retain();
-            record.currentTimerSalvaged = true;
-        }
+        if (record.timers[i]->getCallback() != callback) continue;
+        Retained<Timer> timer = std::move(record.timers[i]);
         record.timers.erase(record.timers.begin() + static_cast<long>(i));
-        timer->release();
+        if (timer == record.currentTimer && !record.salvagedTimer) record.salvagedTimer = std::move(timer);
+        timer.reset();
         if (record.timerIndex >= static_cast<int>(i)) record.timerIndex--;
         if (record.timers.empty()) {
             if (_currentTarget == &record)
@@ -80,7 +76,7 @@ void Scheduler::unscheduleCallbackForTarget(SEL_SCHEDULE callback, Object* targe
 Timer* Scheduler::timerForCallback(SEL_SCHEDULE callback, const Object* target) const {
     auto found = _timerTable.find(target);
     if (found == _timerTable.end()) return nullptr;
-    for (Timer* timer : found->second->timers)
+    for (const Retained<Timer>& timer : found->second->timers)
         if (timer->getCallback() == callback) return timer;
     return nullptr;
 }
@@ -91,15 +87,13 @@ void Scheduler::priorityIn(PriorityList& list, Object* target, int priority, boo
     // Before the first entry of strictly greater priority: equal priorities keep their order.
     auto greater = list.lastOfPriority.upper_bound(priority);
     auto pos = greater == list.lastOfPriority.begin() ? list.entries.begin() : std::next(std::prev(greater)->second);
-    auto entry = list.entries.insert(pos, UpdateEntry{target, priority, paused, false});
+    auto entry = list.entries.insert(pos, UpdateEntry{Retained<Object>(target), priority, paused, false});
     list.lastOfPriority.insert_or_assign(priority, entry);
-    target->retain();
     _updateTable.emplace(target, UpdateRecord{&list, entry});
 }
 
 void Scheduler::appendIn(PriorityList& list, Object* target, bool paused) {
-    list.entries.push_back(UpdateEntry{target, 0, paused, false});
-    target->retain();
+    list.entries.push_back(UpdateEntry{Retained<Object>(target), 0, paused, false});
     _updateTable.emplace(target, UpdateRecord{&list, std::prev(list.entries.end())});
 }
 
@@ -120,7 +114,9 @@ void Scheduler::scheduleUpdateForTarget(Object* target, int priority, bool pause
 }
 
 void Scheduler::removeUpdateEntry(UpdateRecord record) {
-    Object* target = record.entry->target;
+    // Released last, once the entry is gone from the list and the table: its destructor may come
+    // back here.
+    Retained<Object> target = std::move(record.entry->target);
     PriorityList& list = *record.list;
     list.walks.removing(record.entry, std::next(record.entry));
     auto last = list.lastOfPriority.find(record.entry->priority);
@@ -131,8 +127,7 @@ void Scheduler::removeUpdateEntry(UpdateRecord record) {
             list.lastOfPriority.erase(last);
     }
     list.entries.erase(record.entry);
-    _updateTable.erase(target);
-    target->release();
+    _updateTable.erase(target.get());
 }
 
 void Scheduler::unscheduleUpdateForTarget(const Object* target) {
@@ -152,13 +147,11 @@ void Scheduler::unscheduleAllCallbacksForTarget(Object* target) {
     auto found = _timerTable.find(target);
     if (found != _timerTable.end()) {
         TimerRecord& record = *found->second;
-        if (record.currentTimer && !record.currentTimerSalvaged &&
+        if (record.currentTimer && !record.salvagedTimer &&
             std::find(record.timers.begin(), record.timers.end(), record.currentTimer) != record.timers.end()) {
-            record.currentTimer->retain();
-            record.currentTimerSalvaged = true;
+            record.salvagedTimer = record.currentTimer;
         }
-        for (Timer* timer : record.timers) timer->release();
-        record.timers.clear();
+        std::vector<Retained<Timer>>().swap(record.timers);
         if (_currentTarget == &record)
             _currentTargetSalvaged = true;
         else
@@ -237,13 +230,11 @@ void Scheduler::update(float dt) {
         if (!record.paused) {
             for (record.timerIndex = 0; record.timerIndex < static_cast<int>(record.timers.size());
                  ++record.timerIndex) {
-                record.currentTimer = record.timers[static_cast<size_t>(record.timerIndex)];
-                record.currentTimerSalvaged = false;
-                record.currentTimer->update(dt);
-                if (record.currentTimerSalvaged) {
-                    // Removed during its own call: the salvage reference goes now.
-                    record.currentTimer->release();
-                }
+                Timer* timer = record.timers[static_cast<size_t>(record.timerIndex)];
+                record.currentTimer = timer;
+                timer->update(dt);
+                // Removed during its own call: the salvage reference goes now.
+                if (record.salvagedTimer == timer) record.salvagedTimer.reset();
                 record.currentTimer = nullptr;
             }
         }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tessera/base/Object.h"
+#include "tessera/base/Retained.h"
 #include "tessera/base/WalkCursors.h"
 #include "tessera/scheduler/Timer.h"
 
@@ -51,7 +52,7 @@ public:
 
 private:
     struct UpdateEntry {
-        Object* target;  // retained by the update record
+        Retained<Object> target;
         int priority;
         bool paused;
         bool markedForDeletion;
@@ -71,11 +72,12 @@ private:
         UpdateList::iterator entry;
     };
     struct TimerRecord {
-        Object* target;  // retained
-        std::vector<Timer*> timers;  // each retained
+        Retained<Object> target;
+        std::vector<Retained<Timer>> timers;
         int timerIndex = 0;
-        Timer* currentTimer = nullptr;
-        bool currentTimerSalvaged = false;
+        Timer* currentTimer = nullptr;  // the timer whose update is running
+        // Holds the running timer once it has left `timers` during its own update, until it returns.
+        Retained<Timer> salvagedTimer;
         bool paused = false;
     };
     using TimerList = std::list<TimerRecord>;

@@ -8,6 +8,7 @@
 
 #include "tessera/base/Dictionary.h"
 #include "tessera/base/Integer.h"
+#include "tessera/base/Retained.h"
 #include "tessera/base/Set.h"
 #include "tessera/director/Director.h"
 #include "tessera/input/Touch.h"
@@ -16,8 +17,12 @@
 namespace tessera {
 
 namespace {
-// One GL view exists, so the touch slots are process-wide.
-Touch* s_touches[kMaxTouches] = {};
+// One GL view exists, so the touch slots are process-wide. Their storage is never destroyed: a touch
+// still down at exit is not released after the engine's singletons are gone.
+Retained<Touch>* touchSlots() {
+    static auto* slots = new Retained<Touch>[kMaxTouches];
+    return slots;
+}
 unsigned int s_indexBitsUsed = 0;
 Dictionary* s_touchIdToSlot = nullptr;  // platform id -> Integer slot
 
@@ -133,7 +138,7 @@ void EGLViewProtocol::handleTouchesBegin(int count, intptr_t ids[], float xs[], 
         int slot = takeFreeSlot();
         if (slot < 0) continue;  // every slot is taken: the touch is dropped
         Touch* touch = new Touch();
-        s_touches[slot] = touch;
+        touchSlots()[slot] = adoptRetained(touch);
         touch->setTouchInfo(slot, (xs[i] - _viewport.origin.x) / _scaleX, (ys[i] - _viewport.origin.y) / _scaleY);
         map->setObject(Integer::create(slot), ids[i]);
         set->addObject(touch);
@@ -148,7 +153,7 @@ void EGLViewProtocol::handleTouchesMove(int count, intptr_t ids[], float xs[], f
     for (int i = 0; i < count; ++i) {
         auto* slotValue = static_cast<Integer*>(map->objectForKey(ids[i]));
         if (!slotValue) continue;
-        Touch* touch = s_touches[slotValue->getValue()];
+        Touch* touch = touchSlots()[slotValue->getValue()];
         if (!touch) return;  // a slot without its touch: nothing of this batch is sent
         touch->setTouchInfo(slotValue->getValue(), (xs[i] - _viewport.origin.x) / _scaleX,
                             (ys[i] - _viewport.origin.y) / _scaleY);
@@ -165,13 +170,12 @@ void EGLViewProtocol::handleTouchesOfEndOrCancel(TouchPhase phase, int count, in
         auto* slotValue = static_cast<Integer*>(map->objectForKey(ids[i]));
         if (!slotValue) continue;
         int slot = slotValue->getValue();
-        Touch* touch = s_touches[slot];
+        Touch* touch = touchSlots()[slot];
         if (!touch) break;  // the set built so far is still sent
         touch->setTouchInfo(slot, (xs[i] - _viewport.origin.x) / _scaleX, (ys[i] - _viewport.origin.y) / _scaleY);
         set->addObject(touch);
         // The set keeps the touch alive while it is dispatched.
-        touch->release();
-        s_touches[slot] = nullptr;
+        touchSlots()[slot].reset();
         freeSlot(slot);
         map->removeObjectForKey(ids[i]);
     }
@@ -202,10 +206,7 @@ bool EGLViewProtocol::isTouchSlotUsed(int slot) {
 }
 
 void EGLViewProtocol::resetTouchSlots() {
-    for (auto& touch : s_touches) {
-        if (touch) touch->release();
-        touch = nullptr;
-    }
+    for (int slot = 0; slot < kMaxTouches; ++slot) touchSlots()[slot].reset();
     s_indexBitsUsed = 0;
     if (s_touchIdToSlot) s_touchIdToSlot->removeAllObjects();
 }

@@ -12,7 +12,6 @@
 #include "os/foundation/Paths.h"
 #include "os/foundation/RunLoop.h"
 #include "os/foundation/Settings.h"
-#include "tessera/base/PoolManager.h"
 #include "tessera/platform/FileUtils.h"
 
 namespace vorta::test {
@@ -51,7 +50,7 @@ void AudioTest::TearDown() {
   drainMainLoop();
   TesseraAudio::SimpleAudioEngine::end();
   TesseraAudio::CDAudioManager::end();
-  tessera::PoolManager::sharedPoolManager()->pop();
+  pool_.drain();
   drainMainLoop();
   loopback_.reset();
   tessera::FileUtils::destroyInstance();

@@ -9,6 +9,7 @@
 
 #include "os/audio/Device.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/engine/ScopedAutoreleasePool.h"
 
 namespace vorta::test {
 
@@ -32,6 +33,7 @@ class AudioTest : public ::testing::Test {
   // Runs the main run loop's ready tasks (delegate calls, hand-overs from loader threads).
   void drainMainLoop();
 
+  ScopedAutoreleasePool pool_;
   std::unique_ptr<ScopedManualClock> clock_;
   std::unique_ptr<ScopedAppHome> home_;
   std::unique_ptr<os::audio::LoopbackAudio> loopback_;

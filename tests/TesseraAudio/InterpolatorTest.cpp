@@ -6,7 +6,7 @@
 #include "TesseraAudio/linux/CDPropertyModifier.h"
 #include "TesseraAudio/linux/CDSoundEngine.h"
 #include "TesseraAudio/linux/CDSoundSource.h"
-#include "TesseraAudio/linux/Owned.h"
+#include "tessera/base/Create.h"
 #include "tests/TesseraAudio/AudioTestSupport.h"
 
 using namespace TesseraAudio;
@@ -25,15 +25,15 @@ TEST(CDFloatInterpolator, Curves) {
       {kIT_Linear, 0, 10, -0.5f, -5.0f},
   };
   for (const auto& c : cases) {
-    auto curve = makeOwned<CDFloatInterpolator>(&CDFloatInterpolator::init, c.type, c.start, c.end);
+    auto curve = tessera::makeRetained<CDFloatInterpolator>(&CDFloatInterpolator::init, c.type, c.start, c.end);
     EXPECT_NEAR(curve->interpolate(c.t), c.expected, 1e-6) << "type " << c.type << " t " << c.t;
   }
   for (int type : {0, 1, 2, 7}) {
-    auto curve = makeOwned<CDFloatInterpolator>(&CDFloatInterpolator::init, type, 0.3f, 0.8f);
+    auto curve = tessera::makeRetained<CDFloatInterpolator>(&CDFloatInterpolator::init, type, 0.3f, 0.8f);
     EXPECT_EQ(curve->interpolate(1.0f), 0.8f) << type;
     EXPECT_EQ(curve->interpolate(1.5f), 0.8f) << type;
   }
-  auto rising = makeOwned<CDFloatInterpolator>(&CDFloatInterpolator::init, kIT_Exponential, 0.2f, 0.9f);
+  auto rising = tessera::makeRetained<CDFloatInterpolator>(&CDFloatInterpolator::init, kIT_Exponential, 0.2f, 0.9f);
   EXPECT_EQ(rising->interpolate(0.0f), 0.2f) << "exactly the start";
 }
 
@@ -41,7 +41,7 @@ class ModifierTest : public AudioTest {
  protected:
   void SetUp() override {
     AudioTest::SetUp();
-    engine_ = makeOwned<CDSoundEngine>(&CDSoundEngine::init);
+    engine_ = tessera::makeRetained<CDSoundEngine>(&CDSoundEngine::init);
     ASSERT_TRUE(engine_->loadBuffer(0, audioFixture("tone_mono16.wav")));
   }
   void TearDown() override {
@@ -56,7 +56,7 @@ TEST_F(ModifierTest, AFaderSetsTheGainAndStopsItsSourceAtTheEnd) {
   ASSERT_NE(source, nullptr);
   source->setLooping(true);
   ASSERT_TRUE(source->play());
-  auto fader = makeOwned<CDSoundSourceFader>(&CDSoundSourceFader::init, source, kIT_Linear, 1.0f, 0.0f);
+  auto fader = tessera::makeRetained<CDSoundSourceFader>(&CDSoundSourceFader::init, source, kIT_Linear, 1.0f, 0.0f);
   ASSERT_TRUE(fader);
   fader->setStopTargetWhenComplete(true);
   fader->modify(0.5f);
@@ -71,15 +71,15 @@ TEST_F(ModifierTest, AFaderSetsTheGainAndStopsItsSourceAtTheEnd) {
 
 TEST_F(ModifierTest, PannerBenderAndEngineFader) {
   CDSoundSource* source = engine_->soundSourceForSound(0, 0);
-  auto panner = makeOwned<CDSoundSourcePanner>(&CDSoundSourcePanner::init, source, kIT_Linear, -1.0f, 1.0f);
+  auto panner = tessera::makeRetained<CDSoundSourcePanner>(&CDSoundSourcePanner::init, source, kIT_Linear, -1.0f, 1.0f);
   panner->modify(0.25f);
   EXPECT_FLOAT_EQ(source->pan(), -0.5f);
-  auto bender = makeOwned<CDSoundSourcePitchBender>(&CDSoundSourcePitchBender::init, source, kIT_SCurve, 1.0f, 2.0f);
+  auto bender = tessera::makeRetained<CDSoundSourcePitchBender>(&CDSoundSourcePitchBender::init, source, kIT_SCurve, 1.0f, 2.0f);
   bender->setInterpolationType(kIT_Linear);
   EXPECT_EQ(bender->interpolationType(), kIT_Linear);
   bender->modify(0.5f);
   EXPECT_FLOAT_EQ(source->pitch(), 1.5f);
-  auto fader = makeOwned<CDSoundEngineFader>(&CDSoundEngineFader::init, engine_.get(), kIT_Linear, 1.0f, 0.0f);
+  auto fader = tessera::makeRetained<CDSoundEngineFader>(&CDSoundEngineFader::init, engine_.get(), kIT_Linear, 1.0f, 0.0f);
   ALuint playing = engine_->playSound(0, 0, 1, 0, 1, true);
   fader->setStopTargetWhenComplete(true);
   fader->modify(0.75f);
@@ -92,11 +92,11 @@ TEST_F(ModifierTest, PannerBenderAndEngineFader) {
 }
 
 TEST_F(ModifierTest, AChannelFaderPausesTheMusicAtTheEnd) {
-  auto channel = makeOwned<CDLongAudioSource>(&CDLongAudioSource::init);
+  auto channel = tessera::makeRetained<CDLongAudioSource>(&CDLongAudioSource::init);
   channel->load(audioFixture("music_short.wav"));
   channel->setNumberOfLoops(-1);
   channel->play();
-  auto fader = makeOwned<CDLongAudioSourceFader>(&CDLongAudioSourceFader::init, channel.get(), kIT_Linear, 1.0f, 0.0f);
+  auto fader = tessera::makeRetained<CDLongAudioSourceFader>(&CDLongAudioSourceFader::init, channel.get(), kIT_Linear, 1.0f, 0.0f);
   fader->setStopTargetWhenComplete(true);
   fader->modify(0.5f);
   EXPECT_FLOAT_EQ(channel->audioSourcePlayer()->volume(), 0.5f);
@@ -107,9 +107,9 @@ TEST_F(ModifierTest, AChannelFaderPausesTheMusicAtTheEnd) {
 }
 
 TEST_F(ModifierTest, AModifierRefusesATargetOfAnotherClass) {
-  EXPECT_FALSE(makeOwned<CDSoundSourceFader>(&CDSoundSourceFader::init, engine_.get(), kIT_Linear, 0.0f, 1.0f));
-  EXPECT_FALSE(makeOwned<CDSoundEngineFader>(&CDSoundEngineFader::init, nullptr, kIT_Linear, 0.0f, 1.0f));
-  auto plain = makeOwned<CDPropertyModifier>(&CDPropertyModifier::init, engine_.get(), kIT_Linear, 0.0f, 1.0f);
+  EXPECT_FALSE(tessera::makeRetained<CDSoundSourceFader>(&CDSoundSourceFader::init, engine_.get(), kIT_Linear, 0.0f, 1.0f));
+  EXPECT_FALSE(tessera::makeRetained<CDSoundEngineFader>(&CDSoundEngineFader::init, nullptr, kIT_Linear, 0.0f, 1.0f));
+  auto plain = tessera::makeRetained<CDPropertyModifier>(&CDPropertyModifier::init, engine_.get(), kIT_Linear, 0.0f, 1.0f);
   ASSERT_TRUE(plain);
   plain->modify(1.0f);  // the base hooks do nothing
   EXPECT_EQ(plain->_getTargetProperty(), 0.0f);

@@ -13,7 +13,7 @@
 #include "TesseraAudio/linux/CDSoundEngine.h"
 #include "TesseraAudio/linux/CDSoundFileReaders.h"
 #include "TesseraAudio/linux/OperationQueue.h"
-#include "TesseraAudio/linux/Owned.h"
+#include "tessera/base/Create.h"
 #include "os/foundation/NotificationCenter.h"
 #include "os/foundation/Settings.h"
 #include "tessera/base/Array.h"
@@ -99,8 +99,8 @@ class SoundBufferTest : public AudioTest {
  protected:
   void SetUp() override {
     AudioTest::SetUp();
-    engine_ = makeOwned<CDSoundEngine>(&CDSoundEngine::init);
-    manager_ = makeOwned<CDBufferManager>(&CDBufferManager::initWithEngine, engine_.get());
+    engine_ = tessera::makeRetained<CDSoundEngine>(&CDSoundEngine::init);
+    manager_ = tessera::makeRetained<CDBufferManager>(&CDBufferManager::initWithEngine, engine_.get());
   }
   void TearDown() override {
     manager_ = nullptr;
@@ -130,7 +130,7 @@ TEST_F(SoundBufferTest, TheTableGrowsBySixteens) {
   EXPECT_EQ(engine_->bufferTotal(), 64);
   EXPECT_TRUE(engine_->loadBufferFromData(64, pcm, AL_FORMAT_MONO16, sizeof pcm, 22050));
   EXPECT_EQ(engine_->bufferTotal(), 80);
-  auto other = makeOwned<CDSoundEngine>(&CDSoundEngine::init);
+  auto other = tessera::makeRetained<CDSoundEngine>(&CDSoundEngine::init);
   EXPECT_TRUE(other->loadBufferFromData(80, pcm, AL_FORMAT_MONO16, sizeof pcm, 22050));
   EXPECT_EQ(other->bufferTotal(), 96);
   other = nullptr;
@@ -187,7 +187,7 @@ TEST_F(SoundBufferTest, AsynchronousLoadOfThreeFilesWithOneBad) {
   auto* requests = tessera::Array::create();
   const char* files[] = {"tone_mono16.wav", "not_audio.wav", "stereo16_44k.wav"};
   for (int i = 0; i < 3; ++i) {
-    requests->addObject(makeOwned<CDBufferLoadRequest>(&CDBufferLoadRequest::init, i, audioFixture(files[i])));
+    requests->addObject(tessera::makeRetained<CDBufferLoadRequest>(&CDBufferLoadRequest::init, i, audioFixture(files[i])));
   }
   engine_->loadBuffersAsynchronously(requests);
   OperationQueue::waitUntilAllOperationsAreFinished();
@@ -206,7 +206,7 @@ TEST_F(SoundBufferTest, PlaysDuringALoaderThreadThatGrowsTheTable) {
   auto* requests = tessera::Array::create();
   for (int i = 0; i < 6; ++i) {
     requests->addObject(
-        makeOwned<CDBufferLoadRequest>(&CDBufferLoadRequest::init, 64 + 40 * i, audioFixture("sound.WAV")));
+        tessera::makeRetained<CDBufferLoadRequest>(&CDBufferLoadRequest::init, 64 + 40 * i, audioFixture("sound.WAV")));
   }
   engine_->loadBuffersAsynchronously(requests);
   for (int i = 0; i < 200; ++i) engine_->playSound(0, 0, 1, 0, 1, false);

@@ -9,11 +9,10 @@
 #include "TesseraAudio/linux/CDConfig.h"
 #include "TesseraAudio/linux/CDSoundEngine.h"
 #include "TesseraAudio/linux/CDSoundSource.h"
-#include "TesseraAudio/linux/Owned.h"
+#include "tessera/base/Create.h"
 #include "os/foundation/NotificationCenter.h"
 #include "tessera/base/Array.h"
 #include "tessera/base/Integer.h"
-#include "tessera/base/PoolManager.h"
 #include "tessera/base/String.h"
 #include "tests/TesseraAudio/AudioTestSupport.h"
 
@@ -26,7 +25,7 @@ class SoundEngineTest : public AudioTest {
  protected:
   void SetUp() override {
     AudioTest::SetUp();
-    engine_ = makeOwned<CDSoundEngine>(&CDSoundEngine::init);
+    engine_ = tessera::makeRetained<CDSoundEngine>(&CDSoundEngine::init);
     ASSERT_TRUE(engine_);
     ASSERT_TRUE(engine_->functioning());
     ASSERT_EQ(engine_->sourceTotal(), CD_SOURCE_LIMIT);
@@ -158,7 +157,7 @@ TEST_F(SoundEngineTest, AReservedSourceIsSkippedUntilReleased) {
   EXPECT_TRUE(reserved->isPlaying());
   EXPECT_FLOAT_EQ(reserved->durationInSeconds(), 0.25f);
   ALuint reservedId = reserved->sourceId();
-  tessera::PoolManager::sharedPoolManager()->pop();  // the caller lets go of it
+  pool_.drain();  // the caller lets go of it
   std::set<ALuint> taken = {playTone(0), playTone(0)};
   EXPECT_TRUE(taken.count(reservedId));
 }
@@ -195,7 +194,7 @@ TEST_F(SoundEngineTest, APlayWithoutAContextPostsBadContext) {
 }
 
 TEST_F(SoundEngineTest, AnInterruptGroupPassesMuteAndEnableOn) {
-  auto group = makeOwned<CDAudioInterruptTargetGroup>(&CDAudioInterruptTargetGroup::init);
+  auto group = tessera::makeRetained<CDAudioInterruptTargetGroup>(&CDAudioInterruptTargetGroup::init);
   group->setMute(true);
   CDSoundSource* source = engine_->soundSourceForSound(0, 0);
   source->setGain(0.8f);
@@ -226,7 +225,7 @@ TEST_F(SoundEngineTest, AReservedSourceMayOutliveItsEngine) {
 
 TEST_F(AudioTest, AnEngineWithoutContextHasNoSourcesAndRefusesEveryPlay) {
   loopback_->failNextContexts(1);
-  auto engine = makeOwned<CDSoundEngine>(&CDSoundEngine::init);
+  auto engine = tessera::makeRetained<CDSoundEngine>(&CDSoundEngine::init);
   EXPECT_TRUE(engine->functioning());
   EXPECT_EQ(engine->sourceTotal(), 0);
   EXPECT_FALSE(engine->getGainWorks());
@@ -240,7 +239,7 @@ TEST_F(AudioTest, AnEngineWithoutContextHasNoSourcesAndRefusesEveryPlay) {
 
 TEST_F(AudioTest, AnEngineWithoutDeviceIsNotFunctioning) {
   loopback_->failNextDeviceOpens(1);
-  auto engine = makeOwned<CDSoundEngine>(&CDSoundEngine::init);
+  auto engine = tessera::makeRetained<CDSoundEngine>(&CDSoundEngine::init);
   EXPECT_FALSE(engine->functioning());
   EXPECT_EQ(engine->playSound(0, 0, 1, 0, 1, false), CD_MUTE);
   EXPECT_FALSE(engine->loadBuffer(0, audioFixture("tone_mono16.wav")));

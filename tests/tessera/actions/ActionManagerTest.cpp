@@ -6,7 +6,7 @@
 #include "tessera/actions/CallFunc.h"
 #include "tessera/base/Retained.h"
 #include "tessera/base/Set.h"
-#include "tests/tessera/actions/ActionProbes.h"
+#include "tests/tessera/actions/NodeFixture.h"
 
 using namespace tessera;
 using actions_test::Log;
@@ -15,28 +15,23 @@ using actions_test::ProbeInterval;
 
 namespace {
 
-class ActionManagerTest : public ::testing::Test {
+class ActionManagerTest : public actions_test::NodeFixture {
 protected:
-    vorta::test::ScopedAutoreleasePool pool;
     void SetUp() override {
-        manager = adoptRetained(new ActionManager());
-        a = Node::create();
+        NodeFixture::SetUp();
         b = Node::create();
     }
     void TearDown() override {
-        manager->removeAllActions();  // the nodes given this manager hold it in turn
-        manager.reset();
-        a.reset();
         b.reset();
-        pool.drain();
+        NodeFixture::TearDown();
     }
 
     ProbeInterval* probe(const char* name, float duration = 1.0f) {
         return ProbeInterval::create(&log, name, duration);
     }
 
-    Retained<ActionManager> manager;
-    Retained<Node> a;
+    // The fixture's node is the first target, `a`.
+    Retained<Node>& a = node;
     Retained<Node> b;
     Log log;
 };
@@ -232,7 +227,7 @@ TEST_F(ActionManagerTest, PauseAllThenResumeTargetsRestoresExactlyTheRunningOnes
 }
 
 TEST_F(ActionManagerTest, DestroyingTheManagerReleasesActionsWithoutStoppingThemAndReleasesTargets) {
-    Node* c = new Node();
+    Retained<Node> c = adoptRetained(new Node());
     bool destroyed = false;
     ProbeInterval* p = probe("p");
     p->destroyed = &destroyed;
@@ -244,7 +239,6 @@ TEST_F(ActionManagerTest, DestroyingTheManagerReleasesActionsWithoutStoppingThem
     EXPECT_TRUE(destroyed);
     EXPECT_TRUE(log.empty());  // not stopped
     EXPECT_EQ(c->retainCount(), 1u);
-    c->release();
 }
 
 TEST_F(ActionManagerTest, NodeSendsItsActionsToItsOwnManager) {

@@ -18,7 +18,7 @@
 #include "tessera/actions/Speed.h"
 #include "tessera/actions/TargetedAction.h"
 #include "tessera/base/Retained.h"
-#include "tests/tessera/actions/ActionProbes.h"
+#include "tests/tessera/actions/NodeFixture.h"
 
 using namespace tessera;
 using actions_test::countOf;
@@ -28,19 +28,8 @@ using actions_test::ProbeInterval;
 
 namespace {
 
-class CompositeActionTest : public ::testing::Test {
+class CompositeActionTest : public actions_test::NodeFixture {
 public:
-    vorta::test::ScopedAutoreleasePool pool;
-    void SetUp() override {
-        manager = adoptRetained(new ActionManager());
-        node = Node::create();
-    }
-    void TearDown() override {
-        manager.reset();
-        node.reset();
-        pool.drain();
-    }
-
     ProbeInterval* probe(const char* name, float duration) { return ProbeInterval::create(&log, name, duration); }
 
     // Runs the action on the node through the manager, one update per dt; returns the log.
@@ -50,8 +39,6 @@ public:
         return log;
     }
 
-    Retained<ActionManager> manager;
-    Retained<Node> node;
     Log log;
 };
 
@@ -291,21 +278,19 @@ TEST_F(CompositeActionTest, WrappersAroundMissingPartsOrMissingReversesAreNull) 
 }
 
 TEST_F(CompositeActionTest, ActionsMadeWithoutTheirPartsDoNothingWhenRun) {
-    std::vector<Action*> actions = {new Sequence(), new Spawn(),      new Repeat(),         new RepeatForever(),
-                                    new ReverseTime(), new TargetedAction(), new Speed(), new Follow(),
-                                    new CallFunc(),  new DelayTime()};
-    for (Action* action : actions) {
+    for (Action* made : std::initializer_list<Action*>{new Sequence(), new Spawn(), new Repeat(), new RepeatForever(),
+                                                       new ReverseTime(), new TargetedAction(), new Speed(),
+                                                       new Follow(), new CallFunc(), new DelayTime()}) {
+        Retained<Action> action = adoptRetained(made);
         manager->addAction(action, node, false);
         EXPECT_NE(action->clone(), nullptr);
-        action->release();
     }
     for (int frame = 0; frame < 3; ++frame) manager->update(0.5f);
     EXPECT_EQ(manager->getNumberOfRunningActionsInTarget(node), 0u);
-    for (Action* wrapper : std::initializer_list<Action*>{new Sequence(), new Spawn(), new Repeat(),
-                                                          new RepeatForever(), new ReverseTime(),
-                                                          new TargetedAction(), new Speed()}) {
+    for (Action* made : std::initializer_list<Action*>{new Sequence(), new Spawn(), new Repeat(), new RepeatForever(),
+                                                       new ReverseTime(), new TargetedAction(), new Speed()}) {
+        Retained<Action> wrapper = adoptRetained(made);
         EXPECT_EQ(wrapper->reverse(), nullptr);
-        wrapper->release();
     }
 }
 

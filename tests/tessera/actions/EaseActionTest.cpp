@@ -254,9 +254,10 @@ TEST_F(EaseActionTest, WithoutAnInnerActionNothingHappensAndNothingIsMade) {
         EXPECT_EQ(curve.make(nullptr), nullptr);
     }
     // As scripts make them: the plain constructor, no initialisation.
-    std::vector<ActionEase*> empty = {new EaseIn(), new EaseExponentialOut(), new EaseSineInOut(),
-                                      new EaseElasticIn(), new EaseBounceInOut(), new EaseBackOut()};
-    for (ActionEase* ease : empty) {
+    for (ActionEase* made : std::initializer_list<ActionEase*>{new EaseIn(), new EaseExponentialOut(),
+                                                               new EaseSineInOut(), new EaseElasticIn(),
+                                                               new EaseBounceInOut(), new EaseBackOut()}) {
+        Retained<ActionEase> ease = adoptRetained(made);
         ease->startWithTarget(node);
         ease->step(0.1f);
         ease->update(0.5f);
@@ -265,7 +266,6 @@ TEST_F(EaseActionTest, WithoutAnInnerActionNothingHappensAndNothingIsMade) {
         EXPECT_EQ(ease->reverse(), nullptr);
         EXPECT_EQ(ease->getInnerAction(), nullptr);
         manager->addAction(ease, node, false);
-        ease->release();
     }
     manager->update(0.0f);
     manager->update(0.1f);

@@ -139,13 +139,11 @@ TEST_F(GridEffectTest, TheLensIsWorkedOutAgainOnlyAfterTheCentreMoves) {
 TEST_F(GridEffectTest, StartInstallsReusesOrLeavesTheGrid) {
     // A first effect installs an active grid; a second one replaces it with a new one.
     apply(Waves3D::create(1, kGrid, 1, 10), node, {0.25f});
-    Grid3D* first = grid3D();
-    ASSERT_NE(first, nullptr);
-    first->retain();
+    Retained<Grid3D> first(grid3D());
+    ASSERT_NE(first.get(), nullptr);
     apply(Waves3D::create(1, kGrid, 1, 10), node, {});
-    EXPECT_NE(grid3D(), first);
+    EXPECT_NE(grid3D(), first.get());
     EXPECT_FALSE(first->isActive());
-    first->release();
 
     // Reuse twice: the next effect of the same size keeps the grid, deforms the deformed mesh and
     // leaves the count at 1.

@@ -16,24 +16,17 @@
 #include "tessera/base/Create.h"
 #include "tessera/base/Retained.h"
 #include "tessera/director/Director.h"
-#include "tests/tessera/actions/ActionProbes.h"
+#include "tests/tessera/actions/NodeFixture.h"
 
 using namespace tessera;
 
 namespace {
 
-class InstantActionTest : public ::testing::Test {
+class InstantActionTest : public actions_test::NodeFixture {
 protected:
-    vorta::test::ScopedAutoreleasePool pool;
     void SetUp() override {
-        manager = adoptRetained(new ActionManager());
-        node = Node::create();
+        NodeFixture::SetUp();
         node->setActionManager(manager);
-    }
-    void TearDown() override {
-        node.reset();
-        manager.reset();
-        pool.drain();
     }
 
     // Runs the action on the (running) node for one frame.
@@ -43,9 +36,6 @@ protected:
         manager->update(1.0f / 60);
         node->onExit();
     }
-
-    Retained<ActionManager> manager;
-    Retained<Node> node;
 };
 
 // Counts calls of its members, as a selector target.
@@ -121,29 +111,27 @@ TEST_F(InstantActionTest, CallFuncFormsAndClones) {
     fire(empty);
     EXPECT_EQ(calls, 1);
 
-    auto* counter = new Counter();
+    Retained<Counter> counter = adoptRetained(new Counter());
     CallFunc* bound = CallFunc::create(counter, callfunc_selector(Counter::tick));
     EXPECT_EQ(counter->retainCount(), 2u);
     CallFunc* copy = bound->clone();
-    EXPECT_EQ(copy->getTargetCallback(), counter);
+    EXPECT_EQ(copy->getTargetCallback(), counter.get());
     EXPECT_EQ(counter->retainCount(), 3u);
     fire(bound);
     fire(copy);
     EXPECT_EQ(counter->ticks, 2);
     fire(CallFunc::create([&] { ++calls; })->clone());
     EXPECT_EQ(calls, 2);
-    counter->release();
 }
 
 TEST_F(InstantActionTest, CallFuncNPassesTheTargetAndReportsCallFuncsTypeId) {
-    auto* counter = new Counter();
+    Retained<Counter> counter = adoptRetained(new Counter());
     fire(CallFuncN::create(counter, callfuncN_selector(Counter::tickNode)));
     EXPECT_EQ(counter->lastNode, node);
     Node* seen = nullptr;
     CallFuncN* byFunction = CallFuncN::create([&](Node* n) { seen = n; });
     fire(byFunction->clone());
     EXPECT_EQ(seen, node);
-    counter->release();
 
     // The script type registry's hash of CallFunc's encoded name.
     EXPECT_STREQ(typeid(CallFunc).name(), "N7tessera8CallFuncE");

@@ -1,6 +1,6 @@
 #pragma once
-// A plain node and an action manager of its own for each test; the autorelease pool is drained
-// when the test ends.
+// A plain node and an action manager of its own for each test; when the test ends the manager lets
+// go of its actions (a node given this manager holds it in turn) and the autorelease pool is drained.
 #include <gtest/gtest.h>
 
 #include "tessera/actions/ActionManager.h"
@@ -17,6 +17,7 @@ protected:
         node = tessera::Node::create();
     }
     void TearDown() override {
+        manager->removeAllActions();
         manager.reset();
         node.reset();
         pool.drain();

@@ -39,14 +39,13 @@ protected:
     void SetUp() override {
         NodeFixture::SetUp();
         colored = NodeRGBA::create();
-        colored->retain();
     }
     void TearDown() override {
-        colored->release();
+        colored.reset();
         NodeFixture::TearDown();
     }
 
-    NodeRGBA* colored = nullptr;
+    Retained<NodeRGBA> colored;
 };
 
 TEST_F(PropertyActionTest, RotateToTurnsTheShortWay) {

@@ -55,10 +55,10 @@ protected:
         texture = sprite_test::solidTexture(64, 64);
         for (int i = 0; i < 4; ++i) frames.push_back(SpriteFrame::createWithTexture(texture, Rect(4.0f * i, 0, 4, 4)));
         sprite = RecordingSprite::create(texture, &shown);
-        manager = new ActionManager();
+        manager = adoptRetained(new ActionManager());
     }
     void TearDown() override {
-        manager->release();
+        manager.reset();
         SpriteFixture::TearDown();
     }
 
@@ -66,10 +66,9 @@ protected:
     Animation* animation(std::vector<float> units, float delayPerUnit, unsigned int loops) {
         Array* list = Array::createWithCapacity(static_cast<unsigned int>(units.size()));
         for (size_t i = 0; i < units.size(); ++i) {
-            auto* frame = new AnimationFrame();
+            Retained<AnimationFrame> frame = adoptRetained(new AnimationFrame());
             frame->initWithSpriteFrame(frames[i], units[i], nullptr);
             list->addObject(frame);
-            frame->release();
         }
         return Animation::create(list, delayPerUnit, loops);
     }
@@ -92,7 +91,7 @@ protected:
     std::vector<SpriteFrame*> frames;
     std::vector<std::string> shown;
     RecordingSprite* sprite = nullptr;
-    ActionManager* manager = nullptr;
+    Retained<ActionManager> manager;
 };
 
 TEST_F(SpriteActionTest, AnimateShowsEachFrameAtItsSplitTime) {
@@ -123,8 +122,7 @@ TEST_F(SpriteActionTest, AnimateShowsEachFrameAtItsSplitTime) {
 }
 
 TEST_F(SpriteActionTest, AnimateRestoresTheOriginalFrameOnANormalEndOnly) {
-    SpriteFrame* original = sprite->getDisplayFrame();
-    original->retain();
+    Retained<SpriteFrame> original(sprite->getDisplayFrame());
     Animation* restoring = animation({1, 1}, 0.1f, 1);
     restoring->setRestoreOriginalFrame(true);
 
@@ -149,7 +147,6 @@ TEST_F(SpriteActionTest, AnimateRestoresTheOriginalFrameOnANormalEndOnly) {
     manager->update(0.0f);
     manager->update(0.2f);
     EXPECT_TRUE(sprite->isFrameDisplayed(frames[1]));
-    original->release();
 }
 
 TEST_F(SpriteActionTest, AnimateReverseCloneAndReinitialisation) {
@@ -177,14 +174,13 @@ TEST_F(SpriteActionTest, AnimateReverseCloneAndReinitialisation) {
 
 TEST_F(SpriteActionTest, AnimateWithoutAnAnimationOrOnAnotherNodeDoesNothing) {
     EXPECT_EQ(Animate::create(nullptr), nullptr);
-    auto* empty = new Animate();
+    Retained<Animate> empty = adoptRetained(new Animate());
     empty->startWithTarget(sprite);
     empty->update(0.5f);
     empty->stop();
     EXPECT_EQ(empty->clone(), nullptr);
     EXPECT_EQ(empty->reverse(), nullptr);
     manager->addAction(empty, sprite, false);
-    empty->release();
     manager->update(0.0f);
     manager->update(0.1f);
     EXPECT_EQ(manager->getNumberOfRunningActionsInTarget(sprite), 0u);

@@ -7,9 +7,9 @@
 
 #include "os/foundation/Paths.h"
 #include "os/foundation/Settings.h"
-#include "tessera/base/PoolManager.h"
 #include "tessera/platform/FileUtils.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/engine/ScopedAutoreleasePool.h"
 
 namespace vorta::test {
 
@@ -24,7 +24,7 @@ class BundleTest : public ::testing::Test {
   }
   void TearDown() override {
     tessera::FileUtils::destroyInstance();
-    tessera::PoolManager::sharedPoolManager()->pop();
+    pool_.drain();
     os::Settings::instance().clearOverrides();
   }
 
@@ -42,6 +42,7 @@ class BundleTest : public ::testing::Test {
     return path;
   }
 
+  ScopedAutoreleasePool pool_;
   ScopedAppHome home_;
   std::string bundle_;
   tessera::FileUtils* files_ = nullptr;

@@ -6,8 +6,8 @@
 #include <random>
 #include <vector>
 
-#include "tessera/base/PoolManager.h"
 #include "tessera/scene/Node.h"
+#include "tests/support/engine/ScopedAutoreleasePool.h"
 
 using namespace tessera;
 
@@ -15,7 +15,7 @@ namespace {
 
 class ChildOrderTest : public ::testing::Test {
 protected:
-    void TearDown() override { PoolManager::sharedPoolManager()->pop(); }
+    vorta::test::ScopedAutoreleasePool pool;
 };
 
 std::vector<Node*> childrenOf(Node* parent) {

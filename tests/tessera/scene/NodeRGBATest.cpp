@@ -1,8 +1,8 @@
 // Colour and opacity cascading through NodeRGBA.
 #include <gtest/gtest.h>
 
-#include "tessera/base/PoolManager.h"
 #include "tessera/scene/NodeRGBA.h"
+#include "tests/support/engine/ScopedAutoreleasePool.h"
 
 using namespace tessera;
 
@@ -10,7 +10,7 @@ namespace {
 
 class NodeRGBATest : public ::testing::Test {
 protected:
-    void TearDown() override { PoolManager::sharedPoolManager()->pop(); }
+    vorta::test::ScopedAutoreleasePool pool;
 
     NodeRGBA* rgba(bool cascade) {
         NodeRGBA* node = NodeRGBA::create();

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "tessera/base/MatrixStack.h"
-#include "tessera/base/PoolManager.h"
 #include "tessera/base/ScriptEngineManager.h"
 #include "tessera/director/Director.h"
 #include "tessera/scheduler/Scheduler.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/engine/RecordingScriptEngine.h"
+#include "tests/support/engine/ScopedAutoreleasePool.h"
 #include "tests/tessera/scene/SceneTestSupport.h"
 
 using namespace tessera;
@@ -23,7 +23,8 @@ namespace {
 
 class NodeTest : public ::testing::Test {
 protected:
-    void TearDown() override { PoolManager::sharedPoolManager()->pop(); }
+    void TearDown() override { pool.drain(); }  // before the log the nodes write to goes
+    vorta::test::ScopedAutoreleasePool pool;
     Log log;
 };
 

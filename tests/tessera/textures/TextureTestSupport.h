@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "os/gfx/ImageCodec.h"
-#include "tessera/base/PoolManager.h"
 #include "tessera/config/Configuration.h"
 #include "tessera/shaders/ShaderCache.h"
 #include "tessera/shaders/ccGLStateCache.h"
 #include "tests/support/HeadlessGL.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/engine/ScopedAutoreleasePool.h"
 #include "tests/support/screen/ScreenProjection.h"
 
 namespace texture_test {
@@ -35,12 +35,14 @@ protected:
         glClear(GL_COLOR_BUFFER_BIT);
     }
     void TearDown() override {
-        tessera::PoolManager::sharedPoolManager()->pop();
+        pool.drain();
         tessera::ShaderCache::destroyInstance();
         tessera::Configuration::destroyInstance();
         tessera::ccGLInvalidateStateCache();
         HeadlessGLTest::TearDown();
     }
+
+    vorta::test::ScopedAutoreleasePool pool;
 };
 
 // The RGBA pixels of a w x h image whose pixel (x, y) is f(x, y).
