@@ -11,7 +11,7 @@
 
 #include "TesseraAudio/linux/CDSoundEngine.h"
 #include "TesseraAudio/linux/CDSoundFileReaders.h"
-#include "TesseraAudio/linux/Owned.h"
+#include "tessera/base/Create.h"
 #include "os/audio/Device.h"
 
 namespace {
@@ -87,7 +87,7 @@ void BM_Mix32EffectsThroughTheLoopbackDevice(benchmark::State& state) {
   os::audio::LoopbackAudio loopback;
   std::string tone = writeTone("effect.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 1.0);
   {
-    auto engine = TesseraAudio::makeOwned<TesseraAudio::CDSoundEngine>(&TesseraAudio::CDSoundEngine::init);
+    auto engine = tessera::makeRetained<TesseraAudio::CDSoundEngine>(&TesseraAudio::CDSoundEngine::init);
     if (!engine || !engine->loadBuffer(0, tone)) {
       state.SkipWithError("no engine");
       return;
