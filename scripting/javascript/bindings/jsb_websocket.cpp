@@ -7,7 +7,6 @@
 #include <js/PropertySpec.h>
 #include <js/experimental/TypedData.h>
 
-#include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
@@ -118,20 +117,14 @@ WebSocket* socketOf(JSContext*, const JS::CallArgs& args) {
     return js_proxy_native_as<WebSocket>(js_proxy_for_jsobject(&args.thisv().toObject()));
 }
 
-// A report the script sees in its log but that does not stop it.
-void reportAndContinue(const char* message) {
-    script_log("%s\n", message);
-}
-
 bool js_tessera_extension_WebSocket_send(JSContext* cx, const JS::CallArgs& args) {
     WebSocket* socket = socketOf(cx, args);
     JSB_PRECONDITION2(socket, cx, false, "Invalid Native Object");
     args.rval().setUndefined();
+    // Both reports are raised as catchable script errors, without the failure log line.
     if (args.length() != 1) {
-        char text[96];
-        std::snprintf(text, sizeof text, kWrongCount, static_cast<int>(args.length()), 0);
-        reportAndContinue(text);
-        return true;
+        JS_ReportErrorUTF8(cx, kWrongCount, static_cast<int>(args.length()), 0);
+        return false;
     }
     JS::HandleValue data = args[0];
     if (data.isString()) {
@@ -162,8 +155,8 @@ bool js_tessera_extension_WebSocket_send(JSContext* cx, const JS::CallArgs& args
             return true;
         }
     }
-    reportAndContinue(kUnsupported);
-    return true;
+    JS_ReportErrorUTF8(cx, "%s", kUnsupported);
+    return false;
 }
 
 bool js_tessera_extension_WebSocket_close(JSContext* cx, const JS::CallArgs& args) {

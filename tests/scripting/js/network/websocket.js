@@ -90,14 +90,15 @@ test("echo of strings, ArrayBuffers and views", function () {
     ws.close();
 });
 
-test("unsupported data is reported and nothing is sent", function () {
+test("unsupported data and a wrong count raise catchable errors and nothing is sent", function () {
     var ws = connect(peers.echo);
+    var logged = __testHost.scriptLog();
     [5, {}, new ArrayBuffer(0), new Uint8Array(0), null].forEach(function (data) {
-        assert.equal(ws.send(data), undefined);
-        assert.equal(__testHost.scriptLog(), "data type to be sent is unsupported.\n");
+        assert.throws(function () { ws.send(data); }, "data type to be sent is unsupported.");
     });
-    assert.equal(ws.send(), undefined);
-    assert.equal(__testHost.scriptLog(), "wrong number of arguments: 0, was expecting 0\n");
+    assert.throws(function () { ws.send(); }, "wrong number of arguments: 0, was expecting 0");
+    assert.throws(function () { ws.send("a", "b"); }, "wrong number of arguments: 2, was expecting 0");
+    assert.equal(__testHost.scriptLog(), logged);  // raised, not logged
     assert.equal(roundTrip(ws, "after").data, "after");
     assert.equal(ws.events.length, 2);
     ws.close();
