@@ -1,16 +1,23 @@
-// The binding frame's call cost: one million node.setPosition(x, y) calls through a frame-bound
-// native against one million calls of a plain script method doing the same two stores on a plain
-// object, in the same VM and run. Prints both times and their ratio.
+// The binding frame's call cost, in one VM and run, each against a plain script baseline:
+//  setPosition      node.setPosition(x, y) through a frame-bound native
+//                   vs a plain script method doing the same two stores on a plain object
+//  setPositionX+Y   node.setPositionX(x); node.setPositionY(y)
+//                   vs the same plain method
+//  property write   the plain method's baseline itself against two plain property writes
+// The sides' repetitions are interleaved, so that a shared machine's load falls on both alike;
+// printed are the medians per call and their ratio.
 //
-//   binding_bench [calls]
+//   binding_bench [calls per repetition]
 #include <js/CompilationAndEvaluation.h>
 #include <js/SourceText.h>
 #include <jsapi.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "os/foundation/RunLoop.h"
 #include "scripting/javascript/bindings/ScriptingCore.h"
@@ -56,6 +63,32 @@ double timed(JSContext* cx, const std::string& code) {
     return std::chrono::duration<double>(end - start).count();
 }
 
+constexpr int kRepetitions = 11;
+
+double median(std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+// Runs the two loops `engine(n)` and `baseline(n)` in turns and prints the medians; false when
+// a script failed.
+bool compare(JSContext* cx, const char* path, const std::string& engine, const std::string& baseline, long calls) {
+    const std::string n = "(" + std::to_string(calls) + ")";
+    std::vector<double> e, b;
+    for (int r = 0; r < kRepetitions; ++r) {
+        double te = timed(cx, engine + n);
+        double tb = timed(cx, baseline + n);
+        if (te < 0 || tb < 0) return false;
+        e.push_back(te);
+        b.push_back(tb);
+    }
+    const double me = median(e), mb = median(b);
+    std::printf("%-16s engine %7.2f ns/call  baseline %7.2f ns/call  ratio %5.2f\n", path, me * 1e9 / calls,
+                mb * 1e9 / calls, mb > 0 ? me / mb : 0.0);
+    std::fflush(stdout);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -75,30 +108,29 @@ int main(int argc, char** argv) {
     tessera::ScriptEngineManager::getInstance()->setScriptEngine(host);
     JSContext* cx = host->getContext();
 
-    std::string n = std::to_string(calls);
     std::string setup =
         "var node = new cc.Node();"
         "var plain = { x: 0, y: 0, setPosition: function (x, y) { this.x = x; this.y = y; } };"
         "function viaNative(n) { for (var i = 0; i < n; ++i) node.setPosition(i, i + 0.5); }"
+        "function viaNativeXY(n) { for (var i = 0; i < n; ++i) { node.setPositionX(i); node.setPositionY(i + 0.5); } }"
         "function viaScript(n) { for (var i = 0; i < n; ++i) plain.setPosition(i, i + 0.5); }"
-        // Warm both paths up so the loops run compiled.
-        "viaNative(20000); viaScript(20000);";
+        "function viaWrites(n) { for (var i = 0; i < n; ++i) { plain.x = i; plain.y = i + 0.5; } }"
+        // Warm every path up so the loops run compiled.
+        "viaNative(20000); viaNativeXY(20000); viaScript(20000); viaWrites(20000);";
     if (timed(cx, setup) < 0) {
         std::fprintf(stderr, "the benchmark script failed\n");
         return 1;
     }
-    double native = timed(cx, "viaNative(" + n + ")");
-    double script = timed(cx, "viaScript(" + n + ")");
-    if (native < 0 || script < 0 || timed(cx, "if (node.getPositionX() !== " + std::to_string(calls - 1) +
-                                                  ") throw new Error('setPosition did not store')") < 0) {
+    std::printf("%ld calls per repetition, %d repetitions\n", calls, kRepetitions);
+    bool ok = compare(cx, "setPosition", "viaNative", "viaScript", calls) &&
+              compare(cx, "setPositionX+Y", "viaNativeXY", "viaScript", calls) &&
+              compare(cx, "property write", "viaScript", "viaWrites", calls);
+    const std::string last = std::to_string(calls - 1);
+    if (!ok || timed(cx, "if (node.getPositionX() !== " + last + " || node.getPositionY() !== " + last +
+                             " + 0.5) throw new Error('setPosition did not store')") < 0) {
         std::fprintf(stderr, "the benchmark script failed\n");
         return 1;
     }
-    std::printf("%ld node.setPosition(x, y) calls: %.3f s (%.1f ns each)\n", calls, native,
-                native * 1e9 / calls);
-    std::printf("%ld plain script method calls:  %.3f s (%.1f ns each)\n", calls, script,
-                script * 1e9 / calls);
-    std::printf("ratio native / script: %.2f\n", script > 0 ? native / script : 0.0);
 
     tessera::PoolManager::sharedPoolManager()->pop();
     tessera::ScriptEngineManager::destroyInstance();
