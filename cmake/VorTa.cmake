@@ -19,8 +19,40 @@ endif()
 macro(vorta_pkg name)
   if(NOT TARGET PkgConfig::${name})
     pkg_check_modules(${name} REQUIRED IMPORTED_TARGET ${ARGN})
+    vorta_pkg_isystem_as_includes(${name})
   endif()
 endmacro()
+
+# CMake 3.25 turns a package's "-isystem DIR" (mozjs-102 has one) into an include folder of the
+# imported target only on the configure that first asks pkg-config; later configures read the
+# cached flags and pass them as compile options. The command line changed, so the precompiled
+# JSAPI header and every unit using it rebuilt after each new configure. They are include folders
+# every time.
+function(vorta_pkg_isystem_as_includes name)
+  get_target_property(options PkgConfig::${name} INTERFACE_COMPILE_OPTIONS)
+  if(NOT options)
+    return()
+  endif()
+  set(kept "")
+  set(dirs "")
+  set(next_is_dir FALSE)
+  foreach(option IN LISTS options)
+    if(next_is_dir)
+      list(APPEND dirs "${option}")
+      set(next_is_dir FALSE)
+    elseif(option STREQUAL "-isystem")
+      set(next_is_dir TRUE)
+    elseif(option MATCHES "^-isystem(.+)$")
+      list(APPEND dirs "${CMAKE_MATCH_1}")
+    else()
+      list(APPEND kept "${option}")
+    endif()
+  endforeach()
+  if(dirs)
+    set_property(TARGET PkgConfig::${name} PROPERTY INTERFACE_COMPILE_OPTIONS "${kept}")
+    set_property(TARGET PkgConfig::${name} APPEND PROPERTY INTERFACE_INCLUDE_DIRECTORIES "${dirs}")
+  endif()
+endfunction()
 
 # Every library target compiles its folder's sources recursively, with includes from the root.
 function(vorta_library name dir)

@@ -20,11 +20,14 @@ PACKAGES=(
   python3 python3-cryptography python3-fonttools
 )
 
+# One query for every package (a query per package costs seconds on a second run).
+declare -A installed=()
+while read -r status package; do
+  [ "$status" = "installed" ] && installed["$package"]=1
+done < <(dpkg-query -W -f='${db:Status-Status} ${Package}\n' "${PACKAGES[@]}" 2>/dev/null || true)
 missing=()
 for p in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
+  [ -n "${installed[$p]:-}" ] || missing+=("$p")
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
