@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -44,7 +46,11 @@ Settings& Settings::instance() {
 Settings::Settings() : layers_(std::make_unique<nlohmann::json[]>(kLayerCount)) {
   for (int l = 0; l < kLayerCount; ++l) layers_[l] = nlohmann::json::object();
   if (const char* cfg = std::getenv("VORTA_CONFIG")) {
-    if (*cfg && !loadFile(cfg, Layer::ConfigFile)) log("settings: cannot read config file %s", cfg);
+    std::string why;
+    if (*cfg && !loadFile(cfg, Layer::ConfigFile, &why)) {
+      configFileError_ = "settings: config file " + std::string(cfg) + " " + why;
+      log("%s", configFileError_.c_str());
+    }
   }
 }
 
@@ -160,16 +166,45 @@ void Settings::unset(const std::string& key, Layer layer) {
   layers_[static_cast<int>(layer)].erase(key);
 }
 
-bool Settings::loadFile(const std::string& path, Layer layer) {
+bool Settings::loadFile(const std::string& path, Layer layer, std::string* why) {
+  auto fail = [&](std::string reason) {
+    if (why) *why = std::move(reason);
+    return false;
+  };
+  std::error_code error;
+  if (!std::filesystem::exists(path, error)) return fail("not found");
   std::ifstream in(path);
-  if (!in) return false;
-  auto j = nlohmann::json::parse(in, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) return false;
+  if (!in) return fail("cannot be read (" + std::string(std::strerror(errno)) + ")");
+  nlohmann::json j;
+  try {
+    j = nlohmann::json::parse(in);
+  } catch (const nlohmann::json::parse_error& e) {
+    // The parser's text starts with its own exception id; the position and the cause follow it.
+    std::string message = e.what();
+    if (size_t id = message.find("] "); message.rfind("[json.exception.", 0) == 0 && id != std::string::npos)
+      message.erase(0, id + 2);
+    return fail("is not valid JSON: " + message);
+  }
+  if (!j.is_object()) return fail("does not hold a JSON object");
   nlohmann::json flat = nlohmann::json::object();
   flatten(j, "", flat);
   std::lock_guard<std::mutex> lock(mutex_);
   for (auto it = flat.begin(); it != flat.end(); ++it) layers_[static_cast<int>(layer)][it.key()] = *it;
   return true;
+}
+
+std::string Settings::configFileError() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return configFileError_;
+}
+
+std::vector<std::string> Settings::keys(Layer layer) const {
+  std::vector<std::string> out;
+  if (layer == Layer::Environment) return out;
+  std::lock_guard<std::mutex> lock(mutex_);
+  const auto& values = layers_[static_cast<int>(layer)];
+  for (auto it = values.begin(); it != values.end(); ++it) out.push_back(it.key());
+  return out;
 }
 
 void Settings::clearOverrides() {

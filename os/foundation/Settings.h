@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace os {
 
@@ -32,8 +33,14 @@ class Settings {
 
   void set(const std::string& key, nlohmann::json value, Layer layer = Layer::Override);
   void unset(const std::string& key, Layer layer = Layer::Override);
-  // Loads a JSON object file (nested objects flatten to dotted keys). False when missing or malformed.
-  bool loadFile(const std::string& path, Layer layer);
+  // Loads a JSON object file (nested objects flatten to dotted keys). False when missing or malformed;
+  // `why` (when given) then says what is wrong: "not found", "cannot be read (reason)", "is not valid
+  // JSON: <the parser's message with line and column>" or "does not hold a JSON object".
+  bool loadFile(const std::string& path, Layer layer, std::string* why = nullptr);
+  // Why the config file named by VORTA_CONFIG was refused, as logged ("" when it loaded or none is named).
+  std::string configFileError() const;
+  // The keys one layer holds (environment: none), sorted.
+  std::vector<std::string> keys(Layer layer) const;
   // Clears the override layer (tests).
   void clearOverrides();
 
@@ -51,6 +58,7 @@ class Settings {
   mutable std::mutex mutex_;
   std::unique_ptr<nlohmann::json[]> layers_;  // one object per Layer
   std::set<std::string> secrets_;
+  std::string configFileError_;
 };
 
 }  // namespace os

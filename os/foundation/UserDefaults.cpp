@@ -1,8 +1,10 @@
 #include "os/foundation/UserDefaults.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "os/foundation/Log.h"
@@ -93,9 +95,15 @@ void UserDefaults::load() {
     values_ = std::move(*parsed);
     return;
   }
+  // The damaged file is kept for whoever wants to look at it; the line says where it went.
   std::string aside = path_ + ".corrupt";
-  std::rename(path_.c_str(), aside.c_str());
-  log("user defaults: %s is not a property list dictionary; set aside, starting empty", path_.c_str());
+  if (std::rename(path_.c_str(), aside.c_str()) == 0) {
+    log("user defaults: %s is not a property list dictionary; set aside as %s, starting empty", path_.c_str(),
+        aside.c_str());
+  } else {
+    log("user defaults: %s is not a property list dictionary; it could not be set aside as %s (%s), starting empty",
+        path_.c_str(), aside.c_str(), std::strerror(errno));
+  }
 }
 
 std::optional<PlistValue> UserDefaults::lookupLocked(const std::string& key) const {

@@ -1,14 +1,19 @@
 // The client executable. Opens the GL surface (a window when a display is there, headless
 // otherwise), drives frames from the run loop's frame source and can write the last frame as PNG.
 // --stats shows the frame rate, the time of a frame and the draw calls in the lower left corner.
+// Malformed arguments and refused settings end it with 2 before anything opens.
 //
-//   VorTa [--headless | --windowed] [--frames N] [--screenshot FILE.png] [--config FILE.json] [--stats]
+//   VorTa [--headless | --windowed] [--frames N] [--screenshot FILE.png] [--config FILE.json] [--stats] [--help]
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "os/foundation/Log.h"
 #include "os/foundation/Paths.h"
@@ -24,64 +29,122 @@
 
 namespace {
 
+constexpr int kUsageError = 2;
+
 struct Options {
   int mode = -1;  // -1 auto, 0 headless, 1 windowed
   long frames = -1;
   std::string screenshot;
   std::string config;
   bool stats = false;
+  bool help = false;
 };
 
-void usage() {
-  std::fprintf(stderr,
-               "usage: VorTa [--headless | --windowed] [--frames N] [--screenshot FILE.png] [--config FILE.json] "
-               "[--stats]\n");
+constexpr const char* kUsage =
+    "usage: VorTa [--headless | --windowed] [--frames N] [--screenshot FILE.png] [--config FILE.json] [--stats] "
+    "[--help]\n";
+
+// Settings a config file may hold beyond those of the game's settings file: the device the client
+// pretends to be.
+constexpr const char* kDeviceKeys[] = {"device.width",    "device.height",   "device.scale",
+                                       "device.idiom",    "device.language", "device.orientation"};
+
+// A whole number of frames from 0 up, nothing after it.
+bool parseFrames(const std::string& text, long& out) {
+  if (text.empty() || text[0] < '0' || text[0] > '9') return false;
+  char* end = nullptr;
+  errno = 0;
+  long n = std::strtol(text.c_str(), &end, 10);
+  if (errno == ERANGE || *end != '\0') return false;
+  out = n;
+  return true;
 }
 
-bool parse(int argc, char** argv, Options& o) {
+// False with the reason in `error` when the arguments are not the client's.
+bool parse(int argc, char** argv, Options& o, std::string& error) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&](std::string& out) {
-      if (i + 1 >= argc) return false;
+      if (i + 1 >= argc) {
+        error = a + " needs a value";
+        return false;
+      }
       out = argv[++i];
       return true;
     };
     std::string v;
-    if (a == "--headless") {
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--headless") {
       o.mode = 0;
     } else if (a == "--windowed") {
       o.mode = 1;
-    } else if (a == "--frames" && value(v)) {
-      o.frames = std::strtol(v.c_str(), nullptr, 10);
-    } else if (a == "--screenshot" && value(v)) {
+    } else if (a == "--frames") {
+      if (!value(v)) return false;
+      if (!parseFrames(v, o.frames)) {
+        error = "--frames needs a whole number from 0 up, not \"" + v + "\"";
+        return false;
+      }
+    } else if (a == "--screenshot") {
+      if (!value(v)) return false;
+      if (v.empty()) {
+        error = "--screenshot needs a file name";
+        return false;
+      }
       o.screenshot = v;
-    } else if (a == "--config" && value(v)) {
+    } else if (a == "--config") {
+      if (!value(v)) return false;
+      if (v.empty()) {
+        error = "--config needs a file name";
+        return false;
+      }
       o.config = v;
     } else if (a == "--stats") {
       o.stats = true;
     } else {
+      error = "unknown argument \"" + a + "\"";
       return false;
     }
   }
   return true;
 }
 
+// One warning line for each config-file key that is neither in the game's settings file nor a
+// device key: most likely a typing error, which would otherwise go unnoticed.
+void warnUnknownKeys(const os::Settings& settings) {
+  std::vector<std::string> known = settings.keys(os::Settings::Layer::GameFile);
+  known.insert(known.end(), std::begin(kDeviceKeys), std::end(kDeviceKeys));
+  for (const std::string& key : settings.keys(os::Settings::Layer::ConfigFile)) {
+    if (std::find(known.begin(), known.end(), key) == known.end())
+      os::log("settings: the config file's key \"%s\" is not a setting the client knows", key.c_str());
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   Options opt;
-  if (!parse(argc, argv, opt)) {
-    usage();
-    return 2;
+  std::string error;
+  if (!parse(argc, argv, opt, error)) {
+    std::fprintf(stderr, "VorTa: %s\n%s", error.c_str(), kUsage);
+    return kUsageError;
+  }
+  if (opt.help) {
+    std::fputs(kUsage, stdout);
+    return 0;
   }
   os::RunLoop& loop = os::RunLoop::main();
   loop.bindToCurrentThread();
   auto& settings = os::Settings::instance();
   settings.loadFile(VORTA_GAME_SETTINGS, os::Settings::Layer::GameFile);
-  if (!opt.config.empty() && !settings.loadFile(opt.config, os::Settings::Layer::ConfigFile)) {
-    os::log("cannot read config file %s", opt.config.c_str());
-    return 2;
+  // A config file named in VORTA_CONFIG was read (and its failure logged) when the settings were
+  // made; --config and VORTA_CONFIG refuse a bad file alike.
+  if (!settings.configFileError().empty()) return kUsageError;
+  if (!opt.config.empty() && !settings.loadFile(opt.config, os::Settings::Layer::ConfigFile, &error)) {
+    os::log("settings: config file %s %s", opt.config.c_str(), error.c_str());
+    return kUsageError;
   }
+  warnUnknownKeys(settings);
 
   // The platform view picks a window or the headless surface from this setting.
   if (opt.mode == 0) settings.set("gl.mode", "headless");

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "os/foundation/Paths.h"
 #include "os/gfx/PngCodec.h"
@@ -26,6 +27,107 @@ int runClient(const std::string& args, std::string output = "") {
     std::cerr << "client " << args << " ended with " << rc << ":\n" << in.rdbuf() << "\n";
   }
   return rc;
+}
+
+// A run's exit code and its output (both streams), line by line.
+struct ClientOutput {
+    int rc = -1;
+    std::vector<std::string> lines;
+    std::string text() const {
+        std::string all;
+        for (const auto& line : lines) all += line + "\n";
+        return all;
+    }
+};
+
+// Runs the client in `folder` (when given) with `environment` ("NAME=value ..." before the command).
+ClientOutput runClientOutput(const std::string& args, const std::string& environment = "",
+                             const std::string& folder = "") {
+    vorta::test::TempDir own;
+    std::string output = own.file("client.log");
+    std::string cmd = (folder.empty() ? "" : "cd '" + folder + "' && ") + "env VORTA_UPDATE_SKIP=true " + environment +
+                      " '" + VORTA_CLIENT_EXE + "' " + args + " >'" + output + "' 2>&1";
+    int status = std::system(cmd.c_str());
+    ClientOutput out;
+    out.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(output);
+    for (std::string line; std::getline(in, line);) out.lines.push_back(line);
+    return out;
+}
+
+constexpr const char* kUsageLine =
+    "usage: VorTa [--headless | --windowed] [--frames N] [--screenshot FILE.png] [--config FILE.json] [--stats] "
+    "[--help]";
+
+TEST(ClientRun, MalformedArgumentsAreUsageErrorsAndHelpPrintsTheUsage) {
+    struct Case {
+        const char* args;
+        int rc;
+        std::vector<std::string> firstLines;
+    } cases[] = {
+        {"--help", 0, {kUsageLine}},
+        {"--headless --frames abc", 2, {"VorTa: --frames needs a whole number from 0 up, not \"abc\"", kUsageLine}},
+        {"--frames -3", 2, {"VorTa: --frames needs a whole number from 0 up, not \"-3\"", kUsageLine}},
+        {"--frames 5x", 2, {"VorTa: --frames needs a whole number from 0 up, not \"5x\"", kUsageLine}},
+        {"--frames 99999999999999999999", 2,
+         {"VorTa: --frames needs a whole number from 0 up, not \"99999999999999999999\"", kUsageLine}},
+        {"--headless --frames", 2, {"VorTa: --frames needs a value", kUsageLine}},
+        {"--screenshot ''", 2, {"VorTa: --screenshot needs a file name", kUsageLine}},
+        {"--no-such-flag", 2, {"VorTa: unknown argument \"--no-such-flag\"", kUsageLine}},
+    };
+    for (const auto& c : cases) {
+        ClientOutput out = runClientOutput(c.args);
+        EXPECT_EQ(out.rc, c.rc) << c.args << "\n" << out.text();
+        EXPECT_EQ(out.lines, c.firstLines) << c.args;
+    }
+}
+
+TEST(ClientRun, ARelativeScreenshotIsWrittenInTheCallersFolder) {
+    vorta::test::TempDir dir;
+    ClientOutput out = runClientOutput("--headless --frames 1 --screenshot shot.png", "", dir.path());
+    ASSERT_EQ(out.rc, 0) << out.text();
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> rgba;
+    EXPECT_TRUE(os::gfx::readPng(dir.file("shot.png"), w, h, rgba));
+}
+
+TEST(ClientRun, ConfigFilesFromTheFlagAndTheEnvironmentAreRefusedAlikeAndUnknownKeysWarned) {
+    vorta::test::TempDir dir;
+    const std::string broken = dir.write("broken.json", "{\"update\": {\"skip\": true,\n  \"server\": }}\n");
+    const std::string notObject = dir.write("list.json", "[1, 2]");
+    const std::string missing = dir.file("missing.json");
+    const std::string brokenLine = "settings: config file " + broken +
+                                   " is not valid JSON: parse error at line 2, column 13: syntax error while "
+                                   "parsing value - unexpected '}'; expected '[', '{', or a literal";
+    struct Case {
+        std::string file;
+        std::string line;
+    } cases[] = {
+        {broken, brokenLine},
+        {missing, "settings: config file " + missing + " not found"},
+        {notObject, "settings: config file " + notObject + " does not hold a JSON object"},
+    };
+    for (const auto& c : cases) {
+        for (bool fromEnvironment : {false, true}) {
+            ClientOutput out = fromEnvironment ? runClientOutput("--headless --frames 1", "VORTA_CONFIG='" + c.file + "'")
+                                               : runClientOutput("--headless --frames 1 --config '" + c.file + "'");
+            EXPECT_EQ(out.rc, 2) << c.file << (fromEnvironment ? " (VORTA_CONFIG)" : " (--config)");
+            EXPECT_EQ(out.lines, std::vector<std::string>{c.line}) << out.text();
+        }
+    }
+
+    // Keys of the settings file and the device's pass; any other gets one line of its own.
+    const std::string config = dir.write(
+        "typo.json", R"({"update": {"skip": true}, "device": {"width": 640}, "devce": {"width": 3}, "updat.skip": 1})");
+    ClientOutput out = runClientOutput("--headless --frames 1 --config '" + config + "'");
+    ASSERT_EQ(out.rc, 0) << out.text();
+    std::vector<std::string> warnings;
+    for (const auto& line : out.lines)
+        if (line.find("not a setting the client knows") != std::string::npos) warnings.push_back(line);
+    EXPECT_EQ(warnings, (std::vector<std::string>{
+                            "settings: the config file's key \"devce.width\" is not a setting the client knows",
+                            "settings: the config file's key \"updat.skip\" is not a setting the client knows"}))
+        << out.text();
 }
 
 TEST(ClientRun, HeadlessRunShowsTheUpdateScreenAndStartsTheBundlesScript) {

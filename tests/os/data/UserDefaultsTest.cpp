@@ -126,7 +126,9 @@ TEST(UserDefaultsTest, ADamagedFileIsSetAsideAndTheStoreStartsEmpty) {
     store.setString("b", "2");
   }
   EXPECT_TRUE(os::fileExists(path + ".corrupt"));
-  EXPECT_TRUE(log.contains("set aside"));
+  EXPECT_TRUE(log.contains("user defaults: " + path + " is not a property list dictionary; set aside as " + path +
+                           ".corrupt, starting empty"))
+      << log.text();
   UserDefaults reloaded(path);
   EXPECT_EQ(reloaded.stringForKey("b"), "2");
 }
