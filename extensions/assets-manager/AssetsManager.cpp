@@ -19,6 +19,7 @@
 
 #include "extensions/network/TlsSettings.h"
 #include "os/foundation/Settings.h"
+#include "tessera/base/Log.h"
 #include "tessera/base/Object.h"
 #include "tessera/director/Director.h"
 #include "tessera/platform/FileUtils.h"
@@ -178,12 +179,51 @@ struct AssetsManager::Transfer {
     }
 
     // The transfer ran to its end with a 2xx answer. A redirect is not followed, so its body is
-    // not the file either.
-    bool perform() {
-        if (curl_easy_perform(handle) != CURLE_OK) return false;
+    // not the file either. A failure logs its cause once, naming `what` failed and the host (the
+    // rest of the address may carry a query that is nobody's business).
+    bool perform(const char* what) {
+        CURLcode code = curl_easy_perform(handle);
         long status = 0;
         curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
-        return status >= 200 && status < 300;
+        if (code == CURLE_OK && status >= 200 && status < 300) return true;
+        // Cut short by the downloader going away: nothing failed.
+        if (code == CURLE_ABORTED_BY_CALLBACK) return false;
+        tessera::log("%s failed: %s (host %s)", what, failureCause(code, status).c_str(), host().c_str());
+        return false;
+    }
+
+    static std::string failureCause(CURLcode code, long status) {
+        switch (code) {
+            case CURLE_OK:
+            case CURLE_HTTP_RETURNED_ERROR: return "HTTP status " + std::to_string(status);
+            case CURLE_PEER_FAILED_VERIFICATION: return "certificate not trusted";
+            case CURLE_SSL_CACERT_BADFILE: return "the trusted certificates (net.caFile) cannot be read";
+            case CURLE_COULDNT_RESOLVE_HOST: return "host not found";
+            case CURLE_COULDNT_CONNECT: return "connection refused";
+            case CURLE_OPERATION_TIMEDOUT: return "time-out";
+            case CURLE_UNSUPPORTED_PROTOCOL: return "scheme refused (only https is allowed)";
+            default: return curl_easy_strerror(code);
+        }
+    }
+
+    // The host (and port) of the transfer's address.
+    std::string host() const {
+        char* url = nullptr;
+        if (curl_easy_getinfo(handle, CURLINFO_EFFECTIVE_URL, &url) != CURLE_OK || !url) return "unknown";
+        std::string out = "unknown";
+        if (CURLU* parts = curl_url()) {
+            char* name = nullptr;
+            char* port = nullptr;
+            if (curl_url_set(parts, CURLUPART_URL, url, CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK &&
+                curl_url_get(parts, CURLUPART_HOST, &name, 0) == CURLUE_OK) {
+                out = name;
+                if (curl_url_get(parts, CURLUPART_PORT, &port, 0) == CURLUE_OK) out += std::string(":") + port;
+            }
+            curl_free(name);
+            curl_free(port);
+            curl_url_cleanup(parts);
+        }
+        return out;
     }
 };
 
@@ -276,7 +316,7 @@ bool AssetsManager::checkUpdate() {
     if (!_transfer->configure(_versionUrl, _connectTimeout) ||
         curl_easy_setopt(_transfer->handle, CURLOPT_WRITEFUNCTION, appendToString) != CURLE_OK ||
         curl_easy_setopt(_transfer->handle, CURLOPT_WRITEDATA, &_versionText) != CURLE_OK ||
-        !_transfer->perform()) {
+        !_transfer->perform("update check")) {
         postError(NETWORK);
         releaseTransfer();
         return false;
@@ -290,6 +330,8 @@ bool AssetsManager::checkUpdate() {
     }
     // Junk (an error page, an empty file) must neither steer the package URL nor wipe the update.
     if (!isDecimal(_versionText)) {
+        tessera::log("update check failed: the VERSION file is not a version number (host %s)",
+                     _transfer->host().c_str());
         postError(NETWORK);
         releaseTransfer();
         return false;
@@ -373,7 +415,8 @@ bool AssetsManager::downloadPackage() {
               curl_easy_setopt(handle, CURLOPT_WRITEDATA, file) == CURLE_OK &&
               curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L) == CURLE_OK &&
               curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, progress) == CURLE_OK &&
-              curl_easy_setopt(handle, CURLOPT_XFERINFODATA, this) == CURLE_OK && _transfer->perform();
+              curl_easy_setopt(handle, CURLOPT_XFERINFODATA, this) == CURLE_OK &&
+              _transfer->perform("update download");
     releaseTransfer();
     ok = std::fclose(file) == 0 && ok;
     if (!ok) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string>
 
 // jpeglib.h needs FILE declared first.
 #include <jpeglib.h>
@@ -39,11 +40,22 @@ void premultiplyRows(Bitmap& b) {
 
 // ---- PNG ----
 
-std::optional<Bitmap> decodePng(const std::uint8_t* data, std::size_t size) {
+// Why a claimed size is refused.
+std::string sizeRefusal(std::uint64_t width, std::uint64_t height) {
+  return std::to_string(width) + "x" + std::to_string(height) + " pixels is beyond the limit (at most " +
+         std::to_string(kMaxSide) + " a side and " + std::to_string(maxImagePixels()) +
+         " pixels, setting gfx.maxImagePixels)";
+}
+
+std::optional<Bitmap> decodePng(const std::uint8_t* data, std::size_t size, std::string& why) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, data, size)) return std::nullopt;
+  if (!png_image_begin_read_from_memory(&image, data, size)) {
+    why = std::string("PNG: ") + image.message;
+    return std::nullopt;
+  }
   if (!acceptableImageSize(image.width, image.height)) {
+    why = sizeRefusal(image.width, image.height);
     png_image_free(&image);
     return std::nullopt;
   }
@@ -54,6 +66,7 @@ std::optional<Bitmap> decodePng(const std::uint8_t* data, std::size_t size) {
   image.format = PNG_FORMAT_RGBA;
   b.rgba.assign(PNG_IMAGE_SIZE(image), 0);
   if (!png_image_finish_read(&image, nullptr, b.rgba.data(), 0, nullptr)) {
+    why = std::string("PNG: ") + image.message;
     png_image_free(&image);
     return std::nullopt;
   }
@@ -76,10 +89,12 @@ struct JpegError {
   jpeg_error_mgr mgr;
   std::jmp_buf jump;
   bool truncated;  // the data ended early (libjpeg only warns and pads the rest)
+  char reason[JMSG_LENGTH_MAX];  // libjpeg's text of the error that ended it
 };
 
 void jpegFail(j_common_ptr info) {
   auto* err = reinterpret_cast<JpegError*>(info->err);
+  err->mgr.format_message(info, err->reason);
   std::longjmp(err->jump, 1);
 }
 void jpegWarning(j_common_ptr info, int level) {
@@ -93,6 +108,7 @@ void installJpegErrors(JpegError& err, jpeg_common_struct* info) {
   err.mgr.error_exit = jpegFail;
   err.mgr.emit_message = jpegWarning;
   err.truncated = false;
+  err.reason[0] = '\0';
   err.mgr.output_message = jpegNoMessage;
 }
 
@@ -104,13 +120,22 @@ struct JpegDecode {
   std::vector<std::uint8_t> row;
 };
 
-bool runJpegDecode(JpegDecode& d, const std::uint8_t* data, std::size_t size) {
+bool runJpegDecode(JpegDecode& d, const std::uint8_t* data, std::size_t size, std::string& why) {
   installJpegErrors(d.err, reinterpret_cast<jpeg_common_struct*>(&d.info));
-  if (setjmp(d.err.jump)) return false;
+  if (setjmp(d.err.jump)) {
+    why = std::string("JPEG: ") + d.err.reason;
+    return false;
+  }
   jpeg_create_decompress(&d.info);
   jpeg_mem_src(&d.info, data, static_cast<unsigned long>(size));
-  if (jpeg_read_header(&d.info, TRUE) != JPEG_HEADER_OK) return false;
-  if (!acceptableImageSize(d.info.image_width, d.info.image_height)) return false;
+  if (jpeg_read_header(&d.info, TRUE) != JPEG_HEADER_OK) {
+    why = "JPEG: no image in the file";
+    return false;
+  }
+  if (!acceptableImageSize(d.info.image_width, d.info.image_height)) {
+    why = sizeRefusal(d.info.image_width, d.info.image_height);
+    return false;
+  }
   const bool cmyk = d.info.jpeg_color_space == JCS_CMYK || d.info.jpeg_color_space == JCS_YCCK;
   d.info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
   jpeg_start_decompress(&d.info);
@@ -122,7 +147,10 @@ bool runJpegDecode(JpegDecode& d, const std::uint8_t* data, std::size_t size) {
   while (d.info.output_scanline < d.info.output_height) {
     std::uint8_t* dst = b.rgba.data() + static_cast<std::size_t>(d.info.output_scanline) * b.width * 4;
     JSAMPROW rows[1] = {cmyk ? d.row.data() : dst};
-    if (jpeg_read_scanlines(&d.info, rows, 1) != 1 || d.err.truncated) return false;
+    if (jpeg_read_scanlines(&d.info, rows, 1) != 1 || d.err.truncated) {
+      why = "JPEG: the data ends before the image does";
+      return false;
+    }
     if (cmyk) {
       // Adobe writes CMYK inverted: each channel already is 255 - ink.
       const bool inverted = d.info.saw_Adobe_marker;
@@ -138,12 +166,13 @@ bool runJpegDecode(JpegDecode& d, const std::uint8_t* data, std::size_t size) {
     }
   }
   jpeg_finish_decompress(&d.info);
+  if (d.err.truncated) why = "JPEG: the data ends before the image does";
   return !d.err.truncated;
 }
 
-std::optional<Bitmap> decodeJpeg(const std::uint8_t* data, std::size_t size) {
+std::optional<Bitmap> decodeJpeg(const std::uint8_t* data, std::size_t size, std::string& why) {
   JpegDecode d;
-  const bool ok = runJpegDecode(d, data, size);
+  const bool ok = runJpegDecode(d, data, size, why);
   jpeg_destroy_decompress(&d.info);
   if (!ok) return std::nullopt;
   return std::move(d.bitmap);
@@ -208,7 +237,7 @@ toff_t tiffSize(thandle_t h) { return static_cast<MemoryTiff*>(h)->size; }
 int tiffMap(thandle_t, void**, toff_t*) { return 0; }
 void tiffUnmap(thandle_t, void*, toff_t) {}
 
-std::optional<Bitmap> decodeTiff(const std::uint8_t* data, std::size_t size) {
+std::optional<Bitmap> decodeTiff(const std::uint8_t* data, std::size_t size, std::string& why) {
   // libtiff reports to stderr by default; a bad file is a plain failure here.
   static std::once_flag quiet;
   std::call_once(quiet, [] {
@@ -218,14 +247,23 @@ std::optional<Bitmap> decodeTiff(const std::uint8_t* data, std::size_t size) {
   MemoryTiff m{data, static_cast<toff_t>(size), 0};
   TIFF* tif = TIFFClientOpen("memory", "rm", &m, tiffRead, tiffWrite, tiffSeek, tiffClose, tiffSize, tiffMap,
                              tiffUnmap);
-  if (!tif) return std::nullopt;
+  if (!tif) {
+    why = "TIFF: the header or first directory cannot be read";
+    return std::nullopt;
+  }
   std::optional<Bitmap> result;
   std::uint32_t w = 0, h = 0;
   std::uint16_t extraCount = 0;
   std::uint16_t* extraTypes = nullptr;
-  char message[1024];
-  if (TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w) && TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h) &&
-      acceptableImageSize(w, h) && TIFFRGBAImageOK(tif, message)) {
+  char message[1024] = "";
+  const bool sized = TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &w) && TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &h);
+  if (!sized) {
+    why = "TIFF: no image size";
+  } else if (!acceptableImageSize(w, h)) {
+    why = sizeRefusal(w, h);
+  } else if (!TIFFRGBAImageOK(tif, message)) {
+    why = std::string("TIFF: ") + message;
+  } else {
     Bitmap b;
     b.width = static_cast<int>(w);
     b.height = static_cast<int>(h);
@@ -240,6 +278,8 @@ std::optional<Bitmap> decodeTiff(const std::uint8_t* data, std::size_t size) {
       if (!b.hasAlpha)
         for (std::size_t i = 3; i < b.rgba.size(); i += 4) b.rgba[i] = 255;
       result = std::move(b);
+    } else {
+      why = "TIFF: the image data cannot be read";
     }
   }
   TIFFClose(tif);
@@ -268,11 +308,17 @@ Encoding sniffEncoding(const std::uint8_t* d, std::size_t n) {
 }
 
 std::optional<Bitmap> decodeImage(const std::uint8_t* data, std::size_t size) {
+  std::string why;
+  return decodeImage(data, size, why);
+}
+
+std::optional<Bitmap> decodeImage(const std::uint8_t* data, std::size_t size, std::string& why) {
   switch (sniffEncoding(data, size)) {
-    case Encoding::Png: return decodePng(data, size);
-    case Encoding::Jpeg: return decodeJpeg(data, size);
-    case Encoding::Tiff: return decodeTiff(data, size);
-    default: return std::nullopt;
+    case Encoding::Png: return decodePng(data, size, why);
+    case Encoding::Jpeg: return decodeJpeg(data, size, why);
+    case Encoding::Tiff: return decodeTiff(data, size, why);
+    case Encoding::WebP: why = "WebP is not decoded here"; return std::nullopt;
+    default: why = "not a PNG, JPEG or TIFF file"; return std::nullopt;
   }
 }
 

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace os::gfx {
@@ -31,6 +32,8 @@ Encoding sniffEncoding(const std::uint8_t* data, std::size_t size);
 // PNG, JPEG or TIFF, recognised by content. Nothing on a malformed, truncated, unknown or
 // oversized image (WebP is the engine's own business).
 std::optional<Bitmap> decodeImage(const std::uint8_t* data, std::size_t size);
+// The same, with the reason of a failure in `why` (the decoder's own text where it has one).
+std::optional<Bitmap> decodeImage(const std::uint8_t* data, std::size_t size, std::string& why);
 
 // The pixel-count limit of the decoders (the setting, read on each call).
 std::uint64_t maxImagePixels();

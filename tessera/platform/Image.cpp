@@ -7,6 +7,7 @@
 
 #include "os/foundation/Paths.h"
 #include "os/gfx/ImageCodec.h"
+#include "tessera/base/Log.h"
 #include "tessera/platform/FileUtils.h"
 
 namespace tessera {
@@ -23,10 +24,14 @@ void Image::takePixels(unsigned char* data, int width, int height, bool premulti
     _preMulti = premultiplied;
 }
 
-bool Image::initWithFileBytes(unsigned char* bytes, unsigned long size, Format format) {
+bool Image::initWithFileBytes(const std::string& path, unsigned char* bytes, unsigned long size, Format format) {
     std::unique_ptr<unsigned char[]> owned(bytes);
-    if (!bytes || size == 0 || size > 0x7fffffffUL) return false;
-    return initWithImageData(bytes, static_cast<int>(size), format, 0, 0, 8);
+    // A file that is not there or cannot be read is the caller's to report.
+    if (!bytes || size == 0) return false;
+    std::string why = "the file is larger than 2 GiB";
+    if (size <= 0x7fffffffUL && decode(bytes, static_cast<int>(size), format, 0, 0, 8, why)) return true;
+    log("image %s cannot be decoded: %s", path.c_str(), why.c_str());
+    return false;
 }
 
 bool Image::initWithImageFile(const char* name, Format format) {
@@ -35,23 +40,34 @@ bool Image::initWithImageFile(const char* name, Format format) {
     std::string path = files->fullPathForFilename(name);
     unsigned long size = 0;
     unsigned char* bytes = files->getFileData(path.c_str(), "rb", &size);
-    return initWithFileBytes(bytes, size, format);
+    return initWithFileBytes(path, bytes, size, format);
 }
 
 bool Image::initWithFullPath(const char* path, Format format) {
     if (!path) return false;
     unsigned long size = 0;
     unsigned char* bytes = FileUtils::getInstance()->getFileData(path, "rb", &size);
-    return initWithFileBytes(bytes, size, format);
+    return initWithFileBytes(path, bytes, size, format);
 }
 
 bool Image::initWithImageData(const unsigned char* bytes, int length, Format format, int width, int height,
                               int bitsPerComponent) {
-    if (!bytes || length <= 0) return false;
+    std::string why;
+    return decode(bytes, length, format, width, height, bitsPerComponent, why);
+}
+
+bool Image::decode(const unsigned char* bytes, int length, Format format, int width, int height, int bitsPerComponent,
+                   std::string& why) {
+    if (!bytes || length <= 0) {
+        why = "no data";
+        return false;
+    }
     switch (format) {
-        case Format::WEBP: return decodeWebP(bytes, length);
-        case Format::RAW_DATA: return initWithRawData(bytes, length, width, height, bitsPerComponent);
-        default: return decodeWithPlatform(bytes, length);
+        case Format::WEBP: return decodeWebP(bytes, length, why);
+        case Format::RAW_DATA:
+            why = "raw pixels of a size out of range";
+            return initWithRawData(bytes, length, width, height, bitsPerComponent);
+        default: return decodeWithPlatform(bytes, length, why);
     }
 }
 
@@ -66,8 +82,8 @@ bool Image::initWithRawData(const unsigned char* bytes, int /*length*/, int widt
     return true;
 }
 
-bool Image::decodeWithPlatform(const unsigned char* bytes, int length) {
-    std::optional<os::gfx::Bitmap> bitmap = os::gfx::decodeImage(bytes, static_cast<std::size_t>(length));
+bool Image::decodeWithPlatform(const unsigned char* bytes, int length, std::string& why) {
+    std::optional<os::gfx::Bitmap> bitmap = os::gfx::decodeImage(bytes, static_cast<std::size_t>(length), why);
     if (!bitmap) return false;
     auto* data = new unsigned char[bitmap->rgba.size()];
     std::memcpy(data, bitmap->rgba.data(), bitmap->rgba.size());
@@ -75,13 +91,33 @@ bool Image::decodeWithPlatform(const unsigned char* bytes, int length) {
     return true;
 }
 
-bool Image::decodeWebP(const unsigned char* bytes, int length) {
+bool Image::decodeWebP(const unsigned char* bytes, int length, std::string& why) {
+    auto status = [](VP8StatusCode code) {
+        switch (code) {
+            case VP8_STATUS_OUT_OF_MEMORY: return "WebP: out of memory";
+            case VP8_STATUS_INVALID_PARAM: return "WebP: invalid parameter";
+            case VP8_STATUS_BITSTREAM_ERROR: return "WebP: bitstream error";
+            case VP8_STATUS_UNSUPPORTED_FEATURE: return "WebP: unsupported feature";
+            case VP8_STATUS_NOT_ENOUGH_DATA: return "WebP: not enough data";
+            default: return "WebP: the data cannot be decoded";
+        }
+    };
     WebPDecoderConfig config;
-    if (!WebPInitDecoderConfig(&config)) return false;
-    if (WebPGetFeatures(bytes, static_cast<std::size_t>(length), &config.input) != VP8_STATUS_OK) return false;
+    if (!WebPInitDecoderConfig(&config)) {
+        why = "WebP: the decoder does not start";
+        return false;
+    }
+    if (VP8StatusCode code = WebPGetFeatures(bytes, static_cast<std::size_t>(length), &config.input);
+        code != VP8_STATUS_OK) {
+        why = status(code);
+        return false;
+    }
     const int width = config.input.width;
     const int height = config.input.height;
-    if (width <= 0 || height <= 0 || !os::gfx::acceptableImageSize(width, height)) return false;
+    if (width <= 0 || height <= 0 || !os::gfx::acceptableImageSize(width, height)) {
+        why = "WebP: " + std::to_string(width) + "x" + std::to_string(height) + " pixels is beyond the limit";
+        return false;
+    }
 
     const std::size_t stride = static_cast<std::size_t>(width) * 4;
     std::unique_ptr<unsigned char[]> data(new unsigned char[stride * height]);
@@ -91,9 +127,12 @@ bool Image::decodeWebP(const unsigned char* bytes, int length) {
     config.output.u.RGBA.stride = static_cast<int>(stride);
     config.output.u.RGBA.size = stride * height;
     config.output.is_external_memory = 1;
-    const bool ok = WebPDecode(bytes, static_cast<std::size_t>(length), &config) == VP8_STATUS_OK;
+    const VP8StatusCode code = WebPDecode(bytes, static_cast<std::size_t>(length), &config);
     WebPFreeDecBuffer(&config.output);
-    if (!ok) return false;
+    if (code != VP8_STATUS_OK) {
+        why = status(code);
+        return false;
+    }
     // WebP output is straight alpha.
     takePixels(data.release(), width, height, false);
     return true;

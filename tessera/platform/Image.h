@@ -7,6 +7,7 @@
 // Decoding may run on the texture loader thread (initWithFullPath and initWithImageData); text
 // rendering and saving run on the main thread. A failed init leaves the image as it was.
 #include <cstdint>
+#include <string>
 
 #include "tessera/base/Object.h"
 
@@ -62,10 +63,14 @@ public:
     bool isPremultipliedAlpha() const { return _preMulti; }
 
 private:
-    bool decodeWebP(const unsigned char* bytes, int length);
+    // Each decoder says in `why` what it did not accept.
+    bool decodeWebP(const unsigned char* bytes, int length, std::string& why);
     // The platform decoder (PNG, JPEG, TIFF by content).
-    bool decodeWithPlatform(const unsigned char* bytes, int length);
-    bool initWithFileBytes(unsigned char* bytes, unsigned long size, Format format);
+    bool decodeWithPlatform(const unsigned char* bytes, int length, std::string& why);
+    bool decode(const unsigned char* bytes, int length, Format format, int width, int height, int bitsPerComponent,
+                std::string& why);
+    // Decodes a file's bytes (taking them over); a file that does not decode logs its name and why.
+    bool initWithFileBytes(const std::string& path, unsigned char* bytes, unsigned long size, Format format);
     void takePixels(unsigned char* data, int width, int height, bool premultiplied);
 
     unsigned short _width = 0;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -204,6 +208,83 @@ TEST(ClientRun, DeviceSizeFollowsTheEnvironmentAndBadFlagsFail) {
   EXPECT_EQ(w, 768);
   EXPECT_EQ(h, 1024);
   EXPECT_EQ(runClient("--no-such-flag"), 2);
+}
+
+// scripts/patch-server.sh as a child process (its program named by VORTA_PATCH_SERVER, so nothing
+// is built): the settings it prints are read until its "config:" line; stopped with SIGTERM.
+class PatchServerScript {
+public:
+    PatchServerScript(const std::string& folder, const std::string& version) {
+        const std::string script = vorta::test::sourceDir() + "/scripts/patch-server.sh";
+        ::setenv("VORTA_PATCH_SERVER", VORTA_PATCH_SERVER_EXE, 1);
+        int out[2];
+        if (pipe(out) != 0) return;
+        _pid = fork();
+        if (_pid == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            close(out[0]);
+            close(out[1]);
+            execl("/bin/bash", "bash", script.c_str(), folder.c_str(), version.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(out[1]);
+        FILE* lines = fdopen(out[0], "r");
+        char buffer[1024];
+        while (lines && std::fgets(buffer, sizeof buffer, lines)) {
+            std::string line(buffer);
+            if (!line.empty() && line.back() == '\n') line.pop_back();
+            printed.push_back(line);
+            if (line.rfind("config: ", 0) == 0) {
+                config = line.substr(8);
+                break;
+            }
+        }
+        _output = lines;
+    }
+    ~PatchServerScript() {
+        if (_pid > 0) {
+            kill(_pid, SIGTERM);
+            int status = 0;
+            waitpid(_pid, &status, 0);
+        }
+        if (_output) std::fclose(_output);
+    }
+    // The value printed after "<key> = ".
+    std::string setting(const std::string& key) const {
+        for (const auto& line : printed)
+            if (line.rfind(key + " = ", 0) == 0) return line.substr(key.size() + 3);
+        return "";
+    }
+
+    std::vector<std::string> printed;
+    std::string config;
+
+private:
+    pid_t _pid = -1;
+    FILE* _output = nullptr;
+};
+
+TEST(ClientRun, AnUpdateTriedByHandWithThePatchServerScriptRunsThePackagesFirstScript) {
+    vorta::test::TempDir package, device;
+    package.write("vrg-jsb.js", "log('vrg-jsb.js started (package 7 by hand)');");
+    package.write("img/note.txt", "a file beside it");
+    PatchServerScript server(package.path(), "7");
+    ASSERT_FALSE(server.config.empty()) << "the script printed no config file";
+    EXPECT_EQ(server.setting("update.server").rfind("https://127.0.0.1:", 0), 0u);
+    EXPECT_TRUE(os::fileExists(server.setting("net.caFile")));
+    EXPECT_EQ(server.setting("update.skip"), "false");
+
+    // A new device: nothing installed, so the full package comes down and its script runs.
+    // Frames run at 60 a second: the check comes after half a second, the rest is slack for a slow machine.
+    ClientOutput out = runClientOutput("--headless --frames 300 --config '" + server.config + "'",
+                                       "VORTA_UPDATE_SKIP=false VORTA_PATHS_DEVICEROOT='" + device.path() + "'");
+    ASSERT_EQ(out.rc, 0) << out.text();
+    std::string text = out.text();
+    EXPECT_NE(text.find("vrg-jsb.js started (package 7 by hand)"), std::string::npos) << text;
+    EXPECT_EQ(text.find("vrg-jsb.js started (bundle)"), std::string::npos) << text;
+    std::string note;
+    EXPECT_TRUE(os::readFile(device.path() + "/Apps/com.vorta.game/Documents/tmpdir/img/note.txt", note));
+    EXPECT_EQ(note, "a file beside it");
 }
 
 }  // namespace

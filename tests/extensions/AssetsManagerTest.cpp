@@ -439,6 +439,50 @@ TEST_F(AssetsManagerTest, UnreachableOrUntrustedServerIsANetworkFailure) {
     EXPECT_TRUE(wrongHost.requests().empty());
 }
 
+// A failed transfer says why in one line with the host, never the rest of the address.
+TEST_F(AssetsManagerTest, AFailedTransferLogsItsCauseOnceWithTheHostButNotTheQuery) {
+    PatchServer wrongHost(otherCert.certFile, otherCert.keyFile);
+    wrongHost.setVersion("4");
+    const std::string host = "127.0.0.1:" + std::to_string(server->port());
+    const int closedPort = vorta::test::closedPort();
+    struct Case {
+        std::string name, base, versionUrl, line;
+    };
+    const std::string query = "VERSION?token=s3cret";
+    const std::vector<Case> cases = {
+        {"certificate for another host", wrongHost.packageBase(), wrongHost.packageBase() + query,
+         "update check failed: certificate not trusted (host 127.0.0.1:" + std::to_string(wrongHost.port()) + ")"},
+        {"closed port", "https://127.0.0.1:" + std::to_string(closedPort) + "/",
+         "https://127.0.0.1:" + std::to_string(closedPort) + "/" + query,
+         "update check failed: connection refused (host 127.0.0.1:" + std::to_string(closedPort) + ")"},
+        {"plain http", "http://" + host + PatchServer::kPath, "http://" + host + PatchServer::kPath + query,
+         "update check failed: scheme refused (only https is allowed) (host " + host + ")"},
+        {"version 404", server->packageBase(), server->packageBase() + "NOPE?token=s3cret",
+         "update check failed: HTTP status 404 (host " + host + ")"},
+        {"version junk", server->packageBase(), server->packageBase() + "JUNK?token=s3cret",
+         "update check failed: the VERSION file is not a version number (host " + host + ")"},
+        {"package 500", server->packageBase(), server->packageBase() + query,
+         "update download failed: HTTP status 500 (host " + host + ")"},
+    };
+    server->setVersion("4");
+    server->setFile("JUNK", "<html>maintenance</html>");
+    server->setStatus("4_3.zip", 500);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vorta::test::ScopedLogCapture log;
+        recorder = UpdateRecorder();
+        setKey(AssetsManager::kInstalledVersionKey, "3");
+        make(c.base, c.versionUrl);
+        runUpdate();
+        EXPECT_EQ(recorder.events.back(), "error 1");
+        std::vector<std::string> failures;
+        for (const auto& line : log.lines())
+            if (line.find("failed") != std::string::npos) failures.push_back(line);
+        EXPECT_EQ(failures, (std::vector<std::string>{"Tessera: " + c.line})) << log.text();
+        EXPECT_EQ(log.text().find("s3cret"), std::string::npos) << log.text();
+    }
+}
+
 // A stalled body ends at the low-speed limit (one second here) instead of hanging.
 TEST_F(AssetsManagerTest, StallAfterTheHeadersEndsWithNetwork) {
     vorta::test::ScopedSetting lowSpeed("update.lowSpeedTime", 1);

@@ -96,6 +96,21 @@ TEST_F(StartUpUpdate, NothingNewWithAnEmptyUpdateFolderRunsTheBundlesScript) {
     EXPECT_FALSE(updateLayer()->getRetryMenu()->isVisible());
 }
 
+TEST_F(StartUpUpdate, AMissingFirstScriptNamesTheFoldersSearched) {
+    vorta::test::TempDir emptyBundle;
+    vorta::test::ScopedSetting bundle("paths.bundle", emptyBundle.path());
+    launch();
+    advance(0.55);
+    const std::vector<std::string> lines = linesWith("first script");
+    ASSERT_EQ(lines.size(), 1u) << capture.text();
+    EXPECT_EQ(lines[0].rfind("Tessera: the first script vrg-jsb.js is in none of the folders searched: " +
+                                 updateFolder() + "/, ",
+                             0),
+              0u)
+        << lines[0];
+    EXPECT_NE(lines[0].find(emptyBundle.path()), std::string::npos) << lines[0];
+}
+
 TEST_F(StartUpUpdate, ServerDownShowsTheNetworkTextAndARetryOnceItIsBackSucceeds) {
     const int port = vorta::test::closedPort();
     server.reset();

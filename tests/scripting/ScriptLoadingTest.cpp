@@ -122,6 +122,8 @@ TEST_F(ScriptLoadingTest, APrecompiledFileInTheWritableFolderIsNeverDecoded) {
         {"no source beside it: the bundle's source", false, true, true, false, "bundle source"},
         {"update source alone", true, false, false, false, "update source"},
     };
+    const std::string ignoredLine =
+        "Tessera: " + update + "game/main.jsc is not run: precompiled scripts in the writable folder are ignored";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         os::removePath(update);
@@ -131,12 +133,18 @@ TEST_F(ScriptLoadingTest, APrecompiledFileInTheWritableFolderIsNeverDecoded) {
         if (c.bundleSource) put(bundle + "game/main.js", "ran = 'bundle source';");
         if (c.bundleJsc) putJsc(bundle + "game/main.jsc", "ran = 'bundle jsc';");
         files->setSearchPaths({update, bundle});
+        vorta::test::ScopedLogCapture log;
         EXPECT_EQ(run("game/main.js"), c.expected);
+        // One line for the file passed over, none when there is none.
+        EXPECT_EQ(log.lines(), c.updateJsc ? std::vector<std::string>{ignoredLine} : std::vector<std::string>{})
+            << log.text();
     }
     // By full path as well.
     put(update + "game/main.js", "ran = 'update source';");
     putJsc(update + "game/main.jsc", "ran = 'update jsc';");
+    vorta::test::ScopedLogCapture log;
     EXPECT_EQ(run(update + "game/main.js"), "update source");
+    EXPECT_EQ(log.lines(), std::vector<std::string>{ignoredLine}) << log.text();
     files->setSearchPaths({});
     tessera::FileUtils::destroyInstance();
 }

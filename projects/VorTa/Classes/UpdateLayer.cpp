@@ -4,8 +4,10 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "os/foundation/Paths.h"
 #include "os/foundation/Settings.h"
 #include "scripting/javascript/bindings/ScriptingCore.h"
+#include "scripting/javascript/bindings/jsc_container.h"
 #include "tessera/base/Log.h"
 #include "tessera/base/Retained.h"
 #include "tessera/base/ScriptEngineManager.h"
@@ -173,6 +175,20 @@ void UpdateLayer::makeUpdateFolder() {
 }
 
 void UpdateLayer::startGame() {
+    // Without a first script nothing would ever start, and nothing would say why.
+    tessera::FileUtils* files = tessera::FileUtils::getInstance();
+    const std::string source = files->fullPathForFilename(kFirstScript);
+    const std::string precompiled = files->fullPathForFilename(jsc_name_for_path(kFirstScript).c_str());
+    if (!files->isFileExist(source) && !files->isFileExist(precompiled)) {
+        // A relative search path lies in the bundle.
+        std::string bundle = os::Paths::instance().bundleRoot();
+        if (!bundle.empty() && bundle.back() != '/') bundle += '/';
+        std::string searched;
+        for (const std::string& folder : files->getSearchPaths())
+            searched += (searched.empty() ? "" : ", ") + (files->isAbsolutePath(folder) ? folder : bundle + folder);
+        tessera::log("the first script %s is in none of the folders searched: %s", kFirstScript, searched.c_str());
+        return;
+    }
     ScriptingCore* host = ScriptingCore::getInstance();
     tessera::ScriptEngineManager::getInstance()->setScriptEngine(host);
     host->evaluateFile(kFirstScript);

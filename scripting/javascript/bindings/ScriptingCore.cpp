@@ -415,8 +415,15 @@ ScriptFiles findScriptFiles(tessera::FileUtils* files, const std::string& path) 
     ScriptFiles found;
     const std::string writable = files->getWritablePath();
     const std::string jscName = jsc_name_for_path(path);
+    // Said once for each file passed over, so a precompiled update that never runs is noticed.
+    auto ignored = [](const std::string& jsc) {
+        tessera::log("%s is not run: precompiled scripts in the writable folder are ignored", jsc.c_str());
+    };
     if (files->isAbsolutePath(path)) {
-        if (!isInsideFolder(jscName, writable)) found.precompiled = jscName;
+        if (!isInsideFolder(jscName, writable))
+            found.precompiled = jscName;
+        else if (files->isFileExist(jscName))
+            ignored(jscName);
         found.source = path;
         return found;
     }
@@ -431,6 +438,7 @@ ScriptFiles findScriptFiles(tessera::FileUtils* files, const std::string& path) 
                 found.source = files->fullPathForFilename(path.c_str());
                 return found;
             }
+            ignored(jsc);
             std::string beside = files->getPathForFilename(sourceLookup, resolution, searchPath);
             if (!beside.empty()) {
                 found.source = beside;

@@ -280,6 +280,43 @@ TEST(Image, MalformedTruncatedAndOversizedFilesFailCleanly) {
     EXPECT_TRUE(decode(capped, png, Image::Format::PNG));
 }
 
+// A file read but not decoded says which file and why in one line; a missing file is the caller's.
+TEST(Image, AFileThatDoesNotDecodeLogsItsNameAndTheDecodersReasonOnce) {
+    auto png = os::gfx::encodePngPixels(16, 8, 4, gradient(16, 8).data());
+    auto rgb = std::vector<std::uint8_t>(16 * 8 * 3, 77);
+    auto jpeg = os::gfx::encodeJpegPixels(16, 8, rgb.data(), 0.9);
+    vorta::test::TempDir dir;
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        Image::Format format;
+        const char* reason;  // the start of the reason
+    };
+    const Case cases[] = {
+        {"half.png", std::vector<std::uint8_t>(png.begin(), png.begin() + png.size() / 2), Image::Format::PNG, "PNG: "},
+        {"half.jpg", std::vector<std::uint8_t>(jpeg.begin(), jpeg.begin() + jpeg.size() / 2), Image::Format::JPG,
+         "JPEG: "},
+        {"notes.png", bytesOf("this is not an image at all"), Image::Format::PNG, "not a PNG, JPEG or TIFF file"},
+        {"text.webp", bytesOf("this is not an image at all"), Image::Format::WEBP, "WebP: "},
+        {"capped.png", png, Image::Format::PNG, "16x8 pixels is beyond the limit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vorta::test::ScopedSetting cap("gfx.maxImagePixels", std::string(c.name) == "capped.png" ? 100 : 1 << 20);
+        const std::string path = dir.write(c.name, std::string(c.bytes.begin(), c.bytes.end()));
+        vorta::test::ScopedLogCapture log;
+        Image image;
+        EXPECT_FALSE(image.initWithFullPath(path.c_str(), c.format));
+        ASSERT_EQ(log.lines().size(), 1u) << log.text();
+        const std::string start = "Tessera: image " + path + " cannot be decoded: " + c.reason;
+        EXPECT_EQ(log.lines()[0].rfind(start, 0), 0u) << log.text();
+    }
+    vorta::test::ScopedLogCapture log;
+    Image missing;
+    EXPECT_FALSE(missing.initWithFullPath(dir.file("absent.png").c_str(), Image::Format::PNG));
+    EXPECT_EQ(log.text().find("cannot be decoded"), std::string::npos) << log.text();
+}
+
 TEST(Image, DecodingOnTwoThreadsAtOnceGivesTheSameResult) {
     auto pixels = gradient(200, 150);
     auto png = os::gfx::encodePngPixels(200, 150, 4, pixels.data());
