@@ -8,10 +8,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -120,6 +122,54 @@ void warnUnknownKeys(const os::Settings& settings) {
   }
 }
 
+struct NumericSetting {
+  const char* key;
+  double min, max;
+  bool whole;
+};
+
+// "" when the setting is unset or inside its range, else the line that refuses it, naming it, its
+// value as given and the range. Text that is not wholly a number is refused too (reading it later
+// would silently take its leading digits or the default).
+std::string rangeRefusal(const os::Settings& settings, const NumericSetting& n) {
+  auto v = settings.get(n.key);
+  if (!v) return "";
+  std::optional<double> number;
+  if (v->is_number()) {
+    number = v->get<double>();
+  } else if (v->is_string()) {
+    const std::string s = v->get<std::string>();
+    char* end = nullptr;
+    errno = 0;
+    double d = std::strtod(s.c_str(), &end);
+    if (!s.empty() && end != s.c_str() && *end == '\0' && errno != ERANGE) number = d;
+  }
+  if (number && std::isfinite(*number) && *number >= n.min && *number <= n.max &&
+      (!n.whole || std::trunc(*number) == *number))
+    return "";
+  auto text = [](double d) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.15g", d);
+    return std::string(buffer);
+  };
+  return "settings: " + std::string(n.key) + " is " + v->dump() + "; it must be " +
+         (n.whole ? "a whole number" : "a number") + " from " + text(n.min) + " to " + text(n.max);
+}
+
+// The numeric settings read at start, with their accepted ranges. The screen is a GL render buffer
+// of its size in pixels: its sides stay within what the GLES 2 renderers the client runs on
+// allocate. Zero would turn the update transfers' stall limit off.
+constexpr double kMaxScreenSide = 8192;
+constexpr NumericSetting kStartSettings[] = {
+    {"device.width", 1, kMaxScreenSide, true},
+    {"device.height", 1, kMaxScreenSide, true},
+    {"device.scale", 0.5, 8, false},
+    {"device.orientation", 1, 4, true},
+    {"gfx.maxImagePixels", 1, 65535.0 * 65535.0, true},
+    {"update.lowSpeedLimit", 1, 1e9, true},
+    {"update.lowSpeedTime", 1, 3600, true},
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -145,6 +195,15 @@ int main(int argc, char** argv) {
     return kUsageError;
   }
   warnUnknownKeys(settings);
+  // A bad number would otherwise end in an abort deep in the GL or silently become a default.
+  bool refused = false;
+  for (const NumericSetting& n : kStartSettings) {
+    if (std::string line = rangeRefusal(settings, n); !line.empty()) {
+      os::log("%s", line.c_str());
+      refused = true;
+    }
+  }
+  if (refused) return kUsageError;
 
   // The platform view picks a window or the headless surface from this setting.
   if (opt.mode == 0) settings.set("gl.mode", "headless");

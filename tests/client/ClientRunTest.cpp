@@ -134,6 +134,37 @@ TEST(ClientRun, ConfigFilesFromTheFlagAndTheEnvironmentAreRefusedAlikeAndUnknown
         << out.text();
 }
 
+TEST(ClientRun, NumericSettingsOutOfRangeAreRefusedBeforeAnythingOpens) {
+    const std::string width = "; it must be a whole number from 1 to 8192";
+    const std::string scale = "; it must be a number from 0.5 to 8";
+    struct Case {
+        std::string environment;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"VORTA_DEVICE_WIDTH=-5", {"settings: device.width is -5" + width}},
+        {"VORTA_DEVICE_WIDTH=99999999", {"settings: device.width is 99999999" + width}},
+        {"VORTA_DEVICE_WIDTH=abc", {"settings: device.width is \"abc\"" + width}},
+        {"VORTA_DEVICE_WIDTH=640.5", {"settings: device.width is 640.5" + width}},
+        {"VORTA_DEVICE_HEIGHT=0", {"settings: device.height is 0" + width}},
+        {"VORTA_DEVICE_SCALE=0", {"settings: device.scale is 0" + scale}},
+        {"VORTA_DEVICE_SCALE=-1.5 VORTA_DEVICE_HEIGHT=8193",
+         {"settings: device.height is 8193" + width, "settings: device.scale is -1.5" + scale}},
+        {"VORTA_UPDATE_LOWSPEEDTIME=0",
+         {"settings: update.lowSpeedTime is 0; it must be a whole number from 1 to 3600"}},
+    };
+    for (const auto& c : cases) {
+        ClientOutput out = runClientOutput("--headless --frames 1", c.environment);
+        EXPECT_EQ(out.rc, 2) << c.environment;
+        EXPECT_EQ(out.lines, c.lines) << c.environment;
+    }
+    // From a config file alike.
+    vorta::test::TempDir dir;
+    const std::string config = dir.write("scale.json", R"({"device": {"scale": "2x"}})");
+    ClientOutput out = runClientOutput("--headless --frames 1 --config '" + config + "'");
+    EXPECT_EQ(out.rc, 2);
+    EXPECT_EQ(out.lines, std::vector<std::string>{"settings: device.scale is \"2x\"" + scale});
+}
+
 TEST(ClientRun, HeadlessRunShowsTheUpdateScreenAndStartsTheBundlesScript) {
   vorta::test::TempDir dir;
   std::string shot = dir.file("shot.png");
