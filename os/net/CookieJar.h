@@ -1,0 +1,56 @@
+#pragma once
+// A cookie jar of URL loading: cookies from responses' Set-Cookie headers, kept in memory and
+// sent with later requests to matching addresses, under an accept policy. One jar is shared by
+// URL loading; a web view keeps its own. Expiry follows the process clock's wall time. Any thread.
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "os/net/Request.h"
+
+namespace os::net {
+
+class CookieJar {
+ public:
+  enum class Policy { Always, Never, MainDocumentDomain };
+
+  struct Cookie {
+    std::string name, value;
+    std::string domain;  // lower case, without a leading dot
+    std::string path = "/";
+    bool hostOnly = true;  // no Domain attribute: only the host that set it
+    bool secure = false;
+    bool httpOnly = false;
+    double expires = 0;  // Unix seconds; 0 for a session cookie
+  };
+
+  // The jar of URL loading; its policy starts as the phone's default (main-document domain).
+  static CookieJar& shared();
+  explicit CookieJar(Policy policy = Policy::MainDocumentDomain) : policy_(policy) {}
+
+  void setPolicy(Policy policy);
+  Policy policy() const;
+
+  // Stores what the response headers set, as the policy allows. `mainDocumentUrl` empty: `url`.
+  void storeFromHeaders(const Headers& responseHeaders, const std::string& url, const std::string& mainDocumentUrl);
+  // The "Cookie" header value for a request to `url` (empty when nothing matches).
+  std::string cookieHeaderFor(const std::string& url) const;
+  std::vector<Cookie> cookies() const;
+  std::vector<Cookie> cookiesFor(const std::string& url) const;
+  void clear();
+
+ private:
+  void store(Cookie cookie);
+  mutable std::mutex mutex_;
+  Policy policy_;
+  std::vector<Cookie> cookies_;
+};
+
+// The parts of an address the jar and the loader need; false when it is no valid http(s) address.
+struct UrlParts {
+  std::string scheme, host, path;
+};
+bool parseUrl(const std::string& url, UrlParts& out);
+
+}  // namespace os::net

@@ -1,0 +1,73 @@
+#pragma once
+// What URL loading sends and receives: a request (address, method, headers, body, time-out,
+// redirect rule, cookie jar), a response (status, headers, final address) and the errors of
+// failed transfers, in the phone's URL-loading error domain with the failing address.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "os/values/Value.h"
+
+namespace os::net {
+
+class CookieJar;
+
+using Headers = std::vector<std::pair<std::string, std::string>>;
+
+// Header names compare without case.
+std::optional<std::string> headerValue(const Headers& headers, std::string_view name);
+void setHeaderValue(Headers& headers, std::string name, std::string value);
+
+struct Request {
+  explicit Request(std::string address = {}) : url(std::move(address)) {}
+  std::string url;
+  std::string method = "GET";
+  Headers headers;
+  std::string body;
+  // Seconds for the whole transfer; 0 or less takes the setting "net.timeout" (default 60).
+  double timeout = 0;
+  // Ordinary loads follow redirects; web-view loads set this off and are offered each hop.
+  bool followRedirects = true;
+  // Where cookies are taken from and stored: null takes the shared jar.
+  CookieJar* cookies = nullptr;
+  // The address of the page the load belongs to (the main-document cookie policy); empty: url.
+  std::string mainDocumentUrl;
+
+  void setHeader(std::string name, std::string value) { setHeaderValue(headers, std::move(name), std::move(value)); }
+  std::optional<std::string> header(std::string_view name) const { return headerValue(headers, name); }
+};
+
+struct Response {
+  std::string url;  // the address the response came from (after followed redirects)
+  int status = 0;
+  Headers headers;
+  std::optional<std::string> header(std::string_view name) const { return headerValue(headers, name); }
+};
+
+// The error domain and codes of URL loading.
+inline constexpr const char* kErrorDomain = "NSURLErrorDomain";
+inline constexpr const char* kFailingUrlKey = "NSErrorFailingURLStringKey";
+enum ErrorCode : std::int64_t {
+  kUnknown = -1,
+  kCancelled = -999,
+  kBadUrl = -1000,
+  kTimedOut = -1001,
+  kUnsupportedUrl = -1002,
+  kCannotFindHost = -1003,
+  kCannotConnectToHost = -1004,
+  kNetworkConnectionLost = -1005,
+  kTooManyRedirects = -1007,
+  kNotConnectedToInternet = -1009,
+  kSecureConnectionFailed = -1200,
+  kServerCertificateUntrusted = -1202,
+};
+
+// An error of the domain with the failing address in its user info.
+Ref<Error> makeError(std::int64_t code, const std::string& url, std::string description);
+// The failing address of such an error (empty when it has none).
+std::string failingUrl(const Error& error);
+
+}  // namespace os::net

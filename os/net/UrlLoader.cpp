@@ -1,0 +1,468 @@
+#include "os/net/UrlLoader.h"
+
+#include <curl/curl.h>
+#include <strings.h>
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+
+#include "os/foundation/Log.h"
+#include "os/foundation/RunLoop.h"
+#include "os/foundation/Settings.h"
+#include "os/net/CookieJar.h"
+#include "os/net/Trust.h"
+
+namespace os::net {
+
+namespace {
+
+constexpr int kMaxRedirects = 16;
+
+void globalInit() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+std::int64_t errorCodeOf(CURLcode c) {
+  switch (c) {
+    case CURLE_OPERATION_TIMEDOUT:
+      return kTimedOut;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+      return kCannotFindHost;
+    case CURLE_COULDNT_CONNECT:
+      return kCannotConnectToHost;
+    case CURLE_URL_MALFORMAT:
+      return kBadUrl;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+      return kUnsupportedUrl;
+    case CURLE_TOO_MANY_REDIRECTS:
+      return kTooManyRedirects;
+    case CURLE_PEER_FAILED_VERIFICATION:
+      return kServerCertificateUntrusted;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+      return kSecureConnectionFailed;
+    case CURLE_GOT_NOTHING:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_PARTIAL_FILE:
+      return kNetworkConnectionLost;
+    default:
+      return kUnknown;
+  }
+}
+
+std::string describe(std::int64_t code) {
+  switch (code) {
+    case kCancelled: return "cancelled";
+    case kBadUrl: return "bad URL";
+    case kTimedOut: return "The request timed out.";
+    case kUnsupportedUrl: return "unsupported URL";
+    case kCannotFindHost: return "A server with the specified hostname could not be found.";
+    case kCannotConnectToHost: return "Could not connect to the server.";
+    case kNetworkConnectionLost: return "The network connection was lost.";
+    case kTooManyRedirects: return "too many HTTP redirects";
+    case kNotConnectedToInternet: return "The Internet connection appears to be offline.";
+    case kSecureConnectionFailed: return "An SSL error has occurred and a secure connection to the server cannot be made.";
+    case kServerCertificateUntrusted: return "The certificate for this server is invalid.";
+    default: return "unknown error";
+  }
+}
+
+double timeoutOf(const Request& r) {
+  if (r.timeout > 0) return r.timeout;
+  double fallback = Settings::instance().getDouble("net.timeout", 60.0);
+  return fallback > 0 ? fallback : 60.0;
+}
+
+CookieJar& jarOf(const Request& r) { return r.cookies ? *r.cookies : CookieJar::shared(); }
+
+}  // namespace
+
+namespace transfer_detail {
+
+// What one easy handle collects; filled on the thread that runs the handle.
+struct Io {
+  Request request;
+  Headers headers;  // of the latest header block
+  int status = 0;
+  std::string body;
+  curl_slist* headerList = nullptr;
+  char errorBuffer[CURL_ERROR_SIZE] = {};
+  CURL* easy = nullptr;
+  // Asynchronous only: called with each chunk as it arrives.
+  std::function<void(std::string_view)> onData;
+
+  ~Io() {
+    if (headerList) curl_slist_free_all(headerList);
+    if (easy) curl_easy_cleanup(easy);
+  }
+
+  std::string effectiveUrl() const {
+    char* url = nullptr;
+    curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &url);
+    return url ? url : request.url;
+  }
+  Response response() const { return Response{effectiveUrl(), status, headers}; }
+};
+
+}  // namespace transfer_detail
+
+namespace {
+
+using transfer_detail::Io;
+
+size_t onHeader(char* data, size_t size, size_t count, void* user) {
+  auto* io = static_cast<Io*>(user);
+  std::string_view line(data, size * count);
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+  if (line.rfind("HTTP/", 0) == 0) {
+    io->headers.clear();
+    std::size_t sp = line.find(' ');
+    io->status = sp == std::string_view::npos ? 0 : std::atoi(std::string(line.substr(sp + 1, 3)).c_str());
+  } else if (line.empty()) {
+    // The end of a block: cookies set by this hop are kept, also by hops that redirect.
+    jarOf(io->request).storeFromHeaders(io->headers, io->effectiveUrl(), io->request.mainDocumentUrl);
+  } else {
+    std::size_t colon = line.find(':');
+    if (colon != std::string_view::npos) {
+      std::string_view value = line.substr(colon + 1);
+      while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+      io->headers.emplace_back(std::string(line.substr(0, colon)), std::string(value));
+    }
+  }
+  return size * count;
+}
+
+size_t onWrite(char* data, size_t size, size_t count, void* user) {
+  auto* io = static_cast<Io*>(user);
+  if (io->onData)
+    io->onData(std::string_view(data, size * count));
+  else
+    io->body.append(data, size * count);
+  return size * count;
+}
+
+// Sets up the handle for the request; false when libcurl refused it.
+bool configure(Io& io, bool followRedirects) {
+  globalInit();
+  io.easy = curl_easy_init();
+  if (!io.easy) return false;
+  CURL* e = io.easy;
+  const Request& r = io.request;
+  bool ok = true;
+  auto set = [&](CURLoption o, auto v) { ok = ok && curl_easy_setopt(e, o, v) == CURLE_OK; };
+  set(CURLOPT_URL, r.url.c_str());
+  set(CURLOPT_NOSIGNAL, 1L);
+  set(CURLOPT_ERRORBUFFER, io.errorBuffer);
+  set(CURLOPT_HEADERFUNCTION, &onHeader);
+  set(CURLOPT_HEADERDATA, &io);
+  set(CURLOPT_WRITEFUNCTION, &onWrite);
+  set(CURLOPT_WRITEDATA, &io);
+  set(CURLOPT_PROTOCOLS_STR, "http,https");
+  set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  set(CURLOPT_FOLLOWLOCATION, followRedirects ? 1L : 0L);
+  set(CURLOPT_MAXREDIRS, static_cast<long>(kMaxRedirects));
+  set(CURLOPT_ACCEPT_ENCODING, "");
+  // Loopback peers are never reached through a proxy.
+  set(CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+  long ms = static_cast<long>(std::ceil(timeoutOf(r) * 1000));
+  set(CURLOPT_TIMEOUT_MS, ms);
+  set(CURLOPT_CONNECTTIMEOUT_MS, ms);
+  ok = ok && applyTrust(e);
+
+  std::string method = r.method.empty() ? "GET" : r.method;
+  for (auto& c : method) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (method == "HEAD") {
+    set(CURLOPT_NOBODY, 1L);
+  } else if (method == "POST") {
+    // libcurl sends a POST body without a type as application/x-www-form-urlencoded.
+    set(CURLOPT_POST, 1L);
+    set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+    set(CURLOPT_COPYPOSTFIELDS, r.body.c_str());
+  } else if (method != "GET") {
+    set(CURLOPT_CUSTOMREQUEST, method.c_str());
+    if (!r.body.empty()) {
+      set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+      set(CURLOPT_COPYPOSTFIELDS, r.body.c_str());
+    }
+  } else if (!r.body.empty()) {
+    set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+    set(CURLOPT_COPYPOSTFIELDS, r.body.c_str());
+    set(CURLOPT_CUSTOMREQUEST, "GET");
+  }
+
+  bool ownCookie = false;
+  for (const auto& [name, value] : r.headers) {
+    if (strcasecmp(name.c_str(), "Cookie") == 0) ownCookie = true;
+    // "Name;" is libcurl's way to send a header with an empty value.
+    std::string line = value.empty() ? name + ";" : name + ": " + value;
+    io.headerList = curl_slist_append(io.headerList, line.c_str());
+  }
+  // A request that brings its own Cookie header gets none from the jar.
+  if (!ownCookie) {
+    std::string cookies = jarOf(r).cookieHeaderFor(r.url);
+    if (!cookies.empty()) io.headerList = curl_slist_append(io.headerList, ("Cookie: " + cookies).c_str());
+  }
+  io.headerList = curl_slist_append(io.headerList, "Expect:");
+  set(CURLOPT_HTTPHEADER, io.headerList);
+  return ok;
+}
+
+// The address without query and fragment, for log lines.
+std::string logAddress(const std::string& url) { return url.substr(0, url.find_first_of("?#")); }
+
+Ref<Error> errorFor(CURLcode c, const Io& io) {
+  std::int64_t code = errorCodeOf(c);
+  return makeError(code, io.request.url, describe(code));
+}
+
+}  // namespace
+
+struct UrlLoader::Job {
+  std::shared_ptr<Transfer> transfer;
+  transfer_detail::Io io;
+  bool responded = false;
+  bool holding = false;  // a redirect hop offered to the main thread: its events wait
+  std::string held;
+};
+
+UrlLoader& UrlLoader::shared() {
+  static UrlLoader loader;
+  return loader;
+}
+
+UrlLoader::UrlLoader() {
+  globalInit();
+  multi_ = curl_multi_init();
+  thread_ = std::thread([this] { run(); });
+}
+
+UrlLoader::~UrlLoader() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  curl_multi_wakeup(static_cast<CURLM*>(multi_));
+  thread_.join();
+  curl_multi_cleanup(static_cast<CURLM*>(multi_));
+}
+
+void UrlLoader::failNext(std::int64_t code) { failNext_ = code; }
+
+std::optional<std::int64_t> UrlLoader::takeFailure() {
+  std::int64_t code = failNext_.exchange(0);
+  if (code == 0) return std::nullopt;
+  return code;
+}
+
+void Transfer::deliver(std::function<void(Transfer&)> event) {
+  auto self = shared_from_this();
+  RunLoop::main().post([self, event = std::move(event)] {
+    if (self->cancelled_ || self->done_) return;
+    event(*self);
+  });
+}
+
+void Transfer::cancel() {
+  if (cancelled_.exchange(true)) return;
+  if (!done_) loader_->cancelJobOf(this);
+}
+
+void UrlLoader::cancelJobOf(Transfer* transfer) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    cancels_.push_back(transfer);
+  }
+  curl_multi_wakeup(static_cast<CURLM*>(multi_));
+}
+
+std::shared_ptr<Transfer> UrlLoader::start(Request request, TransferEvents events) {
+  std::shared_ptr<Transfer> t(new Transfer(this, std::move(request), std::move(events)));
+  UrlParts parts;
+  std::optional<std::int64_t> failure = takeFailure();
+  if (!failure && !parseUrl(t->request_.url, parts)) failure = kBadUrl;
+  if (failure) {
+    std::int64_t code = *failure;
+    t->deliver([code](Transfer& self) {
+      self.done_ = true;
+      if (self.events_.fail) self.events_.fail(makeError(code, self.request_.url, describe(code)));
+    });
+    return t;
+  }
+  submit(t);
+  return t;
+}
+
+void UrlLoader::submit(std::shared_ptr<Transfer> transfer) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    pending_.push_back(std::move(transfer));
+  }
+  curl_multi_wakeup(static_cast<CURLM*>(multi_));
+}
+
+void UrlLoader::run() {
+  auto* multi = static_cast<CURLM*>(multi_);
+  std::vector<std::unique_ptr<Job>> jobs;
+  for (;;) {
+    std::vector<std::shared_ptr<Transfer>> added;
+    std::vector<Transfer*> cancelled;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (stopping_) break;
+      added.swap(pending_);
+      cancelled.swap(cancels_);
+    }
+    for (auto* t : cancelled) {
+      auto it = std::find_if(jobs.begin(), jobs.end(), [t](const auto& j) { return j->transfer.get() == t; });
+      if (it == jobs.end()) continue;
+      curl_multi_remove_handle(multi, (*it)->io.easy);
+      jobs.erase(it);
+    }
+    for (auto& t : added) {
+      if (t->cancelled_) continue;
+      auto job = std::make_unique<Job>();
+      job->transfer = t;
+      job->io.request = t->request_;
+      bool hopByHop = !t->request_.followRedirects;
+      Job* j = job.get();
+      job->io.onData = [j, hopByHop](std::string_view chunk) {
+        // A 3xx hop offered to the main thread keeps its body until the offer is answered.
+        if (hopByHop && j->io.status >= 300 && j->io.status < 400 && headerValue(j->io.headers, "Location")) {
+          j->holding = true;
+          j->held.append(chunk);
+          return;
+        }
+        if (!j->responded) {
+          j->responded = true;
+          Response r = j->io.response();
+          j->transfer->deliver([r](Transfer& self) {
+            if (self.events_.response) self.events_.response(r);
+          });
+        }
+        std::string bytes(chunk);
+        j->transfer->deliver([bytes = std::move(bytes)](Transfer& self) {
+          if (self.events_.data) self.events_.data(bytes);
+        });
+      };
+      if (!configure(job->io, !hopByHop)) {
+        Ref<Error> e = makeError(kUnknown, t->request_.url, describe(kUnknown));
+        t->deliver([e](Transfer& self) {
+          self.done_ = true;
+          if (self.events_.fail) self.events_.fail(e);
+        });
+        continue;
+      }
+      curl_easy_setopt(job->io.easy, CURLOPT_PRIVATE, job.get());
+      curl_multi_add_handle(multi, job->io.easy);
+      jobs.push_back(std::move(job));
+    }
+
+    int running = 0;
+    curl_multi_perform(multi, &running);
+    int queued = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
+      if (msg->msg != CURLMSG_DONE) continue;
+      Job* job = nullptr;
+      curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &job);
+      CURLcode result = msg->data.result;
+      curl_multi_remove_handle(multi, msg->easy_handle);
+      auto it = std::find_if(jobs.begin(), jobs.end(), [job](const auto& j) { return j.get() == job; });
+      if (it == jobs.end()) continue;
+      std::unique_ptr<Job> done = std::move(*it);
+      jobs.erase(it);
+      auto& t = done->transfer;
+      if (result != CURLE_OK) {
+        Ref<Error> e = errorFor(result, done->io);
+        log("UrlLoader: %s failed: %s", logAddress(done->io.request.url).c_str(), describe(errorCodeOf(result)).c_str());
+        t->deliver([e](Transfer& self) {
+          self.done_ = true;
+          if (self.events_.fail) self.events_.fail(e);
+        });
+        continue;
+      }
+      Response response = done->io.response();
+      auto location = headerValue(done->io.headers, "Location");
+      bool offer = !t->request_.followRedirects && response.status >= 300 && response.status < 400 && location;
+      if (offer) {
+        char* next = nullptr;
+        curl_easy_getinfo(done->io.easy, CURLINFO_REDIRECT_URL, &next);
+        Request nextRequest = done->io.request;
+        nextRequest.url = next ? next : *location;
+        if (response.status == 301 || response.status == 302 || response.status == 303) {
+          if (nextRequest.method != "GET" && nextRequest.method != "HEAD") {
+            nextRequest.method = "GET";
+            nextRequest.body.clear();
+          }
+        }
+        std::string held = std::move(done->held);
+        UrlLoader* loader = this;
+        t->deliver([loader, nextRequest, response, held](Transfer& self) {
+          bool follow = self.events_.redirect && self.events_.redirect(nextRequest, response);
+          if (follow && ++self.hops_ > kMaxRedirects) {
+            self.done_ = true;
+            if (self.events_.fail) self.events_.fail(makeError(kTooManyRedirects, nextRequest.url, describe(kTooManyRedirects)));
+            return;
+          }
+          if (follow) {
+            self.request_ = nextRequest;
+            loader->submit(self.shared_from_this());
+            return;
+          }
+          // Refused: the redirect response is the transfer's answer.
+          if (self.events_.response) self.events_.response(response);
+          if (self.cancelled_) return;
+          if (!held.empty() && self.events_.data) self.events_.data(held);
+          if (self.cancelled_) return;
+          if (self.events_.willCache) self.events_.willCache(response);
+          if (self.cancelled_) return;
+          self.done_ = true;
+          if (self.events_.finish) self.events_.finish();
+        });
+        continue;
+      }
+      if (!done->responded) {
+        t->deliver([response](Transfer& self) {
+          if (self.events_.response) self.events_.response(response);
+        });
+      }
+      t->deliver([response](Transfer& self) {
+        if (self.events_.willCache) self.events_.willCache(response);
+      });
+      t->deliver([](Transfer& self) {
+        self.done_ = true;
+        if (self.events_.finish) self.events_.finish();
+      });
+    }
+    curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+  }
+  for (auto& j : jobs) curl_multi_remove_handle(multi, j->io.easy);
+}
+
+std::optional<LoadResult> UrlLoader::load(const Request& request, Ref<Error>* error) {
+  if (RunLoop::main().isMainThread()) log("UrlLoader: a synchronous load blocks the main thread");
+  auto fail = [&](std::int64_t code) -> std::optional<LoadResult> {
+    if (error) *error = makeError(code, request.url, describe(code));
+    return std::nullopt;
+  };
+  if (auto code = shared().takeFailure()) return fail(*code);
+  UrlParts parts;
+  if (!parseUrl(request.url, parts)) return fail(kBadUrl);
+  Io io;
+  io.request = request;
+  if (!configure(io, true)) return fail(kUnknown);
+  CURLcode result = curl_easy_perform(io.easy);
+  if (result != CURLE_OK) {
+    log("UrlLoader: %s failed: %s", logAddress(request.url).c_str(), describe(errorCodeOf(result)).c_str());
+    return fail(errorCodeOf(result));
+  }
+  LoadResult out{io.response(), std::move(io.body)};
+  return out;
+}
+
+}  // namespace os::net

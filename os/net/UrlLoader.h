@@ -1,0 +1,102 @@
+#pragma once
+// URL loading on libcurl. Asynchronous transfers are started on the main thread and run on one
+// network thread (a libcurl multi handle); their events reach the main run loop in this order:
+// the response, the data chunks, the offer to cache (always refused), then finish or fail.
+// cancel() on the main thread means no later event. Synchronous loads block the calling thread
+// (a worker: the main thread would stall) and report a transport failure as no result.
+// No log line carries an address's query, a header value or a body.
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "os/net/Request.h"
+
+namespace os::net {
+
+struct TransferEvents {
+  std::function<void(const Response&)> response;
+  std::function<void(std::string_view chunk)> data;
+  // Told that the response could be cached; the loader never caches.
+  std::function<void(const Response&)> willCache;
+  // Transfers that do not follow redirects are offered each hop: true goes on to `next`, false
+  // (or no handler) ends the transfer with the redirect response itself.
+  std::function<bool(const Request& next, const Response& redirect)> redirect;
+  std::function<void()> finish;
+  std::function<void(const Ref<Error>&)> fail;
+};
+
+class Transfer;
+class UrlLoader;
+
+struct LoadResult {
+  Response response;
+  std::string body;
+};
+
+class UrlLoader {
+ public:
+  static UrlLoader& shared();
+  UrlLoader();
+  ~UrlLoader();
+  UrlLoader(const UrlLoader&) = delete;
+  UrlLoader& operator=(const UrlLoader&) = delete;
+
+  // Main thread. An address that is no valid http(s) URL fails with kBadUrl on the next pass.
+  std::shared_ptr<Transfer> start(Request request, TransferEvents events);
+
+  // Any thread (blocks it). No result on a transport failure; `error`, when given, says why.
+  static std::optional<LoadResult> load(const Request& request, Ref<Error>* error = nullptr);
+
+  // Test control: the next transfer (either form) fails with `code` instead of being sent.
+  void failNext(std::int64_t code);
+
+ private:
+  friend class Transfer;
+  struct Job;
+  void run();
+  void submit(std::shared_ptr<Transfer> transfer);
+  void cancelJobOf(Transfer* transfer);
+  std::optional<std::int64_t> takeFailure();
+
+  std::mutex mutex_;
+  std::vector<std::shared_ptr<Transfer>> pending_;
+  std::vector<Transfer*> cancels_;
+  bool stopping_ = false;
+  void* multi_ = nullptr;
+  std::atomic<std::int64_t> failNext_{0};
+  std::thread thread_;
+};
+
+// One asynchronous transfer; the loader keeps it while it runs.
+class Transfer : public std::enable_shared_from_this<Transfer> {
+ public:
+  // Main thread: no event after it returns.
+  void cancel();
+  bool active() const { return !done_ && !cancelled_; }
+  // The request of the current hop.
+  const Request& request() const { return request_; }
+
+ private:
+  friend class UrlLoader;
+  friend struct UrlLoader::Job;
+  Transfer(UrlLoader* loader, Request request, TransferEvents events)
+      : loader_(loader), request_(std::move(request)), events_(std::move(events)) {}
+  void deliver(std::function<void(Transfer&)> event);
+
+  UrlLoader* loader_;
+  Request request_;
+  TransferEvents events_;
+  std::atomic<bool> cancelled_{false};
+  bool done_ = false;  // main thread
+  int hops_ = 0;
+};
+
+}  // namespace os::net

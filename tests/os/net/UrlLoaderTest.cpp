@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "os/foundation/RunLoop.h"
+#include "os/net/CookieJar.h"
+#include "os/net/Trust.h"
+#include "os/net/UrlLoader.h"
+#include "tests/os/net/NetPeer.h"
+#include "tests/support/ScopedSetting.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/fakes/HttpPeer.h"
+#include "tests/support/fakes/PatchServer.h"
+#include "tests/support/fakes/TestCertificate.h"
+
+namespace {
+
+using namespace os;
+using namespace os::net;
+
+// Collects a transfer's events in order, each marked with whether it came on the main thread.
+struct Recorder {
+  std::vector<std::string> events;
+  std::string body;
+  Response response;
+  Ref<Error> error;
+  bool offMain = false;
+  bool done = false;
+
+  TransferEvents events_() {
+    TransferEvents e;
+    e.response = [this](const Response& r) {
+      note("response " + std::to_string(r.status));
+      response = r;
+    };
+    e.data = [this](std::string_view chunk) {
+      note("data");
+      body.append(chunk);
+    };
+    e.willCache = [this](const Response&) { note("willCache"); };
+    e.finish = [this] {
+      note("finish");
+      done = true;
+    };
+    e.fail = [this](const Ref<Error>& err) {
+      note("fail " + std::to_string(err->code()));
+      error = err;
+      done = true;
+    };
+    return e;
+  }
+  void note(std::string what) {
+    if (!RunLoop::main().isMainThread()) offMain = true;
+    events.push_back(std::move(what));
+  }
+  // The distinct kinds of events, repeats of "data" folded.
+  std::vector<std::string> kinds() const {
+    std::vector<std::string> out;
+    for (const auto& e : events)
+      if (out.empty() || out.back() != e) out.push_back(e);
+    return out;
+  }
+};
+
+class UrlLoaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override { CookieJar::shared().clear(); }
+  void TearDown() override {
+    CookieJar::shared().clear();
+    CookieJar::shared().setPolicy(CookieJar::Policy::MainDocumentDomain);
+  }
+  bool wait(const Recorder& r, double seconds = 20) {
+    return RunLoop::main().runUntil([&] { return r.done; }, seconds);
+  }
+  nlohmann::json echoed(const Recorder& r) { return nlohmann::json::parse(r.body); }
+
+  NetPeer peer_;
+  UrlLoader& loader_ = UrlLoader::shared();
+};
+
+TEST_F(UrlLoaderTest, EventsArriveOnMainInOrderResponseDataCacheOfferFinish) {
+  Recorder r;
+  auto t = loader_.start(Request(peer_.base() + "/chunks"), r.events_());
+  EXPECT_TRUE(r.events.empty());  // nothing runs inline
+  ASSERT_TRUE(wait(r));
+  EXPECT_EQ(r.kinds(), (std::vector<std::string>{"response 200", "data", "willCache", "finish"}));
+  EXPECT_EQ(r.body, "onetwothree");
+  EXPECT_FALSE(r.offMain);
+  EXPECT_FALSE(t->active());
+  EXPECT_EQ(r.response.header("content-type"), std::optional<std::string>("text/plain"));
+}
+
+TEST_F(UrlLoaderTest, StatusesAreAnswersNotFailuresAndEmptyBodiesStillFinish) {
+  for (int status : {500, 404, 204}) {
+    SCOPED_TRACE(status);
+    Recorder r;
+    loader_.start(Request(peer_.base() + "/status/" + std::to_string(status)), r.events_());
+    ASSERT_TRUE(wait(r));
+    EXPECT_EQ(r.response.status, status);
+    EXPECT_EQ(r.events.back(), "finish");
+  }
+}
+
+TEST_F(UrlLoaderTest, AServerThatSleepsPastTheTimeOutFailsWithinTimeOutPlusOneSecond) {
+  Recorder r;
+  Request request(peer_.base() + "/sleep?ms=5000");
+  request.timeout = 1.0;
+  auto begin = std::chrono::steady_clock::now();
+  loader_.start(request, r.events_());
+  ASSERT_TRUE(wait(r, 10));
+  double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  EXPECT_LT(took, 2.0);
+  ASSERT_TRUE(r.error);
+  EXPECT_EQ(r.error->code(), kTimedOut);
+  EXPECT_EQ(r.error->domain(), kErrorDomain);
+  EXPECT_EQ(failingUrl(*r.error), request.url);
+}
+
+TEST_F(UrlLoaderTest, APostWithoutATypeGoesOutFormEncodedWithItsHeaders) {
+  Recorder r;
+  Request request(peer_.base() + "/echo");
+  request.method = "POST";
+  request.body = "a=1&b=%E7%8E%A9";
+  request.setHeader("X-Kit", "1");
+  loader_.start(request, r.events_());
+  ASSERT_TRUE(wait(r));
+  auto echo = echoed(r);
+  EXPECT_EQ(echo["method"], "POST");
+  EXPECT_EQ(echo["body"], request.body);
+  EXPECT_EQ(echo["headers"]["content-type"], "application/x-www-form-urlencoded");
+  EXPECT_EQ(echo["headers"]["x-kit"], "1");
+  EXPECT_FALSE(echo["headers"].contains("expect"));
+}
+
+TEST_F(UrlLoaderTest, RedirectsOfferedHopByHopStopWhereOneIsRefused) {
+  Recorder r;
+  Request request(peer_.base() + "/hop/3");
+  request.followRedirects = false;
+  std::vector<std::string> offered;
+  TransferEvents events = r.events_();
+  events.redirect = [&](const Request& next, const Response& redirect) {
+    EXPECT_EQ(redirect.status, 302);
+    offered.push_back(next.url.substr(next.url.find("/hop/")));
+    return offered.size() < 2;
+  };
+  auto t = loader_.start(request, events);
+  ASSERT_TRUE(wait(r));
+  EXPECT_EQ(offered, (std::vector<std::string>{"/hop/2", "/hop/1"}));
+  EXPECT_EQ(r.kinds(), (std::vector<std::string>{"response 302", "data", "willCache", "finish"}));
+  EXPECT_EQ(r.body, "moved");
+  EXPECT_NE(t->request().url.find("/hop/2"), std::string::npos);
+
+  // An ordinary load follows every hop itself.
+  Recorder plain;
+  loader_.start(Request(peer_.base() + "/hop/3"), plain.events_());
+  ASSERT_TRUE(wait(plain));
+  EXPECT_EQ(plain.body, "arrived");
+  EXPECT_NE(plain.response.url.find("/hop/0"), std::string::npos);
+}
+
+TEST_F(UrlLoaderTest, CookiesOfOneResponseGoWithTheNextUnderAlwaysAndNeverUnderNever) {
+  struct Case {
+    CookieJar::Policy policy;
+    bool sent;
+  };
+  for (auto c : {Case{CookieJar::Policy::Always, true}, Case{CookieJar::Policy::Never, false},
+                 Case{CookieJar::Policy::MainDocumentDomain, true}}) {
+    CookieJar::shared().clear();
+    CookieJar::shared().setPolicy(c.policy);
+    Recorder set;
+    loader_.start(Request(peer_.base() + "/cookie?set=abc"), set.events_());
+    ASSERT_TRUE(wait(set));
+    Recorder echo;
+    loader_.start(Request(peer_.base() + "/echo"), echo.events_());
+    ASSERT_TRUE(wait(echo));
+    auto headers = echoed(echo)["headers"];
+    EXPECT_EQ(headers.contains("cookie"), c.sent);
+    if (c.sent) {
+      EXPECT_EQ(headers["cookie"], "session=abc");
+    }
+  }
+  // A request with its own Cookie header carries only that one, not the jar's "session=abc".
+  Recorder own;
+  Request request(peer_.base() + "/echo");
+  request.setHeader("Cookie", "mine=1");
+  loader_.start(request, own.events_());
+  ASSERT_TRUE(wait(own));
+  EXPECT_EQ(echoed(own)["headers"]["cookie"], "mine=1");
+  // Under the main-document rule, a page on another host does not let this one set cookies.
+  CookieJar::shared().clear();
+  Recorder third;
+  Request fromOther(peer_.base() + "/cookie?set=xyz");
+  fromOther.mainDocumentUrl = "http://other.example/page";
+  loader_.start(fromOther, third.events_());
+  ASSERT_TRUE(wait(third));
+  EXPECT_TRUE(CookieJar::shared().cookies().empty());
+}
+
+TEST_F(UrlLoaderTest, CancelMeansNoLaterEvent) {
+  Recorder cancelled, after;
+  auto t = loader_.start(Request(peer_.base() + "/chunks"), cancelled.events_());
+  t->cancel();
+  EXPECT_FALSE(t->active());
+  // A later transfer to the same peer has run through its whole life meanwhile.
+  loader_.start(Request(peer_.base() + "/chunks"), after.events_());
+  ASSERT_TRUE(wait(after));
+  RunLoop::main().runUntilIdle();
+  EXPECT_TRUE(cancelled.events.empty());
+}
+
+TEST_F(UrlLoaderTest, ATextThatIsNoUrlFailsOnTheNextPassAndTheHookFailsTheNext) {
+  Recorder r;
+  loader_.start(Request("http://127.0.0.1/a b?reason=x y"), r.events_());
+  EXPECT_TRUE(r.events.empty());
+  RunLoop::main().runUntilIdle();
+  EXPECT_EQ(r.events, (std::vector<std::string>{"fail -1000"}));
+  EXPECT_EQ(failingUrl(*r.error), "http://127.0.0.1/a b?reason=x y");
+
+  Recorder hooked;
+  loader_.failNext(kNotConnectedToInternet);
+  loader_.start(Request(peer_.base() + "/echo"), hooked.events_());
+  ASSERT_TRUE(wait(hooked));
+  EXPECT_EQ(hooked.events, (std::vector<std::string>{"fail -1009"}));
+}
+
+TEST_F(UrlLoaderTest, SynchronousLoadsOnAWorkerGiveTheReplyOrNoResult) {
+  std::optional<LoadResult> ok, refused;
+  Ref<Error> error;
+  std::string secretQuery = "token=5ecret77";
+  vorta::test::ScopedLogCapture logs;
+  std::thread worker([&] {
+    ok = UrlLoader::load(Request(peer_.base() + "/status/404"));
+    refused = UrlLoader::load(Request("http://127.0.0.1:" + std::to_string(vorta::test::closedPort()) + "/x?" + secretQuery), &error);
+  });
+  worker.join();
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(ok->response.status, 404);
+  EXPECT_EQ(ok->body, "status 404");
+  EXPECT_FALSE(refused);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->code(), kCannotConnectToHost);
+  // The failure is logged without the address's query.
+  EXPECT_TRUE(logs.contains("UrlLoader: "));
+  EXPECT_FALSE(logs.contains("5ecret77"));
+}
+
+TEST_F(UrlLoaderTest, TlsIsVerifiedWithTheCaSettingAndRefusedWithoutIt) {
+  vorta::test::TempDir dir;
+  auto cert = vorta::test::makeTestCertificate(dir.path(), "loader", "IP:127.0.0.1");
+  vorta::test::HttpPeer tls(cert.certFile, cert.keyFile);
+  // The shared peer keeps connections open for seconds; these ask it to close them.
+  Request text(tls.base() + "/text");
+  text.setHeader("Connection", "close");
+  {
+    vorta::test::ScopedSetting ca(kCaFileSetting, cert.certFile);
+    Recorder r;
+    loader_.start(text, r.events_());
+    ASSERT_TRUE(wait(r));
+    EXPECT_EQ(r.body, "hello");
+    Ref<Error> error;
+    EXPECT_TRUE(UrlLoader::load(text, &error));
+  }
+  Recorder r;
+  loader_.start(text, r.events_());
+  ASSERT_TRUE(wait(r));
+  ASSERT_TRUE(r.error);
+  EXPECT_TRUE(r.error->code() == kServerCertificateUntrusted || r.error->code() == kSecureConnectionFailed)
+      << r.error->code();
+}
+
+}  // namespace
+
