@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "os/device/Profile.h"
 #include "os/foundation/Log.h"
 #include "os/foundation/Paths.h"
 #include "os/foundation/RunLoop.h"
@@ -48,8 +49,9 @@ constexpr const char* kUsage =
 
 // Settings a config file may hold beyond those of the game's settings file: the device the client
 // pretends to be.
-constexpr const char* kDeviceKeys[] = {"device.width",    "device.height",   "device.scale",
-                                       "device.idiom",    "device.language", "device.orientation"};
+constexpr const char* kDeviceKeys[] = {os::device::kWidthSetting, os::device::kHeightSetting,
+                                       os::device::kScaleSetting, os::device::kIdiomSetting,
+                                       os::device::kLanguageSetting, os::device::kOrientationSetting};
 
 // A whole number of frames from 0 up, nothing after it.
 bool parseFrames(const std::string& text, long& out) {
@@ -161,10 +163,10 @@ std::string rangeRefusal(const os::Settings& settings, const NumericSetting& n) 
 // allocate. Zero would turn the update transfers' stall limit off.
 constexpr double kMaxScreenSide = 8192;
 constexpr NumericSetting kStartSettings[] = {
-    {"device.width", 1, kMaxScreenSide, true},
-    {"device.height", 1, kMaxScreenSide, true},
-    {"device.scale", 0.5, 8, false},
-    {"device.orientation", 1, 4, true},
+    {os::device::kWidthSetting, 1, kMaxScreenSide, true},
+    {os::device::kHeightSetting, 1, kMaxScreenSide, true},
+    {os::device::kScaleSetting, 0.5, 8, false},
+    {os::device::kOrientationSetting, 1, 4, true},
     {"gfx.maxImagePixels", 1, 65535.0 * 65535.0, true},
     {"update.lowSpeedLimit", 1, 1e9, true},
     {"update.lowSpeedTime", 1, 3600, true},
