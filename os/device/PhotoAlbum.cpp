@@ -13,6 +13,8 @@
 #include <mutex>
 
 #include "os/foundation/Log.h"
+#include "os/foundation/RunLoop.h"
+#include "os/gfx/ImageCodec.h"
 #include "os/foundation/Paths.h"
 
 namespace fs = std::filesystem;
@@ -58,19 +60,12 @@ bool writeNew(const std::string& path, const std::string& bytes) {
   return true;
 }
 
-}  // namespace
-
-std::string PhotoAlbum::folder() { return Paths::instance().deviceRoot() + "/PhotoAlbum"; }
-
-std::string PhotoAlbum::saveImageFile(const std::string& sourcePath) {
-  std::string bytes;
-  if (sourcePath.empty() || isDirectory(sourcePath) || !readFile(sourcePath, bytes)) return std::string();
-  const char* ext = imageExtension(bytes);
-  if (!ext) return std::string();
+// Writes the encoded image under the next free name of the album; its path, or empty.
+std::string saveEncoded(const std::string& bytes, const char* ext) {
   if (g_failNext.exchange(false)) return std::string();
 
   std::lock_guard<std::mutex> lock(g_saveMutex);
-  const std::string dir = folder();
+  const std::string dir = PhotoAlbum::folder();
   std::error_code ec;
   fs::create_directories(dir, ec);
   ::chmod(dir.c_str(), 0700);
@@ -79,7 +74,7 @@ std::string PhotoAlbum::saveImageFile(const std::string& sourcePath) {
     return std::string();
   }
   // Names count up from the number of files already there; O_EXCL skips names taken meanwhile.
-  size_t next = list().size() + 1;
+  size_t next = PhotoAlbum::list().size() + 1;
   for (int attempt = 0; attempt < 10000; ++attempt, ++next) {
     char name[64];
     std::snprintf(name, sizeof name, "IMG_%06zu.%s", next, ext);
@@ -90,6 +85,41 @@ std::string PhotoAlbum::saveImageFile(const std::string& sourcePath) {
   }
   log("photo album: cannot save the image");
   return std::string();
+}
+
+}  // namespace
+
+std::string PhotoAlbum::folder() { return Paths::instance().deviceRoot() + "/PhotoAlbum"; }
+
+std::string PhotoAlbum::saveImageFile(const std::string& sourcePath) {
+  std::string bytes;
+  if (sourcePath.empty() || isDirectory(sourcePath) || !readFile(sourcePath, bytes)) return std::string();
+  const char* ext = imageExtension(bytes);
+  if (!ext) return std::string();
+  return saveEncoded(bytes, ext);
+}
+
+void PhotoAlbum::save(const gfx::Bitmap& image, Completion completion) {
+  std::string path;
+  if (image.width > 0 && image.height > 0 &&
+      image.rgba.size() == static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4) {
+    std::vector<std::uint8_t> straight = image.rgba;
+    if (image.premultiplied) {
+      // PNG keeps straight alpha: undo (c x a + 127) / 255.
+      for (size_t i = 0; i < straight.size(); i += 4) {
+        unsigned a = straight[i + 3];
+        for (size_t c = 0; c < 3; ++c)
+          straight[i + c] =
+              a == 0 ? 0 : static_cast<std::uint8_t>(std::min(255u, (straight[i + c] * 255u + a / 2) / a));
+      }
+    }
+    auto png = gfx::encodePngPixels(image.width, image.height, 4, straight.data());
+    if (!png.empty()) path = saveEncoded(std::string(png.begin(), png.end()), "png");
+  }
+  if (!completion) return;
+  Ref<Error> error;
+  if (path.empty()) error = Error::make("ALAssetsLibraryErrorDomain", -3301, "Write failed");
+  RunLoop::main().post([completion = std::move(completion), path, error] { completion(path, error); });
 }
 
 std::vector<std::string> PhotoAlbum::list() {

@@ -71,6 +71,18 @@ void log(const char* fmt, ...) {
   va_end(args);
 }
 
+std::string addressForLog(std::string_view url) {
+  std::string_view kept = url.substr(0, url.find_first_of("?#"));
+  size_t scheme = kept.find("://");
+  if (scheme == std::string_view::npos) return std::string(kept);
+  size_t host = scheme + 3;
+  size_t pathStart = kept.find('/', host);
+  std::string_view authority = kept.substr(host, pathStart == std::string_view::npos ? std::string_view::npos : pathStart - host);
+  size_t at = authority.rfind('@');
+  if (at == std::string_view::npos) return std::string(kept);
+  return std::string(kept.substr(0, host)) + std::string(kept.substr(host + at + 1));
+}
+
 void fatal(std::string_view message) {
   writeLog(LogStream::Err, message);
   std::fflush(stderr);

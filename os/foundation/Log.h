@@ -25,6 +25,10 @@ void vlog(LogStream stream, const char* format, va_list args);
 std::string vformat(const char* format, va_list args);
 std::string format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// An address as a log line may show it: without its query and fragment and without the user and
+// password before the host (any of them may carry a code, a token or a signature).
+std::string addressForLog(std::string_view url);
+
 // Logs the message and aborts the process.
 [[noreturn]] void fatal(std::string_view message);
 

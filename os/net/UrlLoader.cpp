@@ -214,7 +214,7 @@ bool configure(Io& io, bool followRedirects) {
 }
 
 // The address without query and fragment, for log lines.
-std::string logAddress(const std::string& url) { return url.substr(0, url.find_first_of("?#")); }
+std::string logAddress(const std::string& url) { return addressForLog(url); }
 
 Ref<Error> errorFor(CURLcode c, const Io& io) {
   std::int64_t code = errorCodeOf(c);

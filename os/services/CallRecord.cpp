@@ -43,8 +43,6 @@ std::string digestMark(std::string_view secret) {
   return std::to_string(secret.size()) + " bytes, md5 " + os::crypto::md5Hex(secret).substr(0, 8);
 }
 
-std::string addressMark(std::string_view url) {
-  return std::string(url.substr(0, url.find_first_of("?#")));
-}
+std::string addressMark(std::string_view url) { return addressForLog(url); }
 
 }  // namespace os::services

@@ -37,7 +37,7 @@ class CallRecord {
 std::string secretMark(std::string_view secret);
 // "<n> bytes, md5 <first 8 hex digits>": how a token is recorded, so tests can tell two apart.
 std::string digestMark(std::string_view secret);
-// An address without its query and fragment (they may carry codes and tokens).
+// An address without its query, fragment and user (they may carry codes and tokens).
 std::string addressMark(std::string_view url);
 
 }  // namespace os::services

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <sys/utsname.h>
+
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "os/device/FreeMemory.h"
 #include "os/device/PhotoAlbum.h"
 #include "os/device/Profile.h"
 #include "os/foundation/Paths.h"
+#include "os/foundation/RunLoop.h"
+#include "os/gfx/ImageCodec.h"
 #include "tests/support/ScopedSetting.h"
 #include "tests/support/TestSupport.h"
 
@@ -61,6 +67,37 @@ TEST(DeviceProfileTest, ReadsEachDeviceSettingAndSeesLaterChanges) {
   EXPECT_NEAR(pad.heightInPoints(), 1024, 1e-9);
 }
 
+TEST(DeviceProfileTest, SystemModelMachineCarrierAndCamerasFollowTheirSettings) {
+  struct utsname u {};
+  ASSERT_EQ(::uname(&u), 0);
+  os::device::Profile phone = os::device::current();
+  EXPECT_EQ(phone.systemVersion, "7.0");
+  EXPECT_DOUBLE_EQ(phone.systemVersionNumber(), 7.0);
+  EXPECT_EQ(phone.model(), "iPhone");
+  EXPECT_EQ(phone.machine, u.machine);
+  EXPECT_FALSE(phone.carrier);
+  EXPECT_FALSE(phone.camera);
+  EXPECT_TRUE(phone.photoLibrary);
+
+  vorta::test::ScopedSetting idiom("device.idiom", "pad");
+  vorta::test::ScopedSetting machine("device.machine", "iPad3,4");
+  vorta::test::ScopedSetting carrier("device.carrier", "中国联通");
+  vorta::test::ScopedSetting camera("device.camera", "true");
+  os::device::Profile pad = os::device::current();
+  EXPECT_EQ(pad.model(), "iPad");
+  EXPECT_EQ(pad.machine, "iPad3,4");
+  EXPECT_EQ(pad.carrier, "中国联通");
+  EXPECT_TRUE(pad.camera);
+
+  // The phone's callers compare the version as a number: "6.1.3" reads 6.1.
+  for (auto [text, number] : {std::pair{"6.1.3", 6.1}, {"5.0", 5.0}, {"10", 10.0}, {"beta", 0.0}}) {
+    vorta::test::ScopedSetting version("device.systemVersion", text);
+    EXPECT_DOUBLE_EQ(os::device::current().systemVersionNumber(), number) << text;
+  }
+  vorta::test::ScopedSetting noSim("device.carrier", "");
+  EXPECT_FALSE(os::device::current().carrier);
+}
+
 TEST(PhotoAlbumTest, SavesImageCopiesUnderNewNames) {
   vorta::test::ScopedAppHome home;
   vorta::test::TempDir src;
@@ -88,6 +125,59 @@ TEST(PhotoAlbumTest, SavesImageCopiesUnderNewNames) {
   EXPECT_EQ(bytes, std::string("\x89PNG\r\n\x1a\n", 8) + "rest-of-image");
   // The source is only read.
   EXPECT_TRUE(os::fileExists(png));
+}
+
+TEST(PhotoAlbumTest, SavingAnImageCallsItsCompletionOnMainWithThePathOrTheError) {
+  vorta::test::ScopedAppHome home;
+  vorta::test::ScopedManualClock clock;
+  // Two pixels: opaque red and half-transparent green, premultiplied as decoded images are.
+  os::gfx::Bitmap image;
+  image.width = 2;
+  image.height = 1;
+  image.hasAlpha = image.premultiplied = true;
+  image.rgba = {255, 0, 0, 255, 0, 64, 0, 128};
+
+  struct Outcome {
+    std::string path;
+    os::Ref<os::Error> error;
+    bool onMain = false;
+    bool called = false;
+  };
+  auto save = [](const os::gfx::Bitmap& bitmap) {
+    auto out = std::make_shared<Outcome>();
+    os::device::PhotoAlbum::save(bitmap, [out](const std::string& path, const os::Ref<os::Error>& error) {
+      out->path = path;
+      out->error = error;
+      out->onMain = os::RunLoop::main().isMainThread();
+      out->called = true;
+    });
+    EXPECT_FALSE(out->called);  // never inside the call
+    os::RunLoop::main().runUntil([&] { return out->called; }, 5);
+    return *out;
+  };
+
+  Outcome saved = save(image);
+  ASSERT_TRUE(saved.called);
+  EXPECT_TRUE(saved.onMain);
+  EXPECT_FALSE(saved.error);
+  EXPECT_EQ(os::device::PhotoAlbum::list(), std::vector<std::string>{saved.path});
+  std::string bytes;
+  ASSERT_TRUE(os::readFile(saved.path, bytes));
+  auto decoded = os::gfx::decodeImage(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(decoded->rgba, image.rgba);
+
+  os::device::PhotoAlbum::failNextSave();
+  os::gfx::Bitmap empty;
+  for (const auto* bitmap : {&image, &empty}) {
+    Outcome failed = save(*bitmap);
+    ASSERT_TRUE(failed.called);
+    EXPECT_TRUE(failed.path.empty());
+    ASSERT_TRUE(failed.error);
+    EXPECT_EQ(failed.error->domain(), "ALAssetsLibraryErrorDomain");
+    EXPECT_EQ(failed.error->code(), -3301);
+  }
+  EXPECT_EQ(os::device::PhotoAlbum::list().size(), 1u);
 }
 
 }  // namespace

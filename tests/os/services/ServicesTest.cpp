@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "os/foundation/RunLoop.h"
+#include "os/services/LocalNotifications.h"
 #include "os/services/PushClient.h"
 #include "os/services/StatisticsClient.h"
+#include "os/services/UrlOpener.h"
 #include "os/services/WeChatClient.h"
 #include "tests/support/ScopedSetting.h"
 #include "tests/support/TestSupport.h"
@@ -21,6 +24,8 @@ class ServicesTest : public ::testing::Test {
     PushClient::shared().reset();
     StatisticsClient::shared().reset();
     WeChatClient::shared().reset();
+    LocalNotifications::shared().reset();
+    UrlOpener::shared().reset();
   }
   vorta::test::ScopedManualClock clock_;
   vorta::test::ScopedLogCapture logs_;
@@ -121,6 +126,57 @@ TEST_F(ServicesTest, NoRecordOrLogLineCarriesATokenKeyOrCode) {
   for (const auto& secret : {kDeviceToken, kStatisticsKey, kWeChatId, kOauthCode}) {
     EXPECT_EQ(everything.find(secret), std::string::npos) << secret;
   }
+}
+
+TEST_F(ServicesTest, LocalNotificationsFireWhenTheClockReachesThemAndCancelAllDropsThem) {
+  auto& centre = LocalNotifications::shared();
+  LocalNotification now;
+  now.fireAfter = 0;
+  now.alertBody = "体力已回满";
+  now.alertAction = "打开";
+  LocalNotification later = now;
+  later.fireAfter = 5;
+  EXPECT_TRUE(centre.schedule(now));
+  EXPECT_TRUE(centre.schedule(later));
+  later.fireAfter = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_FALSE(centre.schedule(later));
+  ASSERT_EQ(centre.fired().size(), 1u);
+  EXPECT_EQ(centre.fired()[0].alertBody, "体力已回满");
+  EXPECT_EQ(centre.fired()[0].alertAction, "打开");
+  EXPECT_EQ(centre.pending().size(), 1u);
+  clock_.clock().advance(4.9);
+  EXPECT_EQ(centre.pending().size(), 1u);
+  clock_.clock().advance(0.1);
+  EXPECT_EQ(centre.pending().size(), 0u);
+  EXPECT_EQ(centre.fired().size(), 2u);
+
+  centre.setApplicationBadgeNumber(3);
+  centre.setApplicationBadgeNumber(0);
+  centre.cancelAll();
+  EXPECT_EQ(centre.applicationBadgeNumber(), 0);
+  EXPECT_TRUE(centre.fired().empty() && centre.pending().empty());
+  EXPECT_EQ(centre.record().texts(),
+            (std::vector<std::string>{"scheduleLocalNotification(0 s, badge 0, once, default sound)",
+                                      "scheduleLocalNotification(5 s, badge 0, once, default sound)",
+                                      "scheduleLocalNotification(refused: the delay is no number)",
+                                      "setApplicationIconBadgeNumber(3)", "setApplicationIconBadgeNumber(0)",
+                                      "cancelAllLocalNotifications()"}));
+  EXPECT_FALSE(logs_.contains("体力已回满"));
+}
+
+TEST_F(ServicesTest, OpenedLinksAreKeptWholeAndShownWithoutQueryOrUser) {
+  auto& opener = UrlOpener::shared();
+  EXPECT_TRUE(opener.openUrl("https://forum.example/thread?tid=9&auth=" + kOauthCode));
+  EXPECT_TRUE(opener.openUrl("https://player:" + kOauthCode + "@forum.example/a.JPG"));
+  EXPECT_FALSE(opener.openUrl("no scheme here"));
+  EXPECT_FALSE(opener.openUrl(""));
+  EXPECT_EQ(opener.opened(), (std::vector<std::string>{"https://forum.example/thread?tid=9&auth=" + kOauthCode,
+                                                       "https://player:" + kOauthCode + "@forum.example/a.JPG"}));
+  EXPECT_EQ(opener.record().texts(),
+            (std::vector<std::string>{"openURL(https://forum.example/thread, opened)",
+                                      "openURL(https://forum.example/a.JPG, opened)", "openURL(no scheme here, refused)",
+                                      "openURL(, refused)"}));
+  EXPECT_FALSE(logs_.contains(kOauthCode));
 }
 
 }  // namespace
