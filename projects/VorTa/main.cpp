@@ -49,9 +49,7 @@ constexpr const char* kUsage =
 
 // Settings a config file may hold beyond those of the game's settings file: the device the client
 // pretends to be.
-constexpr const char* kDeviceKeys[] = {os::device::kWidthSetting, os::device::kHeightSetting,
-                                       os::device::kScaleSetting, os::device::kIdiomSetting,
-                                       os::device::kLanguageSetting, os::device::kOrientationSetting};
+constexpr const auto& kDeviceKeys = os::device::kSettingKeys;
 
 // A whole number of frames from 0 up, nothing after it.
 bool parseFrames(const std::string& text, long& out) {

@@ -122,7 +122,7 @@ TEST(ClientRun, ConfigFilesFromTheFlagAndTheEnvironmentAreRefusedAlikeAndUnknown
 
     // Keys of the settings file and the device's pass; any other gets one line of its own.
     const std::string config = dir.write(
-        "typo.json", R"({"update": {"skip": true}, "device": {"width": 640}, "devce": {"width": 3}, "updat.skip": 1})");
+        "typo.json", R"({"update": {"skip": true}, "device": {"width": 640, "systemVersion": "6.1"}, "devce": {"width": 3}, "updat.skip": 1})");
     ClientOutput out = runClientOutput("--headless --frames 1 --config '" + config + "'");
     ASSERT_EQ(out.rc, 0) << out.text();
     std::vector<std::string> warnings;
