@@ -3,6 +3,8 @@
 //                   vs a plain script method doing the same two stores on a plain object
 //  setPositionX+Y   node.setPositionX(x); node.setPositionY(y)
 //                   vs the same plain method
+//  subclass         setPosition on a NodeRGBA (a Node method on an object of a bound subclass)
+//                   vs the same plain method
 //  property write   the plain method's baseline itself against two plain property writes
 // The sides' repetitions are interleaved, so that a shared machine's load falls on both alike;
 // printed are the medians per call and their ratio.
@@ -110,13 +112,15 @@ int main(int argc, char** argv) {
 
     std::string setup =
         "var node = new cc.Node();"
+        "var tinted = new cc.NodeRGBA();"
         "var plain = { x: 0, y: 0, setPosition: function (x, y) { this.x = x; this.y = y; } };"
         "function viaNative(n) { for (var i = 0; i < n; ++i) node.setPosition(i, i + 0.5); }"
         "function viaNativeXY(n) { for (var i = 0; i < n; ++i) { node.setPositionX(i); node.setPositionY(i + 0.5); } }"
+        "function viaSubclass(n) { for (var i = 0; i < n; ++i) tinted.setPosition(i, i + 0.5); }"
         "function viaScript(n) { for (var i = 0; i < n; ++i) plain.setPosition(i, i + 0.5); }"
         "function viaWrites(n) { for (var i = 0; i < n; ++i) { plain.x = i; plain.y = i + 0.5; } }"
         // Warm every path up so the loops run compiled.
-        "viaNative(20000); viaNativeXY(20000); viaScript(20000); viaWrites(20000);";
+        "viaNative(20000); viaNativeXY(20000); viaSubclass(20000); viaScript(20000); viaWrites(20000);";
     if (timed(cx, setup) < 0) {
         std::fprintf(stderr, "the benchmark script failed\n");
         return 1;
@@ -124,6 +128,7 @@ int main(int argc, char** argv) {
     std::printf("%ld calls per repetition, %d repetitions\n", calls, kRepetitions);
     bool ok = compare(cx, "setPosition", "viaNative", "viaScript", calls) &&
               compare(cx, "setPositionX+Y", "viaNativeXY", "viaScript", calls) &&
+              compare(cx, "subclass", "viaSubclass", "viaScript", calls) &&
               compare(cx, "property write", "viaScript", "viaWrites", calls);
     const std::string last = std::to_string(calls - 1);
     if (!ok || timed(cx, "if (node.getPositionX() !== " + last + " || node.getPositionY() !== " + last +

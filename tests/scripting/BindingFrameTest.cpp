@@ -409,6 +409,48 @@ TEST_F(BindingFrameTest, CtorBindsAScriptSubclassToItsOwnNativeAcrossMoves) {
     EXPECT_EQ(errorOf("k.getValue()"), "Invalid Native Object");
 }
 
+// Compiled script calls a bound method directly with the object's slot in place of the this
+// lookup. Every object of a bound class must answer there as the native does: a live native, the
+// prototype, a native that died, an object of another bound class.
+TEST_F(BindingFrameTest, MethodsCalledFromCompiledCodeKeepEveryCheck) {
+    // Compile at once, on this thread, so the calls below run in optimised code.
+    struct Option {
+        JSJitCompilerOption key;
+        uint32_t value;
+        uint32_t saved = 0;
+    } options[] = {{JSJITCOMPILER_BASELINE_WARMUP_TRIGGER, 0},
+                   {JSJITCOMPILER_ION_NORMAL_WARMUP_TRIGGER, 0},
+                   {JSJITCOMPILER_OFFTHREAD_COMPILATION_ENABLE, 0}};
+    for (Option& o : options) {
+        ASSERT_TRUE(JS_GetGlobalJitCompilerOption(cx(), o.key, &o.saved));
+        JS_SetGlobalJitCompilerOption(cx(), o.key, o.value);
+    }
+    evalString(
+        "var live = new Probe(), gone = new Probe(), other = new Other();"
+        "other.setValue = Probe.prototype.setValue; other.put = Probe.prototype.put;"
+        "function hit(o, v) { o.setValue(v); o.put(live, v); return live.getValue(); }"
+        "function loop(n, last) {"
+        "  var r = 0;"
+        "  for (var i = 0; i < n; ++i) r = hit(i === n - 1 ? last : live, i);"
+        "  return r;"
+        "}"
+        "loop(5000, live); loop(5000, live);");
+    js_remove_proxies_of_native(js_proxy_native_as<Probe>(js_proxy_for_jsobject(objectOf("gone"))));
+
+    EXPECT_EQ(evalString("loop(5000, live)"), "4999");
+    for (const char* last : {"gone", "Probe.prototype", "other"}) {
+        SCOPED_TRACE(last);
+        EXPECT_EQ(errorOf(std::string("loop(5000, ") + last + ")"), "Invalid Native Object");
+        EXPECT_EQ(evalString("live.getValue()"), "4998");  // the call before the last
+    }
+    EXPECT_EQ(evalString("loop(5000, live)"), "4999");
+    EXPECT_EQ(errorOf("live.setValue(1, 2)"), "wrong number of arguments: 2, was expecting 1");
+
+    for (const Option& o : options) {
+        JS_SetGlobalJitCompilerOption(cx(), o.key, o.saved);
+    }
+}
+
 TEST_F(BindingFrameTest, AccessorPropertiesReadAndWriteThroughTheEngine) {
     JS::RootedObject probe(cx(), objectOf("var p = new Probe(); p"));
     auto* native = js_proxy_native_as<Probe>(js_proxy_for_jsobject(probe));

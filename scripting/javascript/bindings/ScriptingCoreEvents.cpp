@@ -136,13 +136,25 @@ bool ScriptingCore::callFunctionWithObject(tessera::Object* native, const char* 
     return result.isBoolean() && result.toBoolean();
 }
 
+namespace {
+
+// The reserved slot that holds value slot `slot` (0 or 1): the frame's classes keep their proxy
+// record before them.
+uint32_t reservedIndex(int slot, JS::HandleObject object) {
+    bool frameClass = (JS::GetClass(object)->flags & kJsbProxySlotFlag) != 0;
+    return static_cast<uint32_t>(slot) + (frameClass ? kJsbFirstValueSlot : 0);
+}
+
+}  // namespace
+
 bool ScriptingCore::storeReservedSlot(int slot, JS::HandleObject object, JS::HandleValue value) {
     if (!object || slot < 0 || slot > 1) {
         return false;
     }
     // Objects of a script subclass (paired through "ctor") are plain objects without slots.
-    if (static_cast<uint32_t>(slot) < JSCLASS_RESERVED_SLOTS(JS::GetClass(object))) {
-        JS::SetReservedSlot(object, slot, value);
+    uint32_t index = reservedIndex(slot, object);
+    if (index < JSCLASS_RESERVED_SLOTS(JS::GetClass(object))) {
+        JS::SetReservedSlot(object, index, value);
         return true;
     }
     js_proxy* proxy = js_proxy_for_jsobject(object);
@@ -157,8 +169,9 @@ JS::Value ScriptingCore::loadReservedSlot(int slot, JS::HandleObject object) {
     if (!object || slot < 0 || slot > 1) {
         return JS::UndefinedValue();
     }
-    if (static_cast<uint32_t>(slot) < JSCLASS_RESERVED_SLOTS(JS::GetClass(object))) {
-        return JS::GetReservedSlot(object, slot);
+    uint32_t index = reservedIndex(slot, object);
+    if (index < JSCLASS_RESERVED_SLOTS(JS::GetClass(object))) {
+        return JS::GetReservedSlot(object, index);
     }
     js_proxy* proxy = js_proxy_for_jsobject(object);
     return proxy ? proxy->side_slots[slot].get() : JS::UndefinedValue();

@@ -37,7 +37,7 @@ void clearSlot(js_proxy* record) {
     }
     const JS::Value& slot = JS::GetReservedSlot(object, kJsbProxySlot);
     if (!slot.isUndefined() && slot.toPrivate() == record) {
-        JS::SetReservedSlot(object, kJsbProxySlot, JS::UndefinedValue());
+        JS::SetReservedSlot(object, kJsbProxySlot, JS::PrivateValue(nullptr));
     }
 }
 
@@ -88,7 +88,15 @@ void proxy_tables_clear() {
 
 js_proxy* new_proxy_pair(void* key, void* native, tessera::Object* engine, uint32_t type_id,
                          JS::HandleObject script_object) {
-    if (!script_object || !g_script_table) {
+    if (!script_object) {
+        return nullptr;
+    }
+    if (!g_script_table) {
+        // A new object of a frame class stays unpaired: its slot says so (it starts undefined).
+        if (keepsSlot(script_object) &&
+            JS::GetReservedSlot(script_object, kJsbProxySlot).isUndefined()) {
+            JS::SetReservedSlot(script_object, kJsbProxySlot, JS::PrivateValue(nullptr));
+        }
         return nullptr;
     }
     // Either side may already be paired (a script object re-associated, a native paired again by
@@ -133,13 +141,9 @@ js_proxy* js_proxy_for_native(void* native) {
     return it == g_native_table.end() ? nullptr : it->second;
 }
 
-js_proxy* js_proxy_for_jsobject(JSObject* script_object) {
-    if (!script_object || !g_script_table) {
+js_proxy* jsb_detail::proxy_in_script_table(JSObject* script_object) {
+    if (!g_script_table) {
         return nullptr;
-    }
-    if (keepsSlot(script_object)) {
-        const JS::Value& slot = JS::GetReservedSlot(script_object, kJsbProxySlot);
-        return slot.isUndefined() ? nullptr : static_cast<js_proxy*>(slot.toPrivate());
     }
     auto p = g_script_table->lookup(script_object);
     return p ? p->value() : nullptr;

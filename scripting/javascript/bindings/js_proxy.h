@@ -4,6 +4,7 @@
 // collector moves objects, so the script-keyed table hashes an object's stable cell id (never its
 // address) and every record's script object is a traced JS::Heap. A pair keeps its script object
 // alive: the host traces both tables as roots until the pair is removed or the VM shuts down.
+#include <js/Object.h>
 #include <jsapi.h>
 
 #include <cstdint>
@@ -27,13 +28,26 @@ struct js_proxy {
     // Stand-ins for the two reserved slots of a script object whose class has none (an object
     // paired through "ctor"); kept in the script-keyed record and traced with it.
     JS::Heap<JS::Value> side_slots[2];
+    // The last two successful checks of the native as an engine class other than the one it was
+    // paired as (a Sprite's object called with a Node method): the dynamic_cast they took,
+    // remembered by that class's type id. A pair's native never changes, so neither do they.
+    struct Cast {
+        uint32_t type_id = 0;
+        void* native = nullptr;  // null: an empty entry
+    };
+    mutable Cast casts[2];
+    mutable uint8_t next_cast = 0;
 };
 
 // Script classes with this flag (the binding frame's) keep their objects' script-to-native record
-// in reserved slot kJsbProxySlot as well, so a lookup from such an object reads one slot instead of
-// hashing. The tables keep the slot in step with the record.
+// in reserved slot kJsbProxySlot as well, as a private value (a null one while unpaired), so a
+// lookup from such an object reads one slot instead of hashing. The tables keep the slot in step
+// with the record. It is slot 0 because that is where the JIT reads the native of an object whose
+// class it calls methods of directly (the frame's classes are such classes); the object's two
+// slots for scripts' values follow it, from kJsbFirstValueSlot.
 inline constexpr uint32_t kJsbProxySlotFlag = JSCLASS_USERBIT1;
-inline constexpr uint32_t kJsbProxySlot = 2;
+inline constexpr uint32_t kJsbProxySlot = 0;
+inline constexpr uint32_t kJsbFirstValueSlot = 1;
 
 // Pairs `native` with `script_object` and returns the script-to-native record. A pair that either
 // of them already has is removed first, so neither key ever has two pairs. Out of memory ends the
@@ -41,8 +55,23 @@ inline constexpr uint32_t kJsbProxySlot = 2;
 js_proxy* js_new_proxy_pair(void* native, JS::HandleObject script_object);
 // The native-to-script record of `native`, or null.
 js_proxy* js_proxy_for_native(void* native);
-// The script-to-native record of `script_object`, or null.
-js_proxy* js_proxy_for_jsobject(JSObject* script_object);
+namespace jsb_detail {
+js_proxy* proxy_in_script_table(JSObject* script_object);
+}  // namespace jsb_detail
+
+// The script-to-native record of `script_object`, or null. Every call from a script into a bound
+// method looks its `this` up here, so the binding frame's objects are answered inline from their
+// slot; other objects from the table.
+inline js_proxy* js_proxy_for_jsobject(JSObject* script_object) {
+    if (script_object == nullptr) {
+        return nullptr;
+    }
+    if ((JS::GetClass(script_object)->flags & kJsbProxySlotFlag) != 0) {
+        const JS::Value& slot = JS::GetReservedSlot(script_object, kJsbProxySlot);
+        return slot.isUndefined() ? nullptr : static_cast<js_proxy*>(slot.toPrivate());
+    }
+    return jsb_detail::proxy_in_script_table(script_object);
+}
 // Deletes the given records from their tables (either may be null) and frees them.
 void js_remove_proxy_pair(js_proxy* native_record, js_proxy* script_record);
 // The whole removal of a native's pair: both records, if it has one. False when it had none.
@@ -95,10 +124,31 @@ js_proxy* js_proxy_for_native(T* native) {
     return js_proxy_for_native(jsb_detail::native_key(native));
 }
 
-// The native of a record as a T, or null when the record has none or it is not a T (a wrong
-// class fails like a missing native: "Invalid Native Object").
+namespace jsb_detail {
+
+// The class check by dynamic_cast, through the record's remembered casts.
 template <class T>
-T* js_proxy_native_as(const js_proxy* proxy) {
+[[gnu::noinline]] T* cast_native(const js_proxy* proxy) {
+    const uint32_t id = TypeTest<T>::s_id();
+    for (const js_proxy::Cast& cast : proxy->casts) {
+        if (cast.native != nullptr && cast.type_id == id) {
+            return static_cast<T*>(cast.native);
+        }
+    }
+    T* native = dynamic_cast<T*>(proxy->engine_object);
+    if (native != nullptr) {
+        proxy->casts[proxy->next_cast] = {id, native};
+        proxy->next_cast ^= 1;
+    }
+    return native;
+}
+
+}  // namespace jsb_detail
+
+// The native of a record as a T, or null when the record has none or it is not a T (a wrong
+// class fails like a missing native: "Invalid Native Object"). Inline: every bound call makes it.
+template <class T>
+[[gnu::always_inline]] inline T* js_proxy_native_as(const js_proxy* proxy) {
     if (proxy == nullptr || proxy->native_object == nullptr) {
         return nullptr;
     }
@@ -110,7 +160,7 @@ T* js_proxy_native_as(const js_proxy* proxy) {
         if (proxy->type_id == TypeTest<T>::s_id()) {
             return static_cast<T*>(proxy->engine_object);
         }
-        return dynamic_cast<T*>(proxy->engine_object);
+        return jsb_detail::cast_native<T>(proxy);
     } else {
         return proxy->type_id == TypeTest<T>::s_id() ? static_cast<T*>(proxy->native_object)
                                                       : nullptr;

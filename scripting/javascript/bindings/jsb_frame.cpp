@@ -27,10 +27,7 @@ bool proxy_value(JSContext* cx, js_proxy* proxy, JS::MutableHandleValue out) {
     return !JS_IsExceptionPending(cx);
 }
 
-js_proxy* this_proxy(JSContext* cx, const JS::CallArgs& args) {
-    if (args.thisv().isObject()) {
-        return js_proxy_for_jsobject(&args.thisv().toObject());
-    }
+js_proxy* computed_this_proxy(JSContext* cx, const JS::CallArgs& args) {
     JS::RootedObject self(cx);
     if (!args.computeThis(cx, &self) || !self) {
         return nullptr;
@@ -170,6 +167,8 @@ void register_one(JSContext* cx, JS::HandleObject ns, const jsb::ClassRecord& re
     if (!proto) {
         return;
     }
+    // The prototype is an object of the class too, and never paired.
+    JS::SetReservedSlot(proto, kJsbProxySlot, JS::PrivateValue(nullptr));
     // The class property: enumerable and read-only, still deletable and redefinable.
     JS::RootedValue classObject(cx);
     if (!JS_GetProperty(cx, ns, clasp->name, &classObject) ||
@@ -181,8 +180,21 @@ void register_one(JSContext* cx, JS::HandleObject ns, const jsb::ClassRecord& re
 
 }  // namespace
 
+namespace {
+
+// The JIT asks whether objects of a class may enter a method directly. Every method of the frame
+// checks the class of its native itself, so any frame class may.
+bool frameClassMayEnter(const JSClass* clasp, uint32_t, uint32_t) {
+    return (clasp->flags & kJsbProxySlotFlag) != 0;
+}
+
+const js::DOMCallbacks kFrameCallbacks = {frameClassMayEnter};
+
+}  // namespace
+
 void jsb::register_classes(JSContext* cx, JS::HandleObject ns,
                            std::span<const ClassRecord* const> list) {
+    js::SetDOMCallbacks(cx, &kFrameCallbacks);
     for (const ClassRecord* record : list) {
         register_one(cx, ns, *record);
     }

@@ -60,6 +60,7 @@
 
 #include <js/CallArgs.h>
 #include <js/Conversions.h>
+#include <js/experimental/JitInfo.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -85,8 +86,9 @@
 
 // One table entry: script name, kind (jsb::Method, jsb::Overloaded, jsb::Static), native name,
 // then the kind's arguments (arms, and for jsb::Method the defaults).
-#define JSB_FN(script, Kind, ...) \
-    JS_FN(script, (Kind<__VA_ARGS__>::native), (Kind<__VA_ARGS__>::length), JSB_FN_ATTRS)
+#define JSB_FN(script, Kind, ...)                                                            \
+    JS_FNINFO(script, (Kind<__VA_ARGS__>::native), (Kind<__VA_ARGS__>::jit_info),            \
+              (Kind<__VA_ARGS__>::length), JSB_FN_ATTRS)
 // The common entry: a method of `Self` bound under its own name, native JSB_PREFIX "name".
 #define JSB_METHOD(name) JSB_FN(#name, jsb::Method, JSB_PREFIX #name, &Self::name)
 // The "ctor" method of a class whose engine type is T.
@@ -241,8 +243,36 @@ constexpr auto nth() {
 
 enum class Outcome : uint8_t { done, miss, failed };
 
+// The JIT's direct entry of a method: called from compiled script on an object of a frame class
+// with the object's record (its slot, null when unpaired) in place of a `this` lookup; the entry
+// then does what the method's native does. It may run any script (conversions), so it is fallible
+// and aliases everything.
+template <JSJitMethodOp Op>
+inline constexpr JSJitInfo method_info = {
+    {.method = Op},
+    {.protoID = 0},
+    {.depth = 0},
+    JSJitInfo::Method,
+    JSJitInfo::AliasEverything,
+    JSVAL_TYPE_UNKNOWN,
+    false,  // isInfallible
+    false,  // isMovable
+    false,  // isEliminatable
+    false,  // isAlwaysInSlot
+    false,  // isLazilyCachedInSlot
+    false,  // isTypedMethod
+    0,      // slotIndex
+};
+
 // Non-template halves of the checks and reports.
-js_proxy* this_proxy(JSContext* cx, const JS::CallArgs& args);
+js_proxy* computed_this_proxy(JSContext* cx, const JS::CallArgs& args);
+// The record of the call's `this`: inline for the usual object `this`, else computed first.
+inline js_proxy* this_proxy(JSContext* cx, const JS::CallArgs& args) {
+    if (args.thisv().isObject()) {
+        return js_proxy_for_jsobject(&args.thisv().toObject());
+    }
+    return computed_this_proxy(cx, args);
+}
 bool report_count_error(JSContext* cx, unsigned argc, unsigned expected);
 inline bool count_within(unsigned argc, unsigned least, unsigned most) {
     return argc >= least && argc <= most;
@@ -252,8 +282,8 @@ bool report_overload_miss(JSContext* cx);
 // Converts the arguments of one arm, calls the engine and stores the result. Arguments from
 // `First` on may be missing; they then take the defaults D. In a single-signature native a failed
 // conversion is "Error processing arguments"; in an overload it abandons the arm (miss).
-template <class Arm, unsigned First, auto... D, class... P, size_t... I>
-Outcome run(JSContext* cx, JS::CallArgs& args, typename Arm::self* native, const char* name,
+template <class Arm, unsigned First, auto... D, class Args, class... P, size_t... I>
+Outcome run(JSContext* cx, const Args& args, typename Arm::self* native, const char* name,
             bool overload, Pack<P...>, std::index_sequence<I...>) {
     std::tuple<Storage<P>...> stored{};
     Arg status = Arg::ok;
@@ -300,15 +330,22 @@ Outcome run(JSContext* cx, JS::CallArgs& args, typename Arm::self* native, const
     return Outcome::done;
 }
 
-template <class Arm>
-Outcome try_arm(JSContext* cx, JS::CallArgs& args, js_proxy* proxy, const char* name) {
+// `checked` is the native of `this` as the first arm's class, already checked (null for static
+// functions): an arm of that class or of one of its bases uses it as it is.
+template <class Arm, class Args, class Checked>
+Outcome try_arm(JSContext* cx, const Args& args, js_proxy* proxy, Checked* checked,
+                const char* name) {
     using Params = typename Arm::params;
+    using Self = typename Arm::self;
     if (args.length() != Params::count) {
         return Outcome::miss;
     }
-    typename Arm::self* native = nullptr;
-    if constexpr (!std::is_void_v<typename Arm::self>) {
-        native = js_proxy_native_as<typename Arm::self>(proxy);
+    Self* native = nullptr;
+    if constexpr (std::is_void_v<Self>) {
+    } else if constexpr (std::is_base_of_v<Self, Checked>) {
+        native = checked;
+    } else {
+        native = js_proxy_native_as<Self>(proxy);
         if (native == nullptr) {
             jsb_report_failure(cx, __FILE__, __LINE__, name, kInvalidNative);
             return Outcome::failed;
@@ -318,10 +355,13 @@ Outcome try_arm(JSContext* cx, JS::CallArgs& args, js_proxy* proxy, const char* 
                                    std::make_index_sequence<Params::count>{});
 }
 
-template <class... Arms>
-bool run_overloads(JSContext* cx, JS::CallArgs& args, js_proxy* proxy, const char* name) {
+template <class... Arms, class Args, class Checked>
+bool run_overloads(JSContext* cx, const Args& args, js_proxy* proxy, Checked* checked,
+                   const char* name) {
     Outcome outcome = Outcome::miss;
-    ((outcome == Outcome::miss ? (outcome = try_arm<Arms>(cx, args, proxy, name)) : outcome), ...);
+    ((outcome == Outcome::miss ? (outcome = try_arm<Arms>(cx, args, proxy, checked, name))
+                               : outcome),
+     ...);
     if (outcome == Outcome::miss) {
         return report_overload_miss(cx);
     }
@@ -340,19 +380,39 @@ constexpr unsigned smallest() {
 #define JSB_PRECONDITION_THIS(native, cx, name) \
     JSB_PRECONDITION3((native) != nullptr, cx, false, name, ::jsb::kInvalidNative)
 
+namespace detail {
+
+// The two ways into a method of kind K (its `call` of the arguments and the `this` record): the
+// script engine's native, and the JIT's direct entry.
+template <class K>
+struct Entries {
+    static bool native(JSContext* cx, unsigned argc, JS::Value* vp) {
+        JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+        return K::call(cx, args, this_proxy(cx, args));
+    }
+    static bool jit(JSContext* cx, JS::HandleObject, void* record,
+                    const JSJitMethodCallArgs& args) {
+        return K::call(cx, args, static_cast<js_proxy*>(record));
+    }
+    static constexpr const JSJitInfo* jit_info = &method_info<&Entries::jit>;
+};
+
+}  // namespace detail
+
 // A method with one engine signature. `Defaults` give the values of optional trailing arguments:
 // the method accepts every count from (all - defaults) to all; other counts are the count error
 // with the smallest count.
 template <Name N, auto F, auto... Defaults>
-struct Method {
+struct Method : detail::Entries<Method<N, F, Defaults...>> {
     using Arm = detail::MethodArm<F>;
     using Params = typename Arm::params;
     static constexpr unsigned most = Params::count;
     static constexpr unsigned length = most - sizeof...(Defaults);
-    static bool native(JSContext* cx, unsigned argc, JS::Value* vp) {
-        JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-        auto* self = js_proxy_native_as<typename Arm::self>(detail::this_proxy(cx, args));
+    template <class Args>
+    static bool call(JSContext* cx, const Args& args, js_proxy* proxy) {
+        auto* self = js_proxy_native_as<typename Arm::self>(proxy);
         JSB_PRECONDITION_THIS(self, cx, N.text);
+        const unsigned argc = args.length();
         if (!detail::count_within(argc, length, most)) {
             return detail::report_count_error(cx, argc, length);
         }
@@ -366,15 +426,15 @@ struct Method {
 // operations): the arm whose count matches and whose arguments convert is called; otherwise
 // "wrong number of arguments". The first arm's class is the class `this` must have.
 template <Name N, auto... Arms>
-struct Overloaded {
+struct Overloaded : detail::Entries<Overloaded<N, Arms...>> {
     static constexpr unsigned length =
         detail::smallest<detail::MethodArm<Arms>::params::count...>();
-    static bool native(JSContext* cx, unsigned argc, JS::Value* vp) {
-        JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    template <class Args>
+    static bool call(JSContext* cx, const Args& args, js_proxy* proxy) {
         using First = detail::MethodArm<detail::nth<0, Arms...>()>;
-        js_proxy* proxy = detail::this_proxy(cx, args);
-        JSB_PRECONDITION_THIS(js_proxy_native_as<typename First::self>(proxy), cx, N.text);
-        return detail::run_overloads<detail::MethodArm<Arms>...>(cx, args, proxy, N.text);
+        auto* self = js_proxy_native_as<typename First::self>(proxy);
+        JSB_PRECONDITION_THIS(self, cx, N.text);
+        return detail::run_overloads<detail::MethodArm<Arms>...>(cx, args, proxy, self, N.text);
     }
 };
 
@@ -386,8 +446,11 @@ struct Static {
         detail::smallest<detail::StaticArm<Arms>::params::count...>();
     static bool native(JSContext* cx, unsigned argc, JS::Value* vp) {
         JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-        return detail::run_overloads<detail::StaticArm<Arms>...>(cx, args, nullptr, N.text);
+        return detail::run_overloads<detail::StaticArm<Arms>...>(cx, args, nullptr,
+                                                                 static_cast<void*>(nullptr),
+                                                                 N.text);
     }
+    static constexpr const JSJitInfo* jit_info = nullptr;  // `this` is the class object
 };
 
 // ---- construction and registration ------------------------------------------------------------
@@ -475,9 +538,9 @@ struct ClassSpec {
     const JSPropertySpec* properties = nullptr;  // accessors on the prototype
 };
 
-// One bound class, constant: its script class (reserved slots 0 and 1 for callbacks of menu
-// items, slot 2 for the object's proxy record, default hooks), engine type, parent, constructor
-// and tables.
+// One bound class, constant: its script class (reserved slot 0 for the object's proxy record,
+// slots 1 and 2 for the callbacks of menu items, default hooks; a class whose methods the JIT may
+// call directly), engine type, parent, constructor and tables.
 struct ClassRecord {
     JSClass script_class;
     TypeRef type;
@@ -491,8 +554,8 @@ struct ClassRecord {
 template <class T>
 constexpr ClassRecord record(const ClassSpec& spec) {
     return ClassRecord{
-        {spec.name, JSCLASS_HAS_RESERVED_SLOTS(3) | kJsbProxySlotFlag, nullptr, nullptr, nullptr,
-         nullptr},
+        {spec.name, JSCLASS_HAS_RESERVED_SLOTS(3) | kJsbProxySlotFlag | JSCLASS_IS_DOMJSCLASS,
+         nullptr, nullptr, nullptr, nullptr},
         type<T>,         spec.parent,     spec.constructor, spec.methods,
         spec.statics,    spec.properties,
     };
