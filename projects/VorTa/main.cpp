@@ -24,6 +24,7 @@
 #include "os/foundation/Settings.h"
 #include "os/gfx/PngCodec.h"
 #include "os/gl/Context.h"
+#include "os/ui/Application.h"
 #include "projects/VorTa/Classes/AppController.h"
 #include "projects/VorTa/Classes/AppDelegate.h"
 #include "projects/VorTa/Classes/ClientLaunch.h"
@@ -170,6 +171,10 @@ constexpr NumericSetting kStartSettings[] = {
     {"update.lowSpeedTime", 1, 3600, true},
 };
 
+// The one application object, made before main runs and destroyed at exit (the script engine
+// goes with it).
+vorta::AppDelegate s_application;
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -208,10 +213,8 @@ int main(int argc, char** argv) {
   // The platform view picks a window or the headless surface from this setting.
   if (opt.mode == 0) settings.set("gl.mode", "headless");
   if (opt.mode == 1) settings.set("gl.mode", "windowed");
-  // The one application object lives until main returns (the script engine goes with it).
-  vorta::AppDelegate app;
   vorta::AppController controller;
-  tessera::CCEAGLView* view = controller.didFinishLaunching() ? controller.view() : nullptr;
+  tessera::CCEAGLView* view = os::ui::Application::shared().launch(&controller) ? controller.view() : nullptr;
   if (!view) {
     os::log("OpenGL ES 2.O is required.");
     return 1;

@@ -4,6 +4,7 @@
 
 #include "os/foundation/RunLoop.h"
 #include "os/foundation/UserDefaults.h"
+#include "os/ui/Application.h"
 #include "extensions/assets-manager/AssetsManager.h"
 #include "tessera/base/Array.h"
 #include "tessera/base/Retained.h"
@@ -54,6 +55,7 @@ void LaunchedGame::startServer(int port) {
 }
 
 void LaunchedGame::TearDown() {
+    os::ui::Application::shared().reset();
     if (director) {
         director->startAnimation();
         director->replaceScene(tessera::Scene::create());
@@ -63,7 +65,7 @@ void LaunchedGame::TearDown() {
 }
 
 void LaunchedGame::launch() {
-    ASSERT_TRUE(controller.didFinishLaunching());
+    ASSERT_TRUE(os::ui::Application::shared().launch(&controller));
     director = dynamic_cast<tessera::DisplayLinkDirector*>(tessera::Director::getInstance());
     ASSERT_NE(director, nullptr);
 }

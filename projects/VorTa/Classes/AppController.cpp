@@ -1,43 +1,108 @@
 #include "projects/VorTa/Classes/AppController.h"
 
+#include "os/foundation/Log.h"
+#include "os/foundation/Settings.h"
+#include "os/services/PushClient.h"
+#include "os/services/WeChatClient.h"
+#include "os/ui/Window.h"
 #include "projects/VorTa/Classes/ClientLaunch.h"
+#include "projects/VorTa/Classes/RootViewController.h"
 #include "tessera/director/Director.h"
 #include "tessera/platform/linux/Application.h"
+#include "tessera/platform/linux/CCEAGLView.h"
 
 namespace vorta {
 
-AppController::AppController() {
-    _lifecycle = os::addLifecycleListener([this](os::LifecycleEvent event) { handle(event); });
+namespace {
+
+// The object WeChat's answers to handed-back links go to: the sharing side asks nothing of them.
+class WeChatLinkDelegate final : public os::services::WeChatDelegate {
+public:
+    void onReq(const os::Ref<os::Dictionary>&) override {}
+    void onResp(const os::services::WeChatResponse&) override {}
+};
+
+}  // namespace
+
+AppController::AppController() = default;
+
+AppController::~AppController() {
+    os::ui::Application& app = os::ui::Application::shared();
+    if (app.delegate() == this) app.setDelegate(nullptr);
 }
 
-AppController::~AppController() = default;
+os::ui::Window* AppController::window() const { return _window.get(); }
 
-bool AppController::didFinishLaunching() {
-    _view = openClientView();
+RootViewController* AppController::viewController() const { return _viewController.get(); }
+
+bool AppController::didFinishLaunching(os::ui::Application& app, const os::Ref<os::Dictionary>& launchOptions) {
+    _window = os::ui::Window::make();
+    _view = createClientView();
     if (!_view) return false;
-    if (tessera::Application* app = tessera::Application::getInstance()) app->run();
+    _view->uiView()->setMultipleTouchEnabled(true);
+    _viewController = RootViewController::make();
+    _viewController->setWantsFullScreenLayout(true);
+    _viewController->setView(os::Ref<os::ui::View>(_view->uiView()));
+    if (os::ui::Application::kSystemVersion < 6.0)
+        _window->addSubview(os::Ref<os::ui::View>(_viewController->view()));
+    else
+        _window->setRootViewController(_viewController);
+    _window->makeKeyAndVisible();
+    app.setIdleTimerDisabled(true);
+    app.setStatusBarHidden(true);
+
+    if (tessera::Application* engineApp = tessera::Application::getInstance()) engineApp->run();
+
+    os::services::WeChatClient::shared().registerApp(os::Settings::instance().getString(kWeChatAppIdSetting, ""),
+                                                     kWeChatDescription);
+    _shareWeixin = std::make_unique<WeChatLinkDelegate>();
+    os::services::PushClient& push = os::services::PushClient::shared();
+    push.registerForRemoteNotificationTypes(kRemoteNotificationTypes);
+    push.setupWithOptions(launchOptions);
     return true;
 }
 
-void AppController::willResignActive() { tessera::Director::getInstance()->pause(); }
+void AppController::willResignActive(os::ui::Application&) { tessera::Director::getInstance()->pause(); }
 
-void AppController::didBecomeActive() { tessera::Director::getInstance()->resume(); }
+void AppController::didBecomeActive(os::ui::Application&) { tessera::Director::getInstance()->resume(); }
 
-void AppController::didEnterBackground() {
-    if (tessera::Application* app = tessera::Application::getInstance()) app->applicationDidEnterBackground();
+void AppController::didEnterBackground(os::ui::Application& app) {
+    app.setApplicationIconBadgeNumber(0);
+    if (tessera::Application* engineApp = tessera::Application::getInstance()) engineApp->applicationDidEnterBackground();
 }
 
-void AppController::willEnterForeground() {
-    if (tessera::Application* app = tessera::Application::getInstance()) app->applicationWillEnterForeground();
+void AppController::willEnterForeground(os::ui::Application& app) {
+    app.setApplicationIconBadgeNumber(0);
+    if (tessera::Application* engineApp = tessera::Application::getInstance())
+        engineApp->applicationWillEnterForeground();
 }
 
-void AppController::handle(os::LifecycleEvent event) {
-    switch (event) {
-        case os::LifecycleEvent::WillResignActive: willResignActive(); break;
-        case os::LifecycleEvent::DidBecomeActive: didBecomeActive(); break;
-        case os::LifecycleEvent::DidEnterBackground: didEnterBackground(); break;
-        case os::LifecycleEvent::WillEnterForeground: willEnterForeground(); break;
-    }
+bool AppController::handleOpenURL(os::ui::Application&, const std::string& url) {
+    return os::services::WeChatClient::shared().handleOpenURL(url, _shareWeixin.get());
+}
+
+bool AppController::openURL(os::ui::Application& app, const std::string& url, const std::string&,
+                            const os::Ref<os::Object>&) {
+    return handleOpenURL(app, url);
+}
+
+void AppController::didRegisterForRemoteNotifications(os::ui::Application&, const std::string& deviceToken) {
+    os::services::PushClient::shared().registerDeviceToken(deviceToken);
+}
+
+void AppController::didFailToRegisterForRemoteNotifications(os::ui::Application&, const os::Ref<os::Error>& error) {
+    os::log("did Fail To Register For Remote Notifications With Error: %s",
+            error ? error->description().c_str() : "(null)");
+}
+
+void AppController::didReceiveRemoteNotification(os::ui::Application&, const os::Ref<os::Dictionary>& userInfo) {
+    os::services::PushClient::shared().handleRemoteNotification(userInfo);
+}
+
+void AppController::didReceiveRemoteNotification(os::ui::Application&, const os::Ref<os::Dictionary>& userInfo,
+                                                 const std::function<void(int)>& completion) {
+    os::services::PushClient::shared().handleRemoteNotification(userInfo);
+    if (completion) completion(1);
 }
 
 }  // namespace vorta

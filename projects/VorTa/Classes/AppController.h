@@ -1,39 +1,70 @@
 #pragma once
-// The platform application delegate: builds the full-screen GL view (RGBA8, 16-bit depth) for
-// the configured device and runs the application object; afterwards it turns the window's
-// life-cycle events into the engine's: resigning active pauses the director, becoming active
-// resumes it, the background and the foreground go to the application object.
-#include "os/foundation/Lifecycle.h"
-#include "os/foundation/Registration.h"
+// The platform application delegate. The launch puts the full-screen GL view (RGBA8, 16-bit
+// depth, multiple touches) as the view of a portrait-only root controller into the one window,
+// turns the idle timer off and hides the status bar, runs the application object, then registers
+// with WeChat ("Sorvane") and for push notifications (badge, sound and alert). Afterwards it turns
+// the application's events into the engine's: resigning active pauses the director, becoming
+// active resumes it, background and foreground reset the badge and go to the application object;
+// links opened by WeChat go back to the WeChat client, device tokens and remote notifications to
+// the push client.
+#include <functional>
+#include <memory>
+#include <string>
 
+#include "os/ui/Application.h"
+
+namespace os::services {
+class WeChatDelegate;
+}
+namespace os::ui {
+class Window;
+}
 namespace tessera {
 class CCEAGLView;
 }
 
 namespace vorta {
 
-class AppController {
+class RootViewController;
+
+// The setting of the application's WeChat identifier.
+inline constexpr const char* kWeChatAppIdSetting = "services.wechatAppId";
+// What the WeChat registration describes the application as.
+inline constexpr const char* kWeChatDescription = "Sorvane";
+// Badge, sound and alert.
+inline constexpr int kRemoteNotificationTypes = 7;
+
+class AppController : public os::ui::ApplicationDelegate {
 public:
     AppController();
-    ~AppController();
+    ~AppController() override;
     AppController(const AppController&) = delete;
     AppController& operator=(const AppController&) = delete;
 
-    // The launch: the view in its window, then Application::run. False when no GL view could
-    // be made.
-    bool didFinishLaunching();
-    void willResignActive();
-    void didBecomeActive();
-    void didEnterBackground();
-    void willEnterForeground();
+    // The launch; false (nothing started) when no GL view could be made.
+    bool didFinishLaunching(os::ui::Application& app, const os::Ref<os::Dictionary>& launchOptions) override;
+    void willResignActive(os::ui::Application& app) override;
+    void didBecomeActive(os::ui::Application& app) override;
+    void didEnterBackground(os::ui::Application& app) override;
+    void willEnterForeground(os::ui::Application& app) override;
+    bool handleOpenURL(os::ui::Application& app, const std::string& url) override;
+    bool openURL(os::ui::Application& app, const std::string& url, const std::string& sourceApplication,
+                 const os::Ref<os::Object>& annotation) override;
+    void didRegisterForRemoteNotifications(os::ui::Application& app, const std::string& deviceToken) override;
+    void didFailToRegisterForRemoteNotifications(os::ui::Application& app, const os::Ref<os::Error>& error) override;
+    void didReceiveRemoteNotification(os::ui::Application& app, const os::Ref<os::Dictionary>& userInfo) override;
+    void didReceiveRemoteNotification(os::ui::Application& app, const os::Ref<os::Dictionary>& userInfo,
+                                      const std::function<void(int)>& completion) override;
 
     tessera::CCEAGLView* view() const { return _view; }
+    os::ui::Window* window() const;
+    RootViewController* viewController() const;
 
 private:
-    void handle(os::LifecycleEvent event);
-
     tessera::CCEAGLView* _view = nullptr;
-    os::Registration _lifecycle;
+    os::Ref<os::ui::Window> _window;
+    os::Ref<RootViewController> _viewController;
+    std::unique_ptr<os::services::WeChatDelegate> _shareWeixin;
 };
 
 }  // namespace vorta

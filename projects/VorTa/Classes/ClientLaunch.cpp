@@ -47,14 +47,17 @@ tessera::Scene* createClientScene() {
     return scene;
 }
 
-tessera::CCEAGLView* openClientView() {
+tessera::CCEAGLView* createClientView() {
     const os::device::Profile device = os::device::current();
     // The view's frame is in points; its drawable in pixels.
-    tessera::CCEAGLView* view = tessera::CCEAGLView::viewWithFrame(
+    return tessera::CCEAGLView::viewWithFrame(
         tessera::Rect(0, 0, static_cast<float>(device.widthInPoints()), static_cast<float>(device.heightInPoints())),
-                                           tessera::kEAGLColorFormatRGBA8, tessera::CCEAGLView::launchDepthFormat());
-    if (!view) return nullptr;
-    view->addToWindow();
+        tessera::kEAGLColorFormatRGBA8, tessera::CCEAGLView::launchDepthFormat());
+}
+
+tessera::CCEAGLView* openClientView() {
+    tessera::CCEAGLView* view = createClientView();
+    if (view) view->addToWindow();
     return view;
 }
 

@@ -28,9 +28,11 @@ enum ClientSceneTag { kClientBackgroundTag = 1, kClientEmblemTag, kClientTitleTa
 // a system-font title above it and a bitmap-font line below it.
 tessera::Scene* createClientScene();
 
-// Opens the platform GL view (RGBA8, the launch depth format) for the screen of the device profile
-// (width and height in pixels over its scale) and puts it in the window. The caller owns it; null
-// when no view could be made.
+// Makes the platform GL view (RGBA8, the launch depth format) for the screen of the device profile
+// (width and height in pixels over its scale), in no window yet. The caller owns it; null when no
+// view could be made.
+tessera::CCEAGLView* createClientView();
+// The same view put in a window of its own.
 tessera::CCEAGLView* openClientView();
 
 // Opens the platform GL view for the screen of the device profile, puts it in the window, gives the

@@ -15,6 +15,9 @@
 #include "os/foundation/Settings.h"
 #include "os/gl/Context.h"
 #include "os/input/WindowInput.h"
+#include "os/ui/Application.h"
+#include "os/ui/Touch.h"
+#include "os/ui/Window.h"
 #include "tessera/base/Create.h"
 #include "tessera/director/Director.h"
 #include "tessera/input/IMERouter.h"
@@ -44,6 +47,60 @@ Rect rectFromUserInfo(const nlohmann::ordered_json& info, const char* key) {
     return it == info.end() ? Rect() : toRect(os::input::rectFromJson(*it));
 }
 }  // namespace
+
+// The GL view's place in the view tree. Touches that land on it go to the platform view's
+// handlers in window points; its frame is the platform view's.
+class EAGLTreeView final : public os::ui::View {
+public:
+    explicit EAGLTreeView(CCEAGLView* owner) : os::ui::View(toUi(owner->frame())), _owner(owner) {
+        setMultipleTouchEnabled(true);
+    }
+
+    os::ui::ViewKind kind() const override { return os::ui::ViewKind::GLView; }
+    void setFrame(const os::ui::Rect& frame) override {
+        os::ui::View::setFrame(frame);
+        if (_owner) _owner->_frame = fromUi(this->frame());
+    }
+    void setFrameFromOwner(const Rect& frame) { os::ui::View::setFrame(toUi(frame)); }
+    void didMoveToWindow() override {
+        if (_owner && window()) _owner->didMoveToWindow();
+    }
+    void willMoveToWindow(os::ui::Window* window) override {
+        if (_owner && !window) _owner->willLeaveWindow();
+    }
+    void touchesBegan(const os::ui::Touches& touches) override {
+        if (_owner) _owner->touchesBegan(points(touches));
+    }
+    void touchesMoved(const os::ui::Touches& touches) override {
+        if (_owner) _owner->touchesMoved(points(touches));
+    }
+    void touchesEnded(const os::ui::Touches& touches) override {
+        if (_owner) _owner->touchesEnded(points(touches));
+    }
+    void touchesCancelled(const os::ui::Touches& touches) override {
+        if (_owner) _owner->touchesCancelled(points(touches));
+    }
+
+    CCEAGLView* _owner;
+
+private:
+    static os::ui::Rect toUi(const Rect& r) { return os::ui::Rect(r.origin.x, r.origin.y, r.size.width, r.size.height); }
+    static Rect fromUi(const os::ui::Rect& r) {
+        return Rect(static_cast<float>(r.origin.x), static_cast<float>(r.origin.y), static_cast<float>(r.size.width),
+                    static_cast<float>(r.size.height));
+    }
+    // In the window's points, as the platform view's handlers take them.
+    static std::vector<os::input::TouchPoint> points(const os::ui::Touches& touches) {
+        std::vector<os::input::TouchPoint> out;
+        out.reserve(touches.size());
+        for (const os::Ref<os::ui::Touch>& t : touches) {
+            os::ui::Point p = t->locationInWindow();
+            out.push_back(os::input::TouchPoint{t->id(), static_cast<float>(p.x), static_cast<float>(p.y), t->tapCount(),
+                                                t->timestamp()});
+        }
+        return out;
+    }
+};
 
 // ---- creation ----
 
@@ -94,6 +151,7 @@ bool CCEAGLView::initWithFrame(const Rect& frame, const char* format, GLenum dep
     if (!setupSurfaceWithSharegroup(sharegroup)) return false;
 
     s_sharedView = this;
+    _uiView = os::make<EAGLTreeView>(this);
     _originalRect = _frame;
     _keyboardShowNotification.reset();
     _contentScaleFactor = mainScreenScale();
@@ -111,6 +169,7 @@ bool CCEAGLView::initWithCoder(const Rect& archivedFrame) {
     _markedText.reset();
     if (!setupSurfaceWithSharegroup(nullptr)) return false;
     s_sharedView = this;
+    _uiView = os::make<EAGLTreeView>(this);
     return true;
 }
 
@@ -124,6 +183,9 @@ Rect CCEAGLView::firstRectForRange(const TextRange&) const {
 CCEAGLView::~CCEAGLView() {
     *_alive = false;
     removeFromSuperview();
+    if (_uiView) _uiView->_owner = nullptr;
+    _uiView.reset();
+    _ownWindow.reset();
     _windowInput.reset();
     if (os::input::Keyboard::shared().isFirstResponder(this)) os::input::Keyboard::shared().resignFirstResponder(this);
     delete _renderer;
@@ -193,38 +255,27 @@ int CCEAGLView::getHeight() const { return static_cast<int>(_frame.size.height *
 
 // ---- the window ----
 
+os::ui::View* CCEAGLView::uiView() const { return _uiView.get(); }
+
+void CCEAGLView::setFrame(const Rect& frame) {
+    _frame = frame;
+    if (_uiView) _uiView->setFrameFromOwner(frame);
+}
+
 void CCEAGLView::addToWindow() {
-    if (_inWindow) return;
-    _inWindow = true;
-    os::input::TouchSource::shared().setReceiver(
-        [this](os::input::TouchPhase phase, const std::vector<os::input::TouchPoint>& touches) {
-            switch (phase) {
-                case os::input::TouchPhase::Began:
-                    touchesBegan(touches);
-                    break;
-                case os::input::TouchPhase::Moved:
-                    touchesMoved(touches);
-                    break;
-                case os::input::TouchPhase::Ended:
-                    touchesEnded(touches);
-                    break;
-                case os::input::TouchPhase::Cancelled:
-                    touchesCancelled(touches);
-                    break;
-            }
-        });
-    didMoveToWindow();
-    setNeedsLayout();
+    if (!_uiView || _uiView->window()) return;
+    _ownWindow = os::ui::Window::make(os::ui::Rect(0, 0, _frame.size.width, _frame.size.height));
+    _ownWindow->addSubview(_uiView);
+    _ownWindow->makeKeyAndVisible();
 }
 
 void CCEAGLView::removeFromSuperview() {
-    if (!_inWindow) return;
-    _inWindow = false;
-    os::input::TouchSource::shared().setReceiver(nullptr);
-    _keyboardObservers.clear();
+    if (_uiView) _uiView->removeFromSuperview();
 }
 
 void CCEAGLView::didMoveToWindow() {
+    _inWindow = true;
+    os::ui::Application::shared().routeTouches();
     _keyboardObservers.clear();
     auto& center = os::NotificationCenter::defaultCenter();
     for (const char* name : {os::input::kKeyboardWillShowNotification, os::input::kKeyboardDidShowNotification,
@@ -232,6 +283,12 @@ void CCEAGLView::didMoveToWindow() {
         _keyboardObservers.add(
             center.observe(name, nullptr, [this](const os::Notification& n) { onUIKeyboardNotification(n); }));
     }
+    setNeedsLayout();
+}
+
+void CCEAGLView::willLeaveWindow() {
+    _inWindow = false;
+    _keyboardObservers.clear();
 }
 
 void CCEAGLView::addSubview(os::input::TextInputClient* textField) {
@@ -461,7 +518,7 @@ void CCEAGLView::doAnimationWhenKeyboardMoveWithDuration(float duration, float d
         default:
             return;
     }
-    _frame = frame;
+    setFrame(frame);
 }
 
 void CCEAGLView::doAnimationWhenAnotherEditBeClicked() {

@@ -14,6 +14,7 @@
 #include "os/foundation/Registration.h"
 #include "os/input/Keyboard.h"
 #include "os/input/TouchSource.h"
+#include "os/values/Object.h"
 #include "tessera/base/Rect.h"
 #include "tessera/base/Size.h"
 #include "tessera/platform/linux/TextRange.h"
@@ -21,10 +22,15 @@
 namespace os::gl {
 class Context;
 }
+namespace os::ui {
+class View;
+class Window;
+}
 
 namespace tessera {
 
 class CCES2Renderer;
+class EAGLTreeView;
 
 // The platform's colour formats of the drawable.
 extern const char* const kEAGLColorFormatRGBA8;   // "EAGLColorFormatRGBA8"
@@ -77,17 +83,24 @@ public:
 
     // ---- geometry (points) ----
     const Rect& frame() const { return _frame; }
-    void setFrame(const Rect& frame) { _frame = frame; }
+    // The view of the view tree moves with it.
+    void setFrame(const Rect& frame);
     const Rect& originalRect() const { return _originalRect; }
     float contentScaleFactor() const { return _contentScaleFactor; }
     void setContentScaleFactor(float scale) { _contentScaleFactor = scale; }
 
     // ---- the window ----
-    // The view enters the window: it takes the window's touches, observes the keyboard and lays out.
+    // The GL view as a view of the view tree (kind GLView): the root controller's view of the game's
+    // window. Touches hit-tested onto it reach the engine's handlers below; entering a window it
+    // observes the keyboard and lays out, leaving one it stops.
+    os::ui::View* uiView() const;
+    // Puts the view in a window of its own (of the view's size, made key and visible) unless it
+    // is in one already.
     void addToWindow();
     void removeFromSuperview();
     bool isInWindow() const { return _inWindow; }
     void didMoveToWindow();
+    void willLeaveWindow();
     // Text fields shown over the GL view (the edit box's).
     void addSubview(os::input::TextInputClient* textField);
     void removeSubview(os::input::TextInputClient* textField);
@@ -157,6 +170,7 @@ public:
 
 private:
     friend struct CreateAccess;
+    friend class EAGLTreeView;
     CCEAGLView() = default;
     bool initWithFrame(const Rect& frame, const char* format, GLenum depth, bool retained,
                        os::gl::Context* sharegroup, bool multisampling, unsigned int samples);
@@ -185,6 +199,8 @@ private:
     std::vector<os::input::TextInputClient*> _subviews;
     os::Subscriptions _keyboardObservers;
     os::Registration _windowInput;  // the window's events, in windowed mode
+    os::Ref<EAGLTreeView> _uiView;
+    os::Ref<os::ui::Window> _ownWindow;  // the window addToWindow made
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);  // for tasks posted to the run loop
 };
 

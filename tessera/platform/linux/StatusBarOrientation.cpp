@@ -1,18 +1,11 @@
 #include "tessera/platform/linux/StatusBarOrientation.h"
 
-#include "os/device/Profile.h"
+#include "os/ui/Application.h"
 
 namespace tessera {
 
-namespace {
-int g_orientation = 0;
-}
+int getStatusBarOrientation() { return os::ui::Application::shared().statusBarOrientation(); }
 
-int getStatusBarOrientation() {
-    if (g_orientation != 0) return g_orientation;
-    return os::device::current().orientation;
-}
-
-void setStatusBarOrientation(int orientation) { g_orientation = orientation; }
+void setStatusBarOrientation(int orientation) { os::ui::Application::shared().setStatusBarOrientation(orientation); }
 
 }  // namespace tessera

@@ -1,7 +1,6 @@
 #pragma once
 // The interface (status-bar) orientation the platform layer turns accelerometer axes and keyboard
-// frames by. It is the application's state; until an application object owns it, it is read from
-// the device profile (default portrait) unless set here.
+// frames by: the application object's, which is the device profile's (default portrait) until set.
 namespace tessera {
 
 enum InterfaceOrientation {

@@ -191,7 +191,8 @@ TEST_F(GLViewTest, AtMostTenTouchesPerCallbackAndEndsAlwaysReachTheReceiver) {
     std::vector<TouchPoint> eleven;
     for (int i = 101; i <= 110; ++i) eleven.push_back(at(i, 0, 0));  // unknown ids
     eleven.push_back(at(1, 1, 1));                                    // the eleventh never reaches the engine
-    TouchSource::shared().inject(TouchPhase::Ended, eleven);
+    // Straight to the platform view: the view tree hands it only touches it tracks.
+    view->touchesEnded(eleven);
     ASSERT_EQ(receiver.calls.size(), 2u);
     EXPECT_EQ(receiver.calls[1].phase, "ended");
     EXPECT_TRUE(receiver.calls[1].ids.empty());  // sent although empty

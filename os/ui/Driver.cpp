@@ -1,0 +1,140 @@
+#include "os/ui/Driver.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+#include "os/foundation/RunLoop.h"
+#include "os/input/TouchSource.h"
+#include "os/ui/Application.h"
+#include "os/ui/TreeState.h"
+#include "os/ui/Window.h"
+
+namespace os::ui {
+
+namespace {
+
+void collect(View* v, std::vector<View*>& out) {
+  if (v->isHidden()) return;
+  out.push_back(v);
+  for (const Ref<View>& sub : v->subviews()) collect(sub.get(), out);
+}
+
+// The visible windows, front (highest level, latest) first.
+std::vector<Window*> frontToBack() {
+  std::vector<Window*> windows = Application::shared().windows();
+  std::reverse(windows.begin(), windows.end());
+  std::stable_sort(windows.begin(), windows.end(),
+                   [](const Window* a, const Window* b) { return a->windowLevel() > b->windowLevel(); });
+  windows.erase(std::remove_if(windows.begin(), windows.end(), [](const Window* w) { return w->isHidden(); }),
+                windows.end());
+  return windows;
+}
+
+}  // namespace
+
+std::vector<View*> Driver::shownViews() {
+  std::vector<View*> out;
+  for (Window* w : frontToBack()) collect(w, out);
+  return out;
+}
+
+View* Driver::findByText(const std::string& text) {
+  for (View* v : shownViews())
+    if (v->shownText() == text) return v;
+  return nullptr;
+}
+
+View* Driver::findByTag(int tag) {
+  for (View* v : shownViews())
+    if (v->tag() == tag) return v;
+  return nullptr;
+}
+
+View* Driver::findByKind(ViewKind kind) {
+  for (View* v : shownViews())
+    if (v->isKind(kind)) return v;
+  return nullptr;
+}
+
+std::vector<View*> Driver::findAllByKind(ViewKind kind) {
+  std::vector<View*> out;
+  for (View* v : shownViews())
+    if (v->isKind(kind)) out.push_back(v);
+  return out;
+}
+
+Point Driver::screenCenter(const View* view) {
+  const Rect& b = view->bounds();
+  Point p = view->convertPointTo(Point{b.midX(), b.midY()}, nullptr);
+  if (Window* w = view->window()) {
+    Rect f = w->frame();
+    p.x += f.origin.x;
+    p.y += f.origin.y;
+  }
+  return p;
+}
+
+bool Driver::tap(const View* view) {
+  if (!view) return false;
+  runLayoutPass();
+  Point p = screenCenter(view);
+  View* hit = Application::shared().hitTest(p.x, p.y);
+  bool onView = hit && hit->isDescendantOf(view);
+  tapAt(p.x, p.y);
+  return onView;
+}
+
+void Driver::tapAt(double x, double y) {
+  input::TouchSource::shared().tap(static_cast<float>(x), static_cast<float>(y));
+}
+
+void Driver::drag(Point from, Point to, int steps) {
+  auto& source = input::TouchSource::shared();
+  int id = source.allocateId();
+  source.touch(id, input::TouchPhase::Began, static_cast<float>(from.x), static_cast<float>(from.y));
+  steps = std::max(steps, 1);
+  for (int i = 1; i <= steps; ++i) {
+    double t = double(i) / steps;
+    source.touch(id, input::TouchPhase::Moved, static_cast<float>(from.x + (to.x - from.x) * t),
+                 static_cast<float>(from.y + (to.y - from.y) * t));
+  }
+  source.touch(id, input::TouchPhase::Ended, static_cast<float>(to.x), static_cast<float>(to.y));
+}
+
+void Driver::advance(double seconds) { RunLoop::main().advance(seconds); }
+
+void Driver::layout() { runLayoutPass(); }
+
+std::vector<std::string> Driver::shownTexts() {
+  std::vector<std::string> out;
+  for (View* v : shownViews()) {
+    std::string t = v->shownText();
+    if (!t.empty()) out.push_back(t);
+  }
+  return out;
+}
+
+nlohmann::ordered_json Driver::dump(const View* view) {
+  nlohmann::ordered_json out = nlohmann::ordered_json::object();
+  view->describe(out);
+  if (view->isKind(ViewKind::Window)) {
+    auto* w = static_cast<const Window*>(view);
+    out["level"] = w->windowLevel();
+    out["key"] = w->isKeyWindow();
+  }
+  if (!view->subviews().empty()) {
+    nlohmann::ordered_json subs = nlohmann::ordered_json::array();
+    for (const Ref<View>& sub : view->subviews()) subs.push_back(dump(sub.get()));
+    out["subviews"] = std::move(subs);
+  }
+  return out;
+}
+
+nlohmann::ordered_json Driver::dump() {
+  nlohmann::ordered_json windows = nlohmann::ordered_json::array();
+  for (Window* w : Application::shared().windows()) windows.push_back(dump(w));
+  return nlohmann::ordered_json{{"windows", windows}};
+}
+
+}  // namespace os::ui

@@ -1,0 +1,49 @@
+#pragma once
+// The test driver of the view tree: finds views by the text they show, their tag or their kind
+// (in the visible windows, front window first, depth first), taps them through hit testing as a
+// finger would, moves the run loop's clock, reads what is shown and dumps the tree as JSON.
+// Main thread only.
+#include <nlohmann/json_fwd.hpp>
+
+#include <string>
+#include <vector>
+
+#include "os/ui/Geometry.h"
+#include "os/ui/ViewKind.h"
+
+namespace os::ui {
+
+class View;
+
+class Driver {
+ public:
+  // Every view shown (not hidden, in a visible window, no hidden ancestor), topmost window first.
+  static std::vector<View*> shownViews();
+  static View* findByText(const std::string& text);
+  static View* findByTag(int tag);
+  static View* findByKind(ViewKind kind);
+  static std::vector<View*> findAllByKind(ViewKind kind);
+
+  // The centre of `view` in screen points.
+  static Point screenCenter(const View* view);
+  // A tap at the view's centre through the touch source: true when the hit test put it on the
+  // view or one of its subviews.
+  static bool tap(const View* view);
+  static void tapAt(double x, double y);
+  // A finger down at `from`, moved to `to` in `steps` moves, lifted there.
+  static void drag(Point from, Point to, int steps = 4);
+
+  // Runs the main run loop's timers and tasks up to `seconds` later on its clock.
+  static void advance(double seconds);
+  // Runs the layout pass now.
+  static void layout();
+
+  // The texts of the shown views, in the order of shownViews().
+  static std::vector<std::string> shownTexts();
+  // {"windows": [{"kind": "window", "level": .., "key": .., "frame": [..], "subviews": [..]}, ..]}
+  // in creation order.
+  static nlohmann::ordered_json dump();
+  static nlohmann::ordered_json dump(const View* view);
+};
+
+}  // namespace os::ui

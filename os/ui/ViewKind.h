@@ -1,0 +1,24 @@
+#pragma once
+// The kinds a view can answer to, asked with View::isKind instead of testing classes: a control,
+// a text view or field, web content, the engine's GL view and so on. A subclass answers for its
+// own kind and its parent's.
+namespace os::ui {
+
+enum class ViewKind {
+  View,
+  Window,
+  Control,
+  Button,
+  Label,
+  ImageView,
+  TextField,
+  TextView,
+  ScrollView,
+  TableView,
+  WebContent,
+  GLView,
+};
+
+const char* kindName(ViewKind kind);
+
+}  // namespace os::ui

@@ -1,0 +1,55 @@
+#pragma once
+// The fixture of the view-tree tests: the manual clock, the application and the touch source as
+// in a new process, a 320 x 480 point screen.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "os/input/TouchSource.h"
+#include "os/ui/Application.h"
+#include "os/ui/View.h"
+#include "os/ui/Window.h"
+#include "tests/support/ScopedSetting.h"
+#include "tests/support/TestSupport.h"
+
+namespace uitest {
+
+class UiTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    os::ui::Application::shared().reset();
+    os::input::TouchSource::shared().reset();
+  }
+  void TearDown() override {
+    os::ui::Application::shared().reset();
+    os::input::TouchSource::shared().reset();
+  }
+  vorta::test::ScopedManualClock clock;
+  vorta::test::ScopedSetting width{"device.width", 640};
+  vorta::test::ScopedSetting height{"device.height", 960};
+  vorta::test::ScopedSetting scale{"device.scale", 2.0};
+};
+
+// A view that writes down the touches it is given: "<name> began 1", ...
+class RecordingView : public os::ui::View {
+ public:
+  RecordingView(const os::ui::Rect& frame, std::string name, std::vector<std::string>* log)
+      : os::ui::View(frame), name_(std::move(name)), log_(log) {}
+  static os::Ref<RecordingView> make(const os::ui::Rect& frame, std::string name, std::vector<std::string>* log) {
+    return os::make<RecordingView>(frame, std::move(name), log);
+  }
+  void touchesBegan(const os::ui::Touches& t) override { note("began", t); }
+  void touchesMoved(const os::ui::Touches& t) override { note("moved", t); }
+  void touchesEnded(const os::ui::Touches& t) override { note("ended", t); }
+  void touchesCancelled(const os::ui::Touches& t) override { note("cancelled", t); }
+
+ private:
+  void note(const char* phase, const os::ui::Touches& t) {
+    log_->push_back(name_ + " " + phase + " " + std::to_string(t.size()));
+  }
+  std::string name_;
+  std::vector<std::string>* log_;
+};
+
+}  // namespace uitest
