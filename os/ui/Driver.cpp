@@ -7,6 +7,7 @@
 #include "os/foundation/RunLoop.h"
 #include "os/input/TouchSource.h"
 #include "os/ui/Application.h"
+#include "os/ui/Compositor.h"
 #include "os/ui/TreeState.h"
 #include "os/ui/Window.h"
 
@@ -129,6 +130,10 @@ nlohmann::ordered_json Driver::dump(const View* view) {
     out["subviews"] = std::move(subs);
   }
   return out;
+}
+
+std::vector<std::uint8_t> Driver::screenshot(int* width, int* height) {
+  return Compositor::shared().screenshot(width, height);
 }
 
 nlohmann::ordered_json Driver::dump() {

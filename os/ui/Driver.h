@@ -5,6 +5,7 @@
 // Main thread only.
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,8 @@ class Driver {
   // in creation order.
   static nlohmann::ordered_json dump();
   static nlohmann::ordered_json dump(const View* view);
+  // The last frame shown, the game's GL frame with the tree over it (RGBA, top row first).
+  static std::vector<std::uint8_t> screenshot(int* width = nullptr, int* height = nullptr);
 };
 
 }  // namespace os::ui

@@ -17,6 +17,7 @@
 
 namespace os::ui {
 
+class Canvas;
 class Layer;
 class ViewController;
 class Window;
@@ -69,6 +70,9 @@ class View : public Responder {
   Layer* layer() const { return layer_.get(); }
   // What the view shows must be drawn again.
   void setNeedsDisplay();
+  // Draws the view's own content (over its background, under its subviews), in its bounds'
+  // coordinates. Nothing by default.
+  virtual void drawRect(Canvas&, const Rect&) {}
 
   // ---- tags ----
   int tag() const { return tag_; }

@@ -16,6 +16,7 @@
 #include "os/gl/Context.h"
 #include "os/input/WindowInput.h"
 #include "os/ui/Application.h"
+#include "os/ui/Compositor.h"
 #include "os/ui/Touch.h"
 #include "os/ui/Window.h"
 #include "tessera/base/Create.h"
@@ -188,6 +189,7 @@ CCEAGLView::~CCEAGLView() {
     _ownWindow.reset();
     _windowInput.reset();
     if (os::input::Keyboard::shared().isFirstResponder(this)) os::input::Keyboard::shared().resignFirstResponder(this);
+    os::ui::Compositor::shared().forget(_context);
     delete _renderer;
     _renderer = nullptr;
     _keyboardShowNotification.reset();
@@ -245,6 +247,8 @@ void CCEAGLView::swapBuffers() {
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _renderer->defaultFrameBuffer());
         glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
+    // The view tree over the game's frame, as the player sees them together.
+    os::ui::Compositor::shared().compositeOver(_context, _renderer->defaultFrameBuffer(), w, h, _contentScaleFactor);
     _context->present(_renderer->defaultFrameBuffer());
     if (_multiSampling) glBindFramebuffer(GL_FRAMEBUFFER, _renderer->msaaFrameBuffer());
 }

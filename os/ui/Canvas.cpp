@@ -1,0 +1,150 @@
+#include "os/ui/Canvas.h"
+
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "os/gfx/TextRenderer.h"
+
+namespace os::ui {
+
+namespace {
+
+std::string familyOf(const Font& font) {
+  if (!font.family.empty()) return font.family;
+  static const std::string system = gfx::systemFontFamily().value_or("DejaVu Sans");
+  return system;
+}
+
+PangoLayout* layoutFor(PangoContext* context, const std::string& text, const Font& font, double maxWidth,
+                       TextAlignment alignment) {
+  PangoLayout* layout = pango_layout_new(context);
+  PangoFontDescription* desc = pango_font_description_new();
+  pango_font_description_set_family(desc, familyOf(font).c_str());
+  pango_font_description_set_absolute_size(desc, font.size * PANGO_SCALE);
+  pango_font_description_set_weight(desc, font.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  pango_layout_set_font_description(layout, desc);
+  pango_font_description_free(desc);
+  pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
+  if (maxWidth >= 0) {
+    pango_layout_set_width(layout, static_cast<int>(maxWidth * PANGO_SCALE));
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+  }
+  pango_layout_set_alignment(layout, alignment == TextAlignment::Center  ? PANGO_ALIGN_CENTER
+                                     : alignment == TextAlignment::Right ? PANGO_ALIGN_RIGHT
+                                                                         : PANGO_ALIGN_LEFT);
+  return layout;
+}
+
+// A measuring context of its own: text measures the same whatever surface it is drawn on.
+PangoContext* measuringContext() {
+  static PangoContext* context = [] {
+    PangoContext* c = pango_font_map_create_context(pango_cairo_font_map_get_default());
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    pango_cairo_context_set_font_options(c, options);
+    cairo_font_options_destroy(options);
+    return c;
+  }();
+  return context;
+}
+
+// The logical height of the first `lines` lines (all when 0), in pango units.
+int heightOfLines(PangoLayout* layout, int lines) {
+  if (lines <= 0 || pango_layout_get_line_count(layout) <= lines) {
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    return logical.height;
+  }
+  PangoLayoutIter* iter = pango_layout_get_iter(layout);
+  int bottom = 0;
+  for (int i = 0; i < lines; ++i) {
+    int y0 = 0, y1 = 0;
+    pango_layout_iter_get_line_yrange(iter, &y0, &y1);
+    bottom = y1;
+    if (!pango_layout_iter_next_line(iter)) break;
+  }
+  pango_layout_iter_free(iter);
+  return bottom;
+}
+
+}  // namespace
+
+Size measureText(const std::string& text, const Font& font, double maxWidth) {
+  PangoLayout* layout = layoutFor(measuringContext(), text, font, maxWidth, TextAlignment::Left);
+  PangoRectangle logical;
+  pango_layout_get_extents(layout, nullptr, &logical);
+  g_object_unref(layout);
+  return Size{std::ceil(double(logical.width) / PANGO_SCALE), std::ceil(double(logical.height) / PANGO_SCALE)};
+}
+
+void Canvas::save() { cairo_save(cr_); }
+void Canvas::restore() { cairo_restore(cr_); }
+void Canvas::translate(double dx, double dy) { cairo_translate(cr_, dx, dy); }
+
+void Canvas::concat(const Transform& t) {
+  cairo_matrix_t m;
+  cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.tx, t.ty);
+  cairo_transform(cr_, &m);
+}
+
+void Canvas::roundedRectPath(const Rect& r, double radius) {
+  cairo_new_path(cr_);
+  radius = std::min({radius, r.size.width / 2, r.size.height / 2});
+  if (radius <= 0) {
+    cairo_rectangle(cr_, r.origin.x, r.origin.y, r.size.width, r.size.height);
+    return;
+  }
+  constexpr double kQuarter = M_PI / 2;
+  cairo_arc(cr_, r.maxX() - radius, r.minY() + radius, radius, -kQuarter, 0);
+  cairo_arc(cr_, r.maxX() - radius, r.maxY() - radius, radius, 0, kQuarter);
+  cairo_arc(cr_, r.minX() + radius, r.maxY() - radius, radius, kQuarter, 2 * kQuarter);
+  cairo_arc(cr_, r.minX() + radius, r.minY() + radius, radius, 2 * kQuarter, 3 * kQuarter);
+  cairo_close_path(cr_);
+}
+
+void Canvas::clipToRect(const Rect& r, double cornerRadius) {
+  roundedRectPath(r, cornerRadius);
+  cairo_clip(cr_);
+}
+
+void Canvas::fillRect(const Rect& r, const Color& c, double cornerRadius) {
+  if (c.a <= 0 || r.isEmpty()) return;
+  roundedRectPath(r, cornerRadius);
+  cairo_set_source_rgba(cr_, c.r, c.g, c.b, c.a);
+  cairo_fill(cr_);
+}
+
+void Canvas::strokeRect(const Rect& r, const Color& c, double width, double cornerRadius) {
+  if (c.a <= 0 || width <= 0 || r.isEmpty()) return;
+  roundedRectPath(r.insetBy(width / 2, width / 2), std::max(0.0, cornerRadius - width / 2));
+  cairo_set_source_rgba(cr_, c.r, c.g, c.b, c.a);
+  cairo_set_line_width(cr_, width);
+  cairo_stroke(cr_);
+}
+
+Size Canvas::drawText(const std::string& text, const Rect& rect, const Font& font, const Color& c,
+                      TextAlignment alignment, int maxLines) {
+  if (text.empty() || rect.isEmpty()) return Size{};
+  // A context that follows this surface's transform, with the measuring context's options, so
+  // what is drawn has the measured size at any scale.
+  PangoContext* context = pango_cairo_create_context(cr_);
+  pango_cairo_context_set_font_options(context, pango_cairo_context_get_font_options(measuringContext()));
+  PangoLayout* layout = layoutFor(context, text, font, rect.size.width, alignment);
+  g_object_unref(context);  // the layout keeps its own reference
+  double height = std::min(double(heightOfLines(layout, maxLines)) / PANGO_SCALE, rect.size.height);
+  PangoRectangle logical;
+  pango_layout_get_extents(layout, nullptr, &logical);
+  cairo_save(cr_);
+  cairo_rectangle(cr_, rect.origin.x, rect.origin.y, rect.size.width, height);
+  cairo_clip(cr_);
+  cairo_set_source_rgba(cr_, c.r, c.g, c.b, c.a);
+  cairo_move_to(cr_, rect.origin.x, rect.origin.y);
+  pango_cairo_show_layout(cr_, layout);
+  cairo_restore(cr_);
+  g_object_unref(layout);
+  return Size{std::min(std::ceil(double(logical.width) / PANGO_SCALE), rect.size.width), height};
+}
+
+}  // namespace os::ui

@@ -1,0 +1,130 @@
+// The tree drawn with cairo: backgrounds, alpha, hiding, rounded clipping, borders, transforms,
+// and text that stays inside its measured box, CJK included.
+#include <gtest/gtest.h>
+
+#include <numbers>
+
+#include "os/ui/Canvas.h"
+#include "os/ui/Compositor.h"
+#include "os/ui/Label.h"
+#include "os/ui/Layer.h"
+#include "os/ui/Window.h"
+#include "tests/os/ui/UiTestSupport.h"
+
+namespace {
+
+using os::Ref;
+using os::ui::Color;
+using os::ui::Rect;
+using os::ui::View;
+
+class Drawing : public uitest::UiTest {
+ protected:
+  void SetUp() override {
+    uitest::UiTest::SetUp();
+    window = os::ui::Window::make();
+    window->makeKeyAndVisible();
+  }
+  // The screen at scale 2: 640 x 960 pixels.
+  void render() { pixels = os::ui::Compositor::renderTree(640, 960, 2); }
+  std::array<int, 4> at(int x, int y) const {
+    const std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * 640 + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+  }
+  // Pixels with any ink in the box [x0, x1) x [y0, y1).
+  int ink(int x0, int y0, int x1, int y1) const {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += at(x, y)[3] != 0;
+    return n;
+  }
+  Ref<os::ui::Window> window;
+  std::vector<std::uint8_t> pixels;
+};
+
+TEST_F(Drawing, ViewsShowTheirBackgroundsAlphaCornersBordersAndTransforms) {
+  Ref<View> plain = View::make(Rect(0, 0, 50, 50));
+  plain->setBackgroundColor(Color::rgba(0, 0, 1));
+  Ref<View> faded = View::make(Rect(60, 0, 50, 50));
+  faded->setBackgroundColor(Color::rgba(1, 1, 1));
+  faded->setAlpha(0.5);
+  Ref<View> hidden = View::make(Rect(120, 0, 50, 50));
+  hidden->setBackgroundColor(Color::rgba(1, 0, 0));
+  hidden->setHidden(true);
+  // Rounded and clipping: its corner and the part of its child beyond it are not drawn.
+  Ref<View> rounded = View::make(Rect(0, 100, 100, 100));
+  rounded->setBackgroundColor(Color::rgba(0, 1, 0));
+  rounded->layer()->setCornerRadius(20);
+  rounded->setClipsToBounds(true);
+  Ref<View> overhang = View::make(Rect(80, 80, 50, 50));
+  overhang->setBackgroundColor(Color::rgba(1, 0, 0));
+  rounded->addSubview(overhang);
+  Ref<View> bordered = View::make(Rect(200, 100, 40, 40));
+  bordered->layer()->setBorderWidth(2);
+  bordered->layer()->setBorderColor(Color::rgba(1, 1, 0));
+  // A quarter turn makes a 40 x 10 bar stand upright about its centre (220, 250).
+  Ref<View> bar = View::make(Rect(200, 245, 40, 10));
+  bar->setBackgroundColor(Color::rgba(1, 0, 1));
+  bar->setTransform(os::ui::Transform::rotation(std::numbers::pi / 2));
+  for (const auto& v : {plain, faded, hidden, rounded, bordered, bar}) window->addSubview(v);
+  render();
+  EXPECT_EQ(at(10, 10), (std::array<int, 4>{0, 0, 255, 255}));
+  for (int c : at(130, 10)) EXPECT_NEAR(c, 128, 1);  // premultiplied half white
+  EXPECT_EQ(ink(240, 0, 340, 100), 0);
+  EXPECT_EQ(at(100, 300), (std::array<int, 4>{0, 255, 0, 255}));
+  EXPECT_EQ(at(1, 201), (std::array<int, 4>{0, 0, 0, 0}));    // outside the rounded corner
+  EXPECT_EQ(at(170, 370), (std::array<int, 4>{255, 0, 0, 255}));  // the child inside
+  EXPECT_EQ(at(190, 399), (std::array<int, 4>{0, 0, 0, 0}));  // no further than the corner...
+  EXPECT_EQ(at(201, 300), (std::array<int, 4>{0, 0, 0, 0}));  // ...nor beyond the edge
+  EXPECT_EQ(at(401, 201), (std::array<int, 4>{255, 255, 0, 255}));  // the border
+  EXPECT_EQ(at(440, 240), (std::array<int, 4>{0, 0, 0, 0}));        // no fill inside it
+  EXPECT_EQ(at(440, 461), (std::array<int, 4>{255, 0, 255, 255}));  // the bar, upright
+  EXPECT_EQ(at(420, 500), (std::array<int, 4>{0, 0, 0, 0}));
+}
+
+TEST_F(Drawing, ALabelsInkStaysInsideItsMeasuredBoxCJKIncluded) {
+  for (const char* text : {"Sorvane", "一二三四五六七八", "登录 Login"}) {
+    SCOPED_TRACE(text);
+    Ref<os::ui::Label> label = os::ui::Label::make(Rect(20, 40, 280, 60), text);
+    label->setFont(os::ui::Font::system(16));
+    label->setTextColor(Color::rgba(1, 1, 1));
+    window->addSubview(label);
+    os::ui::Size measured = os::ui::measureText(text, label->font());
+    EXPECT_GT(measured.width, 30);
+    EXPECT_LT(measured.width, 280);
+    Rect box = label->textRect(label->bounds());
+    EXPECT_EQ(box.size.height, measured.height);
+    render();
+    // The measured box in pixels, in window points from the label's origin.
+    int x0 = static_cast<int>(2 * (20 + box.origin.x)), y0 = static_cast<int>(2 * (40 + box.origin.y));
+    int x1 = x0 + static_cast<int>(2 * measured.width), y1 = y0 + static_cast<int>(2 * measured.height);
+    int inside = ink(x0, y0, x1, y1);
+    EXPECT_GT(inside, 200);
+    EXPECT_EQ(ink(0, 0, 640, 960), inside);
+    label->removeFromSuperview();
+  }
+  // CJK glyphs are as wide as the font is high: eight in 16 points are about 128 points.
+  EXPECT_NEAR(os::ui::measureText("一二三四五六七八", os::ui::Font::system(16)).width, 128, 3);
+}
+
+TEST_F(Drawing, AViewRendersFromItsOwnOriginIntoAnImage) {
+  Ref<View> panel = View::make(Rect(100, 200, 20, 10));
+  panel->setBackgroundColor(Color::rgba(0, 0, 1));
+  Ref<View> dot = View::make(Rect(15, 5, 5, 5));
+  dot->setBackgroundColor(Color::rgba(1, 0, 0));
+  panel->addSubview(dot);
+  window->addSubview(panel);
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> image = os::ui::Compositor::renderView(panel.get(), 1, &w, &h);
+  ASSERT_EQ(w, 20);
+  ASSERT_EQ(h, 10);
+  auto px = [&](int x, int y) {
+    const std::uint8_t* p = &image[(static_cast<std::size_t>(y) * w + x) * 4];
+    return std::array<int, 4>{p[0], p[1], p[2], p[3]};
+  };
+  EXPECT_EQ(px(0, 0), (std::array<int, 4>{0, 0, 255, 255}));
+  EXPECT_EQ(px(17, 7), (std::array<int, 4>{255, 0, 0, 255}));
+  EXPECT_EQ(px(14, 4), (std::array<int, 4>{0, 0, 255, 255}));
+}
+
+}  // namespace
