@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "os/gfx/TextRenderer.h"
+#include "os/ui/Image.h"
+#include "os/ui/StyledText.h"
 
 namespace os::ui {
 
@@ -69,7 +71,59 @@ int heightOfLines(PangoLayout* layout, int lines) {
   return bottom;
 }
 
+PangoFontDescription* describe(const Font& font) {
+  PangoFontDescription* desc = pango_font_description_new();
+  pango_font_description_set_family(desc, familyOf(font).c_str());
+  pango_font_description_set_absolute_size(desc, font.size * PANGO_SCALE);
+  pango_font_description_set_weight(desc, font.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  return desc;
+}
+
+guint16 channel(double v) { return static_cast<guint16>(std::clamp(v, 0.0, 1.0) * 65535 + 0.5); }
+
+PangoLayout* styledLayout(PangoContext* context, const StyledText& text, double maxWidth) {
+  PangoLayout* layout = pango_layout_new(context);
+  PangoFontDescription* desc = describe(text.font());
+  pango_layout_set_font_description(layout, desc);
+  pango_font_description_free(desc);
+  pango_layout_set_text(layout, text.text().c_str(), static_cast<int>(text.text().size()));
+  if (maxWidth >= 0) {
+    pango_layout_set_width(layout, static_cast<int>(maxWidth * PANGO_SCALE));
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+  }
+  pango_layout_set_spacing(layout, static_cast<int>(text.lineSpacing() * PANGO_SCALE));
+  PangoAttrList* attrs = pango_attr_list_new();
+  const Color& c = text.color();
+  PangoAttribute* base = pango_attr_foreground_new(channel(c.r), channel(c.g), channel(c.b));
+  pango_attr_list_insert(attrs, base);
+  if (!text.ligatures()) pango_attr_list_insert(attrs, pango_attr_font_features_new("liga=0, clig=0"));
+  for (const StyledText::Run& run : text.runs()) {
+    auto place = [&](PangoAttribute* a) {
+      a->start_index = static_cast<guint>(run.begin);
+      a->end_index = static_cast<guint>(run.end);
+      pango_attr_list_insert(attrs, a);
+    };
+    if (run.color) place(pango_attr_foreground_new(channel(run.color->r), channel(run.color->g), channel(run.color->b)));
+    if (run.font) {
+      PangoFontDescription* d = describe(*run.font);
+      place(pango_attr_font_desc_new(d));
+      pango_font_description_free(d);
+    }
+  }
+  pango_layout_set_attributes(layout, attrs);
+  pango_attr_list_unref(attrs);
+  return layout;
+}
+
 }  // namespace
+
+Size measureStyledText(const StyledText& text, double maxWidth) {
+  PangoLayout* layout = styledLayout(measuringContext(), text, maxWidth);
+  PangoRectangle logical;
+  pango_layout_get_extents(layout, nullptr, &logical);
+  g_object_unref(layout);
+  return Size{std::ceil(double(logical.width) / PANGO_SCALE), std::ceil(double(logical.height) / PANGO_SCALE)};
+}
 
 Size measureText(const std::string& text, const Font& font, double maxWidth) {
   PangoLayout* layout = layoutFor(measuringContext(), text, font, maxWidth, TextAlignment::Left);
@@ -145,6 +199,75 @@ Size Canvas::drawText(const std::string& text, const Rect& rect, const Font& fon
   cairo_restore(cr_);
   g_object_unref(layout);
   return Size{std::min(std::ceil(double(logical.width) / PANGO_SCALE), rect.size.width), height};
+}
+
+Size Canvas::drawStyledText(const StyledText& text, const Rect& rect) {
+  if (text.text().empty() || rect.isEmpty()) return Size{};
+  PangoContext* context = pango_cairo_create_context(cr_);
+  pango_cairo_context_set_font_options(context, pango_cairo_context_get_font_options(measuringContext()));
+  PangoLayout* layout = styledLayout(context, text, rect.size.width);
+  g_object_unref(context);
+  PangoRectangle logical;
+  pango_layout_get_extents(layout, nullptr, &logical);
+  cairo_save(cr_);
+  cairo_rectangle(cr_, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
+  cairo_clip(cr_);
+  // Colours come from the runs; alpha from the text's colour.
+  cairo_set_source_rgba(cr_, 0, 0, 0, text.color().a);
+  cairo_move_to(cr_, rect.origin.x, rect.origin.y);
+  pango_cairo_show_layout(cr_, layout);
+  cairo_restore(cr_);
+  g_object_unref(layout);
+  return Size{std::min(std::ceil(double(logical.width) / PANGO_SCALE), rect.size.width),
+              std::min(std::ceil(double(logical.height) / PANGO_SCALE), rect.size.height)};
+}
+
+void Canvas::setCopyBlend(bool on) { cairo_set_operator(cr_, on ? CAIRO_OPERATOR_SOURCE : CAIRO_OPERATOR_OVER); }
+
+void Canvas::drawImage(const Image& image, const Rect& rect, double alpha) {
+  if (rect.isEmpty() || image.pixelWidth() <= 0) return;
+  int w = image.pixelWidth(), h = image.pixelHeight();
+  // cairo's native-endian premultiplied ARGB from the image's RGBA bytes.
+  std::vector<std::uint32_t> argb(static_cast<std::size_t>(w) * h);
+  const std::uint8_t* p = image.pixels().data();
+  for (std::size_t i = 0; i < argb.size(); ++i, p += 4)
+    argb[i] = (std::uint32_t(p[3]) << 24) | (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2];
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(argb.data()),
+                                                                 CAIRO_FORMAT_ARGB32, w, h, w * 4);
+  const double s = image.scale();
+  const EdgeInsets& caps = image.capInsets();
+  // Source and destination cuts: left cap, middle, right cap (and the same down).
+  double sx[4] = {0, caps.left * s, w - caps.right * s, double(w)};
+  double sy[4] = {0, caps.top * s, h - caps.bottom * s, double(h)};
+  double dx[4] = {rect.minX(), rect.minX() + caps.left, rect.maxX() - caps.right, rect.maxX()};
+  double dy[4] = {rect.minY(), rect.minY() + caps.top, rect.maxY() - caps.bottom, rect.maxY()};
+  bool sliced = caps.left > 0 || caps.right > 0 || caps.top > 0 || caps.bottom > 0;
+  if (!sliced) {
+    sx[1] = sx[2] = 0, sx[3] = w;
+    dx[1] = dx[2] = rect.minX();
+    sy[1] = sy[2] = 0, sy[3] = h;
+    dy[1] = dy[2] = rect.minY();
+  }
+  for (int row = 0; row < 3; ++row) {
+    for (int col = 0; col < 3; ++col) {
+      double sw = sx[col + 1] - sx[col], sh = sy[row + 1] - sy[row];
+      double dw = dx[col + 1] - dx[col], dh = dy[row + 1] - dy[row];
+      if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) continue;
+      cairo_save(cr_);
+      cairo_rectangle(cr_, dx[col], dy[row], dw, dh);
+      cairo_clip(cr_);
+      cairo_translate(cr_, dx[col], dy[row]);
+      cairo_scale(cr_, dw / sw, dh / sh);
+      // Each piece samples only its own pixels, so a stretched edge takes no colour of the next.
+      cairo_surface_t* piece = cairo_surface_create_for_rectangle(surface, sx[col], sy[row], sw, sh);
+      cairo_set_source_surface(cr_, piece, 0, 0);
+      cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
+      cairo_paint_with_alpha(cr_, alpha);
+      cairo_restore(cr_);
+      cairo_surface_destroy(piece);
+    }
+  }
+  cairo_surface_destroy(surface);
 }
 
 }  // namespace os::ui

@@ -13,6 +13,9 @@ struct _cairo;
 
 namespace os::ui {
 
+class Image;
+class StyledText;
+
 // The size a text takes in a font, wrapped at `maxWidth` (no wrapping when < 0): the logical
 // extents of its lines (whole points up).
 Size measureText(const std::string& text, const Font& font, double maxWidth = -1);
@@ -35,6 +38,12 @@ class Canvas {
   // within it, from its top; nothing is drawn outside it. The size of what was drawn is returned.
   Size drawText(const std::string& text, const Rect& rect, const Font& font, const Color& c,
                 TextAlignment alignment = TextAlignment::Left, int maxLines = 0);
+  // Styled runs from the rectangle's top left, wrapped at its width, cut at its height.
+  Size drawStyledText(const StyledText& text, const Rect& rect);
+  // The image scaled into `rect`; one with cap insets keeps its corners and stretches the rest.
+  void drawImage(const Image& image, const Rect& rect, double alpha = 1);
+  // Later drawing replaces what is under it instead of blending (an image context's copy mode).
+  void setCopyBlend(bool on);
 
  private:
   void roundedRectPath(const Rect& r, double radius);

@@ -9,6 +9,7 @@
 
 #include "os/foundation/Log.h"
 #include "os/gl/Context.h"
+#include "os/ui/AnimationState.h"
 #include "os/ui/Application.h"
 #include "os/ui/Canvas.h"
 #include "os/ui/Layer.h"
@@ -22,14 +23,13 @@ namespace {
 
 // ---- drawing the tree with cairo ----
 
-void drawLayerShadow(Canvas& canvas, const View& view) {
+void drawLayerShadow(Canvas& canvas, const View& view, const Rect& b) {
   const Layer& layer = *view.layer();
   if (layer.shadowOpacity() <= 0) return;
   Color c = layer.shadowColor();
   c.a *= layer.shadowOpacity();
   // A shadow of the view's filled shape, offset (no blur: a flat shade of the radius' extent).
-  canvas.fillRect(view.bounds().offsetBy(layer.shadowOffset().width, layer.shadowOffset().height), c,
-                  layer.cornerRadius());
+  canvas.fillRect(b.offsetBy(layer.shadowOffset().width, layer.shadowOffset().height), c, layer.cornerRadius());
 }
 
 void drawSublayers(Canvas& canvas, const Layer& layer) {
@@ -43,23 +43,26 @@ void drawSublayers(Canvas& canvas, const Layer& layer) {
   }
 }
 
+// Draws `view` in its superview's coordinates, with the values shown now (animations included).
 void drawView(Canvas& canvas, const View& view) {
-  if (view.isHidden() || view.alpha() <= 0) return;
+  double alpha = view.presentationAlpha();
+  if (view.isHidden() || alpha <= 0) return;
   cairo_t* cr = canvas.cairo();
   canvas.save();
   // Into the view's own coordinates: centre, transform, then the bounds' middle and origin.
-  const Rect& b = view.bounds();
-  canvas.translate(view.center().x, view.center().y);
-  canvas.concat(view.transform());
+  const Rect b = view.presentationBounds();
+  const Point center = view.presentationCenter();
+  canvas.translate(center.x, center.y);
+  canvas.concat(view.presentationTransform());
   canvas.translate(-b.size.width / 2 - b.origin.x, -b.size.height / 2 - b.origin.y);
-  bool group = view.alpha() < 1;
+  bool group = alpha < 1;
   if (group) cairo_push_group(cr);
 
   const Layer& layer = *view.layer();
   bool glView = view.isKind(ViewKind::GLView);
   if (!glView) {
-    drawLayerShadow(canvas, view);
-    if (view.backgroundColor()) canvas.fillRect(b, *view.backgroundColor(), layer.cornerRadius());
+    drawLayerShadow(canvas, view, b);
+    if (auto background = view.presentationBackgroundColor()) canvas.fillRect(b, *background, layer.cornerRadius());
   }
   canvas.save();
   if (view.clipsToBounds() || layer.masksToBounds()) canvas.clipToRect(b, layer.cornerRadius());
@@ -75,7 +78,7 @@ void drawView(Canvas& canvas, const View& view) {
 
   if (group) {
     cairo_pop_group_to_source(cr);
-    cairo_paint_with_alpha(cr, view.alpha());
+    cairo_paint_with_alpha(cr, alpha);
   }
   canvas.restore();
 }
@@ -324,7 +327,9 @@ void Compositor::compositeOver(gl::Context* context, unsigned framebuffer, int w
   lastH_ = height;
   runLayoutPass();
   bool sizeChanged = width != textureW_ || height != textureH_ || scale != drawnScale_;
-  bool changed = sizeChanged || treeGeneration() != drawnGeneration_ || context != context_;
+  // Running animations change what is drawn every frame.
+  bool moving = animation::running() || Layer::anyMoving();
+  bool changed = sizeChanged || moving || treeGeneration() != drawnGeneration_ || context != context_;
   if (changed) {
     redraw(width, height, scale);
     drawnGeneration_ = treeGeneration();
@@ -429,11 +434,11 @@ std::vector<std::uint8_t> Compositor::renderView(const View* view, double scale,
   cairo_scale(cr, scale, scale);
   Canvas canvas(cr);
   // From the view's own origin: undo where drawView would put it in its superview.
-  const Transform& t = view->transform();
-  Transform inverse = t.inverted();
-  canvas.translate(b.size.width / 2, b.size.height / 2);
+  Transform inverse = view->presentationTransform().inverted();
+  Rect shown = view->presentationBounds();
+  canvas.translate(shown.size.width / 2, shown.size.height / 2);
   canvas.concat(inverse);
-  canvas.translate(-view->center().x, -view->center().y);
+  canvas.translate(-view->presentationCenter().x, -view->presentationCenter().y);
   drawView(canvas, *view);
   cairo_destroy(cr);
   cairo_surface_flush(surface);

@@ -2,6 +2,7 @@
 // The drawn side of a view: rounded corners, clipping to them, a border, a shadow and sublayers
 // drawn behind the view's subviews. Every change marks the tree as changed, so the next frame
 // draws it again. Main thread only.
+#include <string>
 #include <vector>
 
 #include "os/ui/Color.h"
@@ -46,6 +47,28 @@ class Layer : public Object {
   void removeFromSuperlayer();
   Layer* superlayer() const { return superlayer_; }
 
+  // ---- time and animations ----
+  // The layer's own time for a time of the clock: (t - beginTime) x speed + timeOffset. Speed 0
+  // stops it where the offset holds (a paused layer).
+  double convertTime(double mediaTime) const { return (mediaTime - beginTime_) * speed_ + timeOffset_; }
+  double speed() const { return speed_; }
+  void setSpeed(double speed);
+  double timeOffset() const { return timeOffset_; }
+  void setTimeOffset(double offset);
+  double beginTime() const { return beginTime_; }
+  void setBeginTime(double t);
+  // A rotation about the layer's centre by `angle` radians every `duration` seconds of layer
+  // time, for `repeatCount` turns (infinite when < 0), under `key` (replacing one of that key).
+  void addRotationAnimation(const std::string& key, double duration, double angle = 6.283185307179586,
+                            double repeatCount = -1);
+  void removeAnimation(const std::string& key);
+  void removeAllAnimations();
+  bool hasAnimation(const std::string& key) const;
+  // The angle its rotations give now (0 without one).
+  double presentationRotation() const;
+  // Whether some layer's animation moves now (it is not paused).
+  static bool anyMoving();
+
   // The view this is the layer of, or null.
   View* delegateView() const { return view_; }
 
@@ -68,6 +91,12 @@ class Layer : public Object {
   Rect frame_;
   Color backgroundColor_ = Color::clear();
   std::vector<Ref<Layer>> sublayers_;
+  double speed_ = 1, timeOffset_ = 0, beginTime_ = 0;
+  struct Rotation {
+    std::string key;
+    double start, duration, angle, repeat;
+  };
+  std::vector<Rotation> rotations_;
 };
 
 }  // namespace os::ui

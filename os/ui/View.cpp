@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "os/ui/AnimationState.h"
 #include "os/ui/GestureRecognizer.h"
 #include "os/ui/Layer.h"
 #include "os/ui/TreeState.h"
@@ -23,6 +24,7 @@ View::~View() {
   for (const Ref<View>& sub : subviews_) sub->superview_ = nullptr;
   for (const Ref<GestureRecognizer>& g : recognizers_) g->view_ = nullptr;
   layer_->view_ = nullptr;
+  animation::forget(this);
   markTreeChanged();
 }
 
@@ -48,6 +50,8 @@ void View::setFrame(const Rect& frame) {
                   (a * frame.size.height - b * frame.size.width) / det};
     }
   }
+  animation::willChange(this, AnimatedProperty::Center);
+  animation::willChange(this, AnimatedProperty::Bounds);
   center_ = Point{frame.midX() - transform_.tx, frame.midY() - transform_.ty};
   Size old = bounds_.size;
   bounds_.size = size;
@@ -56,6 +60,7 @@ void View::setFrame(const Rect& frame) {
 }
 
 void View::setBounds(const Rect& bounds) {
+  animation::willChange(this, AnimatedProperty::Bounds);
   Size old = bounds_.size;
   bounds_ = bounds;
   markTreeChanged();
@@ -63,11 +68,13 @@ void View::setBounds(const Rect& bounds) {
 }
 
 void View::setCenter(Point center) {
+  animation::willChange(this, AnimatedProperty::Center);
   center_ = center;
   markTreeChanged();
 }
 
 void View::setTransform(const Transform& transform) {
+  animation::willChange(this, AnimatedProperty::Transform);
   transform_ = transform;
   markTreeChanged();
 }
@@ -147,6 +154,33 @@ Point fromRoot(const View* v, Point p) {
 
 }  // namespace
 
+Point View::presentationCenter() const {
+  auto p = animation::presented(this, AnimatedProperty::Center);
+  return p ? p->center : center_;
+}
+
+Rect View::presentationBounds() const {
+  auto p = animation::presented(this, AnimatedProperty::Bounds);
+  return p ? p->bounds : bounds_;
+}
+
+Transform View::presentationTransform() const {
+  auto p = animation::presented(this, AnimatedProperty::Transform);
+  Transform t = p ? p->transform : transform_;
+  double angle = layer_->presentationRotation();
+  return angle != 0 ? t.rotated(angle) : t;
+}
+
+double View::presentationAlpha() const {
+  auto p = animation::presented(this, AnimatedProperty::Alpha);
+  return p ? p->alpha : alpha_;
+}
+
+std::optional<Color> View::presentationBackgroundColor() const {
+  auto p = animation::presented(this, AnimatedProperty::Background);
+  return p ? p->background : background_;
+}
+
 Point View::convertPointTo(Point p, const View* to) const {
   Point root = toRoot(this, p);
   return to ? fromRoot(to, root) : root;
@@ -170,6 +204,7 @@ Rect View::convertRectFrom(const Rect& r, const View* from) const {
 // ---- appearance ----
 
 void View::setAlpha(double alpha) {
+  animation::willChange(this, AnimatedProperty::Alpha);
   alpha_ = std::clamp(alpha, 0.0, 1.0);
   markTreeChanged();
 }
@@ -181,6 +216,7 @@ void View::setHidden(bool hidden) {
 }
 
 void View::setBackgroundColor(std::optional<Color> color) {
+  animation::willChange(this, AnimatedProperty::Background);
   background_ = color;
   markTreeChanged();
 }

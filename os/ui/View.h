@@ -51,6 +51,14 @@ class View : public Responder {
   const Transform& transform() const { return transform_; }
   void setTransform(const Transform& transform);
 
+  // What is drawn now: the model values above, or where a running animation has them.
+  Point presentationCenter() const;
+  Rect presentationBounds() const;
+  // With the layer's running rotation.
+  Transform presentationTransform() const;
+  double presentationAlpha() const;
+  std::optional<Color> presentationBackgroundColor() const;
+
   Point convertPointTo(Point p, const View* to) const;    // to the window's when null
   Point convertPointFrom(Point p, const View* from) const;
   Rect convertRectTo(const Rect& r, const View* to) const;
