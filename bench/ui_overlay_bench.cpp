@@ -1,0 +1,89 @@
+// The view tree over the game: 60 frames of the client's scene with an unchanged panel over it
+// (a bordered, rounded panel with a label and a button-sized view) against the same 60 frames
+// with the panel hidden (nothing of the tree shown), on the headless platform view. The runs of
+// the two sides alternate; printed are the medians per frame and the ratio (with panel /
+// without). An unchanged tree is not drawn again: its cost is blending the panel's box.
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "os/foundation/Clock.h"
+#include "os/foundation/RunLoop.h"
+#include <nlohmann/json.hpp>
+
+#include "os/foundation/Settings.h"
+#include "os/ui/Compositor.h"
+#include "os/ui/Label.h"
+#include "os/ui/Layer.h"
+#include "os/ui/View.h"
+#include "projects/VorTa/Classes/ClientLaunch.h"
+#include "tessera/director/Director.h"
+#include "tessera/platform/linux/CCEAGLView.h"
+
+namespace {
+
+constexpr int kFrames = 60;
+constexpr int kRounds = 15;
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main() {
+  os::RunLoop::main().bindToCurrentThread();
+  os::ManualClock clock;
+  os::setClock(&clock);
+  os::Settings::instance().set("gl.mode", "headless");
+  tessera::CCEAGLView* view = vorta::launchEngine();
+  if (!view) {
+    std::fprintf(stderr, "no headless GL\n");
+    return 1;
+  }
+  os::RunLoop::main().advance(1.0 / 60);
+
+  os::Ref<os::ui::View> panel = os::ui::View::make(os::ui::Rect(30, 120, 260, 180));
+  panel->setBackgroundColor(os::ui::Color::rgba(1, 1, 1, 0.9));
+  panel->layer()->setCornerRadius(8);
+  panel->layer()->setBorderWidth(1);
+  panel->layer()->setBorderColor(os::ui::Color::rgba(0.5, 0.5, 0.5));
+  os::Ref<os::ui::Label> title = os::ui::Label::make(os::ui::Rect(20, 20, 220, 30), "登录 Sign in");
+  panel->addSubview(title);
+  os::Ref<os::ui::View> button = os::ui::View::make(os::ui::Rect(20, 120, 220, 40));
+  button->setBackgroundColor(os::ui::Color::rgba(0.2, 0.5, 0.9));
+  panel->addSubview(button);
+  view->uiView()->addSubview(panel);
+
+  auto run = [&](bool shown) {
+    panel->setHidden(!shown);
+    os::RunLoop::main().advance(1.0 / 60);  // the change is drawn here, outside the timing
+    glFinish();
+    auto start = std::chrono::steady_clock::now();
+    for (int f = 0; f < kFrames; ++f) os::RunLoop::main().advance(1.0 / 60);
+    glFinish();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / kFrames;
+  };
+  run(true);
+  run(false);
+  std::vector<double> with, without;
+  long redrawsBefore = os::ui::Compositor::shared().redraws();
+  for (int r = 0; r < kRounds; ++r) {
+    with.push_back(run(true));
+    without.push_back(run(false));
+  }
+  long redraws = os::ui::Compositor::shared().redraws() - redrawsBefore;
+  double a = median(with), b = median(without);
+  std::printf("game scene, %d frames: with an unchanged panel %.3f ms/frame, without the tree %.3f ms/frame, "
+              "ratio %.3f (tree drawn %ld times in %d runs)\n",
+              kFrames, a, b, a / b, redraws, 2 * kRounds);
+  tessera::Director::getInstance()->end();
+  os::RunLoop::main().advance(1.0 / 60);
+  delete view;
+  os::setClock(nullptr);
+  return 0;
+}
