@@ -18,6 +18,8 @@ PACKAGES=(
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev libcpp-httplib-dev
   python3 python3-cryptography python3-fonttools
+  # windowed runs under a virtual display, with injected clicks
+  xvfb xdotool
 )
 
 # One query for every package (a query per package costs seconds on a second run).

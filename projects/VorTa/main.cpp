@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "projects/VorTa/Classes/AppController.h"
 #include "projects/VorTa/Classes/AppDelegate.h"
 #include "projects/VorTa/Classes/ClientLaunch.h"
+#include "projects/VorTa/Classes/SamplePanel.h"
 #include "tessera/director/Director.h"
 #include "tessera/platform/linux/CCEAGLView.h"
 
@@ -224,7 +226,14 @@ int main(int argc, char** argv) {
   bool windowed = view->context()->mode() == os::gl::Mode::Windowed;
   // Headless runs stop by themselves; a window runs until it is closed.
   if (!windowed && opt.frames < 0) opt.frames = 60;
-  auto closed = [&] { return view->context()->closeRequested(); };
+  // The test-only sample panel ends the run a few frames after both of its touches came.
+  std::unique_ptr<vorta::SamplePanel> sample;
+  if (settings.getBool(vorta::kSamplePanelSetting, false)) sample = std::make_unique<vorta::SamplePanel>(view);
+  long framesAfterSample = 0;
+  auto closed = [&] {
+    if (sample && sample->done() && framesAfterSample++ >= 3) return true;
+    return view->context()->closeRequested();
+  };
   if (opt.frames >= 0) {
     for (long i = 0; i < opt.frames && !closed(); ++i) loop.runFrames(1);
   } else {
