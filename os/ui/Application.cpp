@@ -7,6 +7,8 @@
 #include "os/foundation/Log.h"
 #include "os/foundation/Notification.h"
 #include "os/foundation/NotificationCenter.h"
+#include "os/services/LocalNotifications.h"
+#include "os/services/UrlOpener.h"
 #include "os/ui/GestureRecognizer.h"
 #include "os/ui/Touch.h"
 #include "os/ui/ViewController.h"
@@ -130,11 +132,17 @@ void Application::setStatusBarOrientation(int orientation, bool) {
               nlohmann::ordered_json{{kStatusBarOrientationUserInfoKey, old}});
 }
 
-bool Application::openURL(const std::string& url) {
-  if (url.empty()) return false;
-  opened_.push_back(url);
-  return true;
+long Application::applicationIconBadgeNumber() const {
+  return services::LocalNotifications::shared().applicationBadgeNumber();
 }
+
+void Application::setApplicationIconBadgeNumber(long n) {
+  services::LocalNotifications::shared().setApplicationBadgeNumber(static_cast<int>(n));
+}
+
+bool Application::openURL(const std::string& url) { return services::UrlOpener::shared().openUrl(url); }
+
+std::vector<std::string> Application::openedURLs() const { return services::UrlOpener::shared().opened(); }
 
 // ---- windows ----
 
@@ -289,9 +297,7 @@ void Application::reset() {
   key_ = nullptr;
   idleTimerDisabled_ = false;
   statusBarHidden_ = false;
-  badge_ = 0;
   orientation_ = 0;
-  opened_.clear();
   touches_.clear();
   lifecycle_.reset();
 }

@@ -103,19 +103,19 @@ class Application final : public Responder {
   void setIdleTimerDisabled(bool on) { idleTimerDisabled_ = on; }
   bool isStatusBarHidden() const { return statusBarHidden_; }
   void setStatusBarHidden(bool hidden) { statusBarHidden_ = hidden; }
-  long applicationIconBadgeNumber() const { return badge_; }
-  void setApplicationIconBadgeNumber(long n) { badge_ = n; }
+  // The badge is the local-notification service's (one number for both).
+  long applicationIconBadgeNumber() const;
+  void setApplicationIconBadgeNumber(long n);
   // The device profile's orientation until set.
   int statusBarOrientation() const;
   // Posts the will-change notification (the new orientation under
   // "UIApplicationStatusBarOrientationUserInfoKey"), changes, then posts the did-change one (the
   // old orientation under the key). 0 returns to the device profile's, without a notification.
   void setStatusBarOrientation(int orientation, bool animated = false);
-  // Links the application opens itself: recorded, never launched.
+  // Links the application opens itself, through the link-opening service: recorded, never
+  // launched. False for a link without a scheme.
   bool openURL(const std::string& url);
-  const std::vector<std::string>& openedURLs() const { return opened_; }
-  // The stand-in system is of the modern line (root view controllers, modern presentation).
-  static constexpr double kSystemVersion = 7.0;
+  std::vector<std::string> openedURLs() const;
 
   // ---- windows ----
   // In creation order.
@@ -152,9 +152,7 @@ class Application final : public Responder {
   Window* key_ = nullptr;
   bool idleTimerDisabled_ = false;
   bool statusBarHidden_ = false;
-  long badge_ = 0;
   int orientation_ = 0;
-  std::vector<std::string> opened_;
   std::map<int, Ref<Touch>> touches_;
   Registration lifecycle_;
 };

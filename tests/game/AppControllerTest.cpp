@@ -69,6 +69,23 @@ TEST_F(AppHandOffs, TheGLViewIsTheRootControllersViewInTheOneKeyWindow) {
     for (int o = 1; o <= 4; ++o) EXPECT_EQ(root->shouldAutorotateToInterfaceOrientation(o), o <= 2) << o;
 }
 
+// Before system 6.0 windows had no root controller: the controller's view goes in as a subview.
+class OlderSystemLaunch : public AppHandOffs {
+protected:
+    void SetUp() override {}
+    void launchOnOlderSystem() { AppHandOffs::SetUp(); }
+    vorta::test::ScopedSetting older{"device.systemVersion", "5.1.1"};
+};
+
+TEST_F(OlderSystemLaunch, TheControllersViewIsTheWindowsSubview) {
+    launchOnOlderSystem();
+    os::ui::Window* window = controller.window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->rootViewController(), nullptr);
+    EXPECT_EQ(controller.view()->uiView()->superview(), window);
+    EXPECT_EQ(app.gameViewController(), controller.viewController());
+}
+
 TEST_F(AppHandOffs, WeChatThenPushAreRegisteredAfterTheEngineStarted) {
     EXPECT_EQ(WeChatClient::shared().record().texts(), (std::vector<std::string>{"registerApp(set, Sorvane)"}));
     EXPECT_EQ(PushClient::shared().record().texts(),

@@ -1,5 +1,6 @@
 #include "projects/VorTa/Classes/AppController.h"
 
+#include "os/device/Profile.h"
 #include "os/foundation/Log.h"
 #include "os/foundation/Settings.h"
 #include "os/services/PushClient.h"
@@ -43,7 +44,8 @@ bool AppController::didFinishLaunching(os::ui::Application& app, const os::Ref<o
     _viewController = RootViewController::make();
     _viewController->setWantsFullScreenLayout(true);
     _viewController->setView(os::Ref<os::ui::View>(_view->uiView()));
-    if (os::ui::Application::kSystemVersion < 6.0)
+    // Before system 6.0 a window had no root controller: the controller's view went in as a subview.
+    if (os::device::current().systemVersionNumber() < 6.0)
         _window->addSubview(os::Ref<os::ui::View>(_viewController->view()));
     else
         _window->setRootViewController(_viewController);

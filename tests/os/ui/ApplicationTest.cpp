@@ -95,9 +95,13 @@ TEST_F(ApplicationTest, LinksTokensAndRemoteNotificationsReachTheDelegate) {
   // The form with a completion falls back to the plain one and answers 1 (no new data).
   EXPECT_EQ(app.deliverRemoteNotification(os::Dictionary::make(), true), 1);
   EXPECT_EQ(delegate.log, (Log{"launch 0", "url wx1://oauth?code=1", "token 32", "remote", "remote"}));
-  // What the application opens itself is recorded.
+  // What the application opens itself is recorded, and only links; the badge is the one the
+  // local notifications keep.
   EXPECT_TRUE(app.openURL("https://example.invalid/star"));
+  EXPECT_FALSE(app.openURL("no link"));
   EXPECT_EQ(app.openedURLs(), (Log{"https://example.invalid/star"}));
+  app.setApplicationIconBadgeNumber(3);
+  EXPECT_EQ(os::services::LocalNotifications::shared().applicationBadgeNumber(), 3);
 }
 
 TEST_F(ApplicationTest, TheStatusBarOrientationSetterPostsWillChangeWithTheNewOrientation) {

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "os/input/TouchSource.h"
+#include "os/services/LocalNotifications.h"
+#include "os/services/UrlOpener.h"
 #include "os/ui/Application.h"
 #include "os/ui/View.h"
 #include "os/ui/Window.h"
@@ -20,6 +22,8 @@ class UiTest : public ::testing::Test {
   void SetUp() override {
     os::ui::Application::shared().reset();
     os::input::TouchSource::shared().reset();
+    os::services::UrlOpener::shared().reset();
+    os::services::LocalNotifications::shared().reset();
   }
   void TearDown() override {
     os::ui::Application::shared().reset();
