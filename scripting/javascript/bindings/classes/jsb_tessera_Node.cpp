@@ -2,7 +2,9 @@
 #include "scripting/javascript/bindings/jsb_frame.h"
 #include "tessera/actions/Action.h"
 #include "tessera/actions/ActionManager.h"
+#include "tessera/components/Component.h"
 #include "tessera/config/Camera.h"
+#include "tessera/effects/GridBase.h"
 #include "tessera/input/Touch.h"
 #include "tessera/scene/Node.h"
 #include "tessera/scheduler/Scheduler.h"
@@ -18,6 +20,7 @@ using jsb::pick;
 const JSFunctionSpec kMethods[] = {
     JSB_FN("addChild", jsb::Overloaded, JSB_PREFIX "addChild", pick<void(Node*)>(&Self::addChild),
            pick<void(Node*, int)>(&Self::addChild), pick<void(Node*, int, int)>(&Self::addChild)),
+    JSB_METHOD(removeComponent),
     JSB_FN("getShaderProgram", jsb::Overloaded, JSB_PREFIX "getShaderProgram",
            pick<tessera::GLProgram*()>(&Self::getShaderProgram)),
     JSB_FN("getChildren", jsb::Overloaded, JSB_PREFIX "getChildren",
@@ -29,6 +32,7 @@ const JSFunctionSpec kMethods[] = {
     JSB_METHOD(setZOrder),
     JSB_METHOD(setScaleY),
     JSB_METHOD(setScaleX),
+    JSB_METHOD(removeAllComponents),
     JSB_METHOD(getTag),
     JSB_METHOD(getNodeToWorldTransform),
     JSB_FN("removeChild", jsb::Method, JSB_PREFIX "removeChild", &Self::removeChild, true),
@@ -55,6 +59,9 @@ const JSFunctionSpec kMethods[] = {
     JSB_METHOD(getChildrenCount),
     JSB_METHOD(setAnchorPoint),
     JSB_METHOD(convertToNodeSpaceAR),
+    // No script class of Component is registered: an object argument is refused ("Invalid
+    // Native Object"), and a found component is null unless it was paired with an object.
+    JSB_METHOD(addComponent),
     JSB_METHOD(visit),
     JSB_METHOD(setShaderProgram),
     JSB_METHOD(getRotation),
@@ -98,7 +105,9 @@ const JSFunctionSpec kMethods[] = {
     JSB_METHOD(getScaleY),
     JSB_METHOD(getScaleX),
     JSB_METHOD(cleanup),
+    JSB_METHOD(getComponent),
     JSB_METHOD(getContentSize),
+    JSB_METHOD(setGrid),
     JSB_METHOD(getBoundingBox),
     JSB_METHOD(draw),
     JSB_METHOD(transformAncestors),

@@ -185,3 +185,33 @@ test("an ES class extending cc.Node constructs through new.target", function () 
     assert.equal(parent.getChildByTag(21), s);
     assert(parent.getChildByTag(21) instanceof Sub);
 });
+
+test("component and grid methods: their places, lengths, arguments and a node without components", function () {
+    var keys = Object.keys(cc.Node.prototype);
+    [["addChild", "removeComponent"], ["setScaleX", "removeAllComponents"],
+     ["convertToNodeSpaceAR", "addComponent"], ["cleanup", "getComponent"],
+     ["getContentSize", "setGrid"]].forEach(function (pair) {
+        assert.equal(keys.indexOf(pair[1]), keys.indexOf(pair[0]) + 1, pair[1]);
+    });
+    var p = cc.Node.prototype;
+    [["addComponent", 1], ["removeComponent", 1], ["removeAllComponents", 0], ["getComponent", 1],
+     ["setGrid", 1]].forEach(function (c) { assert.equal(p[c[0]].length, c[1], c[0]); });
+
+    var node = new cc.Node();
+    assert.equal(node.getComponent("any"), null);
+    assert.equal(node.removeComponent("any"), false);
+    assert.equal(node.removeAllComponents(), undefined);
+    // No script object is a Component yet, and a Node is no grid.
+    [["addComponent", [{}], "Invalid Native Object"],
+     ["addComponent", [new cc.Node()], "Invalid Native Object"],
+     ["addComponent", [null], "Error processing arguments"],
+     ["addComponent", [], "wrong number of arguments: 0, was expecting 1"],
+     ["setGrid", [new cc.Node()], "Invalid Native Object"],
+     ["setGrid", [null], "Error processing arguments"],
+     ["setGrid", [1, 2], "wrong number of arguments: 2, was expecting 1"],
+     ["getComponent", [], "wrong number of arguments: 0, was expecting 1"],
+     ["removeComponent", ["a", "b"], "wrong number of arguments: 2, was expecting 1"],
+     ["removeAllComponents", [1], "wrong number of arguments: 1, was expecting 0"]].forEach(function (c) {
+        assert.throws(function () { node[c[0]].apply(node, c[1]); }, c[2], c[0] + "(" + c[1].length + ")");
+    });
+});
