@@ -61,6 +61,9 @@ public:
     // are rebuilt and the GL defaults (projection and viewport) applied again.
     void onDesignResolutionChanged(const Size& designSize);
 
+    // The frame interval, statistics display, projection and PNG pixel format from the
+    // configuration (init reads them; scripts may read them again).
+    void setDefaultValues();
     void setGLDefaultValues();
     void setAlphaBlending(bool on);
     void setDepthTest(bool on);
@@ -138,7 +141,6 @@ public:
 
 protected:
     Director() = default;
-    void setDefaultValues();
     void calculateDeltaTime();
     // Makes the next scene the running one, with the hand-over rules of transitions.
     void setNextScene();

@@ -16,11 +16,13 @@
 
 #include "scripting/javascript/bindings/js_proxy.h"
 #include "scripting/javascript/bindings/js_type_class.h"
+#include "scripting/javascript/bindings/jsb_precondition.h"
 #include "tessera/base/AffineTransform.h"
 #include "tessera/base/Color.h"
 #include "tessera/base/Point.h"
 #include "tessera/base/Rect.h"
 #include "tessera/base/Size.h"
+#include "tessera/platform/FontDefinition.h"
 
 namespace tessera {
 struct Acceleration;
@@ -222,6 +224,66 @@ template <class T>
 struct Conv<const T*, std::enable_if_t<std::is_base_of_v<tessera::Object, T>>> {
     static bool to(JSContext* cx, const T* native, JS::MutableHandleValue out) {
         return Conv<T*>::to(cx, const_cast<T*>(native), out);
+    }
+};
+
+// Font definitions travel as plain objects: "fontName", "fontSize", "fontAlignmentH",
+// "fontAlignmentV", "fontFillColor", "fontDimensions", "shadowEnabled", "shadowOffset",
+// "shadowBlur", "shadowOpacity", "strokeEnabled", "strokeColor", "strokeSize". From scripts: over
+// the caller's definition, absent properties take the defaults ("Arial", size 32, alignments 0,
+// white fill; shadow (5, 5), blur 1, opacity 1 and stroke (0, 0, 255), size 1 once switched on);
+// null or undefined fails with "Not a valid JS object"; a colour or size that is no object fails
+// without a message of its own. To scripts: every field, an empty font name as null.
+template <>
+struct Conv<tessera::FontDefinition> {
+    static bool from(JSContext* cx, JS::HandleValue value, tessera::FontDefinition* out);
+    static bool to(JSContext* cx, const tessera::FontDefinition& value, JS::MutableHandleValue out);
+};
+
+// An object argument of a native type that has no script class (images, texture atlases, the
+// director's delegate, GL view and accelerometer): no script value holds one, so every object is
+// refused like an object of another class and any other value fails to convert. The arm taking it
+// is never called.
+template <class T>
+struct NoScriptClass {};
+template <class T>
+struct Conv<NoScriptClass<T>> {
+    static Arg from(JSContext*, JS::HandleValue v, NoScriptClass<T>*) {
+        return v.isObject() ? Arg::invalid_native : Arg::failed;
+    }
+};
+
+// The result of an arm that checks what the engine leaves to its callers (an index within its
+// array, an initialised native): the engine's result, or a refusal made before the engine was
+// called, which is the precondition failure "Error processing arguments" under the native's name.
+template <class R>
+struct Checked {
+    R value{};
+    const char* refusedBy = nullptr;
+};
+template <>
+struct Checked<void> {
+    const char* refusedBy = nullptr;
+};
+template <class R = void>
+Checked<R> refuse(const char* native) {
+    Checked<R> checked;
+    checked.refusedBy = native;
+    return checked;
+}
+template <class R>
+struct Conv<Checked<R>> {
+    static bool to(JSContext* cx, const Checked<R>& checked, JS::MutableHandleValue out) {
+        if (checked.refusedBy != nullptr) {
+            jsb_report_failure(cx, __FILE__, __LINE__, checked.refusedBy, "Error processing arguments");
+            return false;
+        }
+        if constexpr (std::is_void_v<R>) {
+            out.setUndefined();
+            return true;
+        } else {
+            return Conv<std::remove_cvref_t<R>>::to(cx, checked.value, out);
+        }
     }
 };
 

@@ -23,6 +23,7 @@
 #include "os/foundation/Paths.h"
 #include "os/foundation/RunLoop.h"
 #include "os/foundation/Settings.h"
+#include "projects/VorTa/Classes/ClientLaunch.h"
 #include "projects/VorTa/Classes/LaunchRegistrations.h"
 #include "scripting/javascript/bindings/ScriptingCore.h"
 #include "scripting/javascript/bindings/js_manual_conversions.h"
@@ -30,6 +31,7 @@
 #include "tessera/base/PoolManager.h"
 #include "tessera/base/ScriptEngineManager.h"
 #include "tessera/director/Director.h"
+#include "tessera/platform/linux/EGLView.h"
 #include "tessera/platform/FileUtils.h"
 #include "tessera/scheduler/Scheduler.h"
 #include "tests/support/fakes/HttpPeer.h"
@@ -168,6 +170,19 @@ bool continueAfterRestart(JSContext* cx, const JS::CallArgs& args) {
     return true;
 }
 
+// __testHost.openView(): opens the client's GL view (headless unless "gl.mode" says otherwise)
+// and gives it to the director, for tests that make textures or draw. True when it opened (or
+// already was open).
+// The view lives until the process ends, as the client's does.
+tessera::CCEAGLView* g_view = nullptr;
+bool openView(JSContext*, const JS::CallArgs& args) {
+    if (g_view == nullptr && (g_view = vorta::openClientView()) != nullptr) {
+        tessera::Director::getInstance()->setOpenGLView(tessera::EGLView::getInstance());
+    }
+    args.rval().setBoolean(g_view != nullptr);
+    return true;
+}
+
 const JSFunctionSpec kTestHostFunctions[] = {
     JS_FN("report", jsb::native<reportResult>, 3, 0),
     JS_FN("fixture", jsb::native<fixturePath>, 1, 0),
@@ -178,6 +193,7 @@ const JSFunctionSpec kTestHostFunctions[] = {
     JS_FN("scriptLog", jsb::native<scriptLog>, 0, 0),
     JS_FN("setting", jsb::native<setSetting>, 2, 0),
     JS_FN("continueAfterRestart", jsb::native<continueAfterRestart>, 1, 0),
+    JS_FN("openView", jsb::native<openView>, 0, 0),
     JS_FS_END,
 };
 

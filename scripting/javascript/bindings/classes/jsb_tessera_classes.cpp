@@ -7,9 +7,15 @@
 #define JSB_TESSERA_CLASSES(X) \
     X(Node)                    \
     X(NodeRGBA)                \
+    X(Director)                \
+    X(Texture2D)               \
     X(Label)                   \
     X(Touch)                   \
-    X(Set)
+    X(AnimationFrame)          \
+    X(Camera)                  \
+    X(SpriteFrame)             \
+    X(Set)                     \
+    X(Animation)
 
 JSB_CLASS_LIST(kTesseraClasses, JSB_TESSERA_CLASSES);
 

@@ -1,0 +1,33 @@
+// "AnimationFrame": one step of an animation, a sprite frame for a number of delay units.
+#include "scripting/javascript/bindings/jsb_frame.h"
+#include "tessera/base/Dictionary.h"
+#include "tessera/sprites/AnimationFrame.h"
+#include "tessera/sprites/SpriteFrame.h"
+
+namespace {
+
+using Self = tessera::AnimationFrame;
+#define JSB_PREFIX "js_tessera_AnimationFrame_"
+
+const JSFunctionSpec kMethods[] = {
+    JSB_METHOD(setSpriteFrame),
+    JSB_METHOD(getUserInfo),
+    JSB_METHOD(setDelayUnits),
+    JSB_METHOD(clone),
+    JSB_METHOD(getSpriteFrame),
+    JSB_METHOD(getDelayUnits),
+    JSB_METHOD(setUserInfo),
+    JSB_METHOD(initWithSpriteFrame),
+    JSB_CTOR(Self),
+    JS_FS_END,
+};
+
+#undef JSB_PREFIX
+
+}  // namespace
+
+JSB_CLASS(tessera::AnimationFrame, AnimationFrame, {
+    .name = "AnimationFrame",
+    .constructor = jsb::standard<Self>,
+    .methods = kMethods,
+});
