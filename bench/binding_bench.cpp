@@ -6,6 +6,14 @@
 //  subclass         setPosition on a NodeRGBA (a Node method on an object of a bound subclass)
 //                   vs the same plain method
 //  property write   the plain method's baseline itself against two plain property writes
+//  Sprite.setPositionX  sprite.setPositionX(x): the node's method on a sprite, whose engine
+//                   override moves its quad
+//                   vs a plain script method storing x on a plain object
+//  LabelTTF.setString   label.setString(text) with the label's own text: the string conversion
+//                   and the engine's comparison, no rendering
+//                   vs a plain script method storing the text
+//  ... new text     the same with a new text per call, so the label renders it (informative:
+//                   text rendering, not the binding, is what this costs)
 // The sides' repetitions are interleaved, so that a shared machine's load falls on both alike;
 // printed are the medians per call and their ratio.
 //
@@ -18,15 +26,18 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "os/foundation/RunLoop.h"
+#include "os/gl/Context.h"
 #include "scripting/javascript/bindings/ScriptingCore.h"
 #include "scripting/javascript/bindings/classes/jsb_tessera_classes.h"
 #include "scripting/javascript/bindings/jsb_frame.h"
 #include "tessera/base/PoolManager.h"
 #include "tessera/base/ScriptEngineManager.h"
+#include "tessera/config/Configuration.h"
 #include "tessera/scene/Node.h"
 
 namespace {
@@ -85,7 +96,7 @@ bool compare(JSContext* cx, const char* path, const std::string& engine, const s
         b.push_back(tb);
     }
     const double me = median(e), mb = median(b);
-    std::printf("%-16s engine %7.2f ns/call  baseline %7.2f ns/call  ratio %5.2f\n", path, me * 1e9 / calls,
+    std::printf("%-20s engine %7.2f ns/call  baseline %7.2f ns/call  ratio %5.2f\n", path, me * 1e9 / calls,
                 mb * 1e9 / calls, mb > 0 ? me / mb : 0.0);
     std::fflush(stdout);
     return true;
@@ -99,6 +110,14 @@ int main(int argc, char** argv) {
         calls = 1000000;
     }
     os::RunLoop::main().bindToCurrentThread();
+    // Labels render their text into textures: a headless GL context, current for the run.
+    os::gl::SurfaceConfig surface;
+    std::unique_ptr<os::gl::Context> gl = os::gl::Context::createHeadless(surface);
+    if (!gl || !gl->makeCurrent()) {
+        std::fprintf(stderr, "no headless GL context\n");
+        return 1;
+    }
+    tessera::Configuration::getInstance()->collectGLCapabilities();
     tessera::PoolManager::sharedPoolManager()->push();
     ScriptingCore* host = ScriptingCore::getInstance();
     host->addRegistrationCallback(register_all_tessera);
@@ -119,8 +138,21 @@ int main(int argc, char** argv) {
         "function viaSubclass(n) { for (var i = 0; i < n; ++i) tinted.setPosition(i, i + 0.5); }"
         "function viaScript(n) { for (var i = 0; i < n; ++i) plain.setPosition(i, i + 0.5); }"
         "function viaWrites(n) { for (var i = 0; i < n; ++i) { plain.x = i; plain.y = i + 0.5; } }"
+        "var sprite = new cc.Sprite();"
+        "var plainSprite = { x: 0, setPositionX: function (x) { this.x = x; } };"
+        "function spriteX(n) { for (var i = 0; i < n; ++i) sprite.setPositionX(i); }"
+        "function plainSpriteX(n) { for (var i = 0; i < n; ++i) plainSprite.setPositionX(i); }"
+        "var label = cc.LabelTTF.create('Score 1234', 'Arial', 24);"
+        "var plainLabel = { text: '', setString: function (t) { this.text = t; } };"
+        "var texts = ['Score 1234', 'Score 1235'];"
+        "function labelSame(n) { for (var i = 0; i < n; ++i) label.setString(texts[0]); }"
+        "function plainLabelSame(n) { for (var i = 0; i < n; ++i) plainLabel.setString(texts[0]); }"
+        "function labelNew(n) { for (var i = 0; i < n; ++i) label.setString(texts[i & 1]); }"
+        "function plainLabelNew(n) { for (var i = 0; i < n; ++i) plainLabel.setString(texts[i & 1]); }"
         // Warm every path up so the loops run compiled.
-        "viaNative(20000); viaNativeXY(20000); viaSubclass(20000); viaScript(20000); viaWrites(20000);";
+        "viaNative(20000); viaNativeXY(20000); viaSubclass(20000); viaScript(20000); viaWrites(20000);"
+        "spriteX(20000); plainSpriteX(20000); labelSame(20000); plainLabelSame(20000);"
+        "labelNew(200); plainLabelNew(200);";
     if (timed(cx, setup) < 0) {
         std::fprintf(stderr, "the benchmark script failed\n");
         return 1;
@@ -129,15 +161,21 @@ int main(int argc, char** argv) {
     bool ok = compare(cx, "setPosition", "viaNative", "viaScript", calls) &&
               compare(cx, "setPositionX+Y", "viaNativeXY", "viaScript", calls) &&
               compare(cx, "subclass", "viaSubclass", "viaScript", calls) &&
-              compare(cx, "property write", "viaScript", "viaWrites", calls);
+              compare(cx, "property write", "viaScript", "viaWrites", calls) &&
+              compare(cx, "Sprite.setPositionX", "spriteX", "plainSpriteX", calls) &&
+              compare(cx, "LabelTTF.setString", "labelSame", "plainLabelSame", calls) &&
+              // Each call renders a text: far fewer of them.
+              compare(cx, "... new text", "labelNew", "plainLabelNew", std::max(calls / 1000, 100L));
     const std::string last = std::to_string(calls - 1);
     if (!ok || timed(cx, "if (node.getPositionX() !== " + last + " || node.getPositionY() !== " + last +
-                             " + 0.5) throw new Error('setPosition did not store')") < 0) {
+                             " + 0.5 || sprite.getPositionX() !== " + last +
+                             ") throw new Error('setPosition did not store')") < 0) {
         std::fprintf(stderr, "the benchmark script failed\n");
         return 1;
     }
 
     tessera::PoolManager::sharedPoolManager()->pop();
     tessera::ScriptEngineManager::destroyInstance();
+    gl.reset();
     return 0;
 }

@@ -6,13 +6,23 @@
 // class it extends; classes bound later take their places in it.
 #define JSB_TESSERA_CLASSES(X) \
     X(Node)                    \
+    X(Scene)                   \
     X(NodeRGBA)                \
     X(Director)                \
     X(Texture2D)               \
+    X(Layer)                   \
     X(Label)                   \
+    X(SpriteBatchNode)         \
+    X(LabelBMFont)             \
+    X(LayerRGBA)               \
+    X(Sprite)                  \
+    X(LabelTTF)                \
+    X(LayerMultiplex)          \
     X(Touch)                   \
     X(AnimationFrame)          \
     X(Camera)                  \
+    X(LayerColor)              \
+    X(LayerGradient)           \
     X(SpriteFrame)             \
     X(Set)                     \
     X(Animation)

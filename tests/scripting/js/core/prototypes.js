@@ -58,6 +58,90 @@ var classes = {
             "setAnimationInterval/1 getActionManager/0",
         statics: "getInstance/0",
     },
+    Scene: {
+        parent: "Node",
+        methods: "init/0 ctor/0",
+        statics: "create/0",
+    },
+    Layer: {
+        parent: "Node",
+        methods: "keyBackClicked/0 ccTouchBegan/2 isKeyboardEnabled/0 setAccelerometerInterval/1 " +
+            "ccTouchesCancelled/2 ccTouchesMoved/2 isSwallowsTouches/0 getTouchMode/0 setAccelerometerEnabled/1 " +
+            "init/0 isTouchEnabled/0 ccTouchMoved/2 setTouchEnabled/1 setKeyboardEnabled/1 isKeypadEnabled/0 " +
+            "ccTouchesEnded/2 setTouchMode/1 isAccelerometerEnabled/0 ccTouchEnded/2 ccTouchCancelled/2 " +
+            "setSwallowsTouches/1 ccTouchesBegan/2 setTouchPriority/1 getTouchPriority/0 setKeypadEnabled/1 " +
+            "registerWithTouchDispatcher/0 keyMenuClicked/0 ctor/0",
+        statics: "create/0",
+    },
+    LayerRGBA: {
+        parent: "Layer",
+        methods: "updateDisplayedColor/1 setColor/1 isCascadeOpacityEnabled/0 getColor/0 getDisplayedOpacity/0 " +
+            "setCascadeColorEnabled/1 setOpacity/1 setOpacityModifyRGB/1 setCascadeOpacityEnabled/1 " +
+            "updateDisplayedOpacity/1 init/0 getOpacity/0 isOpacityModifyRGB/0 isCascadeColorEnabled/0 " +
+            "getDisplayedColor/0 ctor/0",
+        statics: "create/0",
+    },
+    LayerColor: {
+        parent: "LayerRGBA",
+        methods: "changeWidthAndHeight/2 setColor/1 draw/0 setOpacity/1 init/0 changeWidth/1 setContentSize/1 " +
+            "changeHeight/1 ctor/0",
+        statics: "create/0",
+    },
+    LayerGradient: {
+        parent: "LayerColor",
+        methods: "getStartColor/0 isCompressedInterpolation/0 getStartOpacity/0 setVector/1 setStartOpacity/1 " +
+            "setCompressedInterpolation/1 setEndOpacity/1 getVector/0 init/0 setEndColor/1 getEndColor/0 " +
+            "getEndOpacity/0 setStartColor/1 ctor/0",
+        statics: "create/0",
+    },
+    LayerMultiplex: {
+        parent: "Layer",
+        methods: "initWithArray/1 switchToAndReleaseMe/1 addLayer/1 switchTo/1 ctor/0",
+        statics: "",
+    },
+    Sprite: {
+        parent: "NodeRGBA",
+        methods: "draw/0 addChild/1 setTexture/1 isFlippedX/0 getTexture/0 setRotationY/1 setRotationX/1 " +
+            "setScale/1 setOpacity/1 setDisplayFrameWithAnimationName/2 setScaleX/1 setAnchorPoint/1 " +
+            "getBatchNode/0 getOffsetPosition/0 isOpacityModifyRGB/0 updateDisplayedOpacity/1 " +
+            "initWithSpriteFrameName/1 setVertexZ/1 reorderChild/2 setTextureRect/1 init/0 isFrameDisplayed/1 " +
+            "getAtlasIndex/0 setRotation/1 setDisplayFrame/1 setBatchNode/1 setScaleY/1 initWithTexture/1 " +
+            "setTextureAtlas/1 setFlipY/1 setFlipX/1 removeAllChildrenWithCleanup/1 isDirty/0 setAtlasIndex/1 " +
+            "updateDisplayedColor/1 setDirty/1 isTextureRectRotated/0 sortAllChildren/0 getTextureRect/0 " +
+            "ignoreAnchorPointForPosition/1 setColor/1 getTextureAtlas/0 initWithSpriteFrame/1 removeChild/2 " +
+            "updateTransform/0 isFlippedY/0 setOpacityModifyRGB/1 setVertexRect/1 setSkewX/1 setSkewY/1 " +
+            "setVisible/1 ctor/0",
+        statics: "create/0 createWithTexture/1 createWithSpriteFrameName/1 createWithSpriteFrame/1",
+    },
+    SpriteBatchNode: {
+        parent: "Node",
+        methods: "appendChild/1 reorderBatch/1 addChild/1 visit/0 setTexture/1 removeChildAtIndex/2 " +
+            "removeSpriteFromAtlas/1 atlasIndexForChild/2 getTexture/0 increaseAtlasCapacity/0 init/0 " +
+            "insertChild/2 lowestAtlasIndexInChild/1 draw/0 initWithTexture/2 setTextureAtlas/1 " +
+            "removeAllChildrenWithCleanup/1 sortAllChildren/0 reorderChild/2 rebuildIndexInOrder/2 " +
+            "getTextureAtlas/0 getDescendants/0 removeChild/2 highestAtlasIndexInChild/1 ctor/0",
+        statics: "create/1 createWithTexture/1",
+    },
+    LabelTTF: {
+        parent: "Sprite",
+        methods: "enableShadow/3 setDimensions/1 getFontSize/0 getString/0 setTextDefinition/1 setFontName/1 " +
+            "getHorizontalAlignment/0 initWithStringAndTextDefinition/2 setString/1 initWithString/3 init/0 " +
+            "setFontFillColor/1 enableStroke/2 getDimensions/0 setVerticalAlignment/1 setFontSize/1 " +
+            "getVerticalAlignment/0 getTextDefinition/0 getFontName/0 setHorizontalAlignment/1 " +
+            "disableShadow/0 disableStroke/0 ctor/0",
+        statics: "create/0 createWithFontDefinition/2",
+    },
+    LabelBMFont: {
+        parent: "SpriteBatchNode",
+        methods: "setAnchorPoint/1 createFontChars/0 getString/0 setScale/1 setOpacity/1 " +
+            "setCascadeOpacityEnabled/1 getFntFile/0 updateLabel/0 setWidth/1 isOpacityModifyRGB/0 " +
+            "isCascadeOpacityEnabled/0 setString/1 initWithString/2 setCascadeColorEnabled/1 " +
+            "setOpacityModifyRGB/1 updateDisplayedOpacity/1 init/0 setFntFile/1 getOpacity/0 " +
+            "setLineBreakWithoutSpace/1 setScaleY/1 setScaleX/1 getColor/0 getDisplayedOpacity/0 " +
+            "isCascadeColorEnabled/0 setColor/1 setCString/1 getDisplayedColor/0 updateDisplayedColor/1 " +
+            "setAlignment/1 ctor/0",
+        statics: "purgeCachedData/0 create/0",
+    },
 };
 
 test("every class has its table's methods and statics, in order, with their lengths", function () {
@@ -71,4 +155,12 @@ test("every class has its table's methods and statics, in order, with their leng
         var d = Object.getOwnPropertyDescriptor(cc, name);
         assert(d.enumerable && !d.writable, name + " class property");
     });
+});
+
+test("the classes are registered in the core order, bases first", function () {
+    var order = ["Node", "Scene", "NodeRGBA", "Director", "Texture2D", "Layer", "Label", "SpriteBatchNode",
+                 "LabelBMFont", "LayerRGBA", "Sprite", "LabelTTF", "LayerMultiplex", "Touch", "AnimationFrame",
+                 "Camera", "LayerColor", "LayerGradient", "SpriteFrame", "Set", "Animation"];
+    var names = Object.keys(cc).filter(function (n) { return order.indexOf(n) >= 0; });
+    assert.deepEqual(names, order);
 });
