@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <functional>
 #include <string>
 
 #include "tessera/base/Array.h"
+#include "tessera/config/Camera.h"
 #include "tessera/effects/GridBase.h"
 #include "tessera/input/TouchDispatcher.h"
 #include "tessera/transitions/TransitionFade.h"
@@ -200,6 +203,63 @@ TEST_F(TransitionRunTest, FlipsTakeTheirDefaultOrientation) {
     EXPECT_EQ(TransitionFlipX::create(1, nullptr), nullptr);
     EXPECT_EQ(TransitionFade::create(1, nullptr, Color3B(255, 0, 0)), nullptr);
     EXPECT_EQ(TransitionPageTurn::create(1, nullptr, true), nullptr);
+}
+
+// The eye of a scene's camera as a direction from its centre.
+std::array<float, 3> eyeDirection(Scene* scene) {
+    float ex, ey, ez, cx, cy, cz;
+    scene->getCamera()->getEyeXYZ(&ex, &ey, &ez);
+    scene->getCamera()->getCenterXYZ(&cx, &cy, &cz);
+    const float x = ex - cx, y = ey - cy, z = ez - cz, r = std::sqrt(x * x + y * y + z * z);
+    return {x / r, y / r, z / r};
+}
+
+// The direction at zenith `z` and azimuth `x` (degrees), as the flips' orbits place the eye.
+std::array<float, 3> orbitDirection(float z, float x) {
+    const float rz = z * 3.14159265f / 180, rx = x * 3.14159265f / 180;
+    return {std::sin(rz) * std::cos(rx), std::sin(rz) * std::sin(rx), std::cos(rz)};
+}
+
+TEST_F(TransitionRunTest, FlipsTurnEachSceneAQuarterTheWayTheOrientationSays) {
+    struct Case {
+        const char* name;
+        Maker make;
+        // Half-way through each scene's turn: the outgoing camera's zenith, the incoming one's, and
+        // the tilt (azimuth) of each.
+        float outZenith, inZenith, outTilt, inTilt;
+    };
+    const Case cases[] = {
+        {"FlipX", maker<TransitionFlipX>(), 45, 315, 0, 0},
+        {"FlipX, orientation 0", [](float d, Scene* s) -> TransitionScene* { return TransitionFlipX::create(d, s, 0); },
+         -45, 45, 0, 0},
+        {"FlipY", maker<TransitionFlipY>(), 45, 315, 90, 90},
+        {"FlipAngular", maker<TransitionFlipAngular>(), 45, 315, 45, -45},
+        {"ZoomFlipY, orientation 1",
+         [](float d, Scene* s) -> TransitionScene* { return TransitionZoomFlipY::create(d, s, 1); }, -45, 45, 90, 90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene* a = Scene::create();
+        director->replaceScene(a);
+        frame();
+        Scene* b = Scene::create();
+        director->replaceScene(c.make(1.0f, b));
+        frame(0.125);
+        frame(0.125);  // the actions' clock starts
+        frame(0.125);
+        frame(0.125);  // a quarter of the duration: half the outgoing turn
+        std::array<float, 3> got = eyeDirection(a), expected = orbitDirection(c.outZenith, c.outTilt);
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], expected[i], 1e-3f) << "outgoing, axis " << i;
+        EXPECT_FALSE(b->isVisible());
+        for (int i = 0; i < 4; ++i) frame(0.125);  // three quarters: half the incoming turn
+        got = eyeDirection(b);
+        expected = orbitDirection(c.inZenith, c.inTilt);
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], expected[i], 1e-3f) << "incoming, axis " << i;
+        EXPECT_TRUE(b->isVisible());
+        EXPECT_FALSE(a->isVisible());
+        for (int i = 0; i < 6 && director->getRunningScene() != b; ++i) frame(0.125);
+        EXPECT_EQ(director->getRunningScene(), b);
+    }
 }
 
 TEST_F(TransitionRunTest, TileGridsKeepTwelveRowsOfRoughlySquareTiles) {
