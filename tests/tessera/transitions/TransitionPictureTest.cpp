@@ -67,6 +67,9 @@ protected:
         }
         return reached();
     }
+    // Every test runs its transition to the end: one left half-way keeps its scenes' actions, which
+    // hold the transition, which holds the scenes.
+    void runToEnd() { ASSERT_TRUE(stepUntil([&] { return director->getRunningScene() == b; })); }
     // The running scene drawn alone onto the cleared window.
     void draw() {
         sprite_test::beginScreen(kW, kH);
@@ -118,6 +121,7 @@ TEST_F(TransitionPictureTest, CrossFadeBlendsThePicturesOfBothScenes) {
     // window's alpha is blended as well (0.5 x 0.5 + 1 x 0.5); it shows nothing.
     EXPECT_TRUE(at(32, 30, {128, 0, 128, 191}, 3));
     EXPECT_TRUE(at(32, 90, {0, 128, 128, 191}, 3));
+    runToEnd();
 }
 
 TEST_F(TransitionPictureTest, MoveInAndSlideInPlaceTheIncomingSceneAtTheEasedOffset) {
@@ -130,6 +134,7 @@ TEST_F(TransitionPictureTest, MoveInAndSlideInPlaceTheIncomingSceneAtTheEasedOff
     EXPECT_TRUE(at(30, 30, kBlue));
     EXPECT_TRUE(at(33, 30, kRed));
     EXPECT_TRUE(at(33, 90, kGreen));
+    runToEnd();
 }
 
 TEST_F(TransitionPictureTest, SlideInMovesBothScenesEdgeToEdge) {
@@ -142,6 +147,7 @@ TEST_F(TransitionPictureTest, SlideInMovesBothScenesEdgeToEdge) {
     EXPECT_TRUE(at(30, 30, kBlue));
     EXPECT_TRUE(at(33, 30, kRed));
     EXPECT_TRUE(at(63, 90, kGreen));
+    runToEnd();
 }
 
 TEST_F(TransitionPictureTest, JumpZoomJumpsTheOutgoingSceneOffAndThenTheIncomingOneIn) {
@@ -172,6 +178,7 @@ TEST_F(TransitionPictureTest, JumpZoomJumpsTheOutgoingSceneOffAndThenTheIncoming
     draw();
     EXPECT_TRUE(at(32, 48, kBlue));  // the incoming scene, half size, in the middle
     EXPECT_TRUE(at(4, 4, {0, 0, 0, 255}));
+    runToEnd();
 }
 
 // Counts the tiles (8 x 8 points each) whose centre shows the incoming scene.
@@ -195,6 +202,7 @@ TEST_F(TransitionPictureTest, TurnOffTilesTurnsOffHalfTheTwelveRowGridHalfWay) {
         return blue >= 48;
     }));
     EXPECT_EQ(blue, 48);  // of 96
+    runToEnd();
 }
 
 TEST_F(TransitionPictureTest, GridTransitionsUseTheGridsOfTheirKind) {
@@ -240,6 +248,7 @@ TEST_F(TransitionPictureTest, PageTurnBackwardsHidesTheIncomingPageUntilItsCurlS
     EXPECT_TRUE(at(32, 30, kRed));
     frame(kStep);
     EXPECT_TRUE(b->isVisible());
+    runToEnd();
 }
 
 TEST_F(TransitionPictureTest, ProgressRevealsAtFiftyPercent) {
