@@ -1,5 +1,9 @@
 #include "tessera/actions/CallFunc.h"
+
+#include <typeinfo>
+
 #include "tessera/base/Create.h"
+#include "tessera/base/Log.h"
 
 namespace tessera {
 
@@ -25,6 +29,12 @@ bool CallFunc::initWithTarget(Object* selectorTarget) {
 
 void CallFunc::setTargetCallback(Object* selectorTarget) {
     if (selectorTarget == _selectorTarget) return;
+    if (selectorTarget && hasMemberCallback() &&
+        (!_selectorTarget || typeid(*selectorTarget) != typeid(*_selectorTarget))) {
+        log("%s", "CallFunc: setTargetCallback refused: the new target is not of the class of the "
+                  "callback");
+        return;
+    }
     initWithTarget(selectorTarget);
 }
 

@@ -32,9 +32,15 @@ public:
     // Retains the new selector target and releases the previous one.
     bool initWithTarget(Object* selectorTarget);
     Object* getTargetCallback() const { return _selectorTarget; }
+    // As initWithTarget, except that while a member callback is set the new target must be of the
+    // current target's class, whose member the callback is: another object (or any object when
+    // there is no current target to tell the class) is refused with a log line, nothing changed.
     void setTargetCallback(Object* selectorTarget);
 
 protected:
+    // Whether a member callback of the selector target is set.
+    virtual bool hasMemberCallback() const { return _callFunc != nullptr; }
+
     Retained<Object> _selectorTarget;
     SEL_CallFunc _callFunc = nullptr;
     std::function<void()> _function;

@@ -27,6 +27,8 @@ public:
     uint32_t getClassTypeInfo() override;
 
 protected:
+    bool hasMemberCallback() const override { return _callFuncN != nullptr; }
+
     SEL_CallFuncN _callFuncN = nullptr;
     std::function<void(Node*)> _functionN;
 };

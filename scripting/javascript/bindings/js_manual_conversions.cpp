@@ -17,6 +17,7 @@
 #include "scripting/javascript/bindings/js_type_class.h"
 #include "scripting/javascript/bindings/jsb_precondition.h"
 #include "scripting/javascript/bindings/jsb_utf.h"
+#include "tessera/actions/BezierBy.h"
 #include "tessera/base/Array.h"
 #include "tessera/input/Acceleration.h"
 #include "tessera/base/Bool.h"
@@ -500,6 +501,21 @@ bool jsb::Conv<std::vector<tessera::Point>>::to(JSContext* cx, const std::vector
         }
     }
     out.setObject(*array);
+    return true;
+}
+
+bool jsb::Conv<tessera::BezierConfig>::from(JSContext* cx, JS::HandleValue value,
+                                           tessera::BezierConfig* out) {
+    std::vector<tessera::Point> points;
+    if (!Conv<std::vector<tessera::Point>>::from(cx, value, &points)) {
+        return false;
+    }
+    if (points.size() < 3) {
+        return fail(cx, __LINE__, "jsval_to_BezierConfig", kErrorProcessing);
+    }
+    out->controlPoint1 = points[0];
+    out->controlPoint2 = points[1];
+    out->endPosition = points[2];
     return true;
 }
 

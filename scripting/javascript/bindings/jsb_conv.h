@@ -27,6 +27,7 @@
 namespace tessera {
 struct Acceleration;
 class Array;
+struct BezierConfig;
 class Dictionary;
 }  // namespace tessera
 
@@ -285,6 +286,31 @@ struct Conv<Checked<R>> {
             return Conv<std::remove_cvref_t<R>>::to(cx, checked.value, out);
         }
     }
+};
+
+// 16-bit signed values (colour deltas): the int32 conversion, of which the low 16 bits are kept
+// as a signed value (40000 gives -25536); results as integers.
+template <>
+struct Conv<int16_t> {
+    static bool from(JSContext* cx, JS::HandleValue v, int16_t* out) {
+        int32_t wide = 0;
+        if (!Conv<int32_t>::from(cx, v, &wide)) {
+            return false;
+        }
+        *out = static_cast<int16_t>(static_cast<uint16_t>(wide));
+        return true;
+    }
+    static bool to(JSContext* cx, int16_t v, JS::MutableHandleValue out) {
+        return Conv<int32_t>::to(cx, v, out);
+    }
+};
+
+// A Bezier curve as scripts give it: an array of at least three points, read as control point 1,
+// control point 2 and the end position (later points are ignored). Fewer points fail with
+// "Error processing arguments". Arguments only.
+template <>
+struct Conv<tessera::BezierConfig> {
+    static bool from(JSContext* cx, JS::HandleValue value, tessera::BezierConfig* out);
 };
 
 }  // namespace jsb

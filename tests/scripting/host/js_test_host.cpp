@@ -8,7 +8,9 @@
 // taken. Script errors are sent to the engine log. Exit status: 0 only when at least one test ran,
 // none failed and the file itself ran to its end.
 #include <js/CallAndConstruct.h>
+#include <js/Array.h>
 #include <js/Conversions.h>
+#include <js/GCAPI.h>
 #include <js/PropertyAndElement.h>
 #include <jsapi.h>
 #include <nlohmann/json.hpp>
@@ -18,8 +20,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "os/foundation/Log.h"
 #include "os/foundation/Paths.h"
 #include "os/foundation/RunLoop.h"
 #include "os/foundation/Settings.h"
@@ -183,6 +189,47 @@ bool openView(JSContext*, const JS::CallArgs& args) {
     return true;
 }
 
+// The log lines since the previous logLines() call (all of them still go to the output). Workers
+// log too.
+std::mutex g_logMutex;
+std::vector<std::string> g_logLines;
+
+void captureLogLines() {
+    os::setLogSink([](os::LogStream stream, std::string_view line) {
+        std::lock_guard<std::mutex> lock(g_logMutex);
+        g_logLines.emplace_back(line);
+        std::FILE* out = stream == os::LogStream::Out ? stdout : stderr;
+        std::fwrite(line.data(), 1, line.size(), out);
+        std::fputc('\n', out);
+    });
+}
+
+// __testHost.logLines(): those lines as an array of strings, then forgotten.
+bool takeLogLines(JSContext* cx, const JS::CallArgs& args) {
+    std::vector<std::string> lines;
+    {
+        std::lock_guard<std::mutex> lock(g_logMutex);
+        lines.swap(g_logLines);
+    }
+    JS::RootedObject array(cx, JS::NewArrayObject(cx, lines.size()));
+    if (!array) return false;
+    JS::RootedValue line(cx);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        line = std_string_to_jsval(cx, lines[i]);
+        if (!JS_SetElement(cx, array, static_cast<uint32_t>(i), line)) return false;
+    }
+    args.rval().setObject(*array);
+    return true;
+}
+
+// __testHost.shrinkingGC(): a full collection that moves every movable object.
+bool shrinkingGC(JSContext* cx, const JS::CallArgs& args) {
+    JS::PrepareForFullGC(cx);
+    JS::NonIncrementalGC(cx, JS::GCOptions::Shrink, JS::GCReason::API);
+    args.rval().setUndefined();
+    return true;
+}
+
 const JSFunctionSpec kTestHostFunctions[] = {
     JS_FN("report", jsb::native<reportResult>, 3, 0),
     JS_FN("fixture", jsb::native<fixturePath>, 1, 0),
@@ -194,6 +241,8 @@ const JSFunctionSpec kTestHostFunctions[] = {
     JS_FN("setting", jsb::native<setSetting>, 2, 0),
     JS_FN("continueAfterRestart", jsb::native<continueAfterRestart>, 1, 0),
     JS_FN("openView", jsb::native<openView>, 0, 0),
+    JS_FN("logLines", jsb::native<takeLogLines>, 0, 0),
+    JS_FN("shrinkingGC", jsb::native<shrinkingGC>, 0, 0),
     JS_FS_END,
 };
 
@@ -229,6 +278,7 @@ int main(int argc, char** argv) {
     }
     std::string file = absolute(argv[1]);
     os::RunLoop::main().bindToCurrentThread();
+    captureLogLines();
     // Tests and developers see script errors.
     os::Settings::instance().set("script.logToEngine", true);
 

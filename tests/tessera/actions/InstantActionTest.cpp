@@ -1,7 +1,9 @@
 // Show, Hide, ToggleVisibility, Place, CallFunc and CallFuncN.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <typeinfo>
+#include <vector>
 
 #include "tessera/actions/ActionManager.h"
 #include "tessera/actions/CallFunc.h"
@@ -17,6 +19,7 @@
 #include "tessera/base/Retained.h"
 #include "tessera/director/Director.h"
 #include "tests/tessera/actions/NodeFixture.h"
+#include "tests/support/TestSupport.h"
 
 using namespace tessera;
 
@@ -144,6 +147,51 @@ TEST_F(InstantActionTest, CallFuncNPassesTheTargetAndReportsCallFuncsTypeId) {
     EXPECT_EQ(byFunction->getClassTypeInfo(), expected);
     TypeInfo* info = byFunction;
     EXPECT_EQ(info->getClassTypeInfo(), expected);
+}
+
+// A member callback is a member of its target's class: a new target of another class would have
+// it called on the wrong object, so only one of the same class is taken.
+TEST_F(InstantActionTest, SetTargetCallbackKeepsATargetOfTheCallbacksClass) {
+    vorta::test::ScopedLogCapture log;
+    const std::string refused =
+        "Tessera: CallFunc: setTargetCallback refused: the new target is not of the class of the callback";
+    Retained<Counter> first = adoptRetained(new Counter());
+    Retained<Counter> second = adoptRetained(new Counter());
+    const unsigned int nodeCount = node->retainCount();
+    CallFunc* bound = CallFunc::create(first, callfunc_selector(Counter::tick));
+    bound->setTargetCallback(second);
+    EXPECT_EQ(bound->getTargetCallback(), second.get());
+    EXPECT_EQ(first->retainCount(), 1u);
+    bound->setTargetCallback(node);
+    EXPECT_EQ(bound->getTargetCallback(), second.get());
+    EXPECT_EQ(node->retainCount(), nodeCount);
+    fire(bound);
+    EXPECT_EQ(second->ticks, 1);
+    EXPECT_EQ(first->ticks, 0);
+    EXPECT_EQ(log.lines(), std::vector<std::string>{refused});
+
+    // The node form alike; without a current target there is no class to match.
+    log.clear();
+    CallFuncN* boundN = CallFuncN::create(first, callfuncN_selector(Counter::tickNode));
+    boundN->setTargetCallback(node);
+    EXPECT_EQ(boundN->getTargetCallback(), first.get());
+    boundN->setTargetCallback(nullptr);
+    EXPECT_EQ(boundN->getTargetCallback(), nullptr);
+    boundN->setTargetCallback(second);
+    EXPECT_EQ(boundN->getTargetCallback(), nullptr);
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{refused, refused}));
+
+    // Without a member callback any target is taken, retained and released in turn.
+    log.clear();
+    for (CallFunc* plain : {newAutoreleased<CallFunc>(), CallFunc::create([] {})}) {
+        plain->setTargetCallback(node);
+        EXPECT_EQ(plain->getTargetCallback(), node.get());
+        EXPECT_EQ(node->retainCount(), nodeCount + 1);
+        plain->setTargetCallback(first);
+        EXPECT_EQ(node->retainCount(), nodeCount);
+        EXPECT_EQ(plain->getTargetCallback(), first.get());
+    }
+    EXPECT_TRUE(log.lines().empty());
 }
 
 TEST_F(InstantActionTest, RepeatedCallFuncFiresExactlyTheGivenCount) {
