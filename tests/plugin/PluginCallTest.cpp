@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "plugin/protocols/PluginManager.h"
@@ -9,6 +11,7 @@
 #include "plugin/protocols/PluginUtilsIOS.h"
 #include "plugin/protocols/ProtocolUser.h"
 #include "tests/plugin/support/TestPlugins.h"
+#include "tessera/base/TypeInfo.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -150,6 +153,23 @@ TEST_F(PluginCallTest, RebindingReleasesTheEarlierPluginAndUnbindingForgetsBothS
   EXPECT_EQ(PluginUtilsIOS::protocolOf(second.get()), nullptr);
   EXPECT_EQ(second->retainCount(), 1);
   PluginUtilsIOS::unbindNativePlugin(user_);  // unbound: nothing
+}
+
+}  // namespace
+
+namespace {
+
+// The plugin bindings key their classes by these names; the hash is the host's type-name hash.
+TEST(PluginTypeNames, NativeTypesAreSpelledAsTheBindingsKeyThem) {
+  EXPECT_STREQ(typeid(tessera::plugin::PluginParam).name(), "N7tessera6plugin11PluginParamE");
+  EXPECT_STREQ(typeid(tessera::plugin::ProtocolUser).name(), "N7tessera6plugin12ProtocolUserE");
+  struct Case {
+    const char* name;
+    uint32_t id;
+  };
+  const Case cases[] = {{"", 0u}, {"a", 65u}, {"A", 65u}, {"abc", 1688251520u}, {"ABC", 1688251520u},
+                        {"N7tessera6plugin12ProtocolUserE", 3844284972u}};
+  for (const Case& c : cases) EXPECT_EQ(type_name_hash(c.name), c.id) << c.name;
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <jsapi.h>
 
+#include "plugin/jsbindings/jsb_pluginx_extension.h"
+#include "plugin/jsbindings/jsb_pluginx_protocols.h"
+#include "plugin/plugins/BuiltInPlugins.h"
 #include "scripting/javascript/bindings/XMLHTTPRequest.h"
 #include "scripting/javascript/bindings/classes/jsb_tessera_classes.h"
 #include "scripting/javascript/bindings/js_bindings_system_functions.h"
@@ -42,11 +45,14 @@ void registerXMLHttpRequestClass(JSContext* cx, JS::Handle<JSObject*> global) {
 // The global WebSocket class.
 void registerWebSocketClass(JSContext* cx, JS::Handle<JSObject*> global) { register_jsb_websocket(cx, global); }
 
-// The plugin framework classes in "plugin": not bound yet.
-void registerPluginProtocolBindings(JSContext*, JS::Handle<JSObject*>) {}
+// The plugin framework classes in "plugin"; the game's plugins are loadable by name from here on.
+void registerPluginProtocolBindings(JSContext* cx, JS::Handle<JSObject*> global) {
+    tessera::plugin::registerBuiltInPlugins();
+    register_all_pluginx_protocols(cx, global);
+}
 
-// The plugin framework's listener and call natives: not bound yet.
-void registerPluginExtraBindings(JSContext*, JS::Handle<JSObject*>) {}
+// The plugin framework's listener setters, call-by-name functions and PluginParam.
+void registerPluginExtraBindings(JSContext* cx, JS::Handle<JSObject*> global) { register_plugin_extras(cx, global); }
 
 // The movie class in "videospace": not bound yet.
 void registerVideoBindings(JSContext*, JS::Handle<JSObject*>) {}

@@ -40,6 +40,7 @@
 #include "tessera/platform/linux/EGLView.h"
 #include "tessera/platform/FileUtils.h"
 #include "tessera/scheduler/Scheduler.h"
+#include "tests/plugin/support/PluginTestGlobals.h"
 #include "tests/support/fakes/HttpPeer.h"
 #include "tests/support/fakes/WsPeer.h"
 
@@ -306,6 +307,7 @@ int main(int argc, char** argv) {
         host->addRegistrationCallback(registration);
     }
     host->addRegistrationCallback(registerTestHost);
+    host->addRegistrationCallback(plugin_test::registerPluginTestGlobals);
     if (!host->startVM()) {
         std::printf("0 passed, 1 failed\n");
         return 1;
