@@ -14,6 +14,10 @@
 #include "scripting/javascript/bindings/js_type_class.h"
 #include "tessera/base/PoolManager.h"
 #include "tessera/base/ScriptEngineManager.h"
+#include "tessera/director/Director.h"
+#include "tessera/platform/linux/CCEAGLView.h"
+#include "tessera/platform/linux/CCES2Renderer.h"
+#include "tessera/platform/linux/EGLView.h"
 
 namespace scripting_test {
 
@@ -172,6 +176,35 @@ void addRegistrationOnce(RegistrationFunction function) {
 void CoreScriptTest::SetUp() {
     addRegistrationOnce(register_all_tessera);
     ScriptHostTest::SetUp();
+}
+
+void ScriptedViewTest::SetUp() {
+    CoreScriptTest::SetUp();
+    view.reset(tessera::CCEAGLView::viewWithFrame(tessera::Rect(0, 0, 320, 480), tessera::kEAGLColorFormatRGBA8,
+                                                  tessera::CCEAGLView::launchDepthFormat()));
+    ASSERT_NE(view, nullptr);
+    view->addToWindow();
+    director = tessera::Director::getInstance();
+    director->setOpenGLView(tessera::EGLView::getInstance());
+    // The view lays itself out (its frame buffer gets its storage) on the run loop.
+    os::RunLoop::main().runUntilIdle();
+}
+
+void ScriptedViewTest::TearDown() {
+    director->end();
+    frame();
+    afterDirectorEnded();
+    CoreScriptTest::TearDown();
+    view.reset();
+}
+
+void ScriptedViewTest::frame() {
+    clock.clock().advance(1.0 / 60);
+    director->mainLoop();
+}
+
+std::vector<std::uint8_t> ScriptedViewTest::pixels() {
+    return view->context()->readPixels(view->renderer()->defaultFrameBuffer());
 }
 
 std::string ScriptHostTest::writeFile(const std::string& name, const std::string& content) {

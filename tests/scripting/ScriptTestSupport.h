@@ -7,13 +7,22 @@
 
 #include <js/GCAPI.h>
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "scripting/javascript/bindings/ScriptingCore.h"
 #include "tessera/base/Object.h"
 #include "tessera/base/TypeInfo.h"
+#include "tests/support/ScopedSetting.h"
 #include "tests/support/TestSupport.h"
+
+namespace tessera {
+class CCEAGLView;
+class Director;
+}  // namespace tessera
 
 namespace scripting_test {
 
@@ -100,6 +109,25 @@ private:
 class CoreScriptTest : public ScriptHostTest {
 protected:
     void SetUp() override;
+};
+
+// The core fixture with the client's GL view of a 320 x 480 point screen at scale 2 (headless),
+// given to the director, and frames on the manual clock.
+class ScriptedViewTest : public CoreScriptTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Runs at tear-down once the director has ended and let its scene go, before the VM goes.
+    virtual void afterDirectorEnded() {}
+    // One frame of the director, 1/60 s later.
+    void frame();
+    // The frame read back, RGBA rows from the bottom.
+    std::vector<std::uint8_t> pixels();
+
+    vorta::test::ScopedManualClock clock;
+    vorta::test::ScopedSetting headless{"gl.mode", "headless"};
+    std::unique_ptr<tessera::CCEAGLView> view;
+    tessera::Director* director = nullptr;
 };
 
 // Adds `function` to the host's registration list once per process (before the next VM).

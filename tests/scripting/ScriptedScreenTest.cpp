@@ -27,35 +27,13 @@ namespace {
 
 using vorta::test::Rgba;
 
-class ScriptedScreenTest : public CoreScriptTest {
+class ScriptedScreenTest : public ScriptedViewTest {
 protected:
     void SetUp() override {
-        CoreScriptTest::SetUp();
-        // The view of a 320 x 480 point screen at scale 2, as the client opens it.
-        view.reset(tessera::CCEAGLView::viewWithFrame(tessera::Rect(0, 0, 320, 480), tessera::kEAGLColorFormatRGBA8,
-                                                      tessera::CCEAGLView::launchDepthFormat()));
-        ASSERT_NE(view, nullptr);
-        view->addToWindow();
-        director = tessera::Director::getInstance();
-        director->setOpenGLView(tessera::EGLView::getInstance());
-        // The view lays itself out (its frame buffer gets its storage) on the run loop.
-        os::RunLoop::main().runUntilIdle();
+        ScriptedViewTest::SetUp();
         tessera::FileUtils::getInstance()->addSearchPath(vorta::test::fixturePath("sprites").c_str());
     }
-    void TearDown() override {
-        director->end();
-        frame();
-        tessera::SpriteFrameCache::getInstance()->removeSpriteFrames();
-        CoreScriptTest::TearDown();
-        view.reset();
-    }
-    void frame() {
-        clock.clock().advance(1.0 / 60);
-        director->mainLoop();
-    }
-    std::vector<std::uint8_t> pixels() {
-        return view->context()->readPixels(view->renderer()->defaultFrameBuffer());
-    }
+    void afterDirectorEnded() override { tessera::SpriteFrameCache::getInstance()->removeSpriteFrames(); }
     // The frame's pixel under a scene point (points, origin bottom-left).
     ::testing::AssertionResult under(const std::vector<std::uint8_t>& rgba, double x, double y, Rgba expected,
                                      int tolerance = 8) {
@@ -82,11 +60,6 @@ protected:
         EXPECT_NE(node, nullptr) << name;
         return node ? node->getBoundingBox() : tessera::Rect();
     }
-
-    vorta::test::ScopedManualClock clock;
-    vorta::test::ScopedSetting headless{"gl.mode", "headless"};
-    std::unique_ptr<tessera::CCEAGLView> view;
-    tessera::Director* director = nullptr;
 };
 
 TEST_F(ScriptedScreenTest, EveryElementIsDrawnWhereTheScriptPutIt) {

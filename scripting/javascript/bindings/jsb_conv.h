@@ -255,28 +255,32 @@ struct Conv<NoScriptClass<T>> {
 };
 
 // The result of an arm that checks what the engine leaves to its callers (an index within its
-// array, an initialised native): the engine's result, or a refusal made before the engine was
-// called, which is the precondition failure "Error processing arguments" under the native's name.
+// array, an initialised native, a native that implements an interface): the engine's result, or a
+// refusal made before the engine was called, a precondition failure under the native's name
+// ("Error processing arguments" unless the refusal names another message).
 template <class R>
 struct Checked {
     R value{};
     const char* refusedBy = nullptr;
+    const char* message = "Error processing arguments";
 };
 template <>
 struct Checked<void> {
     const char* refusedBy = nullptr;
+    const char* message = "Error processing arguments";
 };
 template <class R = void>
-Checked<R> refuse(const char* native) {
+Checked<R> refuse(const char* native, const char* message = "Error processing arguments") {
     Checked<R> checked;
     checked.refusedBy = native;
+    checked.message = message;
     return checked;
 }
 template <class R>
 struct Conv<Checked<R>> {
     static bool to(JSContext* cx, const Checked<R>& checked, JS::MutableHandleValue out) {
         if (checked.refusedBy != nullptr) {
-            jsb_report_failure(cx, __FILE__, __LINE__, checked.refusedBy, "Error processing arguments");
+            jsb_report_failure(cx, __FILE__, __LINE__, checked.refusedBy, checked.message);
             return false;
         }
         if constexpr (std::is_void_v<R>) {

@@ -1,9 +1,10 @@
 // Every action class as scripts see it: its parent, how it constructs, its methods in table order
 // with their declared lengths, its static functions, and the order in which "cc" received them.
 
+require("class_surface.js");
+
 // class, parent, constructor (refusing | plain: arguments ignored | strict: none accepted),
 // methods "name/length ...", statics
-var R = "refusing", P = "plain", S = "strict";
 var LEAF_EASE = "clone/0 update/1 reverse/0 ctor/0";
 var classes = [
     ["Action", null, R, "startWithTarget/1 setOriginalTarget/1 clone/0 getOriginalTarget/0 stop/0 update/1 " +
@@ -80,56 +81,16 @@ var classes = [
         "initWithAction/2 getInnerAction/0 isDone/0 reverse/0 ctor/0", "create/2"],
 ];
 
-function entries(text) {
-    return text === "" ? [] : text.split(" ").map(function (e) { return e.split("/"); });
-}
-
 test("each class: parent, methods in order with their lengths, static functions", function () {
-    classes.forEach(function (c) {
-        var name = c[0], klass = cc[name];
-        assert.equal(typeof klass, "function", name);
-        var proto = klass.prototype;
-        assert.equal(Object.getPrototypeOf(proto), c[1] === null ? Object.prototype : cc[c[1]].prototype,
-                     name + " parent");
-        var methods = entries(c[3]);
-        assert.deepEqual(Object.keys(proto), methods.map(function (m) { return m[0]; }), name + " methods");
-        methods.forEach(function (m) {
-            var d = Object.getOwnPropertyDescriptor(proto, m[0]);
-            assert.equal(d.value.length, Number(m[1]), name + "." + m[0] + " length");
-            assert.equal(d.configurable, false, name + "." + m[0] + " permanent");
-        });
-        var statics = entries(c[4]);
-        assert.deepEqual(Object.keys(klass), statics.map(function (s) { return s[0]; }), name + " statics");
-        statics.forEach(function (s) { assert.equal(klass[s[0]].length, Number(s[1]), name + "." + s[0]); });
-        var d = Object.getOwnPropertyDescriptor(cc, name);
-        assert(d.enumerable && !d.writable, name + " is enumerable and read-only");
-    });
+    checkSurface(classes);
 });
 
 test("the three constructor kinds", function () {
-    classes.forEach(function (c) {
-        var name = c[0], klass = cc[name];
-        if (c[2] === R) {
-            assert.throws(function () { new klass(); }, name + " cannot be constructed");
-            assert.throws(function () { new klass(1, 2); }, name + " cannot be constructed");
-            return;
-        }
-        var made = new klass();
-        assert(made instanceof klass, name);
-        assert.equal(Object.getPrototypeOf(made), klass.prototype, name);
-        if (c[2] === S) {
-            assert.throws(function () { new klass(1); }, "wrong number of arguments: 1, was expecting 0", name);
-        } else {
-            assert(new klass(1, 2, 3) instanceof klass, name + " ignores its arguments");
-        }
-    });
+    checkConstructors(classes);
 });
 
 test("cc receives the action classes in the core list's order", function () {
-    var mine = {};
-    classes.forEach(function (c) { mine[c[0]] = true; });
-    var order = Object.keys(cc).filter(function (k) { return mine[k]; });
-    assert.deepEqual(order, classes.map(function (c) { return c[0]; }));
+    checkOrder(classes);
 });
 
 test("a script subclass gets its own native through ctor", function () {
