@@ -16,6 +16,7 @@ void CardinalSplineBy::startWithTarget(Node* target) {
 }
 
 void CardinalSplineBy::updatePosition(const Point& newPosition) {
+    if (!_target) return;
     const Point position = newPosition + _startPosition;
     _target->setPosition(position);
     _previousPosition = position;

@@ -63,6 +63,8 @@ void CardinalSplineTo::update(float time) {
 }
 
 void CardinalSplineTo::updatePosition(const Point& newPosition) {
+    // Scripts may call it on a spline that has not started: there is no node to move then.
+    if (!_target) return;
     _target->setPosition(newPosition);
     _previousPosition = newPosition;
 }

@@ -29,6 +29,7 @@ public:
     CardinalSplineTo* clone() override;
     // The same spline through the points in reverse order.
     CardinalSplineTo* reverse() override;
+    // Puts the target at the point (nothing before the action has a target).
     virtual void updatePosition(const Point& newPosition);
 
     PointArray* getPoints() const { return _points; }

@@ -317,4 +317,73 @@ struct Conv<tessera::BezierConfig> {
     static bool from(JSContext* cx, JS::HandleValue value, tessera::BezierConfig* out);
 };
 
+// Grid sizes as scripts give them to grid effects ({width, height}: columns by rows): whole numbers
+// of at least 1 whose mesh (of vertices or of tiles) fits the grid's 16-bit indices. Any other
+// size fails with "Error processing arguments", before the engine sees it. Arguments only.
+enum class GridKind : uint8_t { vertices, tiles };
+// Whether a grid of that size and kind can be made.
+bool grid_size_fits(const tessera::Size& size, GridKind kind);
+template <GridKind K>
+struct GridSize {
+    tessera::Size size;
+};
+template <GridKind K>
+struct Conv<GridSize<K>> {
+    static bool from(JSContext* cx, JS::HandleValue v, GridSize<K>* out) {
+        tessera::Size size;
+        if (!Conv<tessera::Size>::from(cx, v, &size) || !grid_size_fits(size, K)) {
+            return false;
+        }
+        out->size = size;
+        return true;
+    }
+};
+
+// An argument that is counted but not converted (any value is taken and none reaches the engine):
+// the tile array of a shuffle, the three result places of an orbit's spherical radius.
+struct AnyValue {};
+template <>
+struct Conv<AnyValue> {
+    static bool from(JSContext*, JS::HandleValue, AnyValue*) { return true; }
+};
+
+// An object argument of class T for which any other value, an object of another class included,
+// is a failed conversion ("Error processing arguments") rather than "Invalid Native Object": the
+// point array of a spline's initWithDuration. Arguments only.
+template <class T>
+struct ClassArg {
+    T* native = nullptr;
+};
+template <class T>
+struct Conv<ClassArg<T>> {
+    static bool from(JSContext*, JS::HandleValue v, ClassArg<T>* out) {
+        T* native = v.isObject() ? js_proxy_native_as<T>(js_proxy_for_jsobject(&v.toObject())) : nullptr;
+        if (native == nullptr) {
+            return false;
+        }
+        out->native = native;
+        return true;
+    }
+};
+
+// A result that scripts see under the class of its own type when it has one, and otherwise under
+// the class of D: the reverse of a grid effect or a camera action is a time reversal, which has no
+// class of its own and arrives as a D. Its native stays what it is, so D's own methods refuse it
+// like an object of another class. Results only.
+template <class D>
+struct ShownAs {
+    tessera::Object* native = nullptr;
+};
+namespace detail {
+// The proxy of `native`: its pair, else a new one of its own class or of the class of
+// `fallback_type`. Null for a null native or when neither class is registered.
+js_proxy* proxy_shown_as(JSContext* cx, tessera::Object* native, uint32_t fallback_type);
+}  // namespace detail
+template <class D>
+struct Conv<ShownAs<D>> {
+    static bool to(JSContext* cx, const ShownAs<D>& result, JS::MutableHandleValue out) {
+        return detail::proxy_value(cx, detail::proxy_shown_as(cx, result.native, TypeTest<D>::s_id()), out);
+    }
+};
+
 }  // namespace jsb

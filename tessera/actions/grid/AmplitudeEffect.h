@@ -28,7 +28,8 @@ protected:
 
     unsigned _count = 0;
     float _amplitude = 0.0f;
-    float _amplitudeRate = 1.0f;
+    // 0 until initialised (an effect made by its plain constructor, as scripts make it with new).
+    float _amplitudeRate = 0.0f;
 };
 
 }  // namespace tessera

@@ -32,6 +32,11 @@ void ShuffleTiles::startWithTarget(Node* target) {
 }
 
 Size ShuffleTiles::getDelta(const Size& pos) const {
+    // A position outside the grid (scripts may ask for any) names no tile and must not reach the
+    // index arithmetic below, whose casts need a number in range.
+    if (!(pos.width >= 0 && pos.height >= 0 && pos.width < _gridSize.width && pos.height < _gridSize.height)) {
+        return Size(0, 0);
+    }
     const auto index = static_cast<unsigned>(pos.width * _gridSize.height + pos.height);
     const auto rows = static_cast<unsigned>(_gridSize.height);
     if (index >= _tileOrder.size() || rows == 0) return Size(0, 0);

@@ -28,7 +28,8 @@ public:
     ShuffleTiles* clone() override;
 
     static void shuffle(unsigned* array, unsigned length);
-    // How far the tile at column x, row y travels to its shuffled cell.
+    // How far the tile at column x, row y travels to its shuffled cell; (0, 0) for a position
+    // outside the grid and before the order is built.
     Size getDelta(const Size& pos) const;
     // Draws the tile at its current offset from its cell.
     void placeTile(const Point& pos, const Tile& tile);

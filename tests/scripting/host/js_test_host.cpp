@@ -12,9 +12,11 @@
 #include <js/Conversions.h>
 #include <js/GCAPI.h>
 #include <js/PropertyAndElement.h>
+#include <js/experimental/TypedData.h>
 #include <jsapi.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +31,7 @@
 #include "os/foundation/Paths.h"
 #include "os/foundation/RunLoop.h"
 #include "os/foundation/Settings.h"
+#include "os/gl/Context.h"
 #include "projects/VorTa/Classes/ClientLaunch.h"
 #include "projects/VorTa/Classes/LaunchRegistrations.h"
 #include "scripting/javascript/bindings/ScriptingCore.h"
@@ -37,6 +40,7 @@
 #include "tessera/base/PoolManager.h"
 #include "tessera/base/ScriptEngineManager.h"
 #include "tessera/director/Director.h"
+#include "tessera/platform/linux/CCEAGLView.h"
 #include "tessera/platform/linux/EGLView.h"
 #include "tessera/platform/FileUtils.h"
 #include "tessera/scheduler/Scheduler.h"
@@ -190,6 +194,54 @@ bool openView(JSContext*, const JS::CallArgs& args) {
     return true;
 }
 
+// __testHost.drawFrame(seconds): one frame of the open view: the director's scheduler steps by
+// `seconds` (the frame clock; no real time passes), then the director draws the running scene
+// without stepping again. The director's own frame timer is stopped first, so that from then on
+// frames come only from these calls. False when no view is open.
+bool drawFrame(JSContext* cx, const JS::CallArgs& args) {
+    double seconds = 1.0 / 60;
+    if (args.length() > 0 && !JS::ToNumber(cx, args[0], &seconds)) return false;
+    if (g_view == nullptr) {
+        args.rval().setBoolean(false);
+        return true;
+    }
+    tessera::Director* director = tessera::Director::getInstance();
+    director->stopAnimation();
+    director->getScheduler()->update(static_cast<float>(seconds));
+    director->setNextDeltaTimeZero(true);
+    director->drawScene();
+    os::RunLoop::main().runUntilIdle();
+    tessera::PoolManager::sharedPoolManager()->pop();
+    args.rval().setBoolean(true);
+    return true;
+}
+
+// __testHost.readFrame(): the last drawn frame as {width, height, data} (RGBA bytes in a
+// Uint8Array, top row first), or null when no view is open.
+bool readFrame(JSContext* cx, const JS::CallArgs& args) {
+    std::vector<std::uint8_t> rgba = vorta::readLastFrame(g_view);
+    if (rgba.empty()) {
+        args.rval().setNull();
+        return true;
+    }
+    JS::RootedObject data(cx, JS_NewUint8Array(cx, rgba.size()));
+    JS::RootedObject out(cx, JS_NewPlainObject(cx));
+    if (!data || !out) return false;
+    {
+        JS::AutoCheckCannotGC nogc;
+        bool shared = false;
+        std::copy(rgba.begin(), rgba.end(), JS_GetUint8ArrayData(data, &shared, nogc));
+    }
+    JS::RootedValue value(cx, JS::Int32Value(g_view->context()->drawableWidth()));
+    if (!JS_SetProperty(cx, out, "width", value)) return false;
+    value.setInt32(g_view->context()->drawableHeight());
+    if (!JS_SetProperty(cx, out, "height", value)) return false;
+    value.setObject(*data);
+    if (!JS_SetProperty(cx, out, "data", value)) return false;
+    args.rval().setObject(*out);
+    return true;
+}
+
 // The log lines since the previous logLines() call (all of them still go to the output). Workers
 // log too.
 std::mutex g_logMutex;
@@ -244,6 +296,8 @@ const JSFunctionSpec kTestHostFunctions[] = {
     JS_FN("openView", jsb::native<openView>, 0, 0),
     JS_FN("logLines", jsb::native<takeLogLines>, 0, 0),
     JS_FN("shrinkingGC", jsb::native<shrinkingGC>, 0, 0),
+    JS_FN("drawFrame", jsb::native<drawFrame>, 1, 0),
+    JS_FN("readFrame", jsb::native<readFrame>, 0, 0),
     JS_FS_END,
 };
 

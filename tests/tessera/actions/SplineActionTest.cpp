@@ -162,4 +162,19 @@ TEST_F(SplineActionTest, PointArrayEdits) {
     EXPECT_EQ(PointArray::create(4)->getPointAt(0), Point());
 }
 
+TEST_F(SplineActionTest, UpdatePositionWithoutATargetMovesNothing) {
+    // Scripts can call it on a spline that never started; once started, the relative form adds
+    // the start position.
+    CardinalSplineTo* to = CardinalSplineTo::create(1.0f, points({a, b}), 0);
+    CardinalSplineTo* by = CardinalSplineBy::create(1.0f, points({a, b}), 0);
+    for (CardinalSplineTo* spline : {to, by}) {
+        spline->updatePosition(Point(5, 5));
+        EXPECT_EQ(spline->getTarget(), nullptr);
+        node->setPosition(Point(1, 2));
+        spline->startWithTarget(node);
+        spline->updatePosition(Point(5, 5));
+        EXPECT_EQ(node->getPosition(), spline == by ? Point(6, 7) : Point(5, 5));
+    }
+}
+
 }  // namespace

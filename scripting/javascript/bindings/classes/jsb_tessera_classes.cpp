@@ -19,6 +19,8 @@
     X(TransitionMoveInT)       \
     X(TransitionMoveInR)       \
     X(ActionInterval)          \
+    X(ActionCamera)            \
+    X(ProgressFromTo)          \
     X(MoveBy)                  \
     X(MoveTo)                  \
     X(JumpBy)                  \
@@ -39,13 +41,18 @@
     X(TransitionProgress)      \
     X(TransitionProgressVertical)\
     X(Layer)                   \
+    X(GridAction)              \
+    X(Grid3DAction)            \
     X(FadeIn)                  \
+    X(FlipX3D)                 \
+    X(FlipY3D)                 \
     X(EaseSineInOut)           \
     X(TransitionFlipAngular)   \
     X(EaseElasticInOut)        \
     X(Show)                    \
     X(FadeOut)                 \
     X(CallFunc)                \
+    X(Waves3D)                 \
     X(TransitionZoomFlipAngular)\
     X(EaseRateAction)          \
     X(EaseIn)                  \
@@ -59,7 +66,12 @@
     X(TransitionFadeTR)        \
     X(TransitionFadeBL)        \
     X(EaseElasticIn)           \
+    X(TiledGrid3DAction)       \
+    X(FadeOutTRTiles)          \
+    X(FadeOutUpTiles)          \
+    X(FadeOutDownTiles)        \
     X(LayerRGBA)               \
+    X(ActionTween)             \
     X(TransitionFadeDown)      \
     X(TransitionProgressHorizontal)\
     X(FlipX)                   \
@@ -80,12 +92,19 @@
     X(Touch)                   \
     X(AnimationFrame)          \
     X(Camera)                  \
+    X(Twirl)                   \
     X(LayerColor)              \
+    X(FadeOutBLTiles)          \
     X(LayerGradient)           \
     X(TargetedAction)          \
     X(RepeatForever)           \
+    X(PointArray)              \
+    X(CardinalSplineTo)        \
+    X(CardinalSplineBy)        \
     X(TransitionFlipY)         \
+    X(TurnOffTiles)            \
     X(TintTo)                  \
+    X(CatmullRomTo)            \
     X(ToggleVisibility)        \
     X(TransitionTurnOffTiles)  \
     X(RotateTo)                \
@@ -100,29 +119,48 @@
     X(TransitionFade)          \
     X(TransitionZoomFlipX)     \
     X(TransitionCrossFade)     \
+    X(Ripple3D)                \
     X(TransitionSlideInL)      \
     X(TransitionSlideInT)      \
+    X(StopGrid)                \
     X(Set)                     \
+    X(ShakyTiles3D)            \
+    X(PageTurn3D)              \
     X(TransitionProgressInOut) \
     X(EaseBackIn)              \
+    X(SplitRows)               \
     X(Follow)                  \
+    X(Animate)                 \
+    X(ShuffleTiles)            \
     X(EaseInOut)               \
     X(TransitionZoomFlipY)     \
     X(ScaleBy)                 \
+    X(Lens3D)                  \
     X(Animation)               \
     X(EaseExponentialIn)       \
+    X(ReuseGrid)               \
+    X(Liquid)                  \
+    X(OrbitCamera)             \
+    X(Waves)                   \
     X(EaseOut)                 \
     X(TransitionFadeUp)        \
     X(EaseSineOut)             \
+    X(JumpTiles3D)             \
+    X(SplitCols)               \
     X(RotateBy)                \
+    X(ProgressTo)              \
     X(TransitionProgressOutIn) \
+    X(CatmullRomBy)            \
     X(Sequence)                \
+    X(Shaky3D)                 \
     X(TransitionProgressRadialCW)\
     X(EaseBounceInOut)         \
     X(TransitionSlideInR)      \
     X(EaseSineIn)              \
+    X(WavesTiles3D)            \
     X(TransitionSlideInB)      \
-    X(Speed)
+    X(Speed)                   \
+    X(ShatteredTiles3D)
 
 JSB_CLASS_LIST(kTesseraClasses, JSB_TESSERA_CLASSES);
 

@@ -1,0 +1,46 @@
+// "Twirl": the grid twists around a centre.
+#include "scripting/javascript/bindings/classes/jsb_grid_effect.h"
+#include "tessera/actions/grid/Twirl.h"
+
+namespace {
+
+using Self = tessera::Twirl;
+#define JSB_PREFIX "js_tessera_Twirl_"
+
+const JSFunctionSpec kMethods[] = {
+    JSB_OWN(setAmplitudeRate),
+    JSB_FN("initWithDuration", jsb::Method, JSB_PREFIX "initWithDuration",
+           [](Self* self, float duration, jsb::VertexGridSize gridSize, tessera::Point position, unsigned twirls,
+              float amplitude) {
+               return self->initWithDuration(duration, gridSize.size, position, twirls, amplitude);
+           }),
+    JSB_OWN(clone),
+    JSB_OWN(update),
+    JSB_OWN(getAmplitudeRate),
+    JSB_OWN(setAmplitude),
+    JSB_OWN(getAmplitude),
+    JSB_OWN(setPosition),
+    JSB_OWN(getPosition),
+    JSB_CTOR(Self),
+    JS_FS_END,
+};
+
+const JSFunctionSpec kStatics[] = {
+    JSB_FN("create", jsb::StaticChecked, JSB_PREFIX "create",
+           [](float duration, jsb::VertexGridSize gridSize, tessera::Point position, unsigned twirls, float amplitude) {
+               return Self::create(duration, gridSize.size, position, twirls, amplitude);
+           }),
+    JS_FS_END,
+};
+
+#undef JSB_PREFIX
+
+}  // namespace
+
+JSB_CLASS(tessera::Twirl, Twirl, {
+    .name = "Twirl",
+    .parent = jsb::type<tessera::Grid3DAction>,
+    .constructor = jsb::placeholder<tessera::Twirl>,
+    .methods = kMethods,
+    .statics = kStatics,
+});
