@@ -51,18 +51,21 @@ bool AnimationCache::init() {
     return true;
 }
 
+// A cache made by a script's `new` has no dictionary until `init`: lookups miss and the first
+// addition makes it.
 void AnimationCache::addAnimation(Animation* animation, const char* name) {
     if (!animation || !name) return;
+    if (!_animations) _animations = newAutoreleased<Dictionary>();
     _animations->setObject(animation, name);
 }
 
 void AnimationCache::removeAnimationByName(const char* name) {
-    if (!name) return;
+    if (!name || !_animations) return;
     _animations->removeObjectForKey(name);
 }
 
 Animation* AnimationCache::animationByName(const char* name) {
-    return name ? dynamic_cast<Animation*>(_animations->objectForKey(name)) : nullptr;
+    return name && _animations ? dynamic_cast<Animation*>(_animations->objectForKey(name)) : nullptr;
 }
 
 void AnimationCache::addAnimationsWithFile(const char* plist) {

@@ -14,6 +14,10 @@ public:
     static AnimationCache* getInstance();
     static void destroyInstance();
 
+    // A separate cache, not the shared one, without its dictionary until init (scripts make
+    // these with `new`).
+    AnimationCache() = default;
+
     ~AnimationCache() override;
     bool init();
 
@@ -27,7 +31,6 @@ public:
     void addAnimationsWithDictionary(Dictionary* dictionary);
 
 private:
-    AnimationCache() = default;
     void readAnimationsFormat1(Dictionary* animations);
     void readAnimationsFormat2(Dictionary* animations);
 

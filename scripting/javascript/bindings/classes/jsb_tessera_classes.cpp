@@ -29,6 +29,7 @@
     X(EaseBounceIn)            \
     X(TransitionRotoZoom)      \
     X(Director)                \
+    X(Scheduler)               \
     X(Texture2D)               \
     X(EaseElastic)             \
     X(EaseElasticOut)          \
@@ -44,6 +45,7 @@
     X(GridAction)              \
     X(Grid3DAction)            \
     X(FadeIn)                  \
+    X(AnimationCache)          \
     X(FlipX3D)                 \
     X(FlipY3D)                 \
     X(EaseSineInOut)           \
@@ -60,6 +62,7 @@
     X(EaseBackInOut)           \
     X(EaseExponentialOut)      \
     X(Label)                   \
+    X(Application)             \
     X(DelayTime)               \
     X(SpriteBatchNode)         \
     X(LabelBMFont)             \
@@ -70,6 +73,7 @@
     X(FadeOutTRTiles)          \
     X(FadeOutUpTiles)          \
     X(FadeOutDownTiles)        \
+    X(TextureCache)            \
     X(LayerRGBA)               \
     X(ActionTween)             \
     X(TransitionFadeDown)      \
@@ -77,6 +81,7 @@
     X(FlipX)                   \
     X(FlipY)                   \
     X(TransitionSplitCols)     \
+    X(Timer)                   \
     X(FadeTo)                  \
     X(Repeat)                  \
     X(Place)                   \
@@ -118,6 +123,7 @@
     X(ActionManager)           \
     X(TransitionFade)          \
     X(TransitionZoomFlipX)     \
+    X(SpriteFrameCache)        \
     X(TransitionCrossFade)     \
     X(Ripple3D)                \
     X(TransitionSlideInL)      \
@@ -148,6 +154,7 @@
     X(JumpTiles3D)             \
     X(SplitCols)               \
     X(RotateBy)                \
+    X(FileUtils)               \
     X(ProgressTo)              \
     X(TransitionProgressOutIn) \
     X(CatmullRomBy)            \
@@ -156,6 +163,7 @@
     X(TransitionProgressRadialCW)\
     X(EaseBounceInOut)         \
     X(TransitionSlideInR)      \
+    X(ParallaxNode)            \
     X(EaseSineIn)              \
     X(WavesTiles3D)            \
     X(TransitionSlideInB)      \
