@@ -178,6 +178,9 @@ void CoreScriptTest::SetUp() {
     ScriptHostTest::SetUp();
 }
 
+ScriptedViewTest::ScriptedViewTest() = default;
+ScriptedViewTest::~ScriptedViewTest() = default;
+
 void ScriptedViewTest::SetUp() {
     CoreScriptTest::SetUp();
     view.reset(tessera::CCEAGLView::viewWithFrame(tessera::Rect(0, 0, 320, 480), tessera::kEAGLColorFormatRGBA8,

@@ -115,6 +115,8 @@ protected:
 // given to the director, and frames on the manual clock.
 class ScriptedViewTest : public CoreScriptTest {
 protected:
+    ScriptedViewTest();
+    ~ScriptedViewTest() override;  // where the view's class is complete
     void SetUp() override;
     void TearDown() override;
     // Runs at tear-down once the director has ended and let its scene go, before the VM goes.

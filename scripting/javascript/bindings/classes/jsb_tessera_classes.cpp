@@ -42,6 +42,7 @@
     X(TransitionProgress)      \
     X(TransitionProgressVertical)\
     X(Layer)                   \
+    X(TMXTiledMap)             \
     X(GridAction)              \
     X(Grid3DAction)            \
     X(FadeIn)                  \
@@ -78,6 +79,8 @@
     X(ActionTween)             \
     X(TransitionFadeDown)      \
     X(TransitionProgressHorizontal)\
+    X(TMXObjectGroup)          \
+    X(TMXLayer)                \
     X(FlipX)                   \
     X(FlipY)                   \
     X(TransitionSplitCols)     \
@@ -96,6 +99,8 @@
     X(TransitionJumpZoom)      \
     X(Touch)                   \
     X(AnimationFrame)          \
+    X(TMXLayerInfo)            \
+    X(TMXTilesetInfo)          \
     X(Camera)                  \
     X(Twirl)                   \
     X(LayerColor)              \
@@ -143,6 +148,7 @@
     X(ScaleBy)                 \
     X(Lens3D)                  \
     X(Animation)               \
+    X(TMXMapInfo)              \
     X(EaseExponentialIn)       \
     X(ReuseGrid)               \
     X(Liquid)                  \
