@@ -1,5 +1,11 @@
 #include "plugin/protocols/ResultWrappers.h"
 
+#include <utility>
+
+#include "os/ui/Application.h"
+#include "os/ui/ViewController.h"
+#include "os/ui/Window.h"
+
 #include "plugin/protocols/PluginUtilsIOS.h"
 #include "plugin/protocols/ProtocolAds.h"
 #include "plugin/protocols/ProtocolIAP.h"
@@ -42,6 +48,58 @@ void AdsWrapper::onPlayerGetPoints(os::Object* plugin, std::int32_t points) {
     return;
   }
   if (AdsListener* listener = ads->getAdsListener()) listener->onPlayerGetPoints(ads, points);
+}
+
+os::ui::ViewController* AdsWrapper::getCurrentRootViewController() {
+  os::ui::Application& app = os::ui::Application::shared();
+  os::ui::Window* window = app.keyWindow();
+  if (window == nullptr || window->windowLevel() != os::ui::kWindowLevelNormal) {
+    window = nullptr;
+    for (os::ui::Window* w : app.windows()) {
+      if (w->windowLevel() == os::ui::kWindowLevelNormal) {
+        window = w;
+        break;
+      }
+    }
+  }
+  if (window != nullptr) {
+    if (!window->subviews().empty()) {
+      if (auto* controller = dynamic_cast<os::ui::ViewController*>(window->subviews().front()->nextResponder()))
+        return controller;
+    }
+    if (os::ui::ViewController* root = window->rootViewController()) return root;
+  }
+  PluginUtilsIOS::pluginLog("Could not find a root view controller.");
+  return nullptr;
+}
+
+void AdsWrapper::addAdView(os::ui::View* view, std::int32_t pos) {
+  os::ui::ViewController* controller = getCurrentRootViewController();
+  if (controller == nullptr) {
+    PluginUtilsIOS::pluginLog("Can't get the UIViewController object");
+    return;
+  }
+  os::ui::View* host = controller->view();
+  double width = host ? host->frame().size.width : 0, height = host ? host->frame().size.height : 0;
+  const int orientation = os::ui::Application::shared().statusBarOrientation();
+  if (orientation == os::ui::kOrientationLandscapeRight || orientation == os::ui::kOrientationLandscapeLeft)
+    std::swap(width, height);
+  os::ui::Rect frame = view->frame();
+  const double w = frame.size.width, h = frame.size.height;
+  double x = (width - w) / 2, y = (height - h) / 2;
+  switch (pos) {
+    case 1: y = 0; break;
+    case 2: x = 0; y = 0; break;
+    case 3: x = width - w; y = 0; break;
+    case 4: y = height - h; break;
+    case 5: x = 0; y = height - h; break;
+    case 6: x = width - w; y = height - h; break;
+    default: break;
+  }
+  frame.origin.x = x;
+  frame.origin.y = y;
+  view->setFrame(frame);
+  if (host) host->addSubview(os::Ref<os::ui::View>(view));
 }
 
 void ShareWrapper::onShareResult(os::Object* plugin, std::int32_t ret, const std::string& msg) {

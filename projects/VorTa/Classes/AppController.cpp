@@ -6,6 +6,7 @@
 #include "os/services/PushClient.h"
 #include "os/services/WeChatClient.h"
 #include "os/ui/Window.h"
+#include "plugin/plugins/ShareWeixin.h"
 #include "projects/VorTa/Classes/ClientLaunch.h"
 #include "projects/VorTa/Classes/RootViewController.h"
 #include "tessera/director/Director.h"
@@ -13,17 +14,6 @@
 #include "tessera/platform/linux/CCEAGLView.h"
 
 namespace vorta {
-
-namespace {
-
-// The object WeChat's answers to handed-back links go to: the sharing side asks nothing of them.
-class WeChatLinkDelegate final : public os::services::WeChatDelegate {
-public:
-    void onReq(const os::Ref<os::Dictionary>&) override {}
-    void onResp(const os::services::WeChatResponse&) override {}
-};
-
-}  // namespace
 
 AppController::AppController() = default;
 
@@ -57,7 +47,8 @@ bool AppController::didFinishLaunching(os::ui::Application& app, const os::Ref<o
 
     os::services::WeChatClient::shared().registerApp(os::Settings::instance().getString(kWeChatAppIdSetting, ""),
                                                      kWeChatDescription);
-    _shareWeixin = std::make_unique<WeChatLinkDelegate>();
+    // WeChat's answers to the links handed back go to the sharing plugin's delegate side.
+    _shareWeixin = os::make<tessera::plugin::ShareWeixin>();
     os::services::PushClient& push = os::services::PushClient::shared();
     push.registerForRemoteNotificationTypes(kRemoteNotificationTypes);
     push.setupWithOptions(launchOptions);

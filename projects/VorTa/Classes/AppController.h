@@ -5,22 +5,22 @@
 // with WeChat ("Sorvane") and for push notifications (badge, sound and alert). Afterwards it turns
 // the application's events into the engine's: resigning active pauses the director, becoming
 // active resumes it, background and foreground reset the badge and go to the application object;
-// links opened by WeChat go back to the WeChat client, device tokens and remote notifications to
-// the push client.
+// links opened by WeChat go back to the WeChat client (its answers to the sharing plugin's
+// delegate side), device tokens and remote notifications to the push client.
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "os/ui/Application.h"
 
-namespace os::services {
-class WeChatDelegate;
-}
 namespace os::ui {
 class Window;
 }
 namespace tessera {
 class CCEAGLView;
+}
+namespace tessera::plugin {
+class ShareWeixin;
 }
 
 namespace vorta {
@@ -64,7 +64,7 @@ private:
     tessera::CCEAGLView* _view = nullptr;
     os::Ref<os::ui::Window> _window;
     os::Ref<RootViewController> _viewController;
-    std::unique_ptr<os::services::WeChatDelegate> _shareWeixin;
+    os::Ref<tessera::plugin::ShareWeixin> _shareWeixin;
 };
 
 }  // namespace vorta
