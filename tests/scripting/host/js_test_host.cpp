@@ -27,6 +27,9 @@
 #include <string_view>
 #include <vector>
 
+#include "TesseraAudio/SimpleAudioEngine.h"
+#include "TesseraAudio/linux/CDAudioManager.h"
+#include "os/audio/Device.h"
 #include "os/foundation/Log.h"
 #include "os/foundation/Paths.h"
 #include "os/foundation/RunLoop.h"
@@ -276,6 +279,29 @@ bool takeLogLines(JSContext* cx, const JS::CallArgs& args) {
 }
 
 // __testHost.shrinkingGC(): a full collection that moves every movable object.
+// __testHost.audio(): the loopback audio devices the audio engine opens from now on (kept for
+// the run), and the folder of the test sounds. __testHost.audioLevel(seconds, "effects" | "music"):
+// the RMS level of the next `seconds` of that mix.
+std::unique_ptr<os::audio::LoopbackAudio> g_loopback;
+bool startLoopbackAudio(JSContext* cx, const JS::CallArgs& args) {
+    if (!g_loopback) g_loopback = std::make_unique<os::audio::LoopbackAudio>();
+    args.rval().set(std_string_to_jsval(cx, std::string(VORTA_AUDIO_FIXTURES) + "/"));
+    return true;
+}
+bool audioLevel(JSContext* cx, const JS::CallArgs& args) {
+    double seconds = 0;
+    std::string mix;
+    if (!g_loopback || args.length() != 2 || !JS::ToNumber(cx, args[0], &seconds) ||
+        !jsval_to_std_string(cx, args[1], &mix)) {
+        JS_ReportErrorUTF8(cx, "%s", "__testHost.audioLevel(seconds, mix) after __testHost.audio()");
+        return false;
+    }
+    const int frames = static_cast<int>(seconds * os::audio::LoopbackAudio::kFrequency);
+    std::vector<int16_t> samples = mix == "music" ? g_loopback->renderMusic(frames) : g_loopback->renderEffects(frames);
+    args.rval().setNumber(os::audio::measure(samples).rms());
+    return true;
+}
+
 bool shrinkingGC(JSContext* cx, const JS::CallArgs& args) {
     JS::PrepareForFullGC(cx);
     JS::NonIncrementalGC(cx, JS::GCOptions::Shrink, JS::GCReason::API);
@@ -298,6 +324,8 @@ const JSFunctionSpec kTestHostFunctions[] = {
     JS_FN("shrinkingGC", jsb::native<shrinkingGC>, 0, 0),
     JS_FN("drawFrame", jsb::native<drawFrame>, 1, 0),
     JS_FN("readFrame", jsb::native<readFrame>, 0, 0),
+    JS_FN("audio", jsb::native<startLoopbackAudio>, 0, 0),
+    JS_FN("audioLevel", jsb::native<audioLevel>, 2, 0),
     JS_FS_END,
 };
 
@@ -390,6 +418,12 @@ int main(int argc, char** argv) {
     tessera::ScriptEngineManager::destroyInstance();
     g_httpPeer.reset();
     g_wsPeer.reset();
+    if (g_loopback) {
+        // The audio engine closes its devices before the loopback goes.
+        TesseraAudio::SimpleAudioEngine::end();
+        TesseraAudio::CDAudioManager::end();
+        g_loopback.reset();
+    }
     if (!ownRoot.empty()) std::filesystem::remove_all(ownRoot);
     return g_failed == 0 && g_passed > 0 ? 0 : 1;
 }

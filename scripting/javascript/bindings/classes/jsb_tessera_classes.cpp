@@ -37,6 +37,7 @@
     X(TransitionSceneOriented) \
     X(TransitionFlipX)         \
     X(Spawn)                   \
+    X(AudioEngine)             \
     X(SkewTo)                  \
     X(SkewBy)                  \
     X(TransitionProgress)      \
