@@ -119,6 +119,8 @@ void GridBase::set2DProjection() {
 }
 
 void GridBase::beforeDraw() {
+    // A grid that was never initialised has nothing to capture into: its node draws as it is.
+    if (!_grabber) return;
     _directorProjection = Director::getInstance()->getProjection();
     set2DProjection();
     _grabber->beforeRender(_texture);
@@ -146,6 +148,7 @@ void GridBase::blitMesh() {
 }
 
 void GridBase::afterDraw(Node* target) {
+    if (!_grabber) return;
     _grabber->afterRender(_texture);
     Director::getInstance()->setProjection(static_cast<Director::Projection>(_directorProjection));
     if (target) {

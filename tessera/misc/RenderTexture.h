@@ -70,6 +70,8 @@ public:
     // Not made a child.
     void setSprite(Sprite* sprite);
 
+    // Whether initWithWidthAndHeight built the texture that drawing into this node needs.
+    bool hasTexture() const { return _texture != nullptr; }
     GLuint getFramebuffer() const { return _fbo; }
     GLuint getDepthRenderBuffer() const { return _depthRenderBuffer; }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "tessera/base/Create.h"
 #include "tessera/base/DrawCallCount.h"
 #include "tessera/base/MatrixStack.h"
 #include "tessera/effects/Grabber.h"
@@ -246,6 +247,28 @@ TEST_F(GridDrawTest, AnActiveGridDrawsTheNodeThroughItsMesh) {
     EXPECT_EQ(drawCallCount, calls + 1);
     EXPECT_TRUE(glPixelNear(16, 32, {255, 0, 0, 255}));
     EXPECT_TRUE(glPixelNear(40, 32, {0, 0, 0, 255}));
+}
+
+TEST_F(GridDrawTest, AGridNeverInitialisedLetsItsNodeDrawAsItIs) {
+    // Grids made by their constructor alone (scripts make them so) have no texture to capture into.
+    for (GridBase* grid : {static_cast<GridBase*>(newAutoreleased<Grid3D>()),
+                           static_cast<GridBase*>(newAutoreleased<TiledGrid3D>()),
+                           newAutoreleased<GridBase>()}) {
+        Node* parent = Node::create();
+        Sprite* red = Sprite::createWithTexture(solidTexture(32, 64, {255, 0, 0, 255}));
+        red->setAnchorPoint(Point(0, 0));
+        parent->addChild(red);
+        parent->setGrid(grid);
+        grid->setActive(true);
+        glClear(GL_COLOR_BUFFER_BIT);
+        parent->visit();
+        EXPECT_TRUE(glPixelNear(16, 32, {255, 0, 0, 255}));
+        EXPECT_TRUE(glPixelNear(48, 32, {0, 0, 0, 255}));
+        grid->beforeDraw();
+        grid->afterDraw(parent);
+        grid->blit();
+        EXPECT_EQ(grid->getTexture(), nullptr);
+    }
 }
 
 TEST_F(GridDrawTest, TilesMoveApart) {

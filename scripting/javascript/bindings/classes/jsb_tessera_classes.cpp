@@ -16,6 +16,7 @@
     X(TransitionMoveInL)       \
     X(TransitionMoveInB)       \
     X(NodeRGBA)                \
+    X(AtlasNode)               \
     X(TransitionMoveInT)       \
     X(TransitionMoveInR)       \
     X(ActionInterval)          \
@@ -66,6 +67,7 @@
     X(Label)                   \
     X(Application)             \
     X(DelayTime)               \
+    X(LabelAtlas)              \
     X(SpriteBatchNode)         \
     X(LabelBMFont)             \
     X(TransitionFadeTR)        \
@@ -89,11 +91,14 @@
     X(FadeTo)                  \
     X(Repeat)                  \
     X(Place)                   \
+    X(GLProgram)               \
     X(EaseBounceOut)           \
+    X(RenderTexture)           \
     X(TintBy)                  \
     X(TransitionShrinkGrow)    \
     X(Sprite)                  \
     X(LabelTTF)                \
+    X(ClippingNode)            \
     X(LayerMultiplex)          \
     X(Blink)                   \
     X(JumpTo)                  \
@@ -103,6 +108,8 @@
     X(TMXLayerInfo)            \
     X(TMXTilesetInfo)          \
     X(Camera)                  \
+    X(GridBase)                \
+    X(TiledGrid3D)             \
     X(Twirl)                   \
     X(LayerColor)              \
     X(FadeOutBLTiles)          \
@@ -117,6 +124,7 @@
     X(TintTo)                  \
     X(CatmullRomTo)            \
     X(ToggleVisibility)        \
+    X(DrawNode)                \
     X(TransitionTurnOffTiles)  \
     X(RotateTo)                \
     X(TransitionSplitRows)     \
@@ -138,12 +146,14 @@
     X(Set)                     \
     X(ShakyTiles3D)            \
     X(PageTurn3D)              \
+    X(Grid3D)                  \
     X(TransitionProgressInOut) \
     X(EaseBackIn)              \
     X(SplitRows)               \
     X(Follow)                  \
     X(Animate)                 \
     X(ShuffleTiles)            \
+    X(ProgressTimer)           \
     X(EaseInOut)               \
     X(TransitionZoomFlipY)     \
     X(ScaleBy)                 \
@@ -160,6 +170,7 @@
     X(EaseSineOut)             \
     X(JumpTiles3D)             \
     X(SplitCols)               \
+    X(MotionStreak)            \
     X(RotateBy)                \
     X(FileUtils)               \
     X(ProgressTo)              \
