@@ -11,6 +11,7 @@
 #include "os/foundation/RunLoop.h"
 #include "os/foundation/Settings.h"
 #include "scripting/javascript/bindings/classes/jsb_tessera_classes.h"
+#include "scripting/javascript/bindings/js_proxy.h"
 #include "scripting/javascript/bindings/js_type_class.h"
 #include "tessera/base/PoolManager.h"
 #include "tessera/base/ScriptEngineManager.h"
@@ -18,6 +19,7 @@
 #include "tessera/platform/linux/CCEAGLView.h"
 #include "tessera/platform/linux/CCES2Renderer.h"
 #include "tessera/platform/linux/EGLView.h"
+#include "tessera/scene/Node.h"
 
 namespace scripting_test {
 
@@ -208,6 +210,23 @@ void ScriptedViewTest::frame() {
 
 std::vector<std::uint8_t> ScriptedViewTest::pixels() {
     return view->context()->readPixels(view->renderer()->defaultFrameBuffer());
+}
+
+::testing::AssertionResult ScriptedViewTest::under(const std::vector<std::uint8_t>& rgba, double x, double y,
+                                                   vorta::test::Rgba expected, int tolerance) {
+    const int w = view->context()->drawableWidth(), h = view->context()->drawableHeight();
+    tessera::Size win = director->getWinSize();
+    int px = static_cast<int>(x * w / win.width), py = h - 1 - static_cast<int>(y * h / win.height);
+    return vorta::test::pixelNear(rgba, w, h, px, py, expected, tolerance);
+}
+
+tessera::Rect ScriptedViewTest::boxOf(const std::string& expression) {
+    JS::RootedValue value(cx());
+    EXPECT_TRUE(eval(expression, &value)) << takeException();
+    auto* node = value.isObject() ? js_proxy_native_as<tessera::Node>(js_proxy_for_jsobject(&value.toObject()))
+                                  : nullptr;
+    EXPECT_NE(node, nullptr) << expression;
+    return node ? node->getBoundingBox() : tessera::Rect();
 }
 
 std::string ScriptHostTest::writeFile(const std::string& name, const std::string& content) {

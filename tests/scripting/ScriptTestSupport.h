@@ -15,12 +15,14 @@
 
 #include "scripting/javascript/bindings/ScriptingCore.h"
 #include "tessera/base/Object.h"
+#include "tessera/base/Rect.h"
 #include "tessera/base/TypeInfo.h"
+#include "tessera/platform/linux/CCEAGLView.h"  // the fixture owns the view
+#include "tests/support/HeadlessGL.h"
 #include "tests/support/ScopedSetting.h"
 #include "tests/support/TestSupport.h"
 
 namespace tessera {
-class CCEAGLView;
 class Director;
 }  // namespace tessera
 
@@ -125,6 +127,11 @@ protected:
     void frame();
     // The frame read back, RGBA rows from the bottom.
     std::vector<std::uint8_t> pixels();
+    // The frame's pixel under a scene point (points, origin bottom-left).
+    ::testing::AssertionResult under(const std::vector<std::uint8_t>& rgba, double x, double y,
+                                     vorta::test::Rgba expected, int tolerance = 8);
+    // The bounding box of the node a script expression gives.
+    tessera::Rect boxOf(const std::string& expression);
 
     vorta::test::ScopedManualClock clock;
     vorta::test::ScopedSetting headless{"gl.mode", "headless"};

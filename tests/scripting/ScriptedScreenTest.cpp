@@ -34,14 +34,6 @@ protected:
         tessera::FileUtils::getInstance()->addSearchPath(vorta::test::fixturePath("sprites").c_str());
     }
     void afterDirectorEnded() override { tessera::SpriteFrameCache::getInstance()->removeSpriteFrames(); }
-    // The frame's pixel under a scene point (points, origin bottom-left).
-    ::testing::AssertionResult under(const std::vector<std::uint8_t>& rgba, double x, double y, Rgba expected,
-                                     int tolerance = 8) {
-        const int w = view->context()->drawableWidth(), h = view->context()->drawableHeight();
-        tessera::Size win = director->getWinSize();
-        int px = static_cast<int>(x * w / win.width), py = h - 1 - static_cast<int>(y * h / win.height);
-        return vorta::test::pixelNear(rgba, w, h, px, py, expected, tolerance);
-    }
     // Pixels near `colour` inside a scene box (points).
     int inkIn(const std::vector<std::uint8_t>& rgba, const tessera::Rect& box, Rgba colour) {
         const int w = view->context()->drawableWidth(), h = view->context()->drawableHeight();
@@ -51,14 +43,6 @@ protected:
         return vorta::test::countPixelsNear(rgba, w, static_cast<int>(box.getMinX() * sx), top,
                                             static_cast<int>(box.getMaxX() * sx),
                                             top + static_cast<int>(box.size.height * sy), colour, 40);
-    }
-    tessera::Rect boxOf(const std::string& name) {
-        JS::RootedValue value(cx());
-        EXPECT_TRUE(eval(name, &value)) << takeException();
-        auto* node = value.isObject() ? js_proxy_native_as<tessera::Node>(js_proxy_for_jsobject(&value.toObject()))
-                                      : nullptr;
-        EXPECT_NE(node, nullptr) << name;
-        return node ? node->getBoundingBox() : tessera::Rect();
     }
 };
 

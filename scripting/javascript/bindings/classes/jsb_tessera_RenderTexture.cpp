@@ -87,6 +87,7 @@ const JSFunctionSpec kMethods[] = {
     JSB_FN("clear", jsb::Method, JSB_PREFIX "clear", kClear),
     JSB_METHOD(getClearFlags),
     JSB_FN("newImage", jsb::Method, JSB_PREFIX "newImage", kNewImage, true),
+    JSB_METHOD(setClearDepth),
     JSB_METHOD(setSprite),
     JSB_CTOR(Self),
     JS_FS_END,

@@ -46,7 +46,7 @@ var classes = [
      "clearStencil/1 draw/0 listenToForeground/1 getClearDepth/0 getClearStencil/0 end/0 setClearStencil/1 " +
      "initWithWidthAndHeight/3 visit/0 getSprite/0 isAutoDraw/0 setClearFlags/1 begin/0 saveToFile/1 " +
      "setAutoDraw/1 setClearColor/1 endToLua/0 beginWithClear/4 clearDepth/1 getClearColor/0 " +
-     "listenToBackground/1 clear/4 getClearFlags/0 newImage/0 setSprite/1 ctor/0", "create/2"],
+     "listenToBackground/1 clear/4 getClearFlags/0 newImage/0 setClearDepth/1 setSprite/1 ctor/0", "create/2"],
 ];
 
 test("every class has its table's methods and statics, in order, with their lengths", function () {
