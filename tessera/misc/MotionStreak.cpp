@@ -1,7 +1,10 @@
 #include "tessera/misc/MotionStreak.h"
 
+#include <limits>
+
 #include "tessera/base/Create.h"
 #include "tessera/base/DrawCallCount.h"
+#include "tessera/base/Log.h"
 #include "tessera/base/PolylineOutline.h"
 #include "tessera/shaders/GLProgram.h"
 #include "tessera/shaders/ShaderCache.h"
@@ -44,6 +47,12 @@ bool MotionStreak::initWithFade(float fade, float minSeg, float stroke, const Co
 }
 
 bool MotionStreak::initWithFade(float fade, float minSeg, float stroke, const Color3B& color, Texture2D* texture) {
+    // The point buffers are sized from fade x 60: a negative fade or one beyond an int would
+    // wrap that count (and NaN has none).
+    if (!(fade >= 0.0f) || fade * 60.0f >= static_cast<float>(std::numeric_limits<int>::max() - 2)) {
+        log("motion streak: a fade of %g seconds is refused", static_cast<double>(fade));
+        return false;
+    }
     Node::setPosition(Point(0, 0));
     setAnchorPoint(Point(0, 0));
     ignoreAnchorPointForPosition(true);

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
+#include "tessera/base/Create.h"
 #include "tessera/base/DrawCallCount.h"
 #include "tessera/misc/MotionStreak.h"
+#include "tests/support/TestSupport.h"
 #include "tests/tessera/sprites/SpriteTestSupport.h"
 
 using namespace tessera;
@@ -66,6 +69,26 @@ TEST_F(MotionStreakTest, CapacitySegmentRuleAndTheUnmovedNode) {
         EXPECT_FLOAT_EQ(tex[i * 4 + 2], 1);
         EXPECT_FLOAT_EQ(tex[i * 4 + 3], i / 3.0f);
     }
+}
+
+TEST_F(MotionStreakTest, AFadeWhosePointCountWouldWrapIsRefused) {
+    vorta::test::ScopedLogCapture log;
+    for (float fade : {-1.0f, std::nanf(""), std::numeric_limits<float>::infinity(), 4e7f}) {
+        SCOPED_TRACE(fade);
+        MotionStreak* streak = newAutoreleased<MotionStreak>();
+        EXPECT_FALSE(streak->initWithFade(fade, -1, 10, Color3B(255, 0, 0), solidTexture(4, 4)));
+        EXPECT_EQ(streak->getMaxPoints(), 0u);
+        // Still usable as a node that draws nothing.
+        step(streak, Point(5, 5));
+        step(streak, Point(50, 5));
+        EXPECT_EQ(streak->getPointCount(), 0u);
+        streak->draw();
+        // create hands out the streak whatever its init said.
+        EXPECT_EQ(MotionStreak::create(fade, -1, 10, Color3B(), solidTexture(4, 4))->getMaxPoints(), 0u);
+    }
+    EXPECT_TRUE(log.contains("motion streak: a fade of -1 seconds is refused"));
+    // A fade of 0 still makes the smallest ribbon.
+    EXPECT_EQ(makeStreak(0)->getMaxPoints(), 2u);
 }
 
 TEST_F(MotionStreakTest, PointsFadeDieAndTheRestCloseUp) {

@@ -67,6 +67,13 @@ test("streaks from a texture or an image path", function () {
     made.tintWithColor({r: 1, g: 2, b: 3});
     assert.deepEqual(made.getColor(), {r: 1, g: 2, b: 3});
     made.reset();
+    // A fade that would wrap the ribbon's point count is refused; create still hands the streak out.
+    assert.equal(new cc.MotionStreak().initWithFade(-1, 1, 8, white, texture), false);
+    assert.equal(new cc.MotionStreak().initWithFade(NaN, 1, 8, white, sheet), false);
+    var refused = cc.MotionStreak.create(-1, 1, 8, white, texture);
+    assert.equal(refused.getTexture(), null);
+    refused.setPosition({x: 5, y: 5});
+    refused.draw();
 });
 
 test("a streak's opacity stays 0 and its position is the ribbon's head", function () {
