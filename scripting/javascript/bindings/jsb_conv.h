@@ -390,41 +390,6 @@ struct Conv<ShownAs<D>> {
 
 namespace jsb {
 
-// The result of an arm whose native lacks a part the engine operation reads without checking (a
-// progress timer's sprite, a render texture's texture): the engine's result, or a refusal made
-// before the engine was called, which is the precondition failure "Invalid Native Object" under
-// the native's name.
-template <class R>
-struct Ready {
-    R value{};
-    const char* unreadyIn = nullptr;
-};
-template <>
-struct Ready<void> {
-    const char* unreadyIn = nullptr;
-};
-template <class R = void>
-Ready<R> unready(const char* native) {
-    Ready<R> ready;
-    ready.unreadyIn = native;
-    return ready;
-}
-template <class R>
-struct Conv<Ready<R>> {
-    static bool to(JSContext* cx, const Ready<R>& ready, JS::MutableHandleValue out) {
-        if (ready.unreadyIn != nullptr) {
-            jsb_report_failure(cx, __FILE__, __LINE__, ready.unreadyIn, "Invalid Native Object");
-            return false;
-        }
-        if constexpr (std::is_void_v<R>) {
-            out.setUndefined();
-            return true;
-        } else {
-            return Conv<std::remove_cvref_t<R>>::to(cx, ready.value, out);
-        }
-    }
-};
-
 // The result of an arm whose engine result has no script class (a render texture's new image):
 // always null.
 struct Null {};

@@ -9,33 +9,33 @@
 namespace {
 
 using Self = tessera::ProgressTimer;
-using jsb::Ready;
+using jsb::Checked;
 using tessera::Color3B;
 #define JSB_PREFIX "js_tessera_ProgressTimer_"
 
 constexpr auto kSetAnchorPoint = [](Self* timer, const tessera::Point& anchor) { timer->setAnchorPoint(anchor); };
-constexpr auto kGetColor = [](Self* timer) -> Ready<Color3B> {
+constexpr auto kGetColor = [](Self* timer) -> Checked<Color3B> {
     if (timer->getSprite() == nullptr) {
-        return jsb::unready<Color3B>(JSB_PREFIX "getColor");
+        return jsb::refuse<Color3B>(JSB_PREFIX "getColor", jsb::kInvalidNative);
     }
     return {timer->getColor()};
 };
-constexpr auto kSetColor = [](Self* timer, const Color3B& color) -> Ready<void> {
+constexpr auto kSetColor = [](Self* timer, const Color3B& color) -> Checked<void> {
     if (timer->getSprite() == nullptr) {
-        return jsb::unready(JSB_PREFIX "setColor");
+        return jsb::refuse(JSB_PREFIX "setColor", jsb::kInvalidNative);
     }
     timer->setColor(color);
     return {};
 };
-constexpr auto kGetOpacity = [](Self* timer) -> Ready<uint8_t> {
+constexpr auto kGetOpacity = [](Self* timer) -> Checked<uint8_t> {
     if (timer->getSprite() == nullptr) {
-        return jsb::unready<uint8_t>(JSB_PREFIX "getOpacity");
+        return jsb::refuse<uint8_t>(JSB_PREFIX "getOpacity", jsb::kInvalidNative);
     }
     return {timer->getOpacity()};
 };
-constexpr auto kSetOpacity = [](Self* timer, uint8_t opacity) -> Ready<void> {
+constexpr auto kSetOpacity = [](Self* timer, uint8_t opacity) -> Checked<void> {
     if (timer->getSprite() == nullptr) {
-        return jsb::unready(JSB_PREFIX "setOpacity");
+        return jsb::refuse(JSB_PREFIX "setOpacity", jsb::kInvalidNative);
     }
     timer->setOpacity(opacity);
     return {};

@@ -12,16 +12,16 @@ namespace {
 
 using Self = tessera::RenderTexture;
 using jsb::pick;
-using jsb::Ready;
+using jsb::Checked;
 using tessera::Image;
 using PixelFormat = tessera::Texture2D::PixelFormat;
 #define JSB_PREFIX "js_tessera_RenderTexture_"
 
 // Calls `draw` on the render texture when it has its texture; the refusal names `native`.
 template <jsb::Name Native, class Draw>
-Ready<void> whenReady(Self* texture, Draw draw) {
+Checked<void> whenReady(Self* texture, Draw draw) {
     if (!texture->hasTexture()) {
-        return jsb::unready(Native.text);
+        return jsb::refuse(Native.text, jsb::kInvalidNative);
     }
     draw(texture);
     return {};
