@@ -27,7 +27,13 @@ bool MenuItemToggle::initWithItem(MenuItem* item) {
 }
 
 void MenuItemToggle::addSubItem(MenuItem* item) {
-    if (item) _subItems->addObject(item);
+    if (!item) return;
+    // A toggle made by its plain constructor has no list until its init: the first item starts one.
+    if (!_subItems) {
+        _subItems = adoptRetained(new Array());
+        _subItems->init();
+    }
+    _subItems->addObject(item);
 }
 
 void MenuItemToggle::setSubItems(Array* items) { _subItems = items; }

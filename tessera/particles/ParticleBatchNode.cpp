@@ -60,6 +60,10 @@ bool ParticleBatchNode::initWithFile(const char* imageFile, unsigned int capacit
 // ---- children ----
 
 void ParticleBatchNode::addChild(Node* child, int zOrder, int tag) {
+    if (!_textureAtlas) {
+        log("ParticleBatchNode::addChild: the batch node has no atlas before its init");
+        return;
+    }
     auto* system = dynamic_cast<ParticleSystem*>(child);
     if (!system) {
         log("ParticleBatchNode::addChild: only particle systems can be added");
@@ -103,6 +107,10 @@ unsigned int ParticleBatchNode::insertChildInZOrder(ParticleSystem* child, int z
 }
 
 void ParticleBatchNode::insertChild(ParticleSystem* system, unsigned int index) {
+    if (!_textureAtlas || !system) {
+        log("ParticleBatchNode::insertChild: no atlas before the init, or no system");
+        return;
+    }
     system->setAtlasIndex(index);
     const int amount = asInt(system->getTotalParticles());
     TextureAtlas* atlas = _textureAtlas;
@@ -148,7 +156,7 @@ void ParticleBatchNode::removeAllChildrenWithCleanup(bool cleanup) {
         for (unsigned int i = 0; i < _children->count(); ++i) systemAt(_children, i)->setBatchNode(nullptr);
     }
     Node::removeAllChildrenWithCleanup(cleanup);
-    _textureAtlas->removeAllQuads();
+    if (_textureAtlas) _textureAtlas->removeAllQuads();
 }
 
 void ParticleBatchNode::findReorderIndexes(ParticleSystem* child, int z, unsigned int* oldIndex,
@@ -208,9 +216,9 @@ void ParticleBatchNode::renumberAtlasIndexes() {
 }
 
 void ParticleBatchNode::disableParticle(unsigned int particleIndex) {
-    if (particleIndex >= static_cast<unsigned int>(_textureAtlas->getCapacity())) {
-        log("ParticleBatchNode::disableParticle: quad %u past the capacity %d", particleIndex,
-            _textureAtlas->getCapacity());
+    const int capacity = _textureAtlas ? _textureAtlas->getCapacity() : 0;
+    if (particleIndex >= static_cast<unsigned int>(capacity)) {
+        log("ParticleBatchNode::disableParticle: quad %u past the capacity %d", particleIndex, capacity);
         return;
     }
     TexturedQuad& quad = _textureAtlas->getQuads()[particleIndex];
@@ -231,7 +239,7 @@ void ParticleBatchNode::visit() {
 }
 
 void ParticleBatchNode::draw() {
-    if (_textureAtlas->getTotalQuads() == 0 || !_shaderProgram) return;
+    if (!_textureAtlas || _textureAtlas->getTotalQuads() == 0 || !_shaderProgram) return;
     _shaderProgram->use();
     _shaderProgram->setUniformsForBuiltins();
     ccGLBlendFunc(_blendFunc.src, _blendFunc.dst);
@@ -240,9 +248,13 @@ void ParticleBatchNode::draw() {
 
 // ---- texture ----
 
-Texture2D* ParticleBatchNode::getTexture() const { return _textureAtlas->getTexture(); }
+Texture2D* ParticleBatchNode::getTexture() const { return _textureAtlas ? _textureAtlas->getTexture() : nullptr; }
 
 void ParticleBatchNode::setTexture(Texture2D* texture) {
+    if (!_textureAtlas) {
+        log("ParticleBatchNode::setTexture: the batch node has no atlas before its init");
+        return;
+    }
     _textureAtlas->setTexture(texture);
     if (texture && !texture->hasPremultipliedAlpha() && _blendFunc == BlendFunc{GL_ONE, GL_ONE_MINUS_SRC_ALPHA}) {
         _blendFunc = {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};

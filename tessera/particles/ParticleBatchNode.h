@@ -3,7 +3,8 @@
 // in one draw call. Child k owns the atlas quads [atlasIndex, atlasIndex + totalParticles); the
 // ranges follow the children's order without gaps. The children are not visited: each system
 // writes its quads during its own scheduled update. The atlas never shrinks; freed ranges are
-// refilled with empty quads. Main thread only (GL).
+// refilled with empty quads. A batch node made by its plain constructor has no atlas until its init:
+// it has no texture, draws nothing and takes no child until then. Main thread only (GL).
 #include "tessera/base/BlendFunc.h"
 #include "tessera/base/Retained.h"
 #include "tessera/scene/Node.h"

@@ -122,7 +122,13 @@ void ParticleSystemQuad::initTexCoordsWithRect(const Rect& rect) {
 
     TexturedQuad* quads = quadsForWriting();
     if (!quads) return;
-    for (unsigned int i = 0; i < _totalParticles; ++i) {
+    // Inside a batch node only the quads of the range that lies within its atlas.
+    unsigned int count = _totalParticles;
+    if (_batchNode) {
+        const auto capacity = static_cast<unsigned int>(_batchNode->getTextureAtlas()->getCapacity());
+        count = _atlasIndex >= capacity ? 0 : std::min(count, capacity - _atlasIndex);
+    }
+    for (unsigned int i = 0; i < count; ++i) {
         TexturedQuad& q = quads[i];
         q.tl.texCoords = {left, top};
         q.bl.texCoords = {left, bottom};

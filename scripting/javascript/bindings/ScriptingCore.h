@@ -126,6 +126,11 @@ public:
                                       JS::Handle<JSObject*> target,
                                       JS::MutableHandle<JS::Value> result);
 
+    // Reports the pending exception into script_log and clears it (nothing when none is pending).
+    // For native callbacks that must not leave an exception to the script that called into the
+    // engine (a menu item's callback run by a script's activate()).
+    void reportPendingException();
+
 private:
     friend class ScriptCallGuard;
 
@@ -134,7 +139,6 @@ private:
     ScriptingCore& operator=(const ScriptingCore&) = delete;
 
     void teardownVM();
-    void reportPendingException();
 
     JSContext* _cx = nullptr;
     unsigned int _generation = 0;

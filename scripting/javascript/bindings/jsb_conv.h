@@ -10,6 +10,7 @@
 #include <jsapi.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -362,6 +363,21 @@ struct Conv<ClassArg<T>> {
             return false;
         }
         out->native = native;
+        return true;
+    }
+};
+
+// Any script value taken as it is (a menu item's callback, which is not examined): the conversion
+// never fails. The value stays rooted until the call that converted it returns.
+struct ScriptValue {
+    JSContext* cx = nullptr;
+    std::optional<JS::PersistentRootedValue> value;
+};
+template <>
+struct Conv<ScriptValue> {
+    static bool from(JSContext* cx, JS::HandleValue v, ScriptValue* out) {
+        out->cx = cx;
+        out->value.emplace(cx, v);
         return true;
     }
 };

@@ -245,6 +245,40 @@ bool readFrame(JSContext* cx, const JS::CallArgs& args) {
     return true;
 }
 
+// __testHost.touch(phase, x, y): one finger's touch at the scene point (x, y) (points, origin
+// bottom-left), phase "began", "moved", "ended" or "cancelled", delivered as the platform view
+// delivers it: through the GL view to the director's touch dispatcher.
+bool injectTouch(JSContext* cx, const JS::CallArgs& args) {
+    std::string phase;
+    double x = 0, y = 0;
+    if (args.length() != 3 || !jsval_to_std_string(cx, args[0], &phase) || !JS::ToNumber(cx, args[1], &x) ||
+        !JS::ToNumber(cx, args[2], &y)) {
+        JS_ReportErrorUTF8(cx, "%s", "__testHost.touch(phase, x, y)");
+        return false;
+    }
+    tessera::EGLView* view = tessera::EGLView::getInstance();
+    tessera::Point ui = tessera::Director::getInstance()->convertToUI(
+        tessera::Point(static_cast<float>(x), static_cast<float>(y)));
+    const tessera::Rect& viewport = view->getViewportRect();
+    intptr_t ids[] = {1};
+    float xs[] = {ui.x * view->getScaleX() + viewport.origin.x};
+    float ys[] = {ui.y * view->getScaleY() + viewport.origin.y};
+    if (phase == "began") {
+        view->handleTouchesBegin(1, ids, xs, ys);
+    } else if (phase == "moved") {
+        view->handleTouchesMove(1, ids, xs, ys);
+    } else if (phase == "ended") {
+        view->handleTouchesEnd(1, ids, xs, ys);
+    } else if (phase == "cancelled") {
+        view->handleTouchesCancel(1, ids, xs, ys);
+    } else {
+        JS_ReportErrorUTF8(cx, "%s", "__testHost.touch: phase began, moved, ended or cancelled");
+        return false;
+    }
+    args.rval().setUndefined();
+    return true;
+}
+
 // The log lines since the previous logLines() call (all of them still go to the output). Workers
 // log too.
 std::mutex g_logMutex;
@@ -326,6 +360,7 @@ const JSFunctionSpec kTestHostFunctions[] = {
     JS_FN("readFrame", jsb::native<readFrame>, 0, 0),
     JS_FN("audio", jsb::native<startLoopbackAudio>, 0, 0),
     JS_FN("audioLevel", jsb::native<audioLevel>, 2, 0),
+    JS_FN("touch", jsb::native<injectTouch>, 3, 0),
     JS_FS_END,
 };
 

@@ -19,6 +19,9 @@
     X(AtlasNode)               \
     X(TransitionMoveInT)       \
     X(TransitionMoveInR)       \
+    X(ParticleSystem)          \
+    X(ParticleSystemQuad)      \
+    X(ParticleSnow)            \
     X(ActionInterval)          \
     X(ActionCamera)            \
     X(ProgressFromTo)          \
@@ -58,6 +61,11 @@
     X(FadeOut)                 \
     X(CallFunc)                \
     X(Waves3D)                 \
+    X(ParticleFireworks)       \
+    X(MenuItem)                \
+    X(MenuItemSprite)          \
+    X(MenuItemImage)           \
+    X(ParticleFire)            \
     X(TransitionZoomFlipAngular)\
     X(EaseRateAction)          \
     X(EaseIn)                  \
@@ -73,6 +81,7 @@
     X(TransitionFadeTR)        \
     X(TransitionFadeBL)        \
     X(EaseElasticIn)           \
+    X(ParticleSpiral)          \
     X(TiledGrid3DAction)       \
     X(FadeOutTRTiles)          \
     X(FadeOutUpTiles)          \
@@ -81,6 +90,7 @@
     X(LayerRGBA)               \
     X(ActionTween)             \
     X(TransitionFadeDown)      \
+    X(ParticleSun)             \
     X(TransitionProgressHorizontal)\
     X(TMXObjectGroup)          \
     X(TMXLayer)                \
@@ -99,9 +109,12 @@
     X(Sprite)                  \
     X(LabelTTF)                \
     X(ClippingNode)            \
+    X(ParticleFlower)          \
+    X(ParticleSmoke)           \
     X(LayerMultiplex)          \
     X(Blink)                   \
     X(JumpTo)                  \
+    X(ParticleExplosion)       \
     X(TransitionJumpZoom)      \
     X(Touch)                   \
     X(AnimationFrame)          \
@@ -110,7 +123,9 @@
     X(Camera)                  \
     X(GridBase)                \
     X(TiledGrid3D)             \
+    X(ParticleGalaxy)          \
     X(Twirl)                   \
+    X(MenuItemLabel)           \
     X(LayerColor)              \
     X(FadeOutBLTiles)          \
     X(LayerGradient)           \
@@ -133,6 +148,7 @@
     X(TransitionPageTurn)      \
     X(BezierBy)                \
     X(BezierTo)                \
+    X(Menu)                    \
     X(SpriteFrame)             \
     X(ActionManager)           \
     X(TransitionFade)          \
@@ -154,6 +170,7 @@
     X(Animate)                 \
     X(ShuffleTiles)            \
     X(ProgressTimer)           \
+    X(ParticleMeteor)          \
     X(EaseInOut)               \
     X(TransitionZoomFlipY)     \
     X(ScaleBy)                 \
@@ -162,13 +179,18 @@
     X(TMXMapInfo)              \
     X(EaseExponentialIn)       \
     X(ReuseGrid)               \
+    X(MenuItemAtlasFont)       \
     X(Liquid)                  \
     X(OrbitCamera)             \
+    X(ParticleBatchNode)       \
+    X(ParticleRain)            \
     X(Waves)                   \
     X(EaseOut)                 \
+    X(MenuItemFont)            \
     X(TransitionFadeUp)        \
     X(EaseSineOut)             \
     X(JumpTiles3D)             \
+    X(MenuItemToggle)          \
     X(SplitCols)               \
     X(MotionStreak)            \
     X(RotateBy)                \
