@@ -1,7 +1,7 @@
 // Particle systems and menu items made by scripts, against the same objects made in C++: a fire
 // preset and a system from a description file counted frame for frame under the manual clock and
-// read back from the headless GL view; and the script callback a menu item's init method keeps,
-// rooted exactly as long as the item holds it.
+// read back from the headless GL view; the script callback a menu item's init method keeps,
+// rooted exactly as long as the item holds it, and how it meets the script host's menu event.
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -10,15 +10,18 @@
 
 #include "scripting/javascript/bindings/js_proxy.h"
 #include "tessera/base/PoolManager.h"
+#include "tessera/labels/LabelAtlas.h"
+#include "tessera/menus/MenuItemAtlasFont.h"
 #include "tessera/particles/ParticleExamples.h"
 #include "tessera/particles/ParticleSystemQuad.h"
 #include "tessera/scene/Scene.h"
+#include "tessera/textures/TextureAtlas.h"
 #include "tests/scripting/ScriptTestSupport.h"
 
 namespace scripting_test {
 namespace {
 
-class ScriptedParticlesTest : public ScriptedViewTest {
+class ScriptedMenusAndParticlesTest : public ScriptedViewTest {
 protected:
     template <class T>
     T* native(const char* name) {
@@ -45,7 +48,7 @@ protected:
 constexpr int kFrames = 190;  // past the shortest lives: the counts depend on the random draws
 constexpr unsigned int kSeed = 20131;
 
-TEST_F(ScriptedParticlesTest, ScriptSystemsCountAndDrawLikeTheSameSystemsMadeInCpp) {
+TEST_F(ScriptedMenusAndParticlesTest, ScriptSystemsCountAndDrawLikeTheSameSystemsMadeInCpp) {
     const std::string file = vorta::test::fixturePath("particles/fx/smoke.plist");
     std::srand(kSeed);
     JS::RootedValue ignored(cx());
@@ -97,8 +100,8 @@ TEST_F(ScriptedParticlesTest, ScriptSystemsCountAndDrawLikeTheSameSystemsMadeInC
     EXPECT_EQ(cppSmoke->getParticleCount(), smokeCount);
 }
 
-// A weak observer of the function value a script gives to an init method.
-class MenuCallbackRootTest : public CoreScriptTest {
+// The host with the core classes, for what an init method does with the callback it is given.
+class MenuCallbackTest : public CoreScriptTest {
 protected:
     std::unique_ptr<WeakObserver> watch(const char* expression) {
         JS::RootedValue value(cx());
@@ -108,7 +111,7 @@ protected:
     }
 };
 
-TEST_F(MenuCallbackRootTest, AnInitCallbackIsRootedWhileTheItemHoldsItAndNoLonger) {
+TEST_F(MenuCallbackTest, AnInitCallbackIsRootedWhileTheItemHoldsItAndNoLonger) {
     tessera::PoolManager::sharedPoolManager()->push();  // the item's only owner
     JS::RootedValue ignored(cx());
     ASSERT_TRUE(eval("var item = new cc.MenuItemLabel();", &ignored));
@@ -131,6 +134,46 @@ TEST_F(MenuCallbackRootTest, AnInitCallbackIsRootedWhileTheItemHoldsItAndNoLonge
     tessera::PoolManager::sharedPoolManager()->pop();
     shrinkingGC(cx());
     EXPECT_FALSE(second->alive());
+}
+
+TEST_F(MenuCallbackTest, TheInitCallbackRunsFirstThenTheMenuEventAndAFailureStopsNeither) {
+    JS::RootedValue item(cx());
+    ASSERT_TRUE(eval("var calls = []; var item = new cc.MenuItemLabel();"
+                     "item.initWithLabel(cc.Node.create(), function () { calls.push('init'); throw new Error('x'); });"
+                     "item",
+                     &item));
+    // The script host's own route: the value in the item's first slot (what setCallback stores).
+    JS::RootedObject object(cx(), &item.toObject());
+    JS::RootedValue event(cx());
+    ASSERT_TRUE(eval("(function () { calls.push('event'); })", &event));
+    ASSERT_TRUE(host()->storeReservedSlot(0, object, event));
+    auto* native = js_proxy_native_as<tessera::MenuItem>(js_proxy_for_jsobject(object));
+    ASSERT_NE(native, nullptr);
+    native->activate();  // as a touch does
+    EXPECT_EQ(evalString("item.activate(); item.initWithLabel(cc.Node.create(), 42); item.activate(); calls.join()"),
+              "init,event,init,event,event");
+    EXPECT_EQ(takeException(), "");
+}
+
+TEST_F(ScriptedMenusAndParticlesTest, AnAtlasFontItemTakesTheLowByteOfItsStartCharacter) {
+    const std::string map = vorta::test::fixturePath("labels/digits.png");
+    JS::RootedValue ignored(cx());
+    ASSERT_TRUE(eval("var items = [48, 46, 302].map(function (start) {"
+                     "  var item = new cc.MenuItemAtlasFont();"
+                     "  item.initWithString('1', '" + map + "', 16, 24, start, null);"
+                     "  return item; });",
+                     &ignored))
+        << takeException();
+    float u[3];
+    for (int i = 0; i < 3; ++i) {
+        auto* item = native<tessera::MenuItemAtlasFont>(("items[" + std::to_string(i) + "]").c_str());
+        ASSERT_NE(item, nullptr);
+        auto* label = dynamic_cast<tessera::LabelAtlas*>(item->getLabel());
+        ASSERT_NE(label, nullptr);
+        u[i] = label->getTextureAtlas()->getQuads()[0].tl.texCoords.u;
+    }
+    EXPECT_NE(u[0], u[1]) << "'1' is another glyph of the map from '0' than from '.'";
+    EXPECT_EQ(u[1], u[2]) << "302 is '.'";
 }
 
 }  // namespace
