@@ -269,9 +269,9 @@ test("touches through the dispatcher activate the items of a running menu", func
     play.initWithLabel(label("Play"), record("label"));
     var image = new cc.MenuItemImage();
     image.initWithNormalImage(sheet, sheet, sheet, record("image"));
-    var on = new cc.MenuItemFont(), off = new cc.MenuItemFont();
-    on.initWithString("Sound on", null);
-    off.initWithString("Sound off", null);
+    var on = new cc.MenuItemImage(), off = new cc.MenuItemImage();
+    on.initWithNormalImage(sheet, sheet, sheet, null);
+    off.initWithNormalImage(sheet, sheet, sheet, null);
     var toggle = new cc.MenuItemToggle();
     toggle.initWithItem(on);
     toggle.addSubItem(off);
@@ -304,6 +304,7 @@ test("touches through the dispatcher activate the items of a running menu", func
     __testHost.touch("began", 2, 2);
     __testHost.touch("ended", 2, 2);
     assert.equal(calls.length, 2);
+    __testHost.frames(10);  // the pressed label's zoom ends
     director.end();
     director.mainLoop();
 });
