@@ -7,6 +7,8 @@
 #include "plugin/plugins/BuiltInPlugins.h"
 #include "scripting/javascript/bindings/XMLHTTPRequest.h"
 #include "scripting/javascript/bindings/classes/jsb_tessera_classes.h"
+#include "scripting/javascript/bindings/extension/jsb_tessera_extension_classes.h"
+#include "scripting/javascript/bindings/extension/jsb_tessera_extension_manual.h"
 #include "scripting/javascript/bindings/js_bindings_system_functions.h"
 #include "scripting/javascript/bindings/jsb_websocket.h"
 
@@ -15,11 +17,15 @@ namespace vorta {
 // Every bound engine class into "cc".
 void registerEngineClassBindings(JSContext* cx, JS::Handle<JSObject*> global) { register_all_tessera(cx, global); }
 
-// The extension classes in "cc": none are bound yet.
-void registerExtensionClassBindings(JSContext*, JS::Handle<JSObject*>) {}
+// The extension classes in "cc" (the scene reader's complete the list when they are bound).
+void registerExtensionClassBindings(JSContext* cx, JS::Handle<JSObject*> global) {
+    register_extension_classes(cx, global);
+}
 
-// The extensions' delegate and data-source natives: none are bound yet.
-void registerExtensionDelegateBindings(JSContext*, JS::Handle<JSObject*>) {}
+// Script objects as delegates and data sources: setDelegate, setDataSource and cc.TableView.create.
+void registerExtensionDelegateBindings(JSContext* cx, JS::Handle<JSObject*> global) {
+    register_extension_manual(cx, global);
+}
 
 // The hand-written engine natives: not bound yet (the global register_tessera_specifics of the
 // bindings, when it lands, is called from here).
