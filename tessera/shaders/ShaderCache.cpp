@@ -33,6 +33,11 @@ void ShaderCache::destroyInstance() {
 
 ShaderCache::~ShaderCache() = default;
 
+Dictionary* ShaderCache::programs() {
+    if (!_programs) _programs = adoptRetained(new Dictionary());
+    return _programs;
+}
+
 bool ShaderCache::init() {
     _programs = adoptRetained(new Dictionary());
     loadDefaultShaders();
@@ -43,7 +48,7 @@ void ShaderCache::loadDefaultShaders() {
     for (int type = 0; type < kShaderType_MAX; ++type) {
         Retained<GLProgram> program = adoptRetained(new GLProgram());
         loadDefaultShader(program, type);
-        _programs->setObject(program, kDefaultShaderKeys[type]);
+        programs()->setObject(program, kDefaultShaderKeys[type]);
     }
 }
 
@@ -113,9 +118,10 @@ bool ShaderCache::loadDefaultShader(GLProgram* program, int type) {
 }
 
 GLProgram* ShaderCache::programForKey(const char* key) {
+    if (!_programs) return nullptr;
     return static_cast<GLProgram*>(_programs->objectForKey(std::string(key)));
 }
 
-void ShaderCache::addProgram(GLProgram* program, const char* key) { _programs->setObject(program, std::string(key)); }
+void ShaderCache::addProgram(GLProgram* program, const char* key) { programs()->setObject(program, std::string(key)); }
 
 }  // namespace tessera

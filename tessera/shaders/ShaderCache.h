@@ -27,6 +27,9 @@ public:
     static ShaderCache* getInstance();
     static void destroyInstance();
 
+    // A separate cache, not the shared one, with no programs: lookups miss until the first
+    // addition or loadDefaultShaders gives it its storage (only init builds the built-ins).
+    ShaderCache() = default;
     ~ShaderCache() override;
     bool init();
 
@@ -41,7 +44,8 @@ public:
     bool loadDefaultShader(GLProgram* program, int type);
 
 private:
-    ShaderCache() = default;
+    Dictionary* programs();
+
     Retained<Dictionary> _programs;
 };
 

@@ -229,6 +229,16 @@ struct Conv<const T*, std::enable_if_t<std::is_base_of_v<tessera::Object, T>>> {
     }
 };
 
+// Results of the natives with a script class that are no engine objects (the file utilities, the
+// application, the audio facade): specialise Conv<T*> on it; the result is the native's one
+// script object. Results only.
+template <class T>
+struct SingletonResult {
+    static bool to(JSContext* cx, T* native, JS::MutableHandleValue out) {
+        return detail::proxy_value(cx, js_get_or_create_proxy<T>(cx, native), out);
+    }
+};
+
 // Font definitions travel as plain objects: "fontName", "fontSize", "fontAlignmentH",
 // "fontAlignmentV", "fontFillColor", "fontDimensions", "shadowEnabled", "shadowOffset",
 // "shadowBlur", "shadowOpacity", "strokeEnabled", "strokeColor", "strokeSize". From scripts: over

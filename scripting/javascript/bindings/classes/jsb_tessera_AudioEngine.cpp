@@ -7,11 +7,7 @@
 namespace jsb {
 // The facade reaches scripts as its one script object.
 template <>
-struct Conv<TesseraAudio::SimpleAudioEngine*> {
-    static bool to(JSContext* cx, TesseraAudio::SimpleAudioEngine* native, JS::MutableHandleValue out) {
-        return detail::proxy_value(cx, js_get_or_create_proxy<TesseraAudio::SimpleAudioEngine>(cx, native), out);
-    }
-};
+struct Conv<TesseraAudio::SimpleAudioEngine*> : SingletonResult<TesseraAudio::SimpleAudioEngine> {};
 }  // namespace jsb
 
 namespace {

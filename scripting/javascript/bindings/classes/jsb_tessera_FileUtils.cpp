@@ -6,13 +6,6 @@
 #include "tessera/platform/linux/Application.h"
 
 namespace jsb {
-// The two singletons reach scripts as their one script object.
-template <class T>
-struct SingletonResult {
-    static bool to(JSContext* cx, T* native, JS::MutableHandleValue out) {
-        return detail::proxy_value(cx, js_get_or_create_proxy<T>(cx, native), out);
-    }
-};
 template <>
 struct Conv<tessera::FileUtils*> : SingletonResult<tessera::FileUtils> {};
 template <>

@@ -1,5 +1,6 @@
 // The descriptions a parsed TMX map is made of: "TMXObjectGroup", "TMXLayerInfo",
 // "TMXTilesetInfo" and "TMXMapInfo". Plain engine objects, not nodes: no parent class.
+#include "scripting/javascript/bindings/classes/jsb_tmx_property.h"
 #include "scripting/javascript/bindings/jsb_static.h"
 #include "tessera/base/Array.h"
 #include "tessera/base/Dictionary.h"
@@ -14,14 +15,9 @@ namespace {
 namespace group {
 using Self = tessera::TMXObjectGroup;
 #define JSB_PREFIX "js_tessera_TMXObjectGroup_"
-// The property's value as a script string; null when the group has no such property.
-std::string getProperty(Self* self, const char* name) {
-    tessera::String* value = self->getProperty(name);
-    return value ? value->getString() : std::string();
-}
 const JSFunctionSpec kMethods[] = {
     JSB_METHOD(setPositionOffset),
-    JSB_FN("getProperty", jsb::Method, JSB_PREFIX "getProperty", &getProperty),
+    JSB_FN("getProperty", jsb::Method, JSB_PREFIX "getProperty", &jsb::tmx_property<Self>),
     JSB_METHOD(getPositionOffset),
     JSB_METHOD(getObject),
     JSB_METHOD(getObjects),

@@ -1,6 +1,7 @@
 // "TMXLayer" and "TMXTiledMap": the node of a loaded TMX map and the batch node of one of its
 // layers. Tiles change through setTileGID and removeTileAt only: the layer takes no children and
 // scripts cannot replace its tile array.
+#include "scripting/javascript/bindings/classes/jsb_tmx_property.h"
 #include "scripting/javascript/bindings/jsb_static.h"
 #include "tessera/base/Array.h"
 #include "tessera/base/Dictionary.h"
@@ -16,13 +17,6 @@
 namespace {
 
 using tessera::Point;
-
-// A property's value as a script string; null when there is no such property.
-template <class T>
-std::string propertyOf(T* self, const char* name) {
-    tessera::String* value = self->getProperty(name);
-    return value ? value->getString() : std::string();
-}
 
 namespace layer {
 using Self = tessera::TMXLayer;
@@ -57,7 +51,7 @@ const JSFunctionSpec kMethods[] = {
     JSB_FN("setTileGID", jsb::Overloaded, JSB_PREFIX "setTileGID",
            jsb::pick<void(unsigned int, const Point&)>(&Self::setTileGID), &setTileGIDWithFlags),
     JSB_METHOD(getMapTileSize),
-    JSB_FN("getProperty", jsb::Method, JSB_PREFIX "getProperty", &propertyOf<Self>),
+    JSB_FN("getProperty", jsb::Method, JSB_PREFIX "getProperty", &jsb::tmx_property<Self>),
     JSB_METHOD(setLayerSize),
     JSB_METHOD(getLayerName),
     JSB_METHOD(setTileSet),
@@ -80,7 +74,7 @@ using Self = tessera::TMXTiledMap;
 #define JSB_PREFIX "js_tessera_TMXTiledMap_"
 const JSFunctionSpec kMethods[] = {
     JSB_METHOD(setObjectGroups),
-    JSB_FN("getProperty", jsb::Method, JSB_PREFIX "getProperty", &propertyOf<Self>),
+    JSB_FN("getProperty", jsb::Method, JSB_PREFIX "getProperty", &jsb::tmx_property<Self>),
     JSB_METHOD(setMapSize),
     JSB_METHOD(getObjectGroup),
     JSB_METHOD(getPropertiesForGID),

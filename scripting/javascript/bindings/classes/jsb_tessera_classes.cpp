@@ -17,6 +17,7 @@
     X(TransitionMoveInB)       \
     X(NodeRGBA)                \
     X(AtlasNode)               \
+    X(TileMapAtlas)            \
     X(TransitionMoveInT)       \
     X(TransitionMoveInR)       \
     X(ParticleSystem)          \
@@ -113,6 +114,7 @@
     X(ParticleSmoke)           \
     X(LayerMultiplex)          \
     X(Blink)                   \
+    X(ShaderCache)             \
     X(JumpTo)                  \
     X(ParticleExplosion)       \
     X(TransitionJumpZoom)      \

@@ -18,6 +18,8 @@ var classes = [
         "textureForKey/1 snapshotTextures/0 addPVRImage/1 addImage/1 removeAllTextures/0 removeUnusedTextures/0 " +
         "removeTexture/1 ctor/0", "destroyInstance/0 reloadAllTextures/0 getInstance/0"],
     ["Timer", null, S, "getInterval/0 setInterval/1 initWithScriptHandler/2 update/1 getScriptHandler/0 ctor/0", ""],
+    ["ShaderCache", null, S, "reloadDefaultShaders/0 addProgram/2 getProgram/1 loadDefaultShaders/0 ctor/0",
+     "destroyInstance/0 getInstance/0"],
     ["SpriteFrameCache", null, R, "addSpriteFrames/1 addSpriteFrame/2 removeUnusedSpriteFrames/0 getSpriteFrame/1 " +
         "removeSpriteFramesFromFile/1 init/0 removeSpriteFrames/0 removeSpriteFramesFromTexture/1 " +
         "removeSpriteFrameByName/1", "destroyInstance/0 getInstance/0"],
@@ -173,6 +175,45 @@ test("textures: a separate cache, the snapshot, and the shared cache destroyed",
     ]);
     var next = cc.TextureCache.getInstance();
     assert(next !== shared && next.textureForKey(path) === null);
+});
+
+test("shader programs: the shared built-ins, separate caches without programs, the shared cache destroyed", function () {
+    var shared = cc.ShaderCache.getInstance(), F = "js_tessera_ShaderCache_";
+    assert.equal(cc.ShaderCache.getInstance(), shared);
+    var colour = shared.getProgram("ShaderPositionColor");
+    assert(colour instanceof cc.GLProgram);
+    assert.equal(shared.getProgram("no such program"), null);
+    // Reloading rebuilds the built-ins in place: holders keep the same program.
+    shared.reloadDefaultShaders();
+    assert.equal(shared.getProgram("ShaderPositionColor"), colour);
+
+    // A separate cache starts without storage: lookups miss, the first addition makes it.
+    var own = new cc.ShaderCache(), mine = new cc.GLProgram();
+    assert.notEqual(own, shared);
+    assert.equal(own.getProgram("ShaderPositionColor"), null);
+    own.reloadDefaultShaders();
+    assert.equal(own.getProgram("ShaderPositionColor"), null);
+    own.addProgram(mine, "mine");
+    assert.equal(own.getProgram("mine"), mine);
+    assert.equal(shared.getProgram("mine"), null);
+    var loaded = new cc.ShaderCache();
+    loaded.loadDefaultShaders();
+    var built = loaded.getProgram("ShaderPositionColor");
+    assert(built instanceof cc.GLProgram && built !== colour);
+
+    checkTable([
+        [function () { own.addProgram(null, "k"); }, ERR, [F + "addProgram: " + ERR]],
+        [function () { own.addProgram(mine); }, counts(1, 2), []],
+        [function () { cc.ShaderCache.prototype.getProgram.call({}, "k"); }, INVALID, [F + "programForKey: " + INVALID]],
+        [function () { cc.ShaderCache.getInstance(1); }, MISS, []],
+    ]);
+    cc.ShaderCache.destroyInstance();
+    checkTable([
+        [function () { shared.getProgram("ShaderPositionColor"); }, INVALID, [F + "programForKey: " + INVALID]],
+    ]);
+    var next = cc.ShaderCache.getInstance();
+    assert(next !== shared && next.getProgram("ShaderPositionColor") instanceof cc.GLProgram);
+    assert.notEqual(next.getProgram("ShaderPositionColor"), colour);
 });
 
 test("the parallax node moves its children by their ratios", function () {

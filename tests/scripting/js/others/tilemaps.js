@@ -10,6 +10,8 @@ function counts(given, expected) { return "wrong number of arguments: " + given 
 var MAP = __testHost.fixture("../tilemap/ortho_plain.tmx");
 
 var classes = [
+    ["TileMapAtlas", "AtlasNode", S, "initWithTileFile/4 releaseMap/0 getTGAInfo/0 getTileAt/1 setTile/2 " +
+        "setTGAInfo/1 ctor/0", "create/4"],
     ["TMXTiledMap", "Node", S, "setObjectGroups/1 getProperty/1 setMapSize/1 getObjectGroup/1 getPropertiesForGID/1 " +
         "getObjectGroups/0 initWithTMXFile/1 getTileSize/0 getMapSize/0 getProperties/0 setTileSize/1 initWithXML/2 " +
         "getLayer/1 getMapOrientation/0 setMapOrientation/1 setProperties/1 ctor/0", "create/1 createWithXML/2"],
@@ -164,4 +166,41 @@ test("map descriptions: parsed, made empty, and their setters", function () {
         [function () { cc.TMXTiledMap.create(); }, MISS, []],
     ]);
     assert.equal(cc.TMXTiledMap.create(__testHost.fixture("../tilemap/no-such.tmx")), null);
+});
+
+test("the tile-map atlas: cells read and changed by colour, the TGA record out of reach, the guards", function () {
+    var TILES = __testHost.fixture("../tilemap/tiles.png"), TGA = __testHost.fixture("../tilemap/atlas_map.tga");
+    var F = "js_tessera_TileMapAtlas_", atlas = cc.TileMapAtlas.create(TILES, TGA, 32, 32);
+    assert(atlas instanceof cc.TileMapAtlas && atlas instanceof cc.AtlasNode);
+    assert.deepEqual(atlas.getTileAt({x: 1, y: 0}), {r: 1, g: 0, b: 0});
+    assert.deepEqual(atlas.getTileAt({x: 0, y: 1}), {r: 2, g: 0, b: 0});
+    atlas.setTile({r: 7, g: 8, b: 9}, {x: 1, y: 0});
+    assert.deepEqual(atlas.getTileAt({x: 1, y: 0}), {r: 7, g: 8, b: 9});
+    atlas.setTile({r: 3, g: 0, b: 0}, {x: 0, y: 0});  // an empty cell stays empty
+    assert.deepEqual(atlas.getTileAt({x: 0, y: 0}), {r: 0, g: 0, b: 0});
+    assert.equal(atlas.getTGAInfo(), undefined);
+    assert.equal(atlas.setTGAInfo(null), undefined);
+    assert.deepEqual(atlas.getTileAt({x: 1, y: 0}), {r: 7, g: 8, b: 9});
+
+    var made = new cc.TileMapAtlas();
+    assert.equal(made.initWithTileFile(TILES, TGA, 32, 32), true);
+    assert.equal(cc.TileMapAtlas.create(TILES, "no-such.tga", 32, 32), null);
+    checkTable([
+        [function () { atlas.setTGAInfo(); }, counts(0, 1), []],
+        [function () { atlas.getTGAInfo(1); }, counts(1, 0), []],
+        [function () { cc.TileMapAtlas.create(TILES, TGA, 32); }, MISS, []],
+        [function () { cc.TileMapAtlas.create(TILES, TGA, {}, 32); }, ERR, [F + "create: " + ERR]],
+        [function () { cc.TileMapAtlas.prototype.getTileAt.call({}, {x: 0, y: 0}); }, INVALID,
+         [F + "getTileAt: " + INVALID]],
+        // Outside the map, and after the map is released: black, no change, one log line.
+        [function () { assert.deepEqual(atlas.getTileAt({x: 2, y: 0}), {r: 0, g: 0, b: 0}); }, "",
+         ["Tessera: TileMapAtlas: getTileAt of cell (2, 0) outside the map does nothing"]],
+    ]);
+    atlas.releaseMap();
+    checkTable([
+        [function () { assert.deepEqual(atlas.getTileAt({x: 1, y: 0}), {r: 0, g: 0, b: 0}); }, "",
+         ["Tessera: TileMapAtlas: getTileAt without a map does nothing"]],
+        [function () { atlas.setTile({r: 1, g: 0, b: 0}, {x: 1, y: 0}); }, "",
+         ["Tessera: TileMapAtlas: setTile without a map does nothing"]],
+    ]);
 });
