@@ -31,6 +31,7 @@ void ShaderCache::destroyInstance() {
     s_sharedShaderCache = nullptr;
 }
 
+ShaderCache::ShaderCache() = default;
 ShaderCache::~ShaderCache() = default;
 
 Dictionary* ShaderCache::programs() {

@@ -29,7 +29,7 @@ public:
 
     // A separate cache, not the shared one, with no programs: lookups miss until the first
     // addition or loadDefaultShaders gives it its storage (only init builds the built-ins).
-    ShaderCache() = default;
+    ShaderCache();
     ~ShaderCache() override;
     bool init();
 

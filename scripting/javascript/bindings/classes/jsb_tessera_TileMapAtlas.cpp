@@ -22,7 +22,7 @@ const JSFunctionSpec kMethods[] = {
     JS_FS_END,
 };
 const JSFunctionSpec kStatics[] = {
-    JSB_FN("create", jsb::Static, JSB_PREFIX "create", &Self::create),
+    JSB_FN("create", jsb::StaticChecked, JSB_PREFIX "create", &Self::create),
     JS_FS_END,
 };
 

@@ -189,7 +189,8 @@ test("the tile-map atlas: cells read and changed by colour, the TGA record out o
         [function () { atlas.setTGAInfo(); }, counts(0, 1), []],
         [function () { atlas.getTGAInfo(1); }, counts(1, 0), []],
         [function () { cc.TileMapAtlas.create(TILES, TGA, 32); }, MISS, []],
-        [function () { cc.TileMapAtlas.create(TILES, TGA, {}, 32); }, ERR, [F + "create: " + ERR]],
+        [function () { cc.TileMapAtlas.create(TILES, TGA, {}, 32); }, ERR,
+         ["jsval_to_int32: " + ERR, F + "create: " + ERR]],
         [function () { cc.TileMapAtlas.prototype.getTileAt.call({}, {x: 0, y: 0}); }, INVALID,
          [F + "getTileAt: " + INVALID]],
         // Outside the map, and after the map is released: black, no change, one log line.
