@@ -13,6 +13,7 @@
 #include "scripting/javascript/bindings/classes/jsb_tessera_classes.h"
 #include "scripting/javascript/bindings/js_proxy.h"
 #include "scripting/javascript/bindings/js_type_class.h"
+#include "scripting/javascript/bindings/manual/jsb_tessera_specifics.h"
 #include "tessera/base/PoolManager.h"
 #include "tessera/base/ScriptEngineManager.h"
 #include "tessera/director/Director.h"
@@ -177,6 +178,7 @@ void addRegistrationOnce(RegistrationFunction function) {
 
 void CoreScriptTest::SetUp() {
     addRegistrationOnce(register_all_tessera);
+    addRegistrationOnce(register_tessera_specifics);
     ScriptHostTest::SetUp();
 }
 

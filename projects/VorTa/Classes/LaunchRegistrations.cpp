@@ -11,6 +11,7 @@
 #include "scripting/javascript/bindings/extension/jsb_tessera_extension_manual.h"
 #include "scripting/javascript/bindings/js_bindings_system_functions.h"
 #include "scripting/javascript/bindings/jsb_websocket.h"
+#include "scripting/javascript/bindings/manual/jsb_tessera_specifics.h"
 
 namespace vorta {
 
@@ -27,9 +28,8 @@ void registerExtensionDelegateBindings(JSContext* cx, JS::Handle<JSObject*> glob
     register_extension_manual(cx, global);
 }
 
-// The hand-written engine natives: not bound yet (the global register_tessera_specifics of the
-// bindings, when it lands, is called from here).
-void register_tessera_specifics(JSContext*, JS::Handle<JSObject*>) {}
+// The hand-written engine natives, over the classes registered before them.
+void register_tessera_specifics(JSContext* cx, JS::Handle<JSObject*> global) { ::register_tessera_specifics(cx, global); }
 
 // The scene reader glue behind cc._Reader: not bound yet.
 void registerSceneReaderBindings(JSContext*, JS::Handle<JSObject*>) {}

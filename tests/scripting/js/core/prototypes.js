@@ -14,7 +14,7 @@ var classes = {
             "setShaderProgram/1 getMaxS/0 hasPremultipliedAlpha/0 getPixelsHigh/0 getBitsPerPixelForFormat/0 " +
             "getName/0 initWithString/2 setMaxT/1 drawInRect/1 getContentSize/0 getMaxT/0 " +
             "setAliasTexParameters/0 setAntiAliasTexParameters/0 generateMipmap/0 getPixelFormat/0 " +
-            "getContentSizeInPixels/0 getPixelsWide/0 drawAtPoint/1 hasMipmaps/0 initWithPVRFile/1 setMaxS/1 ctor/0",
+            "getContentSizeInPixels/0 getPixelsWide/0 drawAtPoint/1 hasMipmaps/0 initWithPVRFile/1 setMaxS/1 ctor/0 setTexParameters/4",
         statics: "setDefaultAlphaPixelFormat/1 getDefaultAlphaPixelFormat/0 PVRImagesHavePremultipliedAlpha/1",
     },
     SpriteFrame: {
@@ -22,7 +22,7 @@ var classes = {
         methods: "clone/0 setRotated/1 setTexture/1 initWithTexture/2 setRectInPixels/1 getTexture/0 getRect/0 " +
             "setOffsetInPixels/1 getRectInPixels/0 setOriginalSize/1 getOriginalSizeInPixels/0 " +
             "setOriginalSizeInPixels/1 setOffset/1 getOffset/0 isRotated/0 initWithTextureFilename/2 setRect/1 " +
-            "getOffsetInPixels/0 getOriginalSize/0 ctor/0",
+            "getOffsetInPixels/0 getOriginalSize/0 ctor/0 retain/0 release/0",
         statics: "create/2 createWithTexture/2",
     },
     AnimationFrame: {
@@ -33,15 +33,15 @@ var classes = {
     },
     Animation: {
         parent: null,
-        methods: "getLoops/0 setFrames/1 getFrames/0 addSpriteFrame/1 setRestoreOriginalFrame/1 clone/0 " +
+        methods: "getLoops/0 setFrames/1 getFrames/0 addSpriteFrame/1 setRestoreOriginalFrame/1 clone/1 " +
             "setDelayPerUnit/1 initWithAnimationFrames/3 init/0 initWithSpriteFrames/1 setLoops/1 " +
             "addSpriteFrameWithFile/1 getTotalDelayUnits/0 getDelayPerUnit/0 getRestoreOriginalFrame/0 " +
-            "getDuration/0 addSpriteFrameWithTexture/2 ctor/0",
-        statics: "",
+            "getDuration/0 addSpriteFrameWithTexture/2 ctor/0 retain/0 release/0",
+        statics: "create/0",
     },
     Camera: {
         parent: null,
-        methods: "locate/0 restore/0 setEye/3 setCenter/3 isDirty/0 init/0 setDirty/1 setUp/3 ctor/0",
+        methods: "locate/0 restore/0 setEye/3 setCenter/3 isDirty/0 init/0 setDirty/1 setUp/3 ctor/0 getCenter/0 getUp/0 getEye/0",
         statics: "getZEye/0",
     },
     Director: {
@@ -84,7 +84,7 @@ var classes = {
     LayerColor: {
         parent: "LayerRGBA",
         methods: "changeWidthAndHeight/2 setColor/1 draw/0 setOpacity/1 init/0 changeWidth/1 setContentSize/1 " +
-            "changeHeight/1 ctor/0",
+            "changeHeight/1 ctor/0 setBlendFunc/2",
         statics: "create/0",
     },
     LayerGradient: {
@@ -97,7 +97,7 @@ var classes = {
     LayerMultiplex: {
         parent: "Layer",
         methods: "initWithArray/1 switchToAndReleaseMe/1 addLayer/1 switchTo/1 ctor/0",
-        statics: "",
+        statics: "create/0",
     },
     Sprite: {
         parent: "NodeRGBA",
@@ -110,7 +110,7 @@ var classes = {
             "updateDisplayedColor/1 setDirty/1 isTextureRectRotated/0 sortAllChildren/0 getTextureRect/0 " +
             "ignoreAnchorPointForPosition/1 setColor/1 getTextureAtlas/0 initWithSpriteFrame/1 removeChild/2 " +
             "updateTransform/0 isFlippedY/0 setOpacityModifyRGB/1 setVertexRect/1 setSkewX/1 setSkewY/1 " +
-            "setVisible/1 ctor/0",
+            "setVisible/1 ctor/0 setPosition/1 setBlendFunc/2",
         statics: "create/0 createWithTexture/1 createWithSpriteFrameName/1 createWithSpriteFrame/1",
     },
     SpriteBatchNode: {
@@ -119,7 +119,7 @@ var classes = {
             "removeSpriteFromAtlas/1 atlasIndexForChild/2 getTexture/0 increaseAtlasCapacity/0 init/0 " +
             "insertChild/2 lowestAtlasIndexInChild/1 draw/0 initWithTexture/2 setTextureAtlas/1 " +
             "removeAllChildrenWithCleanup/1 sortAllChildren/0 reorderChild/2 rebuildIndexInOrder/2 " +
-            "getTextureAtlas/0 getDescendants/0 removeChild/2 highestAtlasIndexInChild/1 ctor/0",
+            "getTextureAtlas/0 getDescendants/0 removeChild/2 highestAtlasIndexInChild/1 ctor/0 setBlendFunc/2",
         statics: "create/1 createWithTexture/1",
     },
     LabelTTF: {

@@ -20,28 +20,30 @@ var pair = function (names) {
 
 var classes = [
     ["MenuItem", cc.MenuItem, cc.NodeRGBA,
-     "setEnabled/1 activate/0 isEnabled/0 isSelected/0 selected/0 unselected/0 rect/0 ctor/0", ""],
+     "setEnabled/1 activate/0 isEnabled/0 isSelected/0 selected/0 unselected/0 rect/0 ctor/0 setCallback/2",
+     "create/1"],
     ["MenuItemLabel", cc.MenuItemLabel, cc.MenuItem,
      "setEnabled/1 setLabel/1 activate/0 getDisabledColor/0 setString/1 selected/0 initWithLabel/2 " +
-     "setDisabledColor/1 getLabel/0 unselected/0 ctor/0", ""],
-    ["MenuItemAtlasFont", cc.MenuItemAtlasFont, cc.MenuItemLabel, "initWithString/6 ctor/0", ""],
+     "setDisabledColor/1 getLabel/0 unselected/0 ctor/0", "create/1"],
+    ["MenuItemAtlasFont", cc.MenuItemAtlasFont, cc.MenuItemLabel, "initWithString/6 ctor/0", "create/1"],
     ["MenuItemFont", cc.MenuItemFont, cc.MenuItemLabel,
      "setFontName/1 getFontSize/0 initWithString/2 setFontSize/1 getFontName/0 ctor/0",
-     "setFontName/1 getFontSize/0 getFontName/0 setFontSize/1"],
+     "setFontName/1 getFontSize/0 getFontName/0 setFontSize/1 create/1"],
     ["MenuItemSprite", cc.MenuItemSprite, cc.MenuItem,
      "setEnabled/1 selected/0 setNormalImage/1 setDisabledImage/1 initWithNormalSprite/4 setSelectedImage/1 " +
-     "getDisabledImage/0 getSelectedImage/0 getNormalImage/0 unselected/0 ctor/0", ""],
+     "getDisabledImage/0 getSelectedImage/0 getNormalImage/0 unselected/0 ctor/0", "create/1"],
     ["MenuItemImage", cc.MenuItemImage, cc.MenuItemSprite,
      "setDisabledSpriteFrame/1 setSelectedSpriteFrame/1 setNormalSpriteFrame/1 init/0 initWithNormalImage/4 ctor/0",
-     ""],
+     "create/1"],
     ["MenuItemToggle", cc.MenuItemToggle, cc.MenuItem,
      "setSubItems/1 initWithItem/1 setSelectedIndex/1 setEnabled/1 getSelectedIndex/0 addSubItem/1 activate/0 " +
-     "selected/0 unselected/0 getSelectedItem/0 ctor/0", ""],
+     "selected/0 unselected/0 getSelectedItem/0 ctor/0", "_create/1"],
     ["Menu", cc.Menu, cc.LayerRGBA,
      "initWithArray/1 addChild/1 alignItemsVertically/0 ccTouchBegan/2 ccTouchEnded/2 isOpacityModifyRGB/0 " +
      "isEnabled/0 setOpacityModifyRGB/1 setHandlerPriority/1 init/0 alignItemsHorizontallyWithPadding/1 " +
      "alignItemsHorizontally/0 setEnabled/1 ccTouchMoved/2 ccTouchCancelled/2 removeChild/2 " +
-     "alignItemsVerticallyWithPadding/1 registerWithTouchDispatcher/0 ctor/0", ""],
+     "alignItemsVerticallyWithPadding/1 registerWithTouchDispatcher/0 ctor/0 alignItemsInRows/1 " +
+     "alignItemsInColumns/1", "create/0"],
     ["ParticleSystem (plain)", plainParticleSystem, cc.Node,
      pair("Duration EmissionRate Life LifeVar Angle AngleVar StartSize StartSizeVar EndSize EndSizeVar " +
           "StartSpin StartSpinVar EndSpin EndSpinVar SourcePosition PosVar StartColor StartColorVar EndColor " +
@@ -53,7 +55,7 @@ var classes = [
      "getAtlasIndex/0 setAtlasIndex/1 setRotation/1 setScale/1 setScaleX/1 setScaleY/1 init/0 " +
      "initWithTotalParticles/1 initWithFile/1 initWithDictionary/1 resetSystem/0 stopSystem/0 isActive/0 " +
      "isFull/0 addParticle/0 getParticleCount/0 update/1 updateWithNoTime/0 postStep/0 initParticle/1 " +
-     "updateQuadWithParticle/2 ctor/0",
+     "updateQuadWithParticle/2 ctor/0 setBlendFunc/2",
      "create/1 createWithTotalParticles/1"],
     ["ParticleSystem", cc.ParticleSystem, plainParticleSystem,
      "initTexCoordsWithRect/1 setTextureWithRect/2 initIndices/0 setDisplayFrame/1 ctor/0",
@@ -61,7 +63,7 @@ var classes = [
     ["ParticleBatchNode", cc.ParticleBatchNode, cc.Node,
      "addChild/1 draw/0 setTexture/1 initWithFile/2 disableParticle/1 visit/0 getTexture/0 setTextureAtlas/1 " +
      "removeAllChildrenWithCleanup/1 getTextureAtlas/0 removeChild/2 insertChild/2 initWithTexture/2 " +
-     "removeChildAtIndex/2 reorderChild/2 ctor/0",
+     "removeChildAtIndex/2 reorderChild/2 ctor/0 setBlendFunc/2",
      "create/1 createWithTexture/1"],
 ].concat(presetNames.map(function (name) {
     return [name, cc[name], cc.ParticleSystem, "init/0 initWithTotalParticles/1 ctor/0",
