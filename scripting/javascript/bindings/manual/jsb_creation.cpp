@@ -166,7 +166,7 @@ bool menuItemSpriteCreate(JSContext* cx, const JS::CallArgs& args) {
     Node* disabled = nullptr;
     JS::RootedValue callback(cx), self(cx);
     if (argc >= 3) {
-        if (JS_ObjectIsFunction(args[2].isObject() ? &args[2].toObject() : nullptr)) {
+        if (args[2].isObject() && JS_ObjectIsFunction(&args[2].toObject())) {
             callback = args[2];
             if (argc == 4) {
                 self = args[3];

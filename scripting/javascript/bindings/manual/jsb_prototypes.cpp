@@ -51,6 +51,7 @@ bool retain(JSContext* cx, const JS::CallArgs& args) {
         return fail(cx, kInvalidNativeStop);
     }
     object->retain();
+    args.rval().setUndefined();
     return true;
 }
 
@@ -60,6 +61,7 @@ bool release(JSContext* cx, const JS::CallArgs& args) {
         return fail(cx, kInvalidNativeStop);
     }
     object->release();
+    args.rval().setUndefined();
     return true;
 }
 
@@ -69,6 +71,7 @@ bool setRunning(JSContext* cx, const JS::CallArgs& args) {
         return fail(cx, kInvalidNativeStop);
     }
     node->onEnter();
+    args.rval().setUndefined();
     return true;
 }
 
@@ -263,6 +266,7 @@ bool setBlendFuncOf(JSContext* cx, const JS::CallArgs& args) {
         return false;
     }
     node->setBlendFunc(tessera::BlendFunc{static_cast<unsigned int>(source), static_cast<unsigned int>(destination)});
+    args.rval().setUndefined();
     return true;
 }
 

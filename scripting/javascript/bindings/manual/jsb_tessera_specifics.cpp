@@ -97,7 +97,7 @@ void defineOnPrototype(JSContext* cx, std::initializer_list<Def> defs, unsigned 
 // The Set prototype's own constructor; the class object cc.Set keeps refusing construction.
 void linkSetConstructor(JSContext* cx) {
     JS::RootedObject prototype(cx, jsb::prototype<tessera::Set>());
-    JSFunction* function = JS_NewFunction(cx, jsb::native<prototypes::setConstructor>, 0, 0, "constructor");
+    JSFunction* function = JS_NewFunction(cx, jsb::native<prototypes::setConstructor>, 0, JSFUN_CONSTRUCTOR, "constructor");
     if (!prototype || function == nullptr) {
         JS_ClearPendingException(cx);
         return;
