@@ -165,12 +165,12 @@ TEST(ClientRun, NumericSettingsOutOfRangeAreRefusedBeforeAnythingOpens) {
     EXPECT_EQ(out.lines, std::vector<std::string>{"settings: device.scale is \"2x\"" + scale});
 }
 
-TEST(ClientRun, HeadlessRunShowsTheUpdateScreenAndStartsTheBundlesScript) {
+TEST(ClientRun, HeadlessRunShowsTheUpdateScreenThenTheBundlesDemo) {
   vorta::test::TempDir dir;
   std::string shot = dir.file("shot.png");
   std::string log = dir.file("client.log");
-  // Past the first check, half a second in.
-  ASSERT_EQ(runClient("--headless --frames 40 --screenshot '" + shot + "'", log), 0);
+  // A sixth of a second in, well before the first check.
+  ASSERT_EQ(runClient("--headless --frames 10 --screenshot '" + shot + "'", log), 0);
   int w = 0, h = 0;
   std::vector<std::uint8_t> rgba;
   ASSERT_TRUE(os::gfx::readPng(shot, w, h, rgba));
@@ -186,6 +186,12 @@ TEST(ClientRun, HeadlessRunShowsTheUpdateScreenAndStartsTheBundlesScript) {
   EXPECT_EQ(count(320, 864, {28, 20, 44, 255}, 6), 25);
   EXPECT_GT(vorta::test::countPixelsNear(rgba, w, 200, 800, 440, 860, {255, 255, 255, 255}, 30), 100);
 
+  // A second, as scripts/run.sh runs it: past the check, the bundle's script shows its screen
+  // (the gradient's top and the red gem of its sprite sheet).
+  ASSERT_EQ(runClient("--headless --frames 60 --screenshot '" + shot + "'", log), 0);
+  ASSERT_TRUE(os::gfx::readPng(shot, w, h, rgba));
+  EXPECT_EQ(count(4, 4, {16, 24, 64, 255}, 8), 25);
+  EXPECT_EQ(count(160, 320, {220, 40, 40, 255}, 4), 25);
   std::string text;
   ASSERT_TRUE(os::readFile(log, text));
   EXPECT_NE(text.find("update check skipped"), std::string::npos) << text;
@@ -195,8 +201,9 @@ TEST(ClientRun, HeadlessRunShowsTheUpdateScreenAndStartsTheBundlesScript) {
 TEST(ClientRun, StatsFlagShowsTheThreeLabelsBottomLeft) {
   vorta::test::TempDir dir;
   std::string plain = dir.file("plain.png"), stats = dir.file("stats.png");
-  ASSERT_EQ(runClient("--headless --frames 40 --screenshot '" + plain + "'"), 0);
-  ASSERT_EQ(runClient("--headless --frames 40 --stats --screenshot '" + stats + "'"), 0);
+  // On the update screen, before the bundle's script animates anything.
+  ASSERT_EQ(runClient("--headless --frames 10 --screenshot '" + plain + "'"), 0);
+  ASSERT_EQ(runClient("--headless --frames 10 --stats --screenshot '" + stats + "'"), 0);
   int w = 0, h = 0;
   std::vector<std::uint8_t> off, on;
   ASSERT_TRUE(os::gfx::readPng(plain, w, h, off));

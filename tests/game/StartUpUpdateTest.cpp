@@ -13,6 +13,7 @@
 #include "tessera/labels/LabelTTF.h"
 #include "tessera/menus/Menu.h"
 #include "tessera/sprites/Sprite.h"
+#include "tessera/base/Retained.h"
 #include "tests/game/LaunchedGame.h"
 #include "tests/support/fakes/PatchServer.h"
 
@@ -87,13 +88,17 @@ TEST_F(StartUpUpdate, NewerFullPackageIsDownloadedUnpackedAndItsScriptRunsInstea
 
 TEST_F(StartUpUpdate, NothingNewWithAnEmptyUpdateFolderRunsTheBundlesScript) {
     launch();
+    frame();
+    // The bundle's script shows a scene of its own: the screen is held to be read afterwards.
+    tessera::Retained<UpdateLayer> layer(updateLayer());
+    ASSERT_NE(layer, nullptr);
     advance(0.55);
     EXPECT_EQ(server->requests(), (std::vector<std::string>{"VERSION"}));
     EXPECT_EQ(linesWith("vrg-jsb.js started").size(), 1u) << capture.text();
     EXPECT_TRUE(capture.contains(kBundleScriptLine)) << capture.text();
     EXPECT_EQ(firstSearchPath(), updateFolder() + "/");
-    EXPECT_STREQ(updateLayer()->getStatusLabel()->getString(), UpdateLayer::kCheckingText);
-    EXPECT_FALSE(updateLayer()->getRetryMenu()->isVisible());
+    EXPECT_STREQ(layer->getStatusLabel()->getString(), UpdateLayer::kCheckingText);
+    EXPECT_FALSE(layer->getRetryMenu()->isVisible());
 }
 
 TEST_F(StartUpUpdate, AMissingFirstScriptNamesTheFoldersSearched) {

@@ -41,9 +41,11 @@ std::optional<JS::PersistentRooted<ScheduleTable>> s_byFunction;
 std::optional<JS::PersistentRooted<ScheduleTable>> s_byObject;
 uint64_t s_nextOrder = 1;
 
+// Never destroyed: the VM's last teardown runs at process exit, after function-local statics
+// made later than the script engine are gone, and walks this set.
 std::set<JSCallbackWrapper*>& liveWrappers() {
-    static std::set<JSCallbackWrapper*> wrappers;
-    return wrappers;
+    static auto* wrappers = new std::set<JSCallbackWrapper*>;
+    return *wrappers;
 }
 
 JSContext* hostContext() {

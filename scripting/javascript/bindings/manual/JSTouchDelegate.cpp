@@ -13,15 +13,16 @@
 
 namespace {
 
-// The records of the script functions: one delegate per object, the first registered.
+// The records of the script functions: one delegate per object, the first registered. Both
+// lists are never destroyed: the VM's last teardown, at process exit, still reads them.
 std::vector<JSTouchDelegate*>& records() {
-    static std::vector<JSTouchDelegate*> list;
-    return list;
+    static auto* list = new std::vector<JSTouchDelegate*>;
+    return *list;
 }
 
 std::set<JSTouchDelegate*>& live() {
-    static std::set<JSTouchDelegate*> delegates;
-    return delegates;
+    static auto* delegates = new std::set<JSTouchDelegate*>;
+    return *delegates;
 }
 
 tessera::TouchDispatcher* dispatcher() {
