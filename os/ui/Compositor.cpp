@@ -136,6 +136,41 @@ constexpr const char* kFragmentShader =
     "uniform sampler2D u_texture;\n"
     "varying vec2 v_texCoord;\n"
     "void main() { gl_FragColor = texture2D(u_texture, v_texCoord).bgra; }\n";
+// One-colour tiles: the colour (premultiplied) is the draw's.
+constexpr const char* kSolidFragmentShader =
+    "precision mediump float;\n"
+    "uniform vec4 u_color;\n"
+    "void main() { gl_FragColor = u_color; }\n";
+
+// Tiles of this many pixels a side are classified as empty, of one colour, or mixed.
+constexpr int kTile = 16;
+
+GLuint compile(GLenum kind, const char* source);
+
+GLuint link(const char* fragmentSource) {
+  GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader), fs = compile(GL_FRAGMENT_SHADER, fragmentSource);
+  if (!vs || !fs) {
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    return 0;
+  }
+  GLuint program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glBindAttribLocation(program, 0, "a_position");
+  glBindAttribLocation(program, 1, "a_texCoord");
+  glLinkProgram(program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    log("ui: the overlay's shader program does not link");
+    glDeleteProgram(program);
+    return 0;
+  }
+  return program;
+}
 
 GLuint compile(GLenum kind, const char* source) {
   GLuint shader = glCreateShader(kind);
@@ -242,12 +277,14 @@ void Compositor::forget(gl::Context* context) {
   if (!context || context != context_) return;
   if (context->isCurrent()) {
     if (program_) glDeleteProgram(program_);
+    if (solidProgram_) glDeleteProgram(solidProgram_);
     if (texture_) glDeleteTextures(1, &texture_);
     if (buffer_) glDeleteBuffers(1, &buffer_);
     if (vao_ && gl::extensions().deleteVertexArrays) gl::extensions().deleteVertexArrays(1, &vao_);
   }
   context_ = nullptr;
-  program_ = texture_ = buffer_ = vao_ = 0;
+  program_ = solidProgram_ = texture_ = buffer_ = vao_ = 0;
+  verticesUploaded_ = false;
   textureW_ = textureH_ = 0;
   drawnGeneration_ = 0;
   lastFramebuffer_ = 0;
@@ -260,25 +297,18 @@ bool Compositor::ensureGL(gl::Context* context) {
     context_ = context;
   }
   if (program_) return true;
-  GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader), fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
-  if (!vs || !fs) return false;
-  GLuint program = glCreateProgram();
-  glAttachShader(program, vs);
-  glAttachShader(program, fs);
-  glBindAttribLocation(program, 0, "a_position");
-  glBindAttribLocation(program, 1, "a_texCoord");
-  glLinkProgram(program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    log("ui: the overlay's shader program does not link");
+  GLuint program = link(kFragmentShader);
+  if (!program) return false;
+  GLuint solid = link(kSolidFragmentShader);
+  if (!solid) {
     glDeleteProgram(program);
     return false;
   }
   program_ = program;
+  solidProgram_ = solid;
   uniformTexture_ = glGetUniformLocation(program, "u_texture");
+  uniformColor_ = glGetUniformLocation(solid, "u_color");
+  verticesUploaded_ = false;
   GLuint names[1];
   glGenTextures(1, names);
   texture_ = names[0];
@@ -318,6 +348,92 @@ void Compositor::redraw(int width, int height, double scale) {
   boxY0_ = y0;
   boxX1_ = x1;
   boxY1_ = y1;
+  classifyTiles(width, height);
+}
+
+void Compositor::classifyTiles(int width, int height) {
+  vertices_.clear();
+  solidRuns_.clear();
+  texturedCount_ = 0;
+  verticesUploaded_ = false;
+  if (boxX1_ <= boxX0_) return;
+  const auto* px = reinterpret_cast<const std::uint32_t*>(image_.data());
+  // A tile's class: 0 empty, 1 one colour (`colour`), 2 mixed.
+  auto classify = [&](int x0, int y0, int x1, int y1, std::uint32_t* colour) {
+    std::uint32_t first = px[static_cast<std::size_t>(y0) * width + x0];
+    for (int y = y0; y < y1; ++y) {
+      const std::uint32_t* row = px + static_cast<std::size_t>(y) * width;
+      for (int x = x0; x < x1; ++x)
+        if (row[x] != first) return 2;
+    }
+    *colour = first;
+    return first >> 24 ? 1 : 0;
+  };
+  struct Quad {
+    int x0, y0, x1, y1;
+  };
+  std::vector<Quad> textured;
+  std::vector<std::pair<std::uint32_t, Quad>> solid;
+  // Rows of tiles (aligned to the image's tile grid, so that the rasteriser's own blocks are
+  // covered whole) become runs of one class and colour; a run the same as one of the row above
+  // grows that quad downwards: a panel's fill becomes a few large quads.
+  struct Open {
+    int kind;
+    std::uint32_t colour;
+    Quad quad;
+  };
+  std::vector<Open> above, current;
+  auto close = [&](const Open& o) {
+    if (o.kind == 2) textured.push_back(o.quad);
+    if (o.kind == 1) solid.emplace_back(o.colour, o.quad);
+  };
+  for (int ty = boxY0_ / kTile * kTile; ty < boxY1_; ty += kTile) {
+    int y0 = std::max(ty, boxY0_), y1 = std::min(ty + kTile, boxY1_);
+    current.clear();
+    for (int tx = boxX0_ / kTile * kTile; tx < boxX1_; tx += kTile) {
+      int x0 = std::max(tx, boxX0_), x1 = std::min(tx + kTile, boxX1_);
+      std::uint32_t colour = 0;
+      int kind = classify(x0, y0, x1, y1, &colour);
+      if (!current.empty() && current.back().kind == kind && (kind != 1 || current.back().colour == colour))
+        current.back().quad.x1 = x1;
+      else
+        current.push_back(Open{kind, colour, Quad{x0, y0, x1, y1}});
+    }
+    for (Open& o : current) {
+      auto same = std::find_if(above.begin(), above.end(), [&](const Open& a) {
+        return a.kind == o.kind && a.colour == o.colour && a.quad.x0 == o.quad.x0 && a.quad.x1 == o.quad.x1;
+      });
+      if (same != above.end()) {
+        o.quad.y0 = same->quad.y0;
+        same->kind = -1;  // carried on by `o`
+      }
+    }
+    for (const Open& a : above) close(a);
+    above.swap(current);
+  }
+  for (const Open& a : above) close(a);
+  // The quads in clip space (row 0 of the image is the top of the screen) and in the texture.
+  auto emit = [&](const Quad& q) {
+    float x0 = 2.0f * static_cast<float>(q.x0) / static_cast<float>(width) - 1.0f;
+    float x1 = 2.0f * static_cast<float>(q.x1) / static_cast<float>(width) - 1.0f;
+    float y0 = 1.0f - 2.0f * static_cast<float>(q.y0) / static_cast<float>(height);
+    float y1 = 1.0f - 2.0f * static_cast<float>(q.y1) / static_cast<float>(height);
+    float u0 = static_cast<float>(q.x0) / static_cast<float>(width), u1 = static_cast<float>(q.x1) / static_cast<float>(width);
+    float v0 = static_cast<float>(q.y0) / static_cast<float>(height), v1 = static_cast<float>(q.y1) / static_cast<float>(height);
+    const float six[] = {x0, y0, u0, v0, x0, y1, u0, v1, x1, y0, u1, v0, x1, y0, u1, v0, x0, y1, u0, v1, x1, y1, u1, v1};
+    vertices_.insert(vertices_.end(), std::begin(six), std::end(six));
+  };
+  for (const Quad& q : textured) emit(q);
+  texturedCount_ = static_cast<int>(textured.size()) * 6;
+  std::stable_sort(solid.begin(), solid.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t i = 0; i < solid.size();) {
+    SolidRun run{solid[i].first, static_cast<int>(vertices_.size() / 4), 0};
+    for (; i < solid.size() && solid[i].first == run.argb; ++i) {
+      emit(solid[i].second);
+      run.count += 6;
+    }
+    solidRuns_.push_back(run);
+  }
 }
 
 void Compositor::compositeOver(gl::Context* context, unsigned framebuffer, int width, int height, double scale) {
@@ -366,24 +482,37 @@ void Compositor::compositeOver(gl::Context* context, unsigned framebuffer, int w
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(program_);
-    glUniform1i(uniformTexture_, 0);
-    // The box in clip space (row 0 of the image is the top of the screen) and in the texture.
-    auto nx = [&](int x) { return 2.0f * static_cast<float>(x) / static_cast<float>(width) - 1.0f; };
-    auto ny = [&](int y) { return 1.0f - 2.0f * static_cast<float>(y) / static_cast<float>(height); };
-    auto u = [&](int x) { return static_cast<float>(x) / static_cast<float>(width); };
-    auto v = [&](int y) { return static_cast<float>(y) / static_cast<float>(height); };
-    const float quad[] = {nx(boxX0_), ny(boxY0_), u(boxX0_), v(boxY0_), nx(boxX0_), ny(boxY1_), u(boxX0_), v(boxY1_),
-                          nx(boxX1_), ny(boxY0_), u(boxX1_), v(boxY0_), nx(boxX1_), ny(boxY1_), u(boxX1_), v(boxY1_)};
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
+    if (!verticesUploaded_) {
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),
+                   GL_STATIC_DRAW);
+      verticesUploaded_ = true;
+    }
     glEnableVertexAttribArray(0);
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    if (texturedCount_ > 0) {
+      glEnable(GL_BLEND);
+      glUseProgram(program_);
+      glUniform1i(uniformTexture_, 0);
+      glDrawArrays(GL_TRIANGLES, 0, texturedCount_);
+    }
+    if (!solidRuns_.empty()) {
+      glUseProgram(solidProgram_);
+      for (const SolidRun& run : solidRuns_) {
+        std::uint32_t c = run.argb;
+        auto channel = [](std::uint32_t v) { return static_cast<float>(v & 0xff) / 255.0f; };
+        // Opaque colour replaces what is under it: no blending needed.
+        if ((c >> 24) == 0xff)
+          glDisable(GL_BLEND);
+        else
+          glEnable(GL_BLEND);
+        glUniform4f(uniformColor_, channel(c >> 16), channel(c >> 8), channel(c), channel(c >> 24));
+        glDrawArrays(GL_TRIANGLES, run.first, run.count);
+      }
+    }
   }
   state.restore();
 }

@@ -4,6 +4,8 @@
 #include "os/foundation/RunLoop.h"
 #include "os/ui/Compositor.h"
 #include "os/ui/Driver.h"
+#include "os/ui/Label.h"
+#include "os/ui/Layer.h"
 #include "os/ui/View.h"
 #include "os/ui/Window.h"
 #include "projects/VorTa/Classes/ClientLaunch.h"
@@ -68,6 +70,59 @@ TEST(Overlay, ARedViewShowsExactlyWhereItIsOverTheGameScene) {
     EXPECT_EQ(vorta::test::countPixelsNear(shot, 640, 0, 0, 640, 960, kOverlayRed, 0), 0);
 
     red->removeFromSuperview();
+    tessera::Director::getInstance()->end();
+    os::RunLoop::main().advance(1.0 / 60);
+    delete view;
+}
+
+// Every pixel of the screenshot is the game's frame with the tree's own image laid over it, for a
+// panel of tiles of every sort: empty corners, a translucent fill, an opaque button, text and a
+// border (the compositor blends one-colour tiles as their colour and copies opaque ones).
+TEST(Overlay, ThePanelOverTheGameIsTheTreesImageLaidOverTheGamesFrame) {
+    vorta::test::ScopedManualClock clock;
+    vorta::test::ScopedSetting headless("gl.mode", "headless");
+    tessera::CCEAGLView* view = vorta::launchEngine();
+    ASSERT_NE(view, nullptr);
+    os::RunLoop::main().advance(1.0 / 60);
+    std::vector<std::uint8_t> game = os::ui::Driver::screenshot();
+    ASSERT_EQ(game.size(), 640u * 960u * 4u);
+
+    os::Ref<os::ui::View> panel = os::ui::View::make(os::ui::Rect(31, 117, 241, 183));
+    panel->setBackgroundColor(os::ui::Color::rgba(1, 1, 1, 0.9));
+    panel->layer()->setCornerRadius(8);
+    panel->layer()->setBorderWidth(1);
+    panel->layer()->setBorderColor(os::ui::Color::rgba(0.5, 0.5, 0.5));
+    panel->addSubview(os::ui::Label::make(os::ui::Rect(20, 20, 200, 30), "登录 Sign in"));
+    os::Ref<os::ui::View> button = os::ui::View::make(os::ui::Rect(20, 120, 200, 40));
+    button->setBackgroundColor(os::ui::Color::rgba(0.2, 0.5, 0.9));
+    panel->addSubview(button);
+    os::Ref<os::ui::View> veil = os::ui::View::make(os::ui::Rect(200, 500, 100, 100));
+    veil->setBackgroundColor(os::ui::Color::rgba(0, 0, 0, 0.5));
+    view->uiView()->addSubview(panel);
+    view->uiView()->addSubview(veil);
+    for (int frame = 0; frame < 2; ++frame) {  // drawn, then only composited again
+        os::RunLoop::main().advance(1.0 / 60);
+        std::vector<std::uint8_t> shot = os::ui::Driver::screenshot();
+        std::vector<std::uint8_t> tree = os::ui::Compositor::renderTree(640, 960, 2);
+        ASSERT_EQ(shot.size(), tree.size());
+        long wrong = 0, inked = 0;
+        for (std::size_t i = 0; i < shot.size(); i += 4) {
+            int a = tree[i + 3];
+            inked += a != 0;
+            for (int c = 0; c < 3; ++c) {
+                int expected = tree[i + c] + (game[i + c] * (255 - a) + 127) / 255;
+                if (std::abs(shot[i + c] - expected) > 1) {
+                    ++wrong;
+                    break;
+                }
+            }
+        }
+        EXPECT_GT(inked, 482 * 366 - 1000);
+        EXPECT_EQ(wrong, 0) << "frame " << frame;
+    }
+
+    panel->removeFromSuperview();
+    veil->removeFromSuperview();
     tessera::Director::getInstance()->end();
     os::RunLoop::main().advance(1.0 / 60);
     delete view;
