@@ -2,7 +2,7 @@
 // (a bordered, rounded panel with a label and a button-sized view) against the same 60 frames
 // with the panel hidden (nothing of the tree shown), on the headless platform view. The runs of
 // the two sides alternate; printed are the medians per frame and the ratio (with panel /
-// without). An unchanged tree is not drawn again: its cost is blending the panel's box.
+// without). An unchanged tree is not drawn again: its cost is blending the panel's tiles.
 #include <GLES2/gl2.h>
 
 #include <algorithm>

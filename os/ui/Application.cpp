@@ -9,6 +9,8 @@
 #include "os/foundation/NotificationCenter.h"
 #include "os/services/LocalNotifications.h"
 #include "os/services/UrlOpener.h"
+#include "os/foundation/RunLoop.h"
+#include "os/ui/Animation.h"
 #include "os/ui/GestureRecognizer.h"
 #include "os/ui/Touch.h"
 #include "os/ui/ViewController.h"
@@ -117,7 +119,55 @@ int Application::statusBarOrientation() const {
   return orientation_ != 0 ? orientation_ : device::current().orientation;
 }
 
-void Application::setStatusBarOrientation(int orientation, bool) {
+namespace {
+
+bool allows(ViewController* controller, int orientation) {
+  return controller && controller->shouldAutorotate() && (controller->supportedInterfaceOrientations() & (1 << orientation));
+}
+
+// A root controller's view turned for `orientation` in its window: rotated about the window's
+// centre, its bounds the window's with the sides exchanged in landscape (autoresizing and layout
+// follow from the new size). The GL view keeps the screen's axes: the game's frame is drawn in
+// them and cannot be turned under the tree.
+void turnRootView(Window* window, int orientation, double duration) {
+  ViewController* root = window->rootViewController();
+  if (!allows(root, orientation) || !root->isViewLoaded()) return;
+  View* view = root->viewIfLoaded();
+  if (view->isKind(ViewKind::GLView)) return;
+  constexpr double kQuarter = 1.5707963267948966;
+  double angle = orientation == kOrientationPortraitUpsideDown ? 2 * kQuarter
+                 : orientation == kOrientationLandscapeRight   ? kQuarter
+                 : orientation == kOrientationLandscapeLeft    ? 3 * kQuarter
+                                                               : 0;
+  Size size = window->bounds().size;
+  bool landscape = orientation == kOrientationLandscapeRight || orientation == kOrientationLandscapeLeft;
+  Rect bounds(0, 0, landscape ? size.height : size.width, landscape ? size.width : size.height);
+  auto turn = [view, angle, bounds, size] {
+    view->setTransform(Transform::rotation(angle));
+    view->setBounds(bounds);
+    view->setCenter(Point{size.width / 2, size.height / 2});
+  };
+  if (duration > 0)
+    animate(duration, turn);
+  else
+    turn();
+}
+
+// The controllers that turn with a root controller: itself, its children and what it presents.
+void collectRotating(ViewController* controller, std::vector<Ref<ViewController>>& out) {
+  if (!controller) return;
+  out.emplace_back(controller);
+  for (const Ref<ViewController>& child : controller->childViewControllers()) collectRotating(child.get(), out);
+  collectRotating(controller->presentedViewController(), out);
+}
+
+}  // namespace
+
+void Application::setStatusBarOrientation(int orientation, bool animated) {
+  turnStatusBar(orientation, animated ? kInterfaceRotationDuration : 0);
+}
+
+void Application::turnStatusBar(int orientation, double duration) {
   if (orientation == 0) {
     orientation_ = 0;
     return;
@@ -128,8 +178,33 @@ void Application::setStatusBarOrientation(int orientation, bool) {
               nlohmann::ordered_json{{kStatusBarOrientationUserInfoKey, orientation}});
   int old = statusBarOrientation();
   orientation_ = orientation;
+  std::vector<Window*> windows = windows_;
+  for (Window* w : windows) turnRootView(w, orientation, duration);
   center.post(kDidChangeStatusBarOrientationNotification, this,
               nlohmann::ordered_json{{kStatusBarOrientationUserInfoKey, old}});
+}
+
+bool Application::rotateInterface(int orientation, double duration) {
+  NotificationCenter::defaultCenter().post(kDeviceOrientationDidChangeNotification, this);
+  if (orientation < kOrientationPortrait || orientation > kOrientationLandscapeLeft) return false;
+  Window* main = key_ ? key_ : (windows_.empty() ? nullptr : windows_.front());
+  if (!main || !allows(main->rootViewController(), orientation)) return false;
+  int old = statusBarOrientation();
+  if (old == orientation) return false;
+  std::vector<Ref<ViewController>> rotating;
+  for (Window* w : windows_)
+    if (allows(w->rootViewController(), orientation)) collectRotating(w->rootViewController(), rotating);
+  for (const Ref<ViewController>& c : rotating) c->willRotateToInterfaceOrientation(orientation, duration);
+  turnStatusBar(orientation, duration);
+  // did-rotate when the turn has ended (at once without a duration).
+  auto didRotate = [rotating, old] {
+    for (const Ref<ViewController>& c : rotating) c->didRotateFromInterfaceOrientation(old);
+  };
+  if (duration > 0)
+    RunLoop::main().after(duration, didRotate);
+  else
+    didRotate();
+  return true;
 }
 
 long Application::applicationIconBadgeNumber() const {
@@ -182,8 +257,7 @@ View* Application::hitTest(double x, double y, Window** hitWindow) const {
   }
   for (Window* w : ordered) {
     if (w->isHidden()) continue;
-    Rect f = w->frame();
-    if (View* v = w->hitTest(Point{x - f.origin.x, y - f.origin.y})) {
+    if (View* v = w->hitTest(w->windowPointFromScreen(Point{x, y}))) {
       if (hitWindow) *hitWindow = w;
       return v;
     }
@@ -234,8 +308,7 @@ void Application::sendTouches(input::TouchPhase phase, const std::vector<input::
       if (blocked) continue;
       touch = os::make<Touch>();
       touch->id_ = p.id;
-      Rect f = window->frame();
-      touch->location_ = touch->previous_ = Point{p.x - f.origin.x, p.y - f.origin.y};
+      touch->location_ = touch->previous_ = window->windowPointFromScreen(Point{p.x, p.y});
       touch->view_ = Weak<View>(hit);
       touch->window_ = Weak<View>(window);
       touches_[p.id] = touch;
@@ -248,9 +321,9 @@ void Application::sendTouches(input::TouchPhase phase, const std::vector<input::
       if (it == touches_.end()) continue;
       touch = it->second;
       Ref<View> window = touch->window_.lock();
-      Rect f = window ? window->frame() : Rect();
       touch->previous_ = touch->location_;
-      touch->location_ = Point{p.x - f.origin.x, p.y - f.origin.y};
+      touch->location_ = window ? static_cast<Window*>(window.get())->windowPointFromScreen(Point{p.x, p.y})
+                                : Point{p.x, p.y};
     }
     touch->phase_ = phase;
     touch->tapCount_ = p.tapCount;

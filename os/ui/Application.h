@@ -36,6 +36,9 @@ inline constexpr const char* kWillChangeStatusBarOrientationNotification =
 inline constexpr const char* kDidChangeStatusBarOrientationNotification =
     "UIApplicationDidChangeStatusBarOrientationNotification";
 inline constexpr const char* kStatusBarOrientationUserInfoKey = "UIApplicationStatusBarOrientationUserInfoKey";
+inline constexpr const char* kDeviceOrientationDidChangeNotification = "UIDeviceOrientationDidChangeNotification";
+// How long the interface takes to turn after the device did.
+inline constexpr double kInterfaceRotationDuration = 0.3;
 
 enum class LifecycleKind {
   WillResignActive,
@@ -109,9 +112,18 @@ class Application final : public Responder {
   // The device profile's orientation until set.
   int statusBarOrientation() const;
   // Posts the will-change notification (the new orientation under
-  // "UIApplicationStatusBarOrientationUserInfoKey"), changes, then posts the did-change one (the
-  // old orientation under the key). 0 returns to the device profile's, without a notification.
+  // "UIApplicationStatusBarOrientationUserInfoKey"), changes, turns the views of the windows' root
+  // controllers that allow the orientation (over the rotation's duration when animated), then
+  // posts the did-change one (the old orientation under the key). 0 returns to the device
+  // profile's, without a notification or a turn.
   void setStatusBarOrientation(int orientation, bool animated = false);
+  // The device turned: posts the device-orientation notification; when the root controller of the
+  // key window (the first window when none is key) allows `orientation` and may rotate, each root
+  // controller that allows it (with its children and what it presents) hears will-rotate with the
+  // duration, the status bar turns as above over the duration, and did-rotate (the old
+  // orientation) follows when the turn ends on the run loop's clock. False when refused or
+  // already there.
+  bool rotateInterface(int orientation, double duration = kInterfaceRotationDuration);
   // Links the application opens itself, through the link-opening service: recorded, never
   // launched. False for a link without a scheme.
   bool openURL(const std::string& url);
@@ -146,6 +158,7 @@ class Application final : public Responder {
   void addWindow(Window* window);
   void removeWindow(Window* window);
   void attachInput();
+  void turnStatusBar(int orientation, double duration);
 
   ApplicationDelegate* delegate_ = nullptr;
   std::vector<Window*> windows_;

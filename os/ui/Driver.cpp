@@ -68,11 +68,7 @@ std::vector<View*> Driver::findAllByKind(ViewKind kind) {
 Point Driver::screenCenter(const View* view) {
   const Rect& b = view->bounds();
   Point p = view->convertPointTo(Point{b.midX(), b.midY()}, nullptr);
-  if (Window* w = view->window()) {
-    Rect f = w->frame();
-    p.x += f.origin.x;
-    p.y += f.origin.y;
-  }
+  if (Window* w = view->window()) p = w->screenPointFromWindow(p);
   return p;
 }
 
@@ -102,6 +98,8 @@ void Driver::drag(Point from, Point to, int steps) {
   }
   source.touch(id, input::TouchPhase::Ended, static_cast<float>(to.x), static_cast<float>(to.y));
 }
+
+bool Driver::setOrientation(int orientation) { return Application::shared().rotateInterface(orientation); }
 
 void Driver::advance(double seconds) { RunLoop::main().advance(seconds); }
 

@@ -36,6 +36,8 @@ class Driver {
 
   // Runs the main run loop's timers and tasks up to `seconds` later on its clock.
   static void advance(double seconds);
+  // Turns the device: the application asks the controllers and turns the interface when allowed.
+  static bool setOrientation(int orientation);
   // Runs the layout pass now.
   static void layout();
 

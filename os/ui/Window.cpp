@@ -43,6 +43,18 @@ void Window::setRootViewController(const Ref<ViewController>& controller) {
   addSubview(Ref<View>(view));
 }
 
+Point Window::windowPointFromScreen(Point p) const {
+  Point local = transform().inverted().apply(Point{p.x - center().x, p.y - center().y});
+  const Rect& b = bounds();
+  return Point{local.x + b.origin.x + b.size.width / 2, local.y + b.origin.y + b.size.height / 2};
+}
+
+Point Window::screenPointFromWindow(Point p) const {
+  const Rect& b = bounds();
+  Point t = transform().apply(Point{p.x - b.origin.x - b.size.width / 2, p.y - b.origin.y - b.size.height / 2});
+  return Point{center().x + t.x, center().y + t.y};
+}
+
 Responder* Window::nextResponder() const { return &Application::shared(); }
 
 }  // namespace os::ui

@@ -31,6 +31,11 @@ class Window : public View {
   // The controller's view becomes the window's (only) root content, filling the window.
   void setRootViewController(const Ref<ViewController>& controller);
 
+  // Between screen points and the window's own: the window's centre and transform (a turned or
+  // scaled window) as well as its place.
+  Point windowPointFromScreen(Point p) const;
+  Point screenPointFromWindow(Point p) const;
+
   ViewKind kind() const override { return ViewKind::Window; }
   Window* window() const override { return const_cast<Window*>(this); }
   // A window's next responder is the application.
