@@ -5,7 +5,9 @@
 #include <algorithm>
 
 #include "os/foundation/RunLoop.h"
+#include "os/input/Keyboard.h"
 #include "os/input/TouchSource.h"
+#include "os/ui/AlertView.h"
 #include "os/ui/Application.h"
 #include "os/ui/Compositor.h"
 #include "os/ui/TreeState.h"
@@ -97,6 +99,18 @@ void Driver::drag(Point from, Point to, int steps) {
                  static_cast<float>(from.y + (to.y - from.y) * t));
   }
   source.touch(id, input::TouchPhase::Ended, static_cast<float>(to.x), static_cast<float>(to.y));
+}
+
+void Driver::typeText(const std::string& utf8) { input::Keyboard::shared().typeText(utf8); }
+
+void Driver::pressReturn() { input::Keyboard::shared().pressReturn(); }
+
+bool Driver::clickAlertButton(int index) {
+  std::vector<AlertView*> alerts = AlertView::visibleAlerts();
+  if (alerts.empty()) return false;
+  Button* button = alerts.back()->buttonAtIndex(index);
+  layout();
+  return button && tap(button);
 }
 
 bool Driver::setOrientation(int orientation) { return Application::shared().rotateInterface(orientation); }

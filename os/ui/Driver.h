@@ -36,6 +36,11 @@ class Driver {
 
   // Runs the main run loop's timers and tasks up to `seconds` later on its clock.
   static void advance(double seconds);
+  // Typing into the first responder, through its delegate's change check, and its return key.
+  static void typeText(const std::string& utf8);
+  static void pressReturn();
+  // Taps the button of that index of the newest alert shown; false without one.
+  static bool clickAlertButton(int index);
   // Turns the device: the application asks the controllers and turns the interface when allowed.
   static bool setOrientation(int orientation);
   // Runs the layout pass now.

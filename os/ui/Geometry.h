@@ -40,6 +40,10 @@ struct Rect {
 struct EdgeInsets {
   double top = 0, left = 0, bottom = 0, right = 0;
   bool operator==(const EdgeInsets&) const = default;
+  // `r` with these insets taken off its sides.
+  Rect inset(const Rect& r) const {
+    return Rect(r.origin.x + left, r.origin.y + top, r.size.width - left - right, r.size.height - top - bottom);
+  }
 };
 
 // x' = a x + c y + tx, y' = b x + d y + ty.

@@ -1,0 +1,148 @@
+#pragma once
+// A one-line text field: UTF-8 text edited through the keyboard model (it is a text-input client:
+// becoming first responder shows the keyboard, resigning hides it), with ranges in UTF-16 units;
+// a delegate that may refuse to begin or end editing and veto each change, and hears return;
+// placeholder, secure entry (bullets), border styles, left and right views, overridable text and
+// editing rectangles, a caret while editing. Editing posts "UITextFieldTextDidBeginEditing...",
+// "...DidChange..." and "...DidEndEditingNotification" and sends the editing control events.
+// Main thread only.
+#include <string>
+
+#include "os/input/Keyboard.h"
+#include "os/ui/Control.h"
+#include "os/ui/Font.h"
+#include "os/ui/WeakPointer.h"
+#include "os/values/Utf16.h"
+
+namespace os::ui {
+
+inline constexpr const char* kTextFieldTextDidBeginEditingNotification = "UITextFieldTextDidBeginEditingNotification";
+inline constexpr const char* kTextFieldTextDidChangeNotification = "UITextFieldTextDidChangeNotification";
+inline constexpr const char* kTextFieldTextDidEndEditingNotification = "UITextFieldTextDidEndEditingNotification";
+
+class TextField;
+
+class TextFieldDelegate {
+ public:
+  virtual ~TextFieldDelegate() = default;
+  virtual bool textFieldShouldBeginEditing(TextField*) { return true; }
+  virtual void textFieldDidBeginEditing(TextField*) {}
+  virtual bool textFieldShouldEndEditing(TextField*) { return true; }
+  virtual void textFieldDidEndEditing(TextField*) {}
+  virtual bool textFieldShouldReturn(TextField*) { return true; }
+  // `range` (UTF-16 units of the current text) would become `replacement`; false refuses it.
+  virtual bool textFieldShouldChangeCharacters(TextField*, Utf16Range, const std::string&) { return true; }
+};
+
+enum class TextBorderStyle { None = 0, Line = 1, Bezel = 2, RoundedRect = 3 };
+enum class TextFieldViewMode { Never = 0, WhileEditing = 1, UnlessEditing = 2, Always = 3 };
+enum class ContentVerticalAlignment { Center = 0, Top = 1, Bottom = 2 };
+
+class TextField : public Control, public input::TextInputClient {
+ public:
+  static Ref<TextField> make(const Rect& frame = Rect()) { return os::make<TextField>(frame); }
+  explicit TextField(const Rect& frame = Rect());
+
+  // ---- text ----
+  const std::string& text() const { return text_; }
+  // Replaces the text without asking the delegate; the caret goes to the end.
+  void setText(std::string text);
+  const std::string& placeholder() const { return placeholder_; }
+  void setPlaceholder(std::string text);
+  const Font& font() const { return font_; }
+  void setFont(const Font& font);
+  const Color& textColor() const { return color_; }
+  void setTextColor(const Color& color);
+  TextAlignment textAlignment() const { return alignment_; }
+  void setTextAlignment(TextAlignment alignment);
+  // The selection (its length 0: the caret), UTF-16 units.
+  Utf16Range selectedRange() const { return selection_; }
+  void setSelectedRange(Utf16Range range);
+  // Offers `range` -> `replacement` to the delegate and makes it when allowed (then the editing-
+  // changed event and notification). The typed text of the keyboard comes here.
+  bool replace(Utf16Range range, const std::string& replacement);
+
+  // ---- settings kept for the keyboard (the phone's numbers) ----
+  bool isSecureTextEntry() const { return secure_; }
+  void setSecureTextEntry(bool on);
+  int keyboardType() const { return keyboardType_; }
+  void setKeyboardType(int type) { keyboardType_ = type; }
+  int returnKeyType() const { return returnKeyType_; }
+  void setReturnKeyType(int type) { returnKeyType_ = type; }
+  int autocorrectionType() const { return autocorrection_; }
+  void setAutocorrectionType(int type) { autocorrection_ = type; }
+  int autocapitalizationType() const { return autocapitalization_; }
+  void setAutocapitalizationType(int type) { autocapitalization_ = type; }
+  ContentVerticalAlignment contentVerticalAlignment() const { return vertical_; }
+  void setContentVerticalAlignment(ContentVerticalAlignment a);
+  TextBorderStyle borderStyle() const { return border_; }
+  void setBorderStyle(TextBorderStyle style);
+  int clearButtonMode() const { return clearMode_; }
+  void setClearButtonMode(int mode) { clearMode_ = mode; }
+
+  // ---- side views ----
+  View* leftView() const { return left_.get(); }
+  void setLeftView(const Ref<View>& view);
+  void setLeftViewMode(TextFieldViewMode mode);
+  View* rightView() const { return right_.get(); }
+  void setRightView(const Ref<View>& view);
+  void setRightViewMode(TextFieldViewMode mode);
+
+  // ---- rectangles (overridable) ----
+  virtual Rect textRectForBounds(const Rect& bounds) const;
+  virtual Rect editingRectForBounds(const Rect& bounds) const { return textRectForBounds(bounds); }
+  virtual Rect placeholderRectForBounds(const Rect& bounds) const { return textRectForBounds(bounds); }
+  virtual Rect leftViewRectForBounds(const Rect& bounds) const;
+  virtual Rect rightViewRectForBounds(const Rect& bounds) const;
+  // Where the caret is drawn while editing (bounds' coordinates).
+  Rect caretRect() const;
+
+  // ---- editing ----
+  TextFieldDelegate* delegate() const { return delegate_.get(); }
+  void setDelegate(TextFieldDelegate* delegate) { delegate_ = delegate; }
+  bool isEditing() const { return editing_; }
+  bool canBecomeFirstResponder() const override { return isEnabled(); }
+  bool becomeFirstResponder() override;
+  bool resignFirstResponder() override;
+
+  // ---- the keyboard's calls ----
+  bool canBecomeFirstResponder() override { return isEnabled(); }
+  void didResignFirstResponder() override;
+  void insertText(const std::string& utf8) override;
+  void deleteBackward() override;
+  void setMarkedText(const std::string& utf8) override;
+  void unmarkText() override;
+  void returnKey() override;
+
+  void layoutSubviews() override;
+  void drawRect(Canvas& canvas, const Rect& rect) override;
+  // What is shown: the text (bullets when secure), else the placeholder.
+  std::string shownText() const override;
+  ViewKind kind() const override { return ViewKind::TextField; }
+  bool isKind(ViewKind k) const override { return k == ViewKind::TextField || Control::isKind(k); }
+
+ protected:
+  ~TextField() override;
+  void tappedInside() override;
+
+ private:
+  std::string displayedText() const;
+  bool sideShown(TextFieldViewMode mode) const;
+  void finishEditing();
+
+  std::string text_, placeholder_, marked_;
+  Font font_ = Font::system(17);
+  Color color_ = Color::rgba(0, 0, 0);
+  TextAlignment alignment_ = TextAlignment::Left;
+  Utf16Range selection_{0, 0};
+  bool secure_ = false;
+  int keyboardType_ = 0, returnKeyType_ = 0, autocorrection_ = 0, autocapitalization_ = 0, clearMode_ = 0;
+  ContentVerticalAlignment vertical_ = ContentVerticalAlignment::Center;
+  TextBorderStyle border_ = TextBorderStyle::None;
+  Ref<View> left_, right_;
+  TextFieldViewMode leftMode_ = TextFieldViewMode::Never, rightMode_ = TextFieldViewMode::Never;
+  WeakPointer<TextFieldDelegate> delegate_;
+  bool editing_ = false;
+};
+
+}  // namespace os::ui
