@@ -1,0 +1,192 @@
+// The reader's decoding: primitive encodings on raw bytes, checked reads, the header, file names,
+// and what a failed read gives.
+#include <cstring>
+
+#include "extensions/CCBReader/CCBValue.h"
+#include "tessera/base/Data.h"
+#include "tests/extensions/ccb/CCBTestSupport.h"
+#include "tests/support/ScopedSetting.h"
+
+namespace ccb_test {
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+// A reader positioned at the first of `bytes`.
+CCBReader* readerOver(const Bytes& bytes) {
+    auto* reader = new CCBReader();
+    reader->autorelease();
+    tessera::Retained<tessera::Data> data = tessera::adoptRetained(new tessera::Data(bytes.data(), int(bytes.size())));
+    reader->setEmbeddedData(data, nullptr);
+    return reader;
+}
+
+class CCBReaderTest : public CCBFixture {};
+
+TEST_F(CCBReaderTest, IntegersAreGammaCodedFromTheLowBitAndAlignedAfterEachRead) {
+    struct Case {
+        Bytes bytes;
+        bool isSigned;
+        std::vector<int> values;
+    };
+    const Case cases[] = {
+        {{0x01}, false, {0}},
+        {{0x0C}, false, {5}},
+        {{0x02, 0x06, 0x04}, false, {1, 2, 3}},
+        // 300: eight zeros, the one, then 00101101; the next read starts after the third byte.
+        {{0x00, 0x69, 0x01, 0x0C}, false, {300, 5}},
+        {{0x01, 0x02, 0x06, 0x04, 0x14}, true, {0, -1, 1, -2, 2}},
+        // 32 leading zeros still make a code (2^32 - 1 handed back in 32 bits).
+        {{0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00}, false, {-1}},
+    };
+    for (const Case& c : cases) {
+        CCBReader* reader = readerOver(c.bytes);
+        for (int expected : c.values) EXPECT_EQ(reader->readInt(c.isSigned), expected);
+        EXPECT_FALSE(reader->hasFailed());
+    }
+}
+
+TEST_F(CCBReaderTest, FloatsByTheirTypeByte) {
+    float full = 1.25f;
+    unsigned char le[4];
+    std::memcpy(le, &full, 4);
+    struct Case {
+        Bytes bytes;
+        float value;
+    };
+    const Case cases[] = {
+        {{0x00}, 0.0f}, {{0x01}, 1.0f}, {{0x02}, -1.0f}, {{0x03}, 0.5f},
+        {{0x04, 0x0C}, -3.0f},
+        {{0x05, le[0], le[1], le[2], le[3]}, 1.25f},
+        {{0x07, le[0], le[1], le[2], le[3]}, 1.25f},
+    };
+    for (const Case& c : cases) {
+        CCBReader* reader = readerOver(c.bytes);
+        EXPECT_FLOAT_EQ(reader->readFloat(), c.value);
+        EXPECT_FALSE(reader->hasFailed());
+    }
+}
+
+TEST_F(CCBReaderTest, EveryReadIsCheckedAgainstTheEndOfTheData) {
+    vorta::test::ScopedLogCapture log;
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        std::function<void(CCBReader*)> read;
+    };
+    const Case cases[] = {
+        {"a byte past the end", {}, [](CCBReader* r) { r->readByte(); }},
+        {"a gamma code cut short", {0x00}, [](CCBReader* r) { r->readInt(false); }},
+        {"33 leading zero bits", {0x00, 0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+         [](CCBReader* r) { r->readInt(false); }},
+        {"a full float cut short", {0x05, 0x00, 0x00}, [](CCBReader* r) { r->readFloat(); }},
+        {"a string longer than the data", {0x00, 0x05, 'a'}, [](CCBReader* r) { r->readUTF8(); }},
+        {"a string index outside the cache", {0x01}, [](CCBReader* r) { r->readCachedString(); }},
+        {"a count of 2^31", {0x00, 0x00, 0x00, 0x80, 0x00, 0x00, 0x00, 0x40},
+         [](CCBReader* r) { r->readCount(); }},
+    };
+    for (const Case& c : cases) {
+        CCBReader* reader = readerOver(c.bytes);
+        c.read(reader);
+        EXPECT_TRUE(reader->hasFailed()) << c.what;
+        // Once failed, every read gives nothing.
+        EXPECT_EQ(reader->readInt(false), 0) << c.what;
+    }
+    EXPECT_EQ(readerOver({0x00, 0x03, 'a', 'b', 'c'})->readUTF8(), "abc");
+
+    // A reader that holds no data fails its reads.
+    auto* empty = new CCBReader();
+    empty->autorelease();
+    EXPECT_EQ(empty->readUTF8(), "");
+    EXPECT_TRUE(empty->hasFailed());
+    EXPECT_TRUE(empty->readSoundKeyframesForSeq(CCBSequence::create()));
+}
+
+TEST_F(CCBReaderTest, TheHeaderDecidesWhetherTheDocumentIsRead) {
+    const std::string plain = fileBytes(ccbiFixture("chain3.ccbi"));
+    ASSERT_EQ(plain.substr(0, 6), std::string("ibcc\x0C\x00", 6));
+    {
+        CCBReader* reader = newReader();
+        vorta::test::ScopedLogCapture log;
+        tessera::Node* root = track(reader->readNodeGraphFromFile("chain3.ccbi", nullptr, tessera::Size(10, 10)));
+        ASSERT_NE(root, nullptr);
+        EXPECT_FALSE(reader->isJSControlled());
+        EXPECT_EQ(root->getTag(), 3);
+        EXPECT_TRUE(log.lines().empty()) << log.text();
+    }
+    {
+        vorta::test::ScopedLogCapture log;
+        EXPECT_EQ(read("version4"), nullptr);
+        EXPECT_EQ(log.lines().size(), 1u) << log.text();
+        EXPECT_TRUE(log.contains("WARNING! Incompatible ccbi file version (file: 4 reader: 5)")) << log.text();
+    }
+    {
+        vorta::test::ScopedLogCapture log;
+        EXPECT_EQ(read("badmagic"), nullptr);
+        EXPECT_TRUE(log.lines().empty()) << log.text();
+    }
+}
+
+TEST_F(CCBReaderTest, FileNamesGetTheEndingWhenTheyLackItCaseSensitively) {
+    vorta::test::ScopedLogCapture log;
+    EXPECT_EQ(read(nullptr), nullptr);
+    EXPECT_EQ(read(""), nullptr);
+    ASSERT_NE(read("chain3"), nullptr);
+    ASSERT_NE(read("chain3.ccbi"), nullptr);
+    // "Upper.CCBI" does not end in ".ccbi": the file read is "Upper.CCBI.ccbi".
+    tessera::Node* upper = read("Upper.CCBI");
+    ASSERT_NE(upper, nullptr);
+    EXPECT_EQ(upper->getTag(), 4);
+    // A missing file reads nothing (the file utilities say why).
+    EXPECT_EQ(read("nowhere"), nullptr);
+
+    EXPECT_EQ(CCBReader::lastPathComponent("a/b/c.png"), "c.png");
+    EXPECT_EQ(CCBReader::lastPathComponent("c.png"), "c.png");
+    EXPECT_EQ(CCBReader::deletePathExtension("a/b.c/d.ccb"), "a/b.c/d");
+    EXPECT_EQ(CCBReader::deletePathExtension("noext"), "noext");
+    EXPECT_TRUE(CCBReader::endsWith("x.ccbi", ".ccbi"));
+    EXPECT_FALSE(CCBReader::endsWith("x.CCBI", ".ccbi"));
+}
+
+TEST_F(CCBReaderTest, ARecordThatCannotBeReadFailsTheWholeReadWithOneLine) {
+    struct Case {
+        const char* file;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"unknownclass", "no corresponding node loader for CCWidget"},
+        {"unknowntype", "Unexpected property type: '99'!"},
+        {"selfembed", "CCBReader: embedded documents nest deeper than 32"},
+    };
+    for (const Case& c : cases) {
+        vorta::test::ScopedLogCapture log;
+        EXPECT_EQ(read(c.file), nullptr) << c.file;
+        EXPECT_EQ(log.lines().size(), 1u) << c.file << ": " << log.text();
+        EXPECT_TRUE(log.contains(c.line)) << c.file << ": " << log.text();
+    }
+    // A reader without a library knows no class.
+    vorta::test::ScopedLogCapture log;
+    auto* bare = new CCBReader();
+    bare->autorelease();
+    EXPECT_EQ(bare->readNodeGraphFromFile("chain3"), nullptr);
+    EXPECT_TRUE(log.contains("no corresponding node loader for CCNode")) << log.text();
+}
+
+TEST_F(CCBReaderTest, EmbeddedDocumentsNestUpToTheSetting) {
+    {
+        vorta::test::ScopedSetting depth(CCBReader::kMaxEmbeddingDepthSetting, 2);
+        tessera::Node* root = read("chain1");
+        ASSERT_NE(root, nullptr);
+        // chain1 > chain2 > chain3, each embedded root in its placeholder's place.
+        ASSERT_EQ(root->getChildrenCount(), 1u);
+        ASSERT_EQ(child(root, 0)->getChildrenCount(), 1u);
+        EXPECT_EQ(child(child(root, 0), 0)->getChildrenCount(), 0u);
+    }
+    vorta::test::ScopedSetting depth(CCBReader::kMaxEmbeddingDepthSetting, 1);
+    vorta::test::ScopedLogCapture log;
+    EXPECT_EQ(read("chain1"), nullptr);
+    EXPECT_TRUE(log.contains("CCBReader: embedded documents nest deeper than 1")) << log.text();
+}
+
+}  // namespace
+}  // namespace ccb_test
