@@ -341,10 +341,13 @@ void CCBAnimationManager::runAnimationsForSequenceIdTweenDuration(int sequenceId
         Node* node = reinterpret_cast<Node*>(e->getIntKey());
         node->stopAllActions();
         std::set<std::string> animated;
-        auto* sequences = static_cast<Dictionary*>(e->getObject());
-        if (auto* properties = dynamic_cast<Dictionary*>(sequences->objectForKey(intptr_t(sequenceId)))) {
+        // Scripts add nodes with dictionaries of their own: entries of other kinds are skipped.
+        auto* sequences = dynamic_cast<Dictionary*>(e->getObject());
+        auto* properties = sequences ? dynamic_cast<Dictionary*>(sequences->objectForKey(intptr_t(sequenceId))) : nullptr;
+        if (properties) {
             for (auto* p = properties->firstElement(); p; p = p->getNext()) {
-                auto* property = static_cast<CCBSequenceProperty*>(p->getObject());
+                auto* property = dynamic_cast<CCBSequenceProperty*>(p->getObject());
+                if (!property) continue;
                 animated.insert(property->getName());
                 setFirstFrame(node, property, tweenDuration);
                 runAction(node, property, tweenDuration);

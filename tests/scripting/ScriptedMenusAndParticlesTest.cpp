@@ -10,6 +10,7 @@
 
 #include "scripting/javascript/bindings/js_proxy.h"
 #include "tessera/base/PoolManager.h"
+#include "tessera/director/Director.h"
 #include "tessera/labels/LabelAtlas.h"
 #include "tessera/menus/MenuItemAtlasFont.h"
 #include "tessera/particles/ParticleExamples.h"

@@ -7,6 +7,7 @@
 #include "plugin/plugins/BuiltInPlugins.h"
 #include "scripting/javascript/bindings/XMLHTTPRequest.h"
 #include "scripting/javascript/bindings/classes/jsb_tessera_classes.h"
+#include "scripting/javascript/bindings/extension/js_bindings_ccbreader.h"
 #include "scripting/javascript/bindings/extension/jsb_tessera_extension_classes.h"
 #include "scripting/javascript/bindings/extension/jsb_tessera_extension_manual.h"
 #include "scripting/javascript/bindings/js_bindings_system_functions.h"
@@ -18,7 +19,7 @@ namespace vorta {
 // Every bound engine class into "cc".
 void registerEngineClassBindings(JSContext* cx, JS::Handle<JSObject*> global) { register_all_tessera(cx, global); }
 
-// The extension classes in "cc" (the scene reader's complete the list when they are bound).
+// The extension classes in "cc", the scene reader and its animation manager among them.
 void registerExtensionClassBindings(JSContext* cx, JS::Handle<JSObject*> global) {
     register_extension_classes(cx, global);
 }
@@ -31,8 +32,11 @@ void registerExtensionDelegateBindings(JSContext* cx, JS::Handle<JSObject*> glob
 // The hand-written engine natives, over the classes registered before them.
 void register_tessera_specifics(JSContext* cx, JS::Handle<JSObject*> global) { ::register_tessera_specifics(cx, global); }
 
-// The scene reader glue behind cc._Reader: not bound yet.
-void registerSceneReaderBindings(JSContext*, JS::Handle<JSObject*>) {}
+// The scene reader glue: cc._Reader.create and loadScene, load on readers and the completion
+// callback of animation managers.
+void registerSceneReaderBindings(JSContext* cx, JS::Handle<JSObject*> global) {
+    register_tesserabuilder_glue(cx, global);
+}
 
 // The physics namespace "cp": not bound yet.
 void registerPhysicsBindings(JSContext*, JS::Handle<JSObject*>) {}

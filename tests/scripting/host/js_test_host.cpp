@@ -404,6 +404,7 @@ int main(int argc, char** argv) {
     tessera::FileUtils* files = tessera::FileUtils::getInstance();
     files->addSearchPath(file.substr(0, file.find_last_of('/')).c_str());
     files->addSearchPath(VORTA_SCRIPTING_FIXTURES);
+    files->addSearchPath(VORTA_CCBI_FIXTURES);
 
     // The app's folders live in a fresh temporary folder unless the caller names one (a test
     // that runs two processes on one store does).

@@ -3,14 +3,16 @@
 #include "scripting/javascript/bindings/jsb_frame.h"
 
 // The bound extension classes in the order of the full extension list, which puts every class
-// after the class it extends; the scene reader's classes take their places in it when bound.
+// after the class it extends.
 #define JSB_EXTENSION_CLASSES(X) \
     X(Control)                   \
     X(TableViewCell)             \
     X(Scale9Sprite)              \
     X(ControlButton)             \
     X(EditBox)                   \
+    X(CCBReader)                 \
     X(ScrollView)                \
+    X(CCBAnimationManager)       \
     X(TableView)
 
 JSB_CLASS_LIST(kExtensionClasses, JSB_EXTENSION_CLASSES);

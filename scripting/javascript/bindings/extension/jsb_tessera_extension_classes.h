@@ -1,6 +1,7 @@
 #pragma once
 // The registration function of the bound engine-extension classes (controls, buttons, nine-slice
-// sprites, edit boxes, scroll and table views and their cells) in "cc".
+// sprites, edit boxes, scroll and table views and their cells, the scene-document reader and its
+// animation manager) in "cc".
 #include <jsapi.h>
 
 // A registration function of the application's list: finds (or makes) `cc` on the global and

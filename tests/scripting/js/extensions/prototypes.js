@@ -1,6 +1,6 @@
 // The extension classes' own prototype methods and static functions, in table order with their
 // declared lengths, their parents, the registration order in "cc" and the attributes of the class
-// properties; then the members the script delegates add.
+// properties; then the members the script delegates and the scene-reader glue add.
 function own(object) {
     return Object.getOwnPropertyNames(object).filter(function (n) {
         return typeof object[n] === "function" && n !== "constructor";
@@ -58,6 +58,14 @@ var classes = {
             "setDelegate/1",
         statics: "create/2",
     },
+    _Reader: {
+        parent: null,
+        methods: "addOwnerOutletName/1 getOwnerCallbackNames/0 setCCBRootPath/1 addOwnerOutletNode/1 " +
+            "getOwnerCallbackNodes/0 readSoundKeyframesForSeq/1 getCCBRootPath/0 getOwnerOutletNodes/0 readUTF8/0 " +
+            "getOwnerOutletNames/0 setActionManager/1 readCallbackKeyframesForSeq/1 getAnimationManagersForNodes/0 " +
+            "getNodesWithAnimationManagers/0 getActionManager/0 ctor/0 load/2",
+        statics: "setResolutionScale/1 create/2 loadScene/2",
+    },
     ScrollView: {
         parent: "Layer",
         methods: "isClippingToBounds/0 setContainer/1 setContentOffsetInDuration/2 setZoomScaleInDuration/2 " +
@@ -68,6 +76,19 @@ var classes = {
             "isTouchMoved/0 isNodeVisible/1 ccTouchCancelled/2 minContainerOffset/0 registerWithTouchDispatcher/0 " +
             "setZoomScale/1 ctor/0 setDelegate/1",
         statics: "create/0",
+    },
+    AnimationManager: {
+        parent: null,
+        methods: "moveAnimationsFromNode/2 setAutoPlaySequenceId/1 getDocumentCallbackNames/0 actionForSoundChannel/1 " +
+            "setBaseValue/3 getDocumentOutletNodes/0 addNode/2 getLastCompletedSequenceName/0 setRootNode/1 " +
+            "addDocumentOutletName/1 getSequences/0 getRootContainerSize/0 setDocumentControllerName/1 " +
+            "getContainerSize/1 actionForCallbackChannel/1 getDocumentOutletNames/0 init/0 getKeyframeCallbacks/0 " +
+            "runAnimationsForSequenceNamedTweenDuration/2 setRootContainerSize/1 " +
+            "runAnimationsForSequenceIdTweenDuration/2 getRunningSequenceName/0 getAutoPlaySequenceId/0 " +
+            "addDocumentCallbackName/1 getRootNode/0 addDocumentOutletNode/1 setDelegate/1 addDocumentCallbackNode/1 " +
+            "setCallFuncForJSCallbackNamed/2 getDelegate/0 runAnimationsForSequenceNamed/1 getDocumentCallbackNodes/0 " +
+            "setSequences/1 debug/0 getDocumentControllerName/0 ctor/0 setCompletedAnimationCallback/2",
+        statics: "",
     },
     TableView: {
         parent: "ScrollView",
@@ -88,13 +109,14 @@ Object.keys(classes).forEach(function (name) {
             return typeof cc[name][n] === "function";
         }).map(function (n) { return n + "/" + cc[name][n].length; });
         assert.deepEqual(statics, list(c.statics));
-        assert.equal(Object.getPrototypeOf(proto), cc[c.parent].prototype, "parent");
+        assert.equal(Object.getPrototypeOf(proto), c.parent ? cc[c.parent].prototype : Object.prototype, "parent");
     });
 });
 
 test("the classes are enumerable, read-only properties of cc, registered after the core classes", function () {
     var order = Object.keys(cc);
-    var names = ["Control", "TableViewCell", "Scale9Sprite", "ControlButton", "EditBox", "ScrollView", "TableView"];
+    var names = ["Control", "TableViewCell", "Scale9Sprite", "ControlButton", "EditBox", "_Reader", "ScrollView",
+                 "AnimationManager", "TableView"];
     var at = names.map(function (n) { return order.indexOf(n); });
     for (var i = 1; i < at.length; ++i) assert(at[i - 1] < at[i], names[i] + " after " + names[i - 1]);
     assert(order.indexOf("LayerRGBA") < at[0], "after the core classes");
@@ -104,6 +126,11 @@ test("the classes are enumerable, read-only properties of cc, registered after t
     });
     var editBox = Object.getOwnPropertyDescriptor(cc.EditBox.prototype, "setDelegate");
     assert(!editBox.writable && !editBox.configurable && !editBox.enumerable, "the delegates' members");
+    [[cc._Reader, "create"], [cc._Reader, "loadScene"], [cc._Reader.prototype, "load"],
+     [cc.AnimationManager.prototype, "setCompletedAnimationCallback"]].forEach(function (glue) {
+        var d = Object.getOwnPropertyDescriptor(glue[0], glue[1]);
+        assert(!d.writable && !d.configurable, "the scene reader's " + glue[1]);
+    });
 });
 
 test("objects answer their ancestors' members", function () {
