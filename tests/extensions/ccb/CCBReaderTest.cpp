@@ -172,6 +172,30 @@ TEST_F(CCBReaderTest, ARecordThatCannotBeReadFailsTheWholeReadWithOneLine) {
     EXPECT_TRUE(log.contains("no corresponding node loader for CCNode")) << log.text();
 }
 
+// A document of `levels` CCNode records, each the only child of the one before.
+std::string nestedNodes(int levels) {
+    // Header, the cache ["CCNode"], no sequence, no auto-play.
+    std::string bytes("ibcc\x0C\x00\x02\x00\x06" "CCNode\x01\x02", 17);
+    for (int i = 0; i < levels; ++i) {
+        // Class 0, no outlet, no sequence, no property, no extra, one child (none for the last).
+        bytes += std::string("\x01\x01\x01\x01\x01", 5);
+        bytes += i + 1 < levels ? '\x02' : '\x01';
+    }
+    return bytes;
+}
+
+TEST_F(CCBReaderTest, NodeRecordsNestAtMostToTheLimit) {
+    tessera::Node* deep = readBytes(nestedNodes(CCBReader::kMaxNodeNesting + 1));
+    ASSERT_NE(deep, nullptr);
+    int depth = 1;
+    for (tessera::Node* n = deep; n->getChildrenCount() > 0; n = child(n, 0)) ++depth;
+    EXPECT_EQ(depth, CCBReader::kMaxNodeNesting + 1);
+    vorta::test::ScopedLogCapture log;
+    EXPECT_EQ(readBytes(nestedNodes(CCBReader::kMaxNodeNesting + 2)), nullptr);
+    EXPECT_EQ(log.lines().size(), 1u) << log.text();
+    EXPECT_TRUE(log.contains("CCBReader: node records nest deeper than 512")) << log.text();
+}
+
 TEST_F(CCBReaderTest, EmbeddedDocumentsNestUpToTheSetting) {
     {
         vorta::test::ScopedSetting depth(CCBReader::kMaxEmbeddingDepthSetting, 2);
