@@ -87,7 +87,12 @@ bool fixturePath(JSContext* cx, const JS::CallArgs& args) {
 
 // One frame without a screen: the director's scheduler, the run loop, the frame's pool.
 void runFrame() {
-    tessera::Director::getInstance()->getScheduler()->update(1.0f / 60);
+    tessera::Director* director = tessera::Director::getInstance();
+    director->getScheduler()->update(1.0f / 60);
+    // A scene a test runs starts the director's own frame timer, which may fire while the run
+    // loop is drained: it still enters scenes and draws, but adds no time, or a loaded machine
+    // would step the scene by the real time since its last frame.
+    director->setNextDeltaTimeZero(true);
     os::RunLoop::main().runUntilIdle();
     tessera::PoolManager::sharedPoolManager()->pop();
 }
@@ -106,6 +111,7 @@ bool runFramesUntil(JSContext* cx, const JS::CallArgs& args) {
         }
         if (JS::ToBoolean(result) || std::chrono::steady_clock::now() > deadline) break;
         runFrame();
+        tessera::Director::getInstance()->setNextDeltaTimeZero(true);
         os::RunLoop::main().runUntil([] { return false; }, 0.002);
     }
     args.rval().setBoolean(JS::ToBoolean(result));
