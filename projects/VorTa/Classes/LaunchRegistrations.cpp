@@ -6,6 +6,7 @@
 #include "plugin/jsbindings/jsb_pluginx_protocols.h"
 #include "plugin/plugins/BuiltInPlugins.h"
 #include "scripting/javascript/bindings/XMLHTTPRequest.h"
+#include "scripting/javascript/bindings/chipmunk/js_bindings_chipmunk_core.h"
 #include "scripting/javascript/bindings/classes/jsb_tessera_classes.h"
 #include "scripting/javascript/bindings/extension/js_bindings_ccbreader.h"
 #include "scripting/javascript/bindings/extension/jsb_tessera_extension_classes.h"
@@ -38,8 +39,8 @@ void registerSceneReaderBindings(JSContext* cx, JS::Handle<JSObject*> global) {
     register_tesserabuilder_glue(cx, global);
 }
 
-// The physics namespace "cp": not bound yet.
-void registerPhysicsBindings(JSContext*, JS::Handle<JSObject*>) {}
+// The physics namespace "cp" and the physics nodes in "cc".
+void registerPhysicsBindings(JSContext* cx, JS::Handle<JSObject*> global) { register_chipmunk_bindings(cx, global); }
 
 // sys.localStorage.
 void registerLocalStorageBindings(JSContext* cx, JS::Handle<JSObject*> global) { register_jsb_localStorage(cx, global); }
