@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace cp6 {
@@ -111,6 +112,8 @@ Status spaceInit(cpSpace* space) {
     if (x == nullptr || !x->destroyed) {
         cpSpaceDestroy(space);
     }
+    // Initialising reads the old static body's type: start from nothing, as a new space does.
+    std::memset(static_cast<void*>(space), 0, sizeof(cpSpace));
     cpSpaceInit(space);
     if (x != nullptr) {
         *x = SpaceExtras();

@@ -7,12 +7,15 @@
 #include <js/PropertyAndElement.h>
 #include <js/TracingAPI.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <unordered_map>
 #include <vector>
 
+#include "extensions/physics_nodes/PhysicsDebugNode.h"
+#include "extensions/physics_nodes/PhysicsSprite.h"
 #include "scripting/javascript/bindings/ScriptingCore.h"
 #include "scripting/javascript/bindings/jsb_conv.h"
 
@@ -101,7 +104,22 @@ void orphanDependents(const cpBody* body) {
     }
 }
 
+// The nodes showing an object let it go before it is freed. Their references go to the
+// autorelease pool: this may run inside a collection, where no engine object may be destroyed.
+void releaseUsers(Record& r) {
+    for (tessera::Object* node : r.users) {
+        if (auto* sprite = dynamic_cast<tessera::extension::PhysicsSprite*>(node)) {
+            if (sprite->getCPBody() == r.ptr) sprite->setCPBody(nullptr);
+        } else if (auto* debug = dynamic_cast<tessera::extension::PhysicsDebugNode*>(node)) {
+            if (debug->getSpace() == r.ptr) debug->setSpace(nullptr);
+        }
+        node->autorelease();
+    }
+    r.users.clear();
+}
+
 void freeObject(Record& r) {
+    releaseUsers(r);
     switch (r.kind) {
         case Kind::Space: {
             auto* space = static_cast<cpSpace*>(r.ptr);
@@ -269,6 +287,7 @@ bool release(uint32_t id) {
 void forget(uint32_t id) {
     auto it = g_records.find(id);
     if (it == g_records.end()) return;
+    releaseUsers(it->second);
     g_ids.erase(it->second.ptr);
     g_records.erase(it);
 }
@@ -287,7 +306,11 @@ cp6::Status destroySpace(cpSpace* space) {
     dropCollisionHandlers(space);
     emptySpace(space);
     cp6::spaceDestroy(space);
-    if (Record* r = record(knownId(space->staticBody))) r->destroyed = true;
+    if (Record* r = record(knownId(space->staticBody))) {
+        r->destroyed = true;
+        releaseUsers(*r);
+    }
+    if (Record* r = record(knownId(space))) releaseUsers(*r);
     return markDestroyed(space);
 }
 
@@ -315,6 +338,22 @@ std::optional<cpSpace*> spaceInit(cpSpace* space) {
     emptySpace(space);
     if (!cp6::spaceInit(space)) return std::nullopt;
     return space;
+}
+
+void addUser(uint32_t id, tessera::Object* node) {
+    Record* r = record(id);
+    if (r == nullptr || std::find(r->users.begin(), r->users.end(), node) != r->users.end()) return;
+    node->retain();
+    r->users.push_back(node);
+}
+
+void removeUser(const void* ptr, tessera::Object* node) {
+    Record* r = recordOf(ptr);
+    if (r == nullptr) return;
+    auto it = std::find(r->users.begin(), r->users.end(), node);
+    if (it == r->users.end()) return;
+    r->users.erase(it);
+    node->autorelease();
 }
 
 void hold(Kind kind, void* ptr) { changeHolds(kind, ptr, +1); }

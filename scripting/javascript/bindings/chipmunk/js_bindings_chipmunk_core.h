@@ -25,8 +25,10 @@
 #include <tuple>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "extensions/physics_nodes/ChipmunkCompat.h"
+#include "tessera/base/Object.h"
 #include "scripting/javascript/bindings/jsb_native.h"
 #include "scripting/javascript/bindings/jsb_precondition.h"
 
@@ -64,6 +66,9 @@ struct Record {
     int holds = 0;           // references from spaces; the wrapper is traced while > 0
     JS::Heap<JSObject*> wrapper;
     JS::Heap<JSObject*> userData;  // a body's user data: weak
+    // Nodes that show the object (physics sprites of a body, debug nodes of a space), retained
+    // so that they are told when it goes: they then let it go before it is freed.
+    std::vector<tessera::Object*> users;
 };
 
 template <class T>
@@ -102,6 +107,9 @@ cp6::Status destroyShape(cpShape* shape);
 cp6::Status destroyConstraint(cpConstraint* constraint);
 // `init` of a space: emptied, its handlers dropped, initialised again in place.
 std::optional<cpSpace*> spaceInit(cpSpace* space);
+// A physics sprite or debug node starts (or stops) showing the object of a record.
+void addUser(uint32_t id, tessera::Object* node);
+void removeUser(const void* ptr, tessera::Object* node);
 // A space holds the object (or lets it go): counts on it and on the bodies it needs.
 void hold(Kind kind, void* ptr);
 void unhold(Kind kind, void* ptr);
@@ -503,6 +511,8 @@ void dropCollisionHandlers(cpSpace* space);
 void dropAllCollisionHandlers();
 void traceCollisionHandlers(JSTracer* trc);
 void sweepCollisionHandlers(JSTracer* trc);
+// cc.PhysicsSprite and cc.PhysicsDebugNode (js_bindings_chipmunk_nodes.cpp).
+void registerPhysicsNodes(JSContext* cx, JS::HandleObject global);
 // Starts the table for a new VM (its tracing and teardown); once per VM.
 void tableInit(JSContext* cx);
 

@@ -15,4 +15,5 @@ void register_chipmunk_bindings(JSContext* cx, JS::Handle<JSObject*> global) {
     cpjs::registerClasses(cx, ns);
     JS_DefineFunctions(cx, ns, cpjs::kGeneratedFunctions);
     JS_DefineFunctions(cx, ns, cpjs::kManualFunctions);
+    cpjs::registerPhysicsNodes(cx, global);
 }
