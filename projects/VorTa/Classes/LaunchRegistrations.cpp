@@ -12,6 +12,7 @@
 #include "scripting/javascript/bindings/extension/jsb_tessera_extension_classes.h"
 #include "scripting/javascript/bindings/extension/jsb_tessera_extension_manual.h"
 #include "scripting/javascript/bindings/js_bindings_system_functions.h"
+#include "scripting/javascript/bindings/opengl/jsb_opengl_core.h"
 #include "scripting/javascript/bindings/jsb_websocket.h"
 #include "scripting/javascript/bindings/manual/jsb_tessera_specifics.h"
 
@@ -45,8 +46,8 @@ void registerPhysicsBindings(JSContext* cx, JS::Handle<JSObject*> global) { regi
 // sys.localStorage.
 void registerLocalStorageBindings(JSContext* cx, JS::Handle<JSObject*> global) { register_jsb_localStorage(cx, global); }
 
-// The "gl" namespace: not bound yet.
-void registerGLBindings(JSContext*, JS::Handle<JSObject*>) {}
+// The "gl" namespace and cc.GLNode.
+void registerGLBindings(JSContext* cx, JS::Handle<JSObject*> global) { register_jsb_opengl(cx, global); }
 
 // The global XMLHttpRequest class.
 void registerXMLHttpRequestClass(JSContext* cx, JS::Handle<JSObject*> global) {

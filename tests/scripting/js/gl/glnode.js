@@ -1,0 +1,155 @@
+// cc.GLNode and gl: a node whose draw compiles a program, uploads a triangle and draws it (read
+// back from the frame), the gl names and their lengths, and the checks of what GL reads and writes.
+require("action_reports.js");
+assert(__testHost.openView(), "a headless GL view");
+
+var ERR = "Error processing arguments", COUNT = "Invalid number of arguments";
+var GL_VERTEX_SHADER = 0x8B31, GL_FRAGMENT_SHADER = 0x8B30, GL_COMPILE_STATUS = 0x8B81, GL_LINK_STATUS = 0x8B82;
+var GL_ARRAY_BUFFER = 0x8892, GL_STATIC_DRAW = 0x88E4, GL_FLOAT = 0x1406, GL_TRIANGLES = 4, GL_RGBA = 0x1908;
+var GL_UNSIGNED_BYTE = 0x1401, GL_BLEND = 0x0BE2, GL_PACK_ALIGNMENT = 0x0D05, GL_FLOAT_MAT4 = 0x8B5C;
+
+var NAMES = ("_attachShader _bindAttribLocation _bindBuffer _bindFramebuffer _bindRenderbuffer _bindTexture " +
+    "_compileShader _createBuffer _createFramebuffer _createProgram _createRenderbuffer _createShader " +
+    "_createTexture _deleteBuffer _deleteFramebuffer _deleteProgram _deleteRenderbuffer _deleteShader " +
+    "_deleteTexture _getActiveAttrib _getActiveUniform _getAttachedShaders _getAttribLocation " +
+    "_getProgramInfoLog _getProgramParameter _getShaderInfoLog _getShaderParameter _getShaderSource " +
+    "_getUniform _getUniformLocation _linkProgram _shaderSource _texImage2D _texSubImage2D _useProgram " +
+    "_validateProgram activeTexture blendColor blendEquation blendEquationSeparate blendFunc " +
+    "blendFuncSeparate bufferData bufferSubData checkFramebufferStatus clear clearColor clearDepthf " +
+    "clearStencil colorMask compressedTexImage2D compressedTexSubImage2D copyTexImage2D copyTexSubImage2D " +
+    "cullFace depthFunc depthMask depthRangef detachShader disable disableVertexAttribArray drawArrays " +
+    "drawElements enable enableVertexAttribArray finish flush framebufferRenderbuffer framebufferTexture2D " +
+    "frontFace generateMipmap getError getSupportedExtensions getTexParameter hint isBuffer isEnabled " +
+    "isFramebuffer isProgram isRenderbuffer isShader isTexture lineWidth pixelStorei polygonOffset " +
+    "readPixels releaseShaderCompiler renderbufferStorage sampleCoverage scissor stencilFunc " +
+    "stencilFuncSeparate stencilMask stencilMaskSeparate stencilOp stencilOpSeparate texParameterf " +
+    "texParameteri uniform1f uniform1fv uniform1i uniform1iv uniform2f uniform2fv uniform2i uniform2iv " +
+    "uniform3f uniform3fv uniform3i uniform3iv uniform4f uniform4fv uniform4i uniform4iv uniformMatrix2fv " +
+    "uniformMatrix3fv uniformMatrix4fv vertexAttrib1f vertexAttrib1fv vertexAttrib2f vertexAttrib2fv " +
+    "vertexAttrib3f vertexAttrib3fv vertexAttrib4f vertexAttrib4fv vertexAttribPointer viewport").split(" ");
+
+test("gl holds the 127 functions, read-only, with their declared lengths", function () {
+    assert.equal(NAMES.length, 127);
+    assert.deepEqual(Object.keys(gl).sort(), NAMES.slice().sort());
+    [["bufferData", 4], ["uniformMatrix4fv", 4], ["_createTexture", 2], ["_getActiveUniform", 7], ["readPixels", 7],
+     ["_shaderSource", 4], ["getTexParameter", 3], ["viewport", 4], ["getError", 0]].forEach(function (c) {
+        assert.equal(gl[c[0]].length, c[1], c[0]);
+    });
+    var clear = gl.clear;
+    gl.clear = null;
+    assert.equal(gl.clear, clear);
+    assert.equal(Object.getPrototypeOf(cc.GLNode.prototype), cc.Node.prototype);
+    assert.throws(function () { new cc.GLNode(1); }, "wrong number of arguments: 1, was expecting 0");
+    assert(cc.GLNode.create(1, 2) instanceof cc.GLNode, "create ignores its arguments");
+});
+
+function compile(type, source) {
+    var shader = gl._createShader(type);
+    gl._shaderSource(shader, source);
+    gl._compileShader(shader);
+    assert.equal(gl._getShaderParameter(shader, GL_COMPILE_STATUS), 1, gl._getShaderInfoLog(shader));
+    return shader;
+}
+
+test("a GLNode's draw compiles a program and draws a triangle the frame shows", function () {
+    var director = cc.Director.getInstance(), win = director.getWinSize(), draws = 0, program = 0, buffer = 0;
+    var node = new cc.GLNode();
+    node.draw = function () {
+        draws++;
+        if (program === 0) {
+            program = gl._createProgram();
+            gl._attachShader(program, compile(GL_VERTEX_SHADER,
+                "attribute vec2 a_position; uniform mat4 u_matrix;" +
+                " void main() { gl_Position = u_matrix * vec4(a_position, 0.0, 1.0); }"));
+            gl._attachShader(program, compile(GL_FRAGMENT_SHADER,
+                "precision mediump float; uniform vec4 u_colour; void main() { gl_FragColor = u_colour; }"));
+            gl._bindAttribLocation(program, 0, "a_position");
+            gl._linkProgram(program);
+            assert.equal(gl._getProgramParameter(program, GL_LINK_STATUS), 1, gl._getProgramInfoLog(program));
+            buffer = gl._createBuffer();
+            gl._bindBuffer(GL_ARRAY_BUFFER, buffer);
+            gl.bufferData(GL_ARRAY_BUFFER, new Float32Array([-0.5, -0.5, 0.5, -0.5, 0, 0.5]), GL_STATIC_DRAW);
+        }
+        gl._useProgram(program);
+        gl.uniform4f(gl._getUniformLocation(program, "u_colour"), 0, 1, 0, 1);
+        gl.uniformMatrix4fv(gl._getUniformLocation(program, "u_matrix"), false,
+                            new Float32Array([1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1]));
+        gl._bindBuffer(GL_ARRAY_BUFFER, buffer);
+        gl.enableVertexAttribArray(0);
+        gl.vertexAttribPointer(0, 2, GL_FLOAT, false, 0, 0);
+        gl.drawArrays(GL_TRIANGLES, 0, 3);
+        gl.disableVertexAttribArray(0);
+    };
+    var scene = cc.Scene.create();
+    scene.addChild(cc.LayerColor.create({r: 90, g: 90, b: 90, a: 255}), -1);
+    scene.addChild(node);
+    scene.addChild(new cc.GLNode(), 1);  // no draw of its own: draws nothing, raises nothing
+    director.runWithScene(scene);
+    __testHost.drawFrame(0);
+    var first = draws;
+    assert(first >= 1);
+    __testHost.drawFrame(1 / 60);
+    assert.equal(draws, first + 1, "once per frame");
+    var frame = __testHost.readFrame();
+    var at = function (x, y) {
+        var i = ((frame.height - 1 - y) * frame.width + x) * 4;
+        return [frame.data[i], frame.data[i + 1], frame.data[i + 2]];
+    };
+    assert.deepEqual(at(frame.width / 2, frame.height / 2), [0, 255, 0], "the triangle's middle");
+    assert.deepEqual(at(5, 5), [90, 90, 90], "the layer around it");
+    node.setVisible(false);
+    __testHost.drawFrame(1 / 60);
+    assert.equal(draws, first + 1, "not while hidden");
+
+    // The program's uniforms, found by location, sized by type.
+    var colour = gl._getUniform(program, gl._getUniformLocation(program, "u_colour"));
+    assert(colour instanceof Float32Array && colour.length === 4);
+    assert.deepEqual(Array.prototype.slice.call(colour), [0, 1, 0, 1]);
+    var matrix = gl._getUniform(program, gl._getUniformLocation(program, "u_matrix"));
+    assert.equal(matrix.length, 16);
+    assert.equal(matrix[0] + matrix[5] + matrix[10] + matrix[15], 4, "the identity");
+    var found = [gl._getActiveUniform(program, 0), gl._getActiveUniform(program, 1)].filter(function (u) {
+        return u.name === "u_matrix";
+    });
+    assert.equal(found[0].type, GL_FLOAT_MAT4);
+    assert.equal(gl._getActiveAttrib(program, 0).name, "a_position");
+    assert.deepEqual(gl._getAttachedShaders(program).length, 2);
+    gl._useProgram(program);
+    gl.uniformMatrix4fv(gl._getUniformLocation(program, "u_matrix"), false, new Float32Array(16));
+    assert.equal(gl._getUniform(program, gl._getUniformLocation(program, "u_matrix"))[0], 0);
+
+    // Reading pixels back from a script: exactly the size the call implies is enough.
+    var pixels = new Uint8Array(4 * 4 * 4);
+    gl.pixelStorei(GL_PACK_ALIGNMENT, 4);
+    gl.readPixels(0, 0, 4, 4, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    checkTable([
+        [function () { gl.readPixels(0, 0, 4, 4, GL_RGBA, GL_UNSIGNED_BYTE, new Uint8Array(63)); }, ERR,
+         ["JSB_glReadPixels: " + ERR]],
+        [function () { gl.readPixels(0, 0, 4, 4, GL_RGBA, GL_UNSIGNED_BYTE, [1, 2]); }, "Not an ArrayBufferView object",
+         ["JSB_get_arraybufferview_dataptr: Not an ArrayBufferView object", "JSB_glReadPixels: " + ERR]],
+        [function () { gl.uniformMatrix4fv(0, false, new Float64Array(16)); }, "TypedArray type different than expected type",
+         ["JSB_jsval_typedarray_to_dataptr: TypedArray type different than expected type", "JSB_glUniformMatrix4fv: " + ERR]],
+        [function () { gl.uniformMatrix4fv(0, false, new Float32Array(15)); }, ERR, ["JSB_glUniformMatrix4fv: " + ERR]],
+        [function () { gl.uniform4fv(0, 2, new Float32Array(7)); }, ERR, ["JSB_glUniform4fv: " + ERR]],
+        [function () { gl.uniform1f(0); }, COUNT, ["JSB_glUniform1f: " + COUNT]],
+        [function () { gl.viewport(0, 0, "wide", 10); }, ERR, ["jsval_to_int32: " + ERR, "JSB_glViewport: " + ERR]],
+        [function () { gl.uniform1fv(0, 1, 5); }, "Object shall be a TypedArray or Sequence",
+         ["JSB_jsval_typedarray_to_dataptr: Object shall be a TypedArray or Sequence", "JSB_glUniform1fv: " + ERR]],
+        [function () { gl.uniform1fv(0, 1, null); }, "Error converting value to object",
+         ["JSB_jsval_typedarray_to_dataptr: Error converting value to object", "JSB_glUniform1fv: " + ERR]],
+        [function () { gl.vertexAttribPointer(0, 2, GL_FLOAT, false, 0, 1024); }, ERR, ["JSB_glVertexAttribPointer: " + ERR]],
+        [function () { gl.getTexParameter(1); }, "JSB_glGetTexParameterfv: Invalid number of arguments",
+         ["JSB_glGetTexParameterfv: JSB_glGetTexParameterfv: Invalid number of arguments"]],
+        [function () { gl._getUniform(program, 12345); }, "JSB_glGetUniformfv: Error processing arguments",
+         ["JSB_glGetUniformfv: JSB_glGetUniformfv: Error processing arguments"]],
+    ]);
+    gl.uniform4fv(gl._getUniformLocation(program, "u_colour"), 1, [1, 0, 0, 1]);  // a plain array is copied
+    assert.deepEqual(Array.prototype.slice.call(gl._getUniform(program, gl._getUniformLocation(program, "u_colour"))),
+                     [1, 0, 0, 1]);
+    assert.equal(gl.isEnabled(GL_BLEND) === 0 || gl.isEnabled(GL_BLEND) === 1, true, "an integer, not a boolean");
+    assert.equal(typeof gl.isEnabled(GL_BLEND), "number");
+    assert.equal(gl.getError(), 0);
+    assert(Array.isArray(gl.getSupportedExtensions()));
+    gl._deleteBuffer(buffer);
+    gl._deleteProgram(program);
+});
