@@ -102,10 +102,14 @@ test("on screen: the sprite follows its falling body and the debug node draws th
     scene.addChild(cc.LayerColor.create({r: grey[0], g: grey[1], b: grey[2], a: 255}), -1);
     scene.addChild(sprite);
     scene.addChild(cc.PhysicsDebugNode._create(space.getHandle()));
+    var idle = new cc.PhysicsDebugNode();  // no space: not even what it was given draws
+    idle.drawDot(v(20, 20), 10, {r: 1, g: 1, b: 1, a: 1});
+    scene.addChild(idle);
     director.runWithScene(scene);
     __testHost.drawFrame(0);
     var before = __testHost.readFrame();
     assert(near(pixel(before, win.width / 4, win.height - 40), [255, 0, 0]), "the sprite at its body");
+    assert(near(pixel(before, 20, 20), grey), "a debug node without a space draws nothing");
     var dot = pixel(before, win.width * 3 / 4, win.height - 40);
     assert(dot[0] > dot[1] + 60, "an awake circle is drawn red: " + dot);
     for (var i = 0; i < 60; i++) space.step(1 / 60);
