@@ -176,7 +176,11 @@ test("bad handles, wrong kinds, double adds and removals, masses and bodies that
 });
 
 test("destroy leaves the object for its finalizer to free once", function () {
-    var space = new cp.Space(), body = new cp.Body(1, 1), shape = new cp.PolyShape(body, [0, 0, 0, 1, 1, 1, 1, 0, 2, 0.5, 1.5, -0.5, 0.5, -0.7], ZERO);
+    // An octagon: chipmunk keeps more than six vertices in storage of their own, which destroy frees.
+    var octagon = [];
+    for (var k = 0; k < 8; k++) octagon.push(Math.cos(-k * Math.PI / 4), Math.sin(-k * Math.PI / 4));
+    var space = new cp.Space(), body = new cp.Body(1, 1), shape = new cp.PolyShape(body, octagon, ZERO);
+    assert.equal(shape.getNumVerts(), 8);
     space.addBody(body);
     var statics = space.getStaticBody();
     space.destroy();
