@@ -55,6 +55,7 @@ enum Callback { kBegin, kPre, kPost, kSeparate };
 
 struct Handler {
     cpSpace* space = nullptr;
+    uint32_t a = 0, b = 0;
     uint32_t key = 0;
     bool objectForm = false;
     JS::Heap<JSObject*> functions[4];
@@ -78,8 +79,13 @@ const char* const kCallbackErrors[] = {
 
 // Runs one callback; false when it threw (reported, the exception cleared so the step goes on).
 bool call(Callback which, cpArbiter* arbiter, cpSpace* space, void* data, JS::MutableHandleValue result) {
+    // The record is found by the pair of the arbiter's types, and only then is `data` trusted.
+    cpShape* shapes[2] = {nullptr, nullptr};
+    cpArbiterGetShapes(arbiter, &shapes[0], &shapes[1]);
+    const uint32_t key = pairKey(static_cast<uint32_t>(cpShapeGetCollisionType(shapes[0])),
+                                 static_cast<uint32_t>(cpShapeGetCollisionType(shapes[1])));
+    auto found = g_handlers.find({space, key});
     auto* raw = static_cast<Handler*>(data);
-    auto found = raw != nullptr ? g_handlers.find({space, raw->key}) : g_handlers.end();
     if (found == g_handlers.end() || found->second.get() != raw || !raw->functions[which]) {
         result.setUndefined();
         return true;
@@ -158,6 +164,8 @@ bool addHandler(JSContext* cx, const JS::CallArgs& args, unsigned first, cpSpace
     }
     if (args.thisv().isObject()) handler->self = &args.thisv().toObject();
     handler->space = space;
+    handler->a = static_cast<uint32_t>(a);
+    handler->b = static_cast<uint32_t>(b);
     handler->objectForm = objectForm;
     handler->key = pairKey(static_cast<uint32_t>(a), static_cast<uint32_t>(b));
     Handler* raw = handler.get();
@@ -208,13 +216,25 @@ bool handleOf(JSContext* cx, JS::HandleValue v, Kind kind, uint32_t* id) {
 
 }  // namespace
 
+// Chipmunk's handler goes back to its defaults before the record goes, so no callback (removing a
+// shape calls separate) reaches a record that is gone, or script while the space is taken apart.
 void dropCollisionHandlers(cpSpace* space) {
     for (auto it = g_handlers.begin(); it != g_handlers.end();) {
-        it = it->first.first == space ? g_handlers.erase(it) : std::next(it);
+        if (it->first.first == space) {
+            cp6::spaceRemoveCollisionHandler(space, it->second->a, it->second->b);
+            it = g_handlers.erase(it);
+        } else {
+            ++it;
+        }
     }
 }
 
-void dropAllCollisionHandlers() { g_handlers.clear(); }
+void dropAllCollisionHandlers() {
+    for (auto& [key, handler] : g_handlers) {
+        cp6::spaceRemoveCollisionHandler(handler->space, handler->a, handler->b);
+    }
+    g_handlers.clear();
+}
 
 void traceCollisionHandlers(JSTracer* trc) {
     for (auto& [key, handler] : g_handlers) {

@@ -222,3 +222,18 @@ test("objects in a space live while it holds them, even when scripts let go", fu
     __testHost.shrinkingGC();
     assert.equal(space.pointQueryFirst(v(0, -0.01), 4294967295, 0), null);
 });
+
+test("a space taken apart while its shapes touch calls no callback of a handler that is gone", function () {
+    var separations = 0;
+    (function () {
+        var s = scene();
+        s.space.addCollisionHandler(1, 2, null, null, null, function () { separations++; });
+        steps(s.space, 30);
+        s.space.removeShape(s.circle);
+        assert.equal(separations, 1, "removing a touching shape separates it");
+        s.space.addShape(s.circle);
+        steps(s.space, 2);
+    })();
+    __testHost.shrinkingGC();  // the space's wrapper is collected: it empties the space
+    assert.equal(separations, 1);
+});
