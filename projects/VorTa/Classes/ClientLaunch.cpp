@@ -1,5 +1,6 @@
 #include "projects/VorTa/Classes/ClientLaunch.h"
 
+#include "extensions/GUI/editbox/EditBoxImplIOS.h"
 #include "os/device/Profile.h"
 #include "os/gl/Context.h"
 #include "tessera/director/Director.h"
@@ -48,6 +49,8 @@ tessera::Scene* createClientScene() {
 }
 
 tessera::CCEAGLView* createClientView() {
+    // Edit boxes edit in the view tree's text field over this view.
+    tessera::extension::useTextFieldEditBoxes();
     const os::device::Profile device = os::device::current();
     // The view's frame is in points; its drawable in pixels.
     return tessera::CCEAGLView::viewWithFrame(
