@@ -5,6 +5,7 @@
 #include "plugin/jsbindings/jsb_pluginx_extension.h"
 #include "plugin/jsbindings/jsb_pluginx_protocols.h"
 #include "plugin/plugins/BuiltInPlugins.h"
+#include "projects/VorTa/Classes/RegisterVideoJS.h"
 #include "scripting/javascript/bindings/XMLHTTPRequest.h"
 #include "scripting/javascript/bindings/chipmunk/js_bindings_chipmunk_core.h"
 #include "scripting/javascript/bindings/classes/jsb_tessera_classes.h"
@@ -66,8 +67,8 @@ void registerPluginProtocolBindings(JSContext* cx, JS::Handle<JSObject*> global)
 // The plugin framework's listener setters, call-by-name functions and PluginParam.
 void registerPluginExtraBindings(JSContext* cx, JS::Handle<JSObject*> global) { register_plugin_extras(cx, global); }
 
-// The movie class in "videospace": not bound yet.
-void registerVideoBindings(JSContext*, JS::Handle<JSObject*>) {}
+// The movie class in "videospace".
+void registerVideoBindings(JSContext* cx, JS::Handle<JSObject*> global) { register_vorta_video(cx, global); }
 
 const std::vector<RegistrationFunction>& launchRegistrations() {
     static const std::vector<RegistrationFunction> list = {
