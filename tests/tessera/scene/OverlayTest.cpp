@@ -1,9 +1,15 @@
 // The view tree drawn over the running game scene on the headless platform view, read back.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "os/foundation/RunLoop.h"
 #include "os/ui/Compositor.h"
+#include "os/ui/Button.h"
 #include "os/ui/Driver.h"
+#include "os/ui/Image.h"
+#include "os/ui/TableView.h"
+#include "os/ui/TextField.h"
 #include "os/ui/Label.h"
 #include "os/ui/Layer.h"
 #include "os/ui/View.h"
@@ -123,6 +129,98 @@ TEST(Overlay, ThePanelOverTheGameIsTheTreesImageLaidOverTheGamesFrame) {
 
     panel->removeFromSuperview();
     veil->removeFromSuperview();
+    tessera::Director::getInstance()->end();
+    os::RunLoop::main().advance(1.0 / 60);
+    delete view;
+}
+
+// Four rows of a table.
+class FormRows final : public os::Object, public os::ui::TableViewDataSource {
+public:
+    int numberOfRows(os::ui::TableView*, int) override { return 4; }
+    os::Ref<os::ui::TableViewCell> cellForRow(os::ui::TableView* table, os::ui::IndexPath path) override {
+        os::Ref<os::ui::TableViewCell> cell = table->dequeueReusableCell("row");
+        if (!cell) cell = os::ui::TableViewCell::make(os::ui::TableViewCellStyle::Default, "row");
+        cell->textLabel()->setText("Server " + std::to_string(path.row + 1));
+        return cell;
+    }
+};
+
+// A sample form over the game: two text fields, a button and a table show where they were laid
+// out. The screenshot is saved (test output "sample_form.png") when a check fails.
+TEST(Overlay, ASampleFormShowsItsControlsWhereTheyWereLaidOut) {
+    vorta::test::ScopedManualClock clock;
+    vorta::test::ScopedSetting headless("gl.mode", "headless");
+    tessera::CCEAGLView* view = vorta::launchEngine();
+    ASSERT_NE(view, nullptr);
+    os::RunLoop::main().advance(1.0 / 60);
+
+    const os::ui::Color grey = os::ui::Color::rgba(0.2, 0.2, 0.2), blue = os::ui::Color::rgba(0.2, 0.5, 0.9);
+    os::Ref<os::ui::View> form = os::ui::View::make(os::ui::Rect(20, 60, 280, 360));
+    form->setBackgroundColor(grey);
+    os::Ref<os::ui::TextField> account = os::ui::TextField::make(os::ui::Rect(20, 20, 240, 36));
+    account->setBorderStyle(os::ui::TextBorderStyle::RoundedRect);
+    account->setPlaceholder("Account");
+    os::Ref<os::ui::TextField> password = os::ui::TextField::make(os::ui::Rect(20, 66, 240, 36));
+    password->setBorderStyle(os::ui::TextBorderStyle::RoundedRect);
+    password->setSecureTextEntry(true);
+    password->setText("secret");
+    os::Ref<os::ui::Button> login = os::ui::Button::make(os::ui::ButtonType::Custom, os::ui::Rect(20, 116, 240, 44));
+    login->setBackgroundColor(blue);
+    login->setTitle("Log in", os::ui::kControlStateNormal);
+    os::Ref<os::ui::TableView> servers = os::ui::TableView::make(os::ui::Rect(20, 176, 240, 176));
+    auto rows = os::make<FormRows>();
+    servers->setDataSource(rows.get());
+    for (const os::Ref<os::ui::View>& v : std::vector<os::Ref<os::ui::View>>{account, password, login, servers})
+        form->addSubview(v);
+    view->uiView()->addSubview(form);
+    os::RunLoop::main().advance(1.0 / 60);
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> shot = os::ui::Driver::screenshot(&w, &h);
+    ASSERT_EQ(w, 640);
+    ASSERT_EQ(h, 960);
+
+    // Screen pixels at scale 2 of a point in the form.
+    auto at = [&](double x, double y) {
+        return std::pair<int, int>{static_cast<int>((20 + x) * 2), static_cast<int>((60 + y) * 2)};
+    };
+    auto is = [&](std::pair<int, int> p, const os::ui::Color& c) {
+        Rgba want = {static_cast<std::uint8_t>(c.r * 255 + 0.5), static_cast<std::uint8_t>(c.g * 255 + 0.5),
+                     static_cast<std::uint8_t>(c.b * 255 + 0.5), 255};
+        return vorta::test::pixelNear(shot, 640, 960, p.first, p.second, want, 1);
+    };
+    const os::ui::Color white = os::ui::Color::rgba(1, 1, 1);
+    bool ok = true;
+    auto check = [&](bool good, const char* what) {
+        EXPECT_TRUE(good) << what;
+        ok = ok && good;
+    };
+    check(is(at(250, 38), white), "the account field's right end");
+    check(is(at(250, 84), white), "the password field's right end");
+    check(is(at(10, 38), grey), "the form left of the fields");
+    check(is(at(140, 61), grey), "the form between the fields");
+    check(is(at(25, 138), blue), "the button");
+    check(is(at(140, 168), grey), "the form above the table");
+    for (int row = 0; row < 4; ++row) check(is(at(250, 176 + 44 * row + 10), white), "a row of the table");
+    // Dark ink of the bullets and the rows' titles, light ink of the button's title.
+    auto inked = [&](double x0, double y0, double x1, double y1, bool dark) {
+        int n = 0;
+        for (int y = at(x0, y0).second; y < at(x1, y1).second; ++y)
+            for (int x = at(x0, y0).first; x < at(x1, y1).first; ++x) {
+                const std::uint8_t* p = &shot[(static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(x)) * 4];
+                n += dark ? p[0] < 80 : p[0] > 200 && p[2] > 200;
+            }
+        return n;
+    };
+    check(inked(27, 70, 120, 98, true) > 20, "the password's bullets");
+    check(inked(100, 120, 180, 156, false) > 20, "the button's title");
+    check(inked(30, 176, 150, 220, true) > 20, "the first row's title");
+    if (!ok) {
+        std::string png = os::ui::Image::fromPixels(640, 960, shot)->pngData();
+        std::ofstream(vorta::test::outputDir() + "/sample_form.png", std::ios::binary) << png;
+    }
+
+    form->removeFromSuperview();
     tessera::Director::getInstance()->end();
     os::RunLoop::main().advance(1.0 / 60);
     delete view;
