@@ -103,6 +103,8 @@ void TableViewCell::drawRect(Canvas& canvas, const Rect&) {
   Rect b = bounds();
   if (selected_ && selectionStyle_ != 0 && !selectedBackground_)
     canvas.fillRect(b, selectionStyle_ == 2 ? Color::rgba(0.85, 0.85, 0.85) : Color::rgba(0.02, 0.55, 0.96));
+  // The line under the row, from the text's margin.
+  if (separator_) canvas.fillRect(Rect(10, b.maxY() - 1, b.size.width - 10, 1), Color::rgba(0.8, 0.8, 0.8));
   if (!accessoryView_ && accessory_ != TableViewCellAccessory::None) {
     const char* mark = accessory_ == TableViewCellAccessory::Checkmark ? "\u2713" : "\u203A";
     canvas.drawText(mark, Rect(b.maxX() - 25, b.midY() - 12, 20, 24), Font::boldSystem(20),
@@ -135,7 +137,7 @@ void TableView::setRowHeight(double h) {
 
 void TableView::setSeparatorStyle(int style) {
   separatorStyle_ = style;
-  setNeedsDisplay();
+  setNeedsLayout();
 }
 
 void TableView::setBackgroundView(const Ref<View>& view) {
@@ -279,6 +281,10 @@ void TableView::placeCells() {
       if (TableViewDelegate* d = tableDelegate()) d->willDisplayCell(this, cell.get(), path);
     }
     cell->setFrame(rectForRow(path));
+    if (cell->separator_ != (separatorStyle_ != 0)) {
+      cell->separator_ = separatorStyle_ != 0;
+      cell->setNeedsDisplay();
+    }
     if (cell->superview() != this) addSubview(cell);
   }
   if (backgroundView_) {

@@ -65,6 +65,8 @@ class TableViewCell : public View {
   TableViewCellAccessory accessory_ = TableViewCellAccessory::None;
   int selectionStyle_ = 1;
   bool selected_ = false;
+  bool separator_ = false;  // set by the table it is shown in
+  friend class TableView;
 };
 
 class TableView;
