@@ -11,6 +11,7 @@
 #include "os/input/Keyboard.h"
 #include "os/ui/Responder.h"
 #include "os/ui/TextField.h"
+#include "tessera/base/PoolManager.h"
 #include "tessera/labels/LabelTTF.h"
 #include "tessera/platform/linux/CCEAGLView.h"
 #include "tests/extensions/gui/GuiTestSupport.h"
@@ -138,6 +139,26 @@ TEST_F(EditBoxTextField, OnlyAnEditingBoxMovesTheViewUpButAnyBoxBringsItBack) {
     EXPECT_EQ(impl->textField()->superview(), nullptr);
     impl->doAnimationWhenKeyboardMove(0.25f, -100);
     EXPECT_FLOAT_EQ(view->frame().origin.y, original.origin.y);
+}
+
+TEST_F(EditBoxTextField, ABoxDestroyedWhileEditingTakesItsFieldAwayAndReportsNothingMore) {
+    // A box outside any scene (nothing closes its keyboard on exit), destroyed while it edits.
+    EditBox* loose = EditBox::create(Size(200, 40), gui_test::solidBackground({40, 40, 40, 255}));
+    ASSERT_NE(loose, nullptr);
+    loose->retain();
+    loose->setDelegate(&reports);
+    auto* looseImpl = static_cast<EditBoxImplIOS*>(loose->getImpl());
+    looseImpl->openKeyboard();
+    os::input::Keyboard::shared().typeText("a");
+    os::Ref<os::ui::TextField> field(looseImpl->textField());
+    ASSERT_TRUE(field->isFirstResponder());
+    reports.log.clear();
+    loose->release();
+    tessera::PoolManager::sharedPoolManager()->getCurrentPool()->clear();
+    EXPECT_FALSE(field->isFirstResponder());
+    EXPECT_EQ(field->superview(), nullptr);
+    EXPECT_FALSE(os::input::Keyboard::shared().isUp());
+    EXPECT_TRUE(reports.log.empty());
 }
 
 }  // namespace
