@@ -3,10 +3,16 @@
 #include "extensions/GUI/control/Scale9Sprite.h"
 #include "tessera/base/AffineTransform.h"
 #include "tessera/base/Create.h"
+#include "tessera/input/IMERouter.h"
 
 namespace tessera::extension {
 
-EditBox::~EditBox() = default;
+EditBox::~EditBox() {
+    // The platform field resigns as it goes and the keyboard's hide notification follows: a box
+    // half taken apart must not hear it, so it leaves the input router before its field goes.
+    if (IMERouter* router = IMERouter::getInstance()) router->unregisterDelegate(this);
+    _impl.reset();
+}
 
 EditBox* EditBox::create(const tessera::Size& size, Scale9Sprite* normalBackground, Scale9Sprite* pressedBackground,
                          Scale9Sprite* disabledBackground) {
