@@ -9,6 +9,7 @@
 #include "scripting/javascript/bindings/jsb_frame.h"
 #include "scripting/javascript/bindings/jsb_native.h"
 #include "scripting/javascript/bindings/jsb_precondition.h"
+#include "scripting/javascript/bindings/manual/jsb_manual.h"
 #include "tessera/base/Dictionary.h"
 
 using tessera::extension::EditBox;
@@ -238,15 +239,6 @@ unsigned int JSB_TableViewDataSource::numberOfCellsInTableView(TableView* table)
 
 namespace {
 
-// The native of `this` as a T, or the report "Invalid Native Object" under `name`.
-template <class T>
-T* thisNative(JSContext* cx, const JS::CallArgs& args, const char* name) {
-    T* native = nullptr;
-    if (args.thisv().isObject()) native = js_proxy_native_as<T>(js_proxy_for_jsobject(&args.thisv().toObject()));
-    if (!native) jsb_report_failure(cx, __FILE__, __LINE__, name, jsb::kInvalidNative);
-    return native;
-}
-
 // The one delegate argument: a script object.
 bool delegateArgument(JSContext* cx, const JS::CallArgs& args, const char* name, JS::MutableHandleObject out) {
     if (!args[0].isObject()) {
@@ -281,8 +273,8 @@ tessera::Retained<Forwarder> newForwarder(JSContext* cx, JS::HandleObject object
 // setDelegate of a view whose forwarding delegate is its user object.
 template <class View, class Forwarder, jsb::Name N>
 bool setUserObjectDelegate(JSContext* cx, const JS::CallArgs& args) {
-    View* view = thisNative<View>(cx, args, N.text);
-    if (!view) return false;
+    View* view = jsb::manual::this_native<View>(cx, args);
+    if (!view) return JSB_MANUAL_FAIL(cx, N.text, jsb::kInvalidNative);
     if (!countIsOne(cx, args)) return false;
     JS::RootedObject object(cx);
     if (!delegateArgument(cx, args, N.text, &object)) return false;
@@ -295,8 +287,8 @@ bool setUserObjectDelegate(JSContext* cx, const JS::CallArgs& args) {
 
 bool tableViewSetDelegate(JSContext* cx, const JS::CallArgs& args) {
     constexpr const char* kName = "js_tessera_CCTableView_setDelegate";
-    TableView* table = thisNative<TableView>(cx, args, kName);
-    if (!table) return false;
+    TableView* table = jsb::manual::this_native<TableView>(cx, args);
+    if (!table) return JSB_MANUAL_FAIL(cx, kName, jsb::kInvalidNative);
     if (!countIsOne(cx, args)) return false;
     JS::RootedObject object(cx);
     if (!delegateArgument(cx, args, kName, &object)) return false;
@@ -309,8 +301,8 @@ bool tableViewSetDelegate(JSContext* cx, const JS::CallArgs& args) {
 
 bool tableViewSetDataSource(JSContext* cx, const JS::CallArgs& args) {
     constexpr const char* kName = "js_tessera_CCTableView_setDataSource";
-    TableView* table = thisNative<TableView>(cx, args, kName);
-    if (!table) return false;
+    TableView* table = jsb::manual::this_native<TableView>(cx, args);
+    if (!table) return JSB_MANUAL_FAIL(cx, kName, jsb::kInvalidNative);
     if (args.length() != 1) {
         JS_ReportErrorUTF8(cx, "wrong number of arguments");
         return false;
