@@ -10,6 +10,7 @@
 #include "os/ui/AlertView.h"
 #include "os/ui/Application.h"
 #include "os/ui/Compositor.h"
+#include "os/ui/ProgressOverlay.h"
 #include "os/ui/TreeState.h"
 #include "os/ui/Window.h"
 
@@ -152,6 +153,16 @@ nlohmann::ordered_json Driver::dump() {
   nlohmann::ordered_json windows = nlohmann::ordered_json::array();
   for (Window* w : Application::shared().windows()) windows.push_back(dump(w));
   return nlohmann::ordered_json{{"windows", windows}};
+}
+
+// ---- progress overlays and popovers ----
+
+std::vector<ProgressOverlay*> Driver::shownOverlays() {
+  std::vector<ProgressOverlay*> out;
+  for (View* v : shownViews())
+    if (v->isKind(ViewKind::ProgressOverlay) && static_cast<ProgressOverlay*>(v)->isShowing())
+      out.push_back(static_cast<ProgressOverlay*>(v));
+  return out;
 }
 
 }  // namespace os::ui

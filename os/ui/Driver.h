@@ -15,6 +15,7 @@
 namespace os::ui {
 
 class View;
+class ProgressOverlay;
 
 class Driver {
  public:
@@ -54,6 +55,10 @@ class Driver {
   static nlohmann::ordered_json dump(const View* view);
   // The last frame shown, the game's GL frame with the tree over it (RGBA, top row first).
   static std::vector<std::uint8_t> screenshot(int* width = nullptr, int* height = nullptr);
+
+  // ---- progress overlays and popovers ----
+  // The progress overlays showing in the shown views, front window first.
+  static std::vector<ProgressOverlay*> shownOverlays();
 };
 
 }  // namespace os::ui

@@ -451,6 +451,9 @@ const char* kindName(ViewKind kind) {
     case ViewKind::TableView: return "table view";
     case ViewKind::WebContent: return "web content";
     case ViewKind::GLView: return "GL view";
+    case ViewKind::ProgressOverlay: return "progress overlay";
+    case ViewKind::Popover: return "popover";
+    case ViewKind::PopoverList: return "popover list";
   }
   return "view";
 }

@@ -17,6 +17,10 @@ enum class ViewKind {
   TableView,
   WebContent,
   GLView,
+  // Overlays and popovers.
+  ProgressOverlay,
+  Popover,
+  PopoverList,
 };
 
 const char* kindName(ViewKind kind);
