@@ -10,6 +10,7 @@
 #include "os/ui/AlertView.h"
 #include "os/ui/Application.h"
 #include "os/ui/Compositor.h"
+#include "os/ui/PopoverList.h"
 #include "os/ui/ProgressOverlay.h"
 #include "os/ui/TreeState.h"
 #include "os/ui/Window.h"
@@ -163,6 +164,49 @@ std::vector<ProgressOverlay*> Driver::shownOverlays() {
     if (v->isKind(ViewKind::ProgressOverlay) && static_cast<ProgressOverlay*>(v)->isShowing())
       out.push_back(static_cast<ProgressOverlay*>(v));
   return out;
+}
+
+std::vector<PopoverView*> Driver::shownPopovers() { return PopoverView::shownPopovers(); }
+
+bool Driver::tapOutsidePopover() {
+  std::vector<PopoverView*> popovers = PopoverView::shownPopovers();
+  if (popovers.empty()) return false;
+  View* layer = popovers.back()->superview();
+  if (!layer) return false;
+  runLayoutPass();
+  // The layer's corners and the middles of its edges, a point in: the first that is not under
+  // the popover.
+  const Rect& b = layer->bounds();
+  const Point candidates[] = {{b.minX() + 1, b.minY() + 1}, {b.maxX() - 1, b.minY() + 1}, {b.minX() + 1, b.maxY() - 1},
+                              {b.maxX() - 1, b.maxY() - 1}, {b.midX(), b.minY() + 1},     {b.midX(), b.maxY() - 1},
+                              {b.minX() + 1, b.midY()},     {b.maxX() - 1, b.midY()}};
+  for (Point p : candidates) {
+    Point s = layer->convertPointTo(p, nullptr);
+    if (Window* w = layer->window()) s = w->screenPointFromWindow(s);
+    if (Application::shared().hitTest(s.x, s.y) == layer) {
+      tapAt(s.x, s.y);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool Driver::tapPopoverListRow(int index) {
+  std::vector<PopoverView*> popovers = PopoverView::shownPopovers();
+  for (auto it = popovers.rbegin(); it != popovers.rend(); ++it) {
+    if (!(*it)->isKind(ViewKind::PopoverList)) continue;
+    TableView* table = static_cast<PopoverList*>(*it)->tableView();
+    runLayoutPass();
+    if (index < 0 || index >= table->numberOfRows(0)) return false;
+    IndexPath row{0, index};
+    if (!table->cellForRow(row)) {
+      table->scrollToRow(row);
+      runLayoutPass();
+    }
+    TableViewCell* cell = table->cellForRow(row);
+    return cell && tap(cell);
+  }
+  return false;
 }
 
 }  // namespace os::ui

@@ -15,6 +15,7 @@
 namespace os::ui {
 
 class View;
+class PopoverView;
 class ProgressOverlay;
 
 class Driver {
@@ -59,6 +60,13 @@ class Driver {
   // ---- progress overlays and popovers ----
   // The progress overlays showing in the shown views, front window first.
   static std::vector<ProgressOverlay*> shownOverlays();
+  // The popovers shown (views, lists and controllers' popovers), oldest first.
+  static std::vector<PopoverView*> shownPopovers();
+  // A tap on the screen outside the newest popover, on the layer under it; false without one.
+  static bool tapOutsidePopover();
+  // A tap on the row of that index of the newest popover list shown (scrolled into view first);
+  // false without a list or such a row.
+  static bool tapPopoverListRow(int index);
 };
 
 }  // namespace os::ui

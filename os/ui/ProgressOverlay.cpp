@@ -19,8 +19,7 @@ const Color kProgressOverlayPlateColor = Color::rgba(0, 0, 0, 0.8);
 // once a second by its layer while the overlay shows.
 class ProgressOverlaySpinner final : public View {
  public:
-  ProgressOverlaySpinner()
-      : View(Rect(0, 0, ProgressOverlay::kSpinnerSize, ProgressOverlay::kSpinnerSize)) {}
+  ProgressOverlaySpinner() : View(Rect(0, 0, ProgressOverlay::kSpinnerSize, ProgressOverlay::kSpinnerSize)) {}
   void drawRect(Canvas& canvas, const Rect&) override {
     const Rect& b = bounds();
     double r = b.size.width / 2;
@@ -141,9 +140,11 @@ void ProgressOverlay::hide(bool animated) {
   showing_ = false;
   if (animated && alpha() > 0) {
     Weak<ProgressOverlay> self(this);
-    animate(kFadeDuration, [this] { setAlpha(0); }, [self, generation](bool) {
-      if (Ref<ProgressOverlay> o = self.lock()) o->finishHiding(generation);
-    });
+    animate(
+        kFadeDuration, [this] { setAlpha(0); },
+        [self, generation](bool) {
+          if (Ref<ProgressOverlay> o = self.lock()) o->finishHiding(generation);
+        });
   } else {
     setAlpha(0);
     finishHiding(generation);
@@ -206,9 +207,9 @@ void ProgressOverlay::layoutSubviews() {
     height += s.height;
   }
   if (parts.size() > 1) height += kPadding * static_cast<double>(parts.size() - 1);
-  plate_ = Rect(b.origin.x + std::round((b.size.width - width) / 2 - kMargin),
-                b.origin.y + std::round((b.size.height - height) / 2 - kMargin), width + 2 * kMargin,
-                height + 2 * kMargin);
+  plate_ =
+      Rect(b.origin.x + std::round((b.size.width - width) / 2 - kMargin),
+           b.origin.y + std::round((b.size.height - height) / 2 - kMargin), width + 2 * kMargin, height + 2 * kMargin);
   double y = plate_.minY() + kMargin;
   auto place = [&](View* v, Size s) {
     if (!v || s.width <= 0 || s.height <= 0) {
