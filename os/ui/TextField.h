@@ -8,11 +8,10 @@
 // Main thread only.
 #include <string>
 
-#include "os/input/Keyboard.h"
 #include "os/ui/Control.h"
 #include "os/ui/Font.h"
+#include "os/ui/TextEditor.h"
 #include "os/ui/WeakPointer.h"
-#include "os/values/Utf16.h"
 
 namespace os::ui {
 
@@ -38,15 +37,14 @@ enum class TextBorderStyle { None = 0, Line = 1, Bezel = 2, RoundedRect = 3 };
 enum class TextFieldViewMode { Never = 0, WhileEditing = 1, UnlessEditing = 2, Always = 3 };
 enum class ContentVerticalAlignment { Center = 0, Top = 1, Bottom = 2 };
 
-class TextField : public Control, public input::TextInputClient {
+class TextField : public Control, public TextEditor {
  public:
   static Ref<TextField> make(const Rect& frame = Rect()) { return os::make<TextField>(frame); }
   explicit TextField(const Rect& frame = Rect());
 
-  // ---- text ----
-  const std::string& text() const { return text_; }
+  // ---- text (the text, its selection and the editing state: TextEditor) ----
   // Replaces the text without asking the delegate; the caret goes to the end.
-  void setText(std::string text);
+  void setText(std::string text) { setEditorText(std::move(text)); }
   const std::string& placeholder() const { return placeholder_; }
   void setPlaceholder(std::string text);
   const Font& font() const { return font_; }
@@ -55,12 +53,9 @@ class TextField : public Control, public input::TextInputClient {
   void setTextColor(const Color& color);
   TextAlignment textAlignment() const { return alignment_; }
   void setTextAlignment(TextAlignment alignment);
-  // The selection (its length 0: the caret), UTF-16 units.
-  Utf16Range selectedRange() const { return selection_; }
-  void setSelectedRange(Utf16Range range);
   // Offers `range` -> `replacement` to the delegate and makes it when allowed (then the editing-
   // changed event and notification). The typed text of the keyboard comes here.
-  bool replace(Utf16Range range, const std::string& replacement);
+  bool replace(Utf16Range range, const std::string& replacement) { return replaceText(range, replacement); }
 
   // ---- settings kept for the keyboard (the phone's numbers) ----
   bool isSecureTextEntry() const { return secure_; }
@@ -100,18 +95,13 @@ class TextField : public Control, public input::TextInputClient {
   // ---- editing ----
   TextFieldDelegate* delegate() const { return delegate_.get(); }
   void setDelegate(TextFieldDelegate* delegate) { delegate_ = delegate; }
-  bool isEditing() const { return editing_; }
   bool canBecomeFirstResponder() const override { return isEnabled(); }
-  bool becomeFirstResponder() override;
-  bool resignFirstResponder() override;
+  bool becomeFirstResponder() override { return beginTextEditing(); }
+  bool resignFirstResponder() override { return endTextEditing(); }
 
-  // ---- the keyboard's calls ----
-  bool canBecomeFirstResponder() override { return isEnabled(); }
-  void didResignFirstResponder() override;
+  // ---- the keyboard's calls (the rest: TextEditor) ----
+  // A typed line break is the return key.
   void insertText(const std::string& utf8) override;
-  void deleteBackward() override;
-  void setMarkedText(const std::string& utf8) override;
-  void unmarkText() override;
   void returnKey() override;
 
   void layoutSubviews() override;
@@ -125,16 +115,23 @@ class TextField : public Control, public input::TextInputClient {
   ~TextField() override;
   void tappedInside() override;
 
+  bool editorMayBegin() const override { return isEnabled(); }
+  bool editorShouldBegin() override;
+  void editorDidBegin() override;
+  bool editorShouldEnd() override;
+  void editorDidEnd() override;
+  bool editorShouldChange(Utf16Range range, const std::string& replacement) override;
+  void editorDidChange() override;
+  void editorNeedsDisplay() override { setNeedsDisplay(); }
+
  private:
   std::string displayedText() const;
   bool sideShown(TextFieldViewMode mode) const;
-  void finishEditing();
 
-  std::string text_, placeholder_, marked_;
+  std::string placeholder_;
   Font font_ = Font::system(17);
   Color color_ = Color::rgba(0, 0, 0);
   TextAlignment alignment_ = TextAlignment::Left;
-  Utf16Range selection_{0, 0};
   bool secure_ = false;
   int keyboardType_ = 0, returnKeyType_ = 0, autocorrection_ = 0, autocapitalization_ = 0, clearMode_ = 0;
   ContentVerticalAlignment vertical_ = ContentVerticalAlignment::Center;
@@ -142,7 +139,6 @@ class TextField : public Control, public input::TextInputClient {
   Ref<View> left_, right_;
   TextFieldViewMode leftMode_ = TextFieldViewMode::Never, rightMode_ = TextFieldViewMode::Never;
   WeakPointer<TextFieldDelegate> delegate_;
-  bool editing_ = false;
 };
 
 }  // namespace os::ui
