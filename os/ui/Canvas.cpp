@@ -133,6 +133,16 @@ Size measureText(const std::string& text, const Font& font, double maxWidth) {
   return Size{std::ceil(double(logical.width) / PANGO_SCALE), std::ceil(double(logical.height) / PANGO_SCALE)};
 }
 
+Rect caretRectInText(const std::string& text, std::size_t index, const Font& font, double maxWidth,
+                     TextAlignment alignment) {
+  PangoLayout* layout = layoutFor(measuringContext(), text, font, maxWidth, alignment);
+  PangoRectangle strong;
+  pango_layout_get_cursor_pos(layout, static_cast<int>(std::min(index, text.size())), &strong, nullptr);
+  g_object_unref(layout);
+  return Rect(double(strong.x) / PANGO_SCALE, double(strong.y) / PANGO_SCALE, 0,
+              std::ceil(double(strong.height) / PANGO_SCALE));
+}
+
 void Canvas::save() { cairo_save(cr_); }
 void Canvas::restore() { cairo_restore(cr_); }
 void Canvas::translate(double dx, double dy) { cairo_translate(cr_, dx, dy); }

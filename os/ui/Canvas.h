@@ -19,6 +19,10 @@ class StyledText;
 // The size a text takes in a font, wrapped at `maxWidth` (no wrapping when < 0): the logical
 // extents of its lines (whole points up).
 Size measureText(const std::string& text, const Font& font, double maxWidth = -1);
+// Where a caret before the byte `index` of `text` stands when the text is laid out as drawText
+// lays it out at `maxWidth`: its left edge, the top of its line and the line's height.
+Rect caretRectInText(const std::string& text, std::size_t index, const Font& font, double maxWidth,
+                     TextAlignment alignment = TextAlignment::Left);
 
 class Canvas {
  public:

@@ -25,6 +25,16 @@ class TextEditor : public input::TextInputClient {
   // The text of an input method's composition, not yet committed.
   const std::string& markedText() const { return marked_; }
 
+  // ---- settings kept for the keyboard (the phone's numbers) ----
+  int keyboardType() const { return keyboardType_; }
+  void setKeyboardType(int type) { keyboardType_ = type; }
+  int returnKeyType() const { return returnKeyType_; }
+  void setReturnKeyType(int type) { returnKeyType_ = type; }
+  int autocorrectionType() const { return autocorrection_; }
+  void setAutocorrectionType(int type) { autocorrection_ = type; }
+  int autocapitalizationType() const { return autocapitalization_; }
+  void setAutocapitalizationType(int type) { autocapitalization_ = type; }
+
   // ---- the keyboard's calls ----
   bool canBecomeFirstResponder() override { return editorMayBegin(); }
   void didResignFirstResponder() override;
@@ -72,6 +82,7 @@ class TextEditor : public input::TextInputClient {
   std::string text_, marked_;
   Utf16Range selection_{0, 0};
   bool editing_ = false;
+  int keyboardType_ = 0, returnKeyType_ = 0, autocorrection_ = 0, autocapitalization_ = 0;
 };
 
 }  // namespace os::ui

@@ -60,14 +60,6 @@ class TextField : public Control, public TextEditor {
   // ---- settings kept for the keyboard (the phone's numbers) ----
   bool isSecureTextEntry() const { return secure_; }
   void setSecureTextEntry(bool on);
-  int keyboardType() const { return keyboardType_; }
-  void setKeyboardType(int type) { keyboardType_ = type; }
-  int returnKeyType() const { return returnKeyType_; }
-  void setReturnKeyType(int type) { returnKeyType_ = type; }
-  int autocorrectionType() const { return autocorrection_; }
-  void setAutocorrectionType(int type) { autocorrection_ = type; }
-  int autocapitalizationType() const { return autocapitalization_; }
-  void setAutocapitalizationType(int type) { autocapitalization_ = type; }
   ContentVerticalAlignment contentVerticalAlignment() const { return vertical_; }
   void setContentVerticalAlignment(ContentVerticalAlignment a);
   TextBorderStyle borderStyle() const { return border_; }
@@ -133,7 +125,7 @@ class TextField : public Control, public TextEditor {
   Color color_ = Color::rgba(0, 0, 0);
   TextAlignment alignment_ = TextAlignment::Left;
   bool secure_ = false;
-  int keyboardType_ = 0, returnKeyType_ = 0, autocorrection_ = 0, autocapitalization_ = 0, clearMode_ = 0;
+  int clearMode_ = 0;
   ContentVerticalAlignment vertical_ = ContentVerticalAlignment::Center;
   TextBorderStyle border_ = TextBorderStyle::None;
   Ref<View> left_, right_;

@@ -454,6 +454,11 @@ const char* kindName(ViewKind kind) {
     case ViewKind::ProgressOverlay: return "progress overlay";
     case ViewKind::Popover: return "popover";
     case ViewKind::PopoverList: return "popover list";
+    // Input views.
+    case ViewKind::ActivityIndicator: return "activity indicator";
+    case ViewKind::ActionSheet: return "action sheet";
+    case ViewKind::PickerView: return "picker view";
+    case ViewKind::Toolbar: return "toolbar";
   }
   return "view";
 }

@@ -21,6 +21,11 @@ enum class ViewKind {
   ProgressOverlay,
   Popover,
   PopoverList,
+  // Input views: the activity indicator, action sheets, pickers and toolbars.
+  ActivityIndicator,
+  ActionSheet,
+  PickerView,
+  Toolbar,
 };
 
 const char* kindName(ViewKind kind);

@@ -23,28 +23,12 @@ using os::ui::Rect;
 using os::ui::TextField;
 using Log = std::vector<std::string>;
 
-class Controls : public uitest::UiTest {
+class Controls : public uitest::EditingUiTest {
  protected:
-  void SetUp() override {
-    uitest::UiTest::SetUp();
-    os::input::Keyboard::shared().reset();
-    window = os::ui::Window::make();
-    window->makeKeyAndVisible();
-  }
-  void TearDown() override {
-    os::ui::Responder::dropFirstResponder();
-    os::input::Keyboard::shared().reset();
-    uitest::UiTest::TearDown();
-  }
   void observeKeyboard() {
-    for (const char* name : {os::input::kKeyboardWillShowNotification, os::input::kKeyboardDidShowNotification,
-                             os::input::kKeyboardWillHideNotification, os::input::kKeyboardDidHideNotification})
-      subscriptions.add(os::NotificationCenter::defaultCenter().observe(
-          name, nullptr, [this](const os::Notification& n) { log.push_back(n.name); }));
+    observe({os::input::kKeyboardWillShowNotification, os::input::kKeyboardDidShowNotification,
+             os::input::kKeyboardWillHideNotification, os::input::kKeyboardDidHideNotification});
   }
-  Ref<os::ui::Window> window;
-  Log log;
-  os::Subscriptions subscriptions;
 };
 
 TEST_F(Controls, AButtonShowsItsStatesTitlesWithTheNormalFallbackAndSendsItsEvents) {

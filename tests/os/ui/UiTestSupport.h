@@ -6,10 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "os/foundation/Notification.h"
+#include "os/foundation/NotificationCenter.h"
+#include "os/input/Keyboard.h"
 #include "os/input/TouchSource.h"
 #include "os/services/LocalNotifications.h"
 #include "os/services/UrlOpener.h"
 #include "os/ui/Application.h"
+#include "os/ui/Responder.h"
 #include "os/ui/View.h"
 #include "os/ui/Window.h"
 #include "tests/support/ScopedSetting.h"
@@ -33,6 +37,32 @@ class UiTest : public ::testing::Test {
   vorta::test::ScopedSetting width{"device.width", 640};
   vorta::test::ScopedSetting height{"device.height", 960};
   vorta::test::ScopedSetting scale{"device.scale", 2.0};
+};
+
+// With a key window to put views in, the keyboard down and no first responder, and a log of
+// the notifications a test observes.
+class EditingUiTest : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    os::input::Keyboard::shared().reset();
+    window = os::ui::Window::make();
+    window->makeKeyAndVisible();
+  }
+  void TearDown() override {
+    os::ui::Responder::dropFirstResponder();
+    os::input::Keyboard::shared().reset();
+    UiTest::TearDown();
+  }
+  // Each notification of these names posted from now on writes its name into the log.
+  void observe(std::initializer_list<const char*> names) {
+    for (const char* name : names)
+      subscriptions.add(os::NotificationCenter::defaultCenter().observe(
+          name, nullptr, [this](const os::Notification& n) { log.push_back(n.name); }));
+  }
+  os::Ref<os::ui::Window> window;
+  std::vector<std::string> log;
+  os::Subscriptions subscriptions;
 };
 
 // A view that writes down the touches it is given: "<name> began 1", ...

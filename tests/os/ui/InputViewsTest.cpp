@@ -1,0 +1,235 @@
+// Input views: multi-line text views with the keyboard model and their delegate, the activity
+// indicator, action sheets, pickers and toolbars.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "os/foundation/Notification.h"
+#include "os/foundation/NotificationCenter.h"
+#include "os/input/Keyboard.h"
+#include "os/ui/ActivityIndicatorView.h"
+#include "os/ui/Compositor.h"
+#include "os/ui/Driver.h"
+#include "os/ui/TextField.h"
+#include "os/ui/TextView.h"
+#include "os/ui/Window.h"
+#include "tests/os/ui/UiTestSupport.h"
+
+namespace {
+
+using os::Ref;
+using os::ui::Color;
+using os::ui::Rect;
+using os::ui::TextView;
+using Log = std::vector<std::string>;
+
+class InputViews : public uitest::EditingUiTest {
+ protected:
+  // The screen at scale 2 drawn by the tree alone: 640 x 960 RGBA pixels.
+  std::vector<std::uint8_t> render() const { return os::ui::Compositor::renderTree(640, 960, 2); }
+  static std::array<int, 4> pixel(const std::vector<std::uint8_t>& pixels, int x, int y) {
+    const std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * 640 + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+  }
+};
+
+// ---- text views ----
+
+// Writes down its calls; refuses changes that contain `refuse`, and may refuse to begin.
+class InputViewsTextDelegate final : public os::Object, public os::ui::TextViewDelegate {
+ public:
+  explicit InputViewsTextDelegate(Log* log) : log_(log) {}
+  bool textViewShouldBeginEditing(TextView*) override {
+    log_->push_back("should begin");
+    return allowBegin;
+  }
+  void textViewDidBeginEditing(TextView*) override { log_->push_back("did begin"); }
+  bool textViewShouldEndEditing(TextView*) override {
+    log_->push_back("should end");
+    return true;
+  }
+  void textViewDidEndEditing(TextView*) override { log_->push_back("did end"); }
+  bool textViewShouldChangeTextInRange(TextView*, os::Utf16Range r, const std::string& s) override {
+    std::string shown = s == "\n" ? "\\n" : s;
+    log_->push_back("change " + std::to_string(r.location) + "," + std::to_string(r.length) + " '" + shown + "'");
+    return refuse.empty() || s.find(refuse) == std::string::npos;
+  }
+  void textViewDidChange(TextView* v) override { log_->push_back("did change " + std::to_string(os::utf16Length(v->text()))); }
+  void textViewDidChangeSelection(TextView* v) override {
+    log_->push_back("selection " + std::to_string(v->selectedRange().location));
+  }
+  bool allowBegin = true;
+  std::string refuse;
+
+ private:
+  Log* log_;
+};
+
+TEST_F(InputViews, ATextViewTakesTheKeyboardAndItsDelegateVetoesTypedTextAndLineBreaks) {
+  observe({os::input::kKeyboardWillShowNotification, os::input::kKeyboardDidShowNotification,
+           os::input::kKeyboardWillHideNotification, os::input::kKeyboardDidHideNotification,
+           os::ui::kTextViewTextDidBeginEditingNotification, os::ui::kTextViewTextDidChangeNotification,
+           os::ui::kTextViewTextDidEndEditingNotification});
+  Ref<TextView> view = TextView::make(Rect(20, 100, 280, 120));
+  window->addSubview(view);
+  auto delegate = os::make<InputViewsTextDelegate>(&log);
+  view->setDelegate(delegate.get());
+  EXPECT_TRUE(view->isKind(os::ui::ViewKind::TextView));
+  EXPECT_TRUE(view->isKind(os::ui::ViewKind::ScrollView));
+  EXPECT_FALSE(view->isKind(os::ui::ViewKind::Control));
+
+  // Refused: no keyboard. Allowed: editing begins before the keyboard says it will show.
+  delegate->allowBegin = false;
+  os::ui::Driver::tap(view.get());
+  EXPECT_EQ(log, (Log{"should begin"}));
+  EXPECT_FALSE(view->isFirstResponder());
+  log.clear();
+  delegate->allowBegin = true;
+  EXPECT_TRUE(os::ui::Driver::tap(view.get()));
+  EXPECT_TRUE(view->isEditing());
+  EXPECT_TRUE(os::input::Keyboard::shared().isFirstResponder(view.get()));
+  EXPECT_EQ(log, (Log{"should begin", "did begin", "UITextViewTextDidBeginEditingNotification",
+                      "UIKeyboardWillShowNotification"}));
+  os::ui::Driver::advance(os::input::Keyboard::shared().animationDuration());
+  EXPECT_EQ(log.back(), "UIKeyboardDidShowNotification");
+  log.clear();
+
+  // Typed text and the return key's line break both pass the delegate's check, in UTF-16 units.
+  os::ui::Driver::typeText("\U0001F600a");
+  os::ui::Driver::pressReturn();
+  EXPECT_EQ(view->text(), "\U0001F600a\n");
+  EXPECT_EQ(log, (Log{"change 0,0 '\U0001F600a'", "selection 3", "did change 3", "UITextViewTextDidChangeNotification",
+                      "change 3,0 '\\n'", "selection 4", "did change 4", "UITextViewTextDidChangeNotification"}));
+  log.clear();
+  // Refused: neither typed text nor a line break changes anything, and nothing is told.
+  delegate->refuse = "\n";
+  os::ui::Driver::pressReturn();
+  delegate->refuse = "x";
+  os::ui::Driver::typeText("xy");
+  EXPECT_EQ(view->text(), "\U0001F600a\n");
+  EXPECT_EQ(log, (Log{"change 4,0 '\\n'", "change 4,0 'xy'"}));
+  log.clear();
+  // Backspace takes the line break, then the letter, then the whole surrogate pair.
+  delegate->refuse.clear();
+  for (int i = 0; i < 3; ++i) os::input::Keyboard::shared().backspace();
+  EXPECT_EQ(view->text(), "");
+  EXPECT_EQ(log[0], "change 3,1 ''");
+  EXPECT_EQ(log[8], "change 0,2 ''");
+  log.clear();
+
+  // From the text view to a text field and back the keyboard stays up without a word.
+  Ref<os::ui::TextField> field = os::ui::TextField::make(Rect(20, 40, 200, 30));
+  window->addSubview(field);
+  EXPECT_TRUE(field->becomeFirstResponder());
+  EXPECT_EQ(log, (Log{"should end", "did end", "UITextViewTextDidEndEditingNotification"}));
+  EXPECT_TRUE(os::input::Keyboard::shared().isFirstResponder(field.get()));
+  log.clear();
+  EXPECT_TRUE(view->becomeFirstResponder());
+  EXPECT_EQ(log, (Log{"should begin", "did begin", "UITextViewTextDidBeginEditingNotification"}));
+  log.clear();
+
+  // Ending editing in the window resigns it and takes the keyboard down.
+  EXPECT_TRUE(window->endEditing(false));
+  EXPECT_FALSE(view->isEditing());
+  EXPECT_EQ(log, (Log{"should end", "did end", "UITextViewTextDidEndEditingNotification",
+                      "UIKeyboardWillHideNotification"}));
+  os::ui::Driver::advance(os::input::Keyboard::shared().animationDuration());
+  EXPECT_EQ(log.back(), "UIKeyboardDidHideNotification");
+
+  // Not editable: a tap asks nothing and brings no keyboard.
+  log.clear();
+  view->setEditable(false);
+  os::ui::Driver::tap(view.get());
+  EXPECT_TRUE(log.empty());
+  EXPECT_FALSE(view->isFirstResponder());
+}
+
+TEST_F(InputViews, ATextViewGrowsItsContentWithItsLinesAndScrollsToTheCaret) {
+  Ref<TextView> view = TextView::make(Rect(0, 0, 200, 60));
+  view->setFont(os::ui::Font::system(16));
+  window->addSubview(view);
+  os::ui::Driver::layout();
+  double oneLine = view->contentSize().height;
+  view->setText("one\ntwo\nthree\nfour");
+  double fourLines = view->contentSize().height;
+  EXPECT_GT(fourLines, 3 * (oneLine - 16));
+  EXPECT_DOUBLE_EQ(view->contentSize().width, 200);
+  // A long line wraps at the width less the insets: more lines, same width.
+  view->setText(std::string(60, 'w'));
+  EXPECT_GT(view->contentSize().height, oneLine);
+
+  // Typing past the bottom while editing scrolls the caret into view.
+  view->setText("");
+  ASSERT_TRUE(view->becomeFirstResponder());
+  EXPECT_DOUBLE_EQ(view->contentOffset().y, 0);
+  os::ui::Driver::typeText("1\n2\n3\n4\n5");
+  EXPECT_GT(view->contentOffset().y, 0);
+  Rect caret = view->caretRect();
+  EXPECT_LE(caret.maxY(), view->contentOffset().y + 60);
+  EXPECT_GE(caret.minY(), view->contentOffset().y);
+  EXPECT_NEAR(view->contentOffset().y, view->maximumOffset().y, 1);
+}
+
+// ---- the activity indicator ----
+
+TEST_F(InputViews, AnActivityIndicatorIsHiddenUntilStartedTurnsOnTheClockAndHidesWhenStopped) {
+  Ref<os::ui::ActivityIndicatorView> large = os::ui::ActivityIndicatorView::make(os::ui::ActivityIndicatorStyle::WhiteLarge);
+  EXPECT_EQ(large->frame(), Rect(0, 0, 37, 37));
+  Ref<os::ui::ActivityIndicatorView> gray = os::ui::ActivityIndicatorView::make(os::ui::ActivityIndicatorStyle::Gray);
+  EXPECT_EQ(gray->frame(), Rect(0, 0, 20, 20));
+  EXPECT_EQ(gray->color(), Color::white(0.5));
+  gray->setColor(Color::hex(0xC3AE67));
+  EXPECT_EQ(gray->color(), Color::hex(0xC3AE67));
+  gray->setCenter({100, 100});
+  window->setBackgroundColor(Color::rgba(1, 1, 1));
+  window->addSubview(gray);
+
+  EXPECT_TRUE(gray->isHidden());
+  EXPECT_FALSE(gray->isAnimating());
+  EXPECT_EQ(os::ui::Driver::findByKind(os::ui::ViewKind::ActivityIndicator), nullptr);
+  gray->startAnimating();
+  EXPECT_TRUE(gray->isAnimating());
+  EXPECT_FALSE(gray->isHidden());
+  EXPECT_EQ(os::ui::Driver::findByKind(os::ui::ViewKind::ActivityIndicator), gray.get());
+
+  // Drawn: spokes of its colour inside its frame, none outside; a quarter second later the
+  // same pixels show the spokes turned a quarter.
+  std::vector<std::uint8_t> before = render();
+  int inked = 0, changed = 0, outside = 0;
+  for (int y = 150; y < 250; ++y)
+    for (int x = 150; x < 250; ++x) {
+      bool inFrame = x >= 180 && x < 220 && y >= 180 && y < 220;
+      bool ink = pixel(before, x, y) != std::array<int, 4>{255, 255, 255, 255};
+      (inFrame ? inked : outside) += ink;
+    }
+  EXPECT_GT(inked, 200);
+  EXPECT_EQ(outside, 0);
+  EXPECT_NEAR(gray->shownRotation(), 0, 1e-9);
+  os::ui::Driver::advance(0.25);
+  EXPECT_NEAR(gray->shownRotation(), std::numbers::pi / 2, 1e-6);
+  std::vector<std::uint8_t> after = render();
+  for (int y = 180; y < 220; ++y)
+    for (int x = 180; x < 220; ++x) changed += pixel(before, x, y) != pixel(after, x, y);
+  EXPECT_GT(changed, 100);
+  // A spoke's ink carries the colour set (the solid one is RGB 195, 174, 103).
+  bool found = false;
+  for (int y = 180; y < 220 && !found; ++y)
+    for (int x = 180; x < 220 && !found; ++x) found = pixel(after, x, y) == std::array<int, 4>{195, 174, 103, 255};
+  EXPECT_TRUE(found);
+
+  gray->stopAnimating();
+  EXPECT_TRUE(gray->isHidden());
+  EXPECT_FALSE(gray->isAnimating());
+  // Kept showing when stopped: the indicator shows at once, and stays at rest.
+  gray->setHidesWhenStopped(false);
+  EXPECT_FALSE(gray->isHidden());
+  gray->startAnimating();
+  gray->stopAnimating();
+  EXPECT_FALSE(gray->isHidden());
+  double rest = gray->shownRotation();
+  os::ui::Driver::advance(0.3);
+  EXPECT_EQ(gray->shownRotation(), rest);
+}
+
+}  // namespace
