@@ -10,8 +10,8 @@ namespace os::ui {
 
 namespace {
 
-std::vector<AlertView*>& shown() {
-  static std::vector<AlertView*> alerts;
+std::vector<ChoicePanel*>& shownAlerts() {
+  static std::vector<ChoicePanel*> alerts;
   return alerts;
 }
 
@@ -23,16 +23,16 @@ Ref<AlertView> AlertView::make(std::string title, std::string message, AlertView
                                std::optional<std::string> cancelButtonTitle,
                                std::vector<std::string> otherButtonTitles) {
   Ref<AlertView> alert = os::make<AlertView>();
-  alert->title_ = std::move(title);
-  alert->titleLabel_->setText(alert->title_);
+  alert->titleLabel_->setText(title);
+  alert->setTitleText(std::move(title));
   alert->setMessage(std::move(message));
   alert->delegate_ = delegate;
-  if (cancelButtonTitle) alert->cancelIndex_ = alert->addButtonWithTitle(std::move(*cancelButtonTitle));
+  if (cancelButtonTitle) alert->setCancelButtonIndex(alert->addButtonWithTitle(std::move(*cancelButtonTitle)));
   for (std::string& t : otherButtonTitles) alert->addButtonWithTitle(std::move(t));
   return alert;
 }
 
-AlertView::AlertView() : View(Rect(0, 0, kWidth, 100)) {
+AlertView::AlertView() : ChoicePanel(Rect(0, 0, kWidth, 100)) {
   setBackgroundColor(Color::rgba(0.95, 0.95, 0.95, 0.98));
   layer()->setCornerRadius(8);
   titleLabel_ = Label::make();
@@ -52,26 +52,8 @@ void AlertView::setMessage(std::string message) {
   setNeedsLayout();
 }
 
-int AlertView::addButtonWithTitle(std::string title) {
-  Ref<Button> button = Button::make(ButtonType::Custom);
-  button->setTitle(std::move(title), kControlStateNormal);
-  button->setTitleColor(Color::rgba(0, 0.48, 1), kControlStateNormal);
-  int index = static_cast<int>(buttons_.size());
-  button->addTarget(this, [this, index](Control*, unsigned) { dismissWithClickedButtonIndex(index, true); },
-                    kControlEventTouchUpInside);
-  buttons_.push_back(button);
-  addSubview(button);
-  setNeedsLayout();
-  return index;
-}
-
-std::string AlertView::buttonTitleAtIndex(int index) const {
-  Button* b = buttonAtIndex(index);
-  return b ? b->titleForState(kControlStateNormal).value_or("") : std::string();
-}
-
-Button* AlertView::buttonAtIndex(int index) const {
-  return index >= 0 && index < numberOfButtons() ? buttons_[static_cast<std::size_t>(index)].get() : nullptr;
+void AlertView::styleButton(Button& button, int) {
+  button.setTitleColor(Color::rgba(0, 0.48, 1), kControlStateNormal);
 }
 
 void AlertView::layoutSubviews() {
@@ -83,13 +65,13 @@ void AlertView::layoutSubviews() {
   messageLabel_->setFrame(Rect(kPad, y, kWidth - 2 * kPad, m.height));
   y += m.height + kPad;
   // Two buttons side by side (cancel on the left), more stacked.
-  std::size_t n = buttons_.size();
-  if (n == 2) {
-    buttons_[0]->setFrame(Rect(0, y, kWidth / 2, kButtonHeight));
-    buttons_[1]->setFrame(Rect(kWidth / 2, y, kWidth / 2, kButtonHeight));
+  const std::vector<Ref<Button>>& buttons = this->buttons();
+  if (buttons.size() == 2) {
+    buttons[0]->setFrame(Rect(0, y, kWidth / 2, kButtonHeight));
+    buttons[1]->setFrame(Rect(kWidth / 2, y, kWidth / 2, kButtonHeight));
     y += kButtonHeight;
   } else {
-    for (const Ref<Button>& b : buttons_) {
+    for (const Ref<Button>& b : buttons) {
       b->setFrame(Rect(0, y, kWidth, kButtonHeight));
       y += kButtonHeight;
     }
@@ -99,30 +81,23 @@ void AlertView::layoutSubviews() {
 }
 
 void AlertView::show() {
-  if (window_) return;
-  window_ = Window::make();
-  window_->setWindowLevel(kWindowLevelAlert);
-  window_->setBackgroundColor(Color::rgba(0, 0, 0, 0.4));
-  layoutSubviews();
-  Rect screen = window_->bounds();
-  setCenter(Point{screen.midX(), screen.midY()});
-  window_->addSubview(Ref<View>(this));
-  window_->setHidden(false);
-  shown().push_back(this);
+  present(true, [this](const Rect& screen) { setCenter(Point{screen.midX(), screen.midY()}); });
 }
 
-void AlertView::dismissWithClickedButtonIndex(int index, bool) {
-  Ref<View> keep(this);
+void AlertView::clicked(int index) {
   if (AlertViewDelegate* d = delegate()) d->alertViewClickedButtonAtIndex(this, index);
-  if (!window_) return;
+}
+
+void AlertView::willDismiss(int index) {
   if (AlertViewDelegate* d = delegate()) d->alertViewWillDismissWithButtonIndex(this, index);
-  std::erase(shown(), this);
-  removeFromSuperview();
-  Ref<Window> window = std::move(window_);
-  window->setHidden(true);
+}
+
+void AlertView::didDismiss(int index) {
   if (AlertViewDelegate* d = delegate()) d->alertViewDidDismissWithButtonIndex(this, index);
 }
 
-std::vector<AlertView*> AlertView::visibleAlerts() { return shown(); }
+std::vector<ChoicePanel*>& AlertView::shownPanels() const { return shownAlerts(); }
+
+std::vector<AlertView*> AlertView::visibleAlerts() { return listedAs<AlertView>(shownAlerts()); }
 
 }  // namespace os::ui

@@ -7,10 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "os/ui/Button.h"
+#include "os/ui/ChoicePanel.h"
 #include "os/ui/Label.h"
 #include "os/ui/WeakPointer.h"
-#include "os/ui/Window.h"
 
 namespace os::ui {
 
@@ -24,43 +23,35 @@ class AlertViewDelegate {
   virtual void alertViewDidDismissWithButtonIndex(AlertView*, int) {}
 };
 
-class AlertView : public View {
+class AlertView : public ChoicePanel {
  public:
   static Ref<AlertView> make(std::string title, std::string message, AlertViewDelegate* delegate,
                              std::optional<std::string> cancelButtonTitle, std::vector<std::string> otherButtonTitles);
   AlertView();
 
-  const std::string& title() const { return title_; }
   const std::string& message() const { return message_; }
   void setMessage(std::string message);
   AlertViewDelegate* delegate() const { return delegate_.get(); }
   void setDelegate(AlertViewDelegate* delegate) { delegate_ = delegate; }
-  // Appends a button; its index is returned.
-  int addButtonWithTitle(std::string title);
-  int numberOfButtons() const { return static_cast<int>(buttons_.size()); }
-  std::string buttonTitleAtIndex(int index) const;
-  int cancelButtonIndex() const { return cancelIndex_; }
-  // The button view of an index (null when there is none).
-  Button* buttonAtIndex(int index) const;
 
   void show();
-  bool isVisible() const { return window_ != nullptr; }
-  // The delegate hears the click, then the alert goes (will-, then did-dismiss).
-  void dismissWithClickedButtonIndex(int index, bool animated);
 
   // The alerts shown now, oldest first.
   static std::vector<AlertView*> visibleAlerts();
 
   void layoutSubviews() override;
-  std::string shownText() const override { return title_; }
+
+ protected:
+  void styleButton(Button& button, int index) override;
+  void clicked(int index) override;
+  void willDismiss(int index) override;
+  void didDismiss(int index) override;
+  std::vector<ChoicePanel*>& shownPanels() const override;
 
  private:
-  std::string title_, message_;
+  std::string message_;
   WeakPointer<AlertViewDelegate> delegate_;
-  int cancelIndex_ = -1;
-  std::vector<Ref<Button>> buttons_;
   Ref<Label> titleLabel_, messageLabel_;
-  Ref<Window> window_;
 };
 
 }  // namespace os::ui

@@ -7,6 +7,7 @@
 #include "os/foundation/RunLoop.h"
 #include "os/input/Keyboard.h"
 #include "os/input/TouchSource.h"
+#include "os/ui/ActionSheet.h"
 #include "os/ui/AlertView.h"
 #include "os/ui/Application.h"
 #include "os/ui/Compositor.h"
@@ -207,6 +208,16 @@ bool Driver::tapPopoverListRow(int index) {
     return cell && tap(cell);
   }
   return false;
+}
+
+// ---- input views: action sheets, pickers and toolbars ----
+
+bool Driver::clickSheetButton(int index) {
+  std::vector<ActionSheet*> sheets = ActionSheet::visibleSheets();
+  if (sheets.empty()) return false;
+  Button* button = sheets.back()->buttonAtIndex(index);
+  layout();
+  return button && tap(button);
 }
 
 }  // namespace os::ui

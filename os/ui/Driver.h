@@ -67,6 +67,10 @@ class Driver {
   // A tap on the row of that index of the newest popover list shown (scrolled into view first);
   // false without a list or such a row.
   static bool tapPopoverListRow(int index);
+
+  // ---- input views: action sheets, pickers and toolbars ----
+  // Taps the button of that index of the newest action sheet shown; false without one.
+  static bool clickSheetButton(int index);
 };
 
 }  // namespace os::ui

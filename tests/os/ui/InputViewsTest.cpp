@@ -8,6 +8,7 @@
 #include "os/foundation/Notification.h"
 #include "os/foundation/NotificationCenter.h"
 #include "os/input/Keyboard.h"
+#include "os/ui/ActionSheet.h"
 #include "os/ui/ActivityIndicatorView.h"
 #include "os/ui/Compositor.h"
 #include "os/ui/Driver.h"
@@ -230,6 +231,90 @@ TEST_F(InputViews, AnActivityIndicatorIsHiddenUntilStartedTurnsOnTheClockAndHide
   double rest = gray->shownRotation();
   os::ui::Driver::advance(0.3);
   EXPECT_EQ(gray->shownRotation(), rest);
+}
+
+// ---- action sheets ----
+
+class InputViewsSheetDelegate final : public os::Object, public os::ui::ActionSheetDelegate {
+ public:
+  explicit InputViewsSheetDelegate(Log* log) : log_(log) {}
+  void actionSheetClickedButtonAtIndex(os::ui::ActionSheet* s, int i) override {
+    log_->push_back("clicked " + std::to_string(i) + " " + s->buttonTitleAtIndex(i));
+  }
+  void actionSheetWillDismissWithButtonIndex(os::ui::ActionSheet*, int i) override {
+    log_->push_back("will dismiss " + std::to_string(i));
+  }
+  void actionSheetDidDismissWithButtonIndex(os::ui::ActionSheet* s, int i) override {
+    log_->push_back("did dismiss " + std::to_string(i) + (s->isVisible() ? " visible" : ""));
+  }
+
+ private:
+  Log* log_;
+};
+
+TEST_F(InputViews, AnActionSheetsButtonsReachItsDelegateWithThePhonesIndicesTheCancelButtonLast) {
+  auto delegate = os::make<InputViewsSheetDelegate>(&log);
+  // No title, a cancel button and two others: 0 and 1 are the others, the cancel button is 2.
+  Ref<os::ui::ActionSheet> sheet =
+      os::ui::ActionSheet::make("", delegate.get(), "\u5173\u95ed", std::nullopt, {"\u7167\u76f8\u673a", "\u76f8\u518c"});
+  EXPECT_EQ(sheet->numberOfButtons(), 3);
+  EXPECT_EQ(sheet->cancelButtonIndex(), 2);
+  EXPECT_EQ(sheet->destructiveButtonIndex(), -1);
+  EXPECT_EQ(sheet->buttonTitleAtIndex(0), "\u7167\u76f8\u673a");
+  EXPECT_FALSE(os::ui::Driver::clickSheetButton(0));
+  Ref<os::ui::View> container = os::ui::View::make(Rect(0, 0, 320, 480));
+  window->addSubview(container);
+  sheet->showInView(container.get());
+  ASSERT_EQ(os::ui::ActionSheet::visibleSheets(), std::vector<os::ui::ActionSheet*>{sheet.get()});
+  EXPECT_EQ(sheet->shownInView(), container.get());
+  // Over everything, at the bottom of the screen, the cancel button lowest.
+  ASSERT_NE(sheet->window(), nullptr);
+  EXPECT_EQ(sheet->window()->windowLevel(), os::ui::kWindowLevelAlert);
+  os::ui::Driver::layout();
+  EXPECT_DOUBLE_EQ(sheet->frame().maxY(), 480);
+  EXPECT_DOUBLE_EQ(sheet->frame().size.width, 320);
+  EXPECT_GT(sheet->buttonAtIndex(2)->frame().minY(), sheet->buttonAtIndex(1)->frame().maxY());
+  EXPECT_GT(sheet->buttonAtIndex(1)->frame().minY(), sheet->buttonAtIndex(0)->frame().maxY());
+  EXPECT_EQ(os::ui::Driver::findByKind(os::ui::ViewKind::ActionSheet), sheet.get());
+  // The cancel button's tap reaches the delegate with its index, and the sheet goes.
+  EXPECT_TRUE(os::ui::Driver::clickSheetButton(2));
+  EXPECT_EQ(log, (Log{"clicked 2 \u5173\u95ed", "will dismiss 2", "did dismiss 2"}));
+  EXPECT_TRUE(os::ui::ActionSheet::visibleSheets().empty());
+  EXPECT_EQ(os::ui::Driver::findByKind(os::ui::ViewKind::ActionSheet), nullptr);
+  log.clear();
+
+  // A destructive button comes first; sheets are listed newest last and each keeps its own
+  // buttons; an alert's click does not reach a sheet.
+  Ref<os::ui::ActionSheet> second =
+      os::ui::ActionSheet::make("Remove the picture?", delegate.get(), "Cancel", "Remove", {"Keep a copy"});
+  EXPECT_EQ(second->destructiveButtonIndex(), 0);
+  EXPECT_EQ(second->buttonTitleAtIndex(1), "Keep a copy");
+  EXPECT_EQ(second->cancelButtonIndex(), 2);
+  sheet->showInView(container.get());
+  second->showInView(container.get());
+  EXPECT_EQ(os::ui::ActionSheet::visibleSheets().back(), second.get());
+  EXPECT_NE(os::ui::Driver::findByText("Remove the picture?"), nullptr);
+  EXPECT_FALSE(os::ui::Driver::clickAlertButton(0));
+  EXPECT_TRUE(os::ui::Driver::clickSheetButton(0));
+  EXPECT_EQ(log, (Log{"clicked 0 Remove", "will dismiss 0", "did dismiss 0"}));
+  EXPECT_EQ(os::ui::ActionSheet::visibleSheets().back(), sheet.get());
+  log.clear();
+  // Dismissed from code: the delegate hears the same three calls.
+  sheet->dismissWithClickedButtonIndex(1, true);
+  EXPECT_EQ(log, (Log{"clicked 1 \u76f8\u518c", "will dismiss 1", "did dismiss 1"}));
+  log.clear();
+
+  // From a rectangle (the tablet's way): below it, centred on it, over an undimmed screen.
+  Ref<os::ui::View> anchor = os::ui::View::make(Rect(100, 50, 100, 100));
+  container->addSubview(anchor);
+  second->showFromRect(Rect(0, 0, 100, 40), anchor.get(), true);
+  ASSERT_TRUE(second->shownFromRect().has_value());
+  EXPECT_EQ(*second->shownFromRect(), Rect(0, 0, 100, 40));
+  EXPECT_DOUBLE_EQ(second->frame().minY(), 90);
+  EXPECT_DOUBLE_EQ(second->frame().midX(), 150);
+  EXPECT_FALSE(second->window()->backgroundColor().has_value());
+  EXPECT_TRUE(os::ui::Driver::clickSheetButton(2));
+  EXPECT_EQ(log, (Log{"clicked 2 Cancel", "will dismiss 2", "did dismiss 2"}));
 }
 
 }  // namespace
