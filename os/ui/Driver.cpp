@@ -11,8 +11,10 @@
 #include "os/ui/AlertView.h"
 #include "os/ui/Application.h"
 #include "os/ui/Compositor.h"
+#include "os/ui/PickerView.h"
 #include "os/ui/PopoverList.h"
 #include "os/ui/ProgressOverlay.h"
+#include "os/ui/Toolbar.h"
 #include "os/ui/TreeState.h"
 #include "os/ui/Window.h"
 
@@ -218,6 +220,23 @@ bool Driver::clickSheetButton(int index) {
   Button* button = sheets.back()->buttonAtIndex(index);
   layout();
   return button && tap(button);
+}
+
+bool Driver::selectPickerRow(PickerView* picker, int row, int component) {
+  if (!picker || row < 0 || row >= picker->numberOfRowsInComponent(component)) return false;
+  std::vector<View*> shown = shownViews();
+  if (std::find(shown.begin(), shown.end(), picker) == shown.end()) return false;
+  picker->spinToRow(row, component);
+  return true;
+}
+
+bool Driver::tapToolbarItem(const std::string& title) {
+  for (View* v : findAllByKind(ViewKind::Toolbar))
+    if (BarButtonItem* item = static_cast<Toolbar*>(v)->itemWithTitle(title)) {
+      layout();
+      return tap(item->view());
+    }
+  return false;
 }
 
 }  // namespace os::ui

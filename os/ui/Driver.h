@@ -14,6 +14,7 @@
 
 namespace os::ui {
 
+class PickerView;
 class View;
 class PopoverView;
 class ProgressOverlay;
@@ -71,6 +72,12 @@ class Driver {
   // ---- input views: action sheets, pickers and toolbars ----
   // Taps the button of that index of the newest action sheet shown; false without one.
   static bool clickSheetButton(int index);
+  // Turns the picker's wheel to `row` as a finger's flick would: the row is selected and the
+  // delegate told. False when the picker is not shown or has no such row.
+  static bool selectPickerRow(PickerView* picker, int row, int component = 0);
+  // Taps the item of that title of a shown toolbar (front window first) through hit testing;
+  // false when there is none or the tap did not land on it.
+  static bool tapToolbarItem(const std::string& title);
 };
 
 }  // namespace os::ui

@@ -12,8 +12,10 @@
 #include "os/ui/ActivityIndicatorView.h"
 #include "os/ui/Compositor.h"
 #include "os/ui/Driver.h"
+#include "os/ui/PickerView.h"
 #include "os/ui/TextField.h"
 #include "os/ui/TextView.h"
+#include "os/ui/Toolbar.h"
 #include "os/ui/Window.h"
 #include "tests/os/ui/UiTestSupport.h"
 
@@ -315,6 +317,161 @@ TEST_F(InputViews, AnActionSheetsButtonsReachItsDelegateWithThePhonesIndicesTheC
   EXPECT_FALSE(second->window()->backgroundColor().has_value());
   EXPECT_TRUE(os::ui::Driver::clickSheetButton(2));
   EXPECT_EQ(log, (Log{"clicked 2 Cancel", "will dismiss 2", "did dismiss 2"}));
+}
+
+// ---- pickers and toolbars ----
+
+// One component of the given titles; writes down what it is asked and told.
+class InputViewsPickerSource final : public os::Object,
+                                     public os::ui::PickerViewDataSource,
+                                     public os::ui::PickerViewDelegate {
+ public:
+  explicit InputViewsPickerSource(Log* log) : log_(log) {}
+  int numberOfRowsInComponent(os::ui::PickerView*, int component) override {
+    log_->push_back("rows " + std::to_string(component));
+    return static_cast<int>(titles.size());
+  }
+  std::optional<std::string> pickerViewTitleForRow(os::ui::PickerView*, int row, int) override {
+    return titles[static_cast<std::size_t>(row)];
+  }
+  std::optional<double> pickerViewRowHeightForComponent(os::ui::PickerView*, int) override { return 43; }
+  void pickerViewDidSelectRow(os::ui::PickerView*, int row, int component) override {
+    log_->push_back("selected " + std::to_string(row) + " in " + std::to_string(component));
+  }
+  std::vector<std::string> titles;
+
+ private:
+  Log* log_;
+};
+
+TEST_F(InputViews, APickersRowsComeFromItsDataSourceAndAFingersChoiceReachesItsDelegate) {
+  auto source = os::make<InputViewsPickerSource>(&log);
+  source->titles = {"News", "Guides", "Trade", "Help", "Other"};
+  Ref<os::ui::PickerView> picker = os::ui::PickerView::make(Rect(0, 200, 320, 215));
+  picker->setDataSource(source.get());
+  picker->setDelegate(source.get());
+  picker->setShowsSelectionIndicator(true);
+  window->addSubview(picker);
+  // Nothing is asked before the picker is laid out.
+  EXPECT_TRUE(log.empty());
+  os::ui::Driver::layout();
+  EXPECT_EQ(log, (Log{"rows 0"}));
+  log.clear();
+  EXPECT_EQ(picker->numberOfComponents(), 1);
+  EXPECT_EQ(picker->numberOfRowsInComponent(0), 5);
+  EXPECT_DOUBLE_EQ(picker->rowSizeForComponent(0), 43);
+  EXPECT_EQ(picker->selectedRowInComponent(0), 0);
+  // The selected row stands in the band across the middle.
+  auto bandCentre = [&](int row) { return picker->viewForRow(row, 0)->convertPointTo({160, 21.5}, picker.get()).y; };
+  EXPECT_DOUBLE_EQ(bandCentre(0), 107.5);
+  EXPECT_NE(os::ui::Driver::findByText("Guides"), nullptr);
+
+  // Code selects without telling the delegate.
+  picker->selectRow(3, 0, false);
+  EXPECT_EQ(picker->selectedRowInComponent(0), 3);
+  EXPECT_DOUBLE_EQ(bandCentre(3), 107.5);
+  picker->selectRow(99, 0, true);
+  EXPECT_EQ(picker->selectedRowInComponent(0), 4);
+  EXPECT_TRUE(log.empty());
+
+  // The driver's flick selects and tells; a row it does not have is refused.
+  EXPECT_TRUE(os::ui::Driver::selectPickerRow(picker.get(), 1));
+  EXPECT_EQ(picker->selectedRowInComponent(0), 1);
+  EXPECT_FALSE(os::ui::Driver::selectPickerRow(picker.get(), 5));
+  EXPECT_EQ(log, (Log{"selected 1 in 0"}));
+  log.clear();
+  os::ui::Driver::advance(0.3);
+  EXPECT_DOUBLE_EQ(bandCentre(1), 107.5);
+
+  // A finger dragging two rows up and letting go lands two rows on; a tap on the row below the
+  // band turns to it; a tap on the band itself changes nothing.
+  os::ui::Driver::drag({160, 307.5}, {160, 307.5 - 2 * 43 - 10});
+  EXPECT_EQ(picker->selectedRowInComponent(0), 3);
+  os::ui::Driver::advance(0.3);
+  os::ui::Driver::tapAt(160, 307.5 + 43);
+  EXPECT_EQ(picker->selectedRowInComponent(0), 4);
+  os::ui::Driver::advance(0.3);
+  os::ui::Driver::tapAt(160, 307.5);
+  EXPECT_EQ(log, (Log{"selected 3 in 0", "selected 4 in 0"}));
+  log.clear();
+
+  // A reload asks again and keeps the selection within the new rows; no rows: -1.
+  source->titles = {"News", "Help"};
+  picker->reloadAllComponents();
+  os::ui::Driver::layout();
+  EXPECT_EQ(log, (Log{"rows 0"}));
+  EXPECT_EQ(picker->selectedRowInComponent(0), 1);
+  EXPECT_EQ(os::ui::Driver::findByText("Guides"), nullptr);
+  source->titles.clear();
+  picker->reloadAllComponents();
+  EXPECT_EQ(picker->selectedRowInComponent(0), -1);
+  EXPECT_FALSE(os::ui::Driver::selectPickerRow(picker.get(), 0));
+  // Not shown: the driver cannot reach it.
+  source->titles = {"News"};
+  picker->reloadAllComponents();
+  picker->setHidden(true);
+  EXPECT_FALSE(os::ui::Driver::selectPickerRow(picker.get(), 0));
+}
+
+TEST_F(InputViews, AToolbarsItemsShareTheBarAndATapRunsTheirActionWhileTheTargetLives) {
+  // The choice sheet of a picker: a dark bar with "Cancel" and "Done" at its ends, the picker under it.
+  auto source = os::make<InputViewsPickerSource>(&log);
+  source->titles = {"News", "Guides", "Trade"};
+  Ref<os::ui::View> sheet = os::ui::View::make(Rect(0, 222, 320, 258));
+  Ref<os::ui::Toolbar> bar = os::ui::Toolbar::make(Rect(0, 0, 320, 44));
+  bar->setBarStyle(os::ui::BarStyle::BlackTranslucent);
+  Ref<os::ui::PickerView> picker = os::ui::PickerView::make(Rect(0, 43, 320, 215));
+  picker->setDataSource(source.get());
+  picker->setDelegate(source.get());
+  picker->setShowsSelectionIndicator(true);
+  picker->setBackgroundColor(Color::rgba(1, 1, 1));
+  sheet->addSubview(picker);
+  sheet->addSubview(bar);
+  window->addSubview(sheet);
+  auto owner = os::make<os::Object>();
+  using Item = os::ui::BarButtonItem;
+  Ref<Item> cancel = Item::withTitle("Cancel", os::ui::BarButtonItemStyle::Bordered, owner.get(),
+                                     [this](Item* i) { log.push_back("tapped " + i->title()); });
+  Ref<Item> done = Item::withSystemItem(os::ui::BarButtonSystemItem::Done, owner.get(), [this, picker](Item*) {
+    log.push_back("choose " + std::to_string(picker->selectedRowInComponent(0)));
+  });
+  Ref<Item> space = Item::withSystemItem(os::ui::BarButtonSystemItem::FlexibleSpace, nullptr, nullptr);
+  bar->setItems({cancel, space, done});
+  EXPECT_EQ(done->title(), "Done");
+  EXPECT_EQ(done->style(), os::ui::BarButtonItemStyle::Done);
+  EXPECT_EQ(space->view(), nullptr);
+  os::ui::Driver::layout();
+  // The ends of the bar, the flexible space between.
+  EXPECT_DOUBLE_EQ(cancel->view()->frame().minX(), 12);
+  EXPECT_DOUBLE_EQ(done->view()->frame().maxX(), 308);
+  EXPECT_GT(done->view()->frame().minX(), 200);
+  EXPECT_TRUE(done->view()->titleLabel()->font().bold);
+  log.clear();
+
+  EXPECT_TRUE(os::ui::Driver::selectPickerRow(picker.get(), 2));
+  EXPECT_TRUE(os::ui::Driver::tapToolbarItem("Done"));
+  EXPECT_TRUE(os::ui::Driver::tapToolbarItem("Cancel"));
+  EXPECT_FALSE(os::ui::Driver::tapToolbarItem("Send"));
+  EXPECT_EQ(log, (Log{"selected 2 in 0", "choose 2", "tapped Cancel"}));
+  log.clear();
+  // Disabled, or its target gone: nothing runs.
+  cancel->setEnabled(false);
+  os::ui::Driver::tapToolbarItem("Cancel");
+  owner = nullptr;
+  os::ui::Driver::tapToolbarItem("Done");
+  EXPECT_TRUE(log.empty());
+
+  // Drawn: the dark bar, the band's lines across the white picker, the chosen row's title in it.
+  std::vector<std::uint8_t> pixels = render();
+  auto dark = [](std::array<int, 4> p) { return p[0] < 60 && p[1] < 60 && p[2] < 60; };
+  EXPECT_TRUE(dark(pixel(pixels, 320, 2 * 222 + 44)));
+  int band = 2 * (222 + 43) + 215 - 43;  // the band's top line, in pixels
+  EXPECT_EQ(pixel(pixels, 10, band), (std::array<int, 4>{191, 191, 191, 255}));
+  EXPECT_EQ(pixel(pixels, 10, band - 6), (std::array<int, 4>{255, 255, 255, 255}));
+  int ink = 0;
+  for (int y = band + 4; y < band + 2 * 43 - 4; ++y)
+    for (int x = 200; x < 440; ++x) ink += dark(pixel(pixels, x, y));
+  EXPECT_GT(ink, 100);
 }
 
 }  // namespace
