@@ -1,7 +1,8 @@
 #pragma once
 // A multi-line text view: a scroll view over its UTF-8 text (wrapped at its width, the content as
 // tall as the text), edited through the keyboard model when it is editable (a tap makes it first
-// responder and brings the keyboard up). The return key types a line break. Its delegate may
+// responder and brings the keyboard up). The return key types a line break (the keyboard
+// client's own return), which the delegate's check sees like any typed text. Its delegate may
 // refuse to begin or end editing and veto each change in UTF-16 ranges, and hears every change
 // of the text and of the selection. Editing posts "UITextViewTextDidBeginEditingNotification",
 // "...DidChange..." and "...DidEndEditingNotification" with the view as sender. Main thread only.
@@ -66,9 +67,6 @@ class TextView : public ScrollView, public TextEditor {
   Rect caretRect() const;
   // Scrolls the least that shows the caret.
   void scrollCaretToVisible();
-
-  // The line break comes through the delegate's check like any typed text.
-  void returnKey() override { insertText("\n"); }
 
   void layoutSubviews() override;
   void drawRect(Canvas& canvas, const Rect& rect) override;
