@@ -11,9 +11,11 @@
 #include "os/ui/AlertView.h"
 #include "os/ui/Application.h"
 #include "os/ui/Compositor.h"
+#include "os/ui/ImagePickerController.h"
 #include "os/ui/PickerView.h"
 #include "os/ui/PopoverList.h"
 #include "os/ui/ProgressOverlay.h"
+#include "os/ui/ScrollView.h"
 #include "os/ui/Toolbar.h"
 #include "os/ui/TreeState.h"
 #include "os/ui/Window.h"
@@ -237,6 +239,74 @@ bool Driver::tapToolbarItem(const std::string& title) {
       return tap(item->view());
     }
   return false;
+}
+
+// ---- scroll views and the image picker ----
+
+namespace {
+
+// The finger that dragScrollView keeps down, and where it is.
+struct DriverScrollDrag {
+  Weak<View> view;
+  int id = 0;
+  Point at;
+};
+
+DriverScrollDrag& driverScrollDrag() {
+  static DriverScrollDrag drag;
+  return drag;
+}
+
+}  // namespace
+
+void Driver::dragScrollView(const ScrollView* view, Point translation) {
+  if (!view) return;
+  auto& source = input::TouchSource::shared();
+  DriverScrollDrag& drag = driverScrollDrag();
+  if (drag.view.lock().get() != view) {
+    if (Ref<View> other = drag.view.lock()) releaseScrollView(static_cast<const ScrollView*>(other.get()));
+    runLayoutPass();
+    drag.view = Weak<View>(const_cast<ScrollView*>(view));
+    drag.id = source.allocateId();
+    drag.at = screenCenter(view);
+    source.touch(drag.id, input::TouchPhase::Began, static_cast<float>(drag.at.x), static_cast<float>(drag.at.y));
+  }
+  // In steps, as a finger moves: the first ones carry it past the drag threshold.
+  constexpr int kSteps = 4;
+  Point from = drag.at;
+  for (int i = 1; i <= kSteps; ++i) {
+    double t = double(i) / kSteps;
+    drag.at = Point{from.x + translation.x * t, from.y + translation.y * t};
+    source.touch(drag.id, input::TouchPhase::Moved, static_cast<float>(drag.at.x), static_cast<float>(drag.at.y));
+  }
+}
+
+bool Driver::releaseScrollView(const ScrollView* view) {
+  DriverScrollDrag& drag = driverScrollDrag();
+  if (!view || drag.view.lock().get() != view) return false;
+  DriverScrollDrag done = drag;
+  drag = DriverScrollDrag{};
+  input::TouchSource::shared().touch(done.id, input::TouchPhase::Ended, static_cast<float>(done.at.x),
+                                     static_cast<float>(done.at.y));
+  return true;
+}
+
+bool Driver::pickImage(const std::string& path, std::optional<Rect> crop) {
+  std::vector<ImagePickerController*> pickers = ImagePickerController::shownPickers();
+  if (pickers.empty()) return false;
+  Ref<Image> image = Image::fromFile(path);
+  return image && pickers.back()->finishPicking(image, crop);
+}
+
+bool Driver::cancelImagePicker() {
+  std::vector<ImagePickerController*> pickers = ImagePickerController::shownPickers();
+  if (pickers.empty()) return false;
+  Button* cancel = pickers.back()->cancelButton();
+  if (!cancel) {
+    pickers.back()->cancel();
+    return true;
+  }
+  return tap(cancel);
 }
 
 }  // namespace os::ui

@@ -6,6 +6,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ class PickerView;
 class View;
 class PopoverView;
 class ProgressOverlay;
+class ScrollView;
 
 class Driver {
  public:
@@ -78,6 +80,21 @@ class Driver {
   // Taps the item of that title of a shown toolbar (front window first) through hit testing;
   // false when there is none or the tap did not land on it.
   static bool tapToolbarItem(const std::string& title);
+
+  // ---- scroll views and the image picker ----
+  // A finger put down at the scroll view's centre and moved by `translation` (screen points),
+  // kept down: the content follows (at half pace past an edge when it bounces) and the delegate
+  // hears the start of the drag and every scroll. Another call moves the same finger further.
+  static void dragScrollView(const ScrollView* view, Point translation);
+  // Lifts that finger: did end dragging (will decelerate), then the content settles over 0.3 s
+  // on the clock and did end decelerating follows. False when no finger is down on it.
+  static bool releaseScrollView(const ScrollView* view);
+  // The newest image picker shown: the user chose the image file at `path` (PNG or JPEG), cut to
+  // `crop` (pixels of the image; default the centred square) when the picker allows editing.
+  // False when no picker is shown, the file does not decode or the crop leaves nothing.
+  static bool pickImage(const std::string& path, std::optional<Rect> crop = std::nullopt);
+  // The cancel button of the newest image picker shown, tapped; false when there is none.
+  static bool cancelImagePicker();
 };
 
 }  // namespace os::ui

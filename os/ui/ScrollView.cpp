@@ -135,19 +135,27 @@ void ScrollView::touchesCancelled(const Touches&) {
   if (dragging_) settle();
 }
 
-void ScrollView::settle() {
-  dragging_ = false;
-  Point min = minimumOffset(), max = maximumOffset(), at = contentOffset();
+Point ScrollView::restingOffset(Point at) const {
+  Point min = minimumOffset(), max = maximumOffset();
   Point target{std::clamp(at.x, min.x, max.x), std::clamp(at.y, min.y, max.y)};
   if (paging_) {
     Size s = bounds().size;
     if (s.width > 0) target.x = std::clamp(std::round(at.x / s.width) * s.width, min.x, max.x);
     if (s.height > 0) target.y = std::clamp(std::round(at.y / s.height) * s.height, min.y, max.y);
   }
-  bool decelerate = target != at;
+  return target;
+}
+
+void ScrollView::settle() {
+  dragging_ = false;
+  Point at = contentOffset();
+  bool decelerate = restingOffset(at) != at;
   Ref<View> keep(this);
   if (ScrollViewDelegate* d = delegate()) d->scrollViewDidEndDragging(this, decelerate);
   if (!decelerate) return;
+  // The delegate may have changed the insets when the drag ended (a pull-to-refresh view keeps
+  // itself in view while it loads): the content settles within them as they are now.
+  Point target = restingOffset(contentOffset());
   decelerating_ = true;
   Weak<View> self(this);
   animate(kSettle, [&] { moveTo(target); }, [self](bool) {

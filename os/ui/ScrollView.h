@@ -79,6 +79,8 @@ class ScrollView : public View {
 
  private:
   void moveTo(Point offset);
+  // Where content let go at `at` comes to rest: within the offsets, on a page when paging.
+  Point restingOffset(Point at) const;
   void settle();
   Size contentSize_;
   EdgeInsets inset_;

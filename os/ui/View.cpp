@@ -459,6 +459,10 @@ const char* kindName(ViewKind kind) {
     case ViewKind::ActionSheet: return "action sheet";
     case ViewKind::PickerView: return "picker view";
     case ViewKind::Toolbar: return "toolbar";
+    // List add-ons and the image picker.
+    case ViewKind::PullRefresh: return "pull to refresh";
+    case ViewKind::PullUpFooter: return "pull-up footer";
+    case ViewKind::ImagePicker: return "image picker";
   }
   return "view";
 }

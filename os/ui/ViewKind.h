@@ -26,6 +26,10 @@ enum class ViewKind {
   ActionSheet,
   PickerView,
   Toolbar,
+  // List add-ons and the image picker.
+  PullRefresh,
+  PullUpFooter,
+  ImagePicker,
 };
 
 const char* kindName(ViewKind kind);
