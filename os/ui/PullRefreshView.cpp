@@ -100,6 +100,7 @@ void PullRefreshView::layoutSubviews() {
 void PullRefreshView::setState(PullRefreshState state) {
   PullRefreshState old = state_;
   state_ = state;
+  runningLoadShown_ = false;
   switch (state) {
     case PullRefreshState::Pulling:
       status_->setText(kind_ == PullRefreshKind::Header ? "松开即可刷新" : "松开即可加载");
@@ -147,10 +148,12 @@ void PullRefreshView::trigger(ScrollView* scrollView) {
   setState(PullRefreshState::Loading);
   EdgeInsets inset = scrollView->contentInset();
   if (kind_ == PullRefreshKind::Header) {
-    inset.top = kLoadingInset;
+    restInset_ = inset.top;
+    inset.top = std::max(inset.top, kLoadingInset);
   } else {
+    restInset_ = inset.bottom;
     double height = scrollView->bounds().size.height;
-    inset.bottom = kLoadingInset + std::max(0.0, height - scrollView->contentSize().height);
+    inset.bottom = std::max(inset.bottom, kLoadingInset + std::max(0.0, height - scrollView->contentSize().height));
   }
   scrollView->setContentInset(inset);
   if (PullRefreshViewDelegate* d = delegate()) d->pullRefreshViewDidTriggerRefresh(this);
@@ -163,7 +166,7 @@ void PullRefreshView::scrollViewDidScroll(ScrollView* scrollView) {
     // Scrolled back over the header while it loads, the content may cover it.
     if (kind_ == PullRefreshKind::Header) {
       EdgeInsets inset = scrollView->contentInset();
-      double top = std::clamp(d, 0.0, kLoadingInset);
+      double top = std::clamp(d, std::min(restInset_, kLoadingInset), std::max(restInset_, kLoadingInset));
       if (inset.top != top) {
         inset.top = top;
         scrollView->setContentInset(inset);
@@ -172,21 +175,39 @@ void PullRefreshView::scrollViewDidScroll(ScrollView* scrollView) {
     return;
   }
   if (!scrollView->isDragging()) return;
-  if (kind_ == PullRefreshKind::Footer) {
-    if (d >= kTriggerDistance && !dataSourceLoading()) trigger(scrollView);
+  if (d > 0 && dataSourceLoading()) {
+    // A load of the page's own is running: the view shows it instead of offering another.
+    if (state_ == PullRefreshState::Pulling) setState(PullRefreshState::Normal);
+    showRunningLoad(true);
     return;
   }
-  if (state_ == PullRefreshState::Pulling && d < kTriggerDistance && !dataSourceLoading())
+  showRunningLoad(false);
+  if (kind_ == PullRefreshKind::Footer) {
+    if (d >= kTriggerDistance) trigger(scrollView);
+    return;
+  }
+  if (state_ == PullRefreshState::Pulling && d < kTriggerDistance)
     setState(PullRefreshState::Normal);
-  else if (state_ == PullRefreshState::Normal && d >= kTriggerDistance && !dataSourceLoading())
+  else if (state_ == PullRefreshState::Normal && d >= kTriggerDistance)
     setState(PullRefreshState::Pulling);
+}
+
+void PullRefreshView::showRunningLoad(bool on) {
+  if (runningLoadShown_ == on) return;
+  runningLoadShown_ = on;
+  if (on) {
+    status_->setText("加载中...");
+    arrow_->setHidden(true);
+  } else {
+    setState(state_);
+  }
 }
 
 void PullRefreshView::scrollViewDidEndDragging(ScrollView* scrollView) {
   if (!scrollView || isHidden() || state_ == PullRefreshState::Loading) return;
   if (pulled(scrollView) >= kTriggerDistance && !dataSourceLoading())
     trigger(scrollView);
-  else if (state_ == PullRefreshState::Pulling)
+  else
     setState(PullRefreshState::Normal);
 }
 
@@ -199,15 +220,13 @@ void PullRefreshView::scrollViewDidEndDecelerating(ScrollView* scrollView) {
 void PullRefreshView::dataSourceDidFinishLoading(ScrollView* scrollView) {
   bool wasLoading = state_ == PullRefreshState::Loading;
   setState(PullRefreshState::Normal);
-  if (!scrollView) return;
+  // Told at rest (a load the view did not start) it leaves the insets alone.
+  if (!scrollView || !wasLoading) return;
   Ref<View> keep(scrollView);
   EdgeInsets inset = scrollView->contentInset();
-  if (kind_ == PullRefreshKind::Header)
-    inset.top = 0;
-  else
-    inset.bottom = 0;
+  (kind_ == PullRefreshKind::Header ? inset.top : inset.bottom) = restInset_;
   scrollView->setContentInset(inset);
-  if (!wasLoading || scrollView->isDragging()) return;
+  if (scrollView->isDragging()) return;
   Point at = scrollView->contentOffset(), min = scrollView->minimumOffset(), max = scrollView->maximumOffset();
   Point rest{at.x, std::clamp(at.y, min.y, max.y)};
   // Animated back over the scroll view's settling time.

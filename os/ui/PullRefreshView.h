@@ -4,7 +4,8 @@
 // delegate (did scroll, did end dragging, did end decelerating); pulled past the trigger
 // distance it shows "release", and let go there it asks its delegate whether the data source is
 // loading and, when not, tells it to refresh, shows "loading" and keeps itself in view by the
-// scroll view's inset. Told that loading finished, it gives the inset back and the content
+// scroll view's inset (pulled while a load of the data source's own runs, it shows that load and
+// starts nothing). Told that loading finished, it gives the inset back and the content
 // settles. A status line, the date of the last update (asked of the delegate) and an arrow that
 // turns over when the pull is far enough. Main thread only.
 //
@@ -80,6 +81,8 @@ class PullRefreshView : public View {
   bool dataSourceLoading();
   void trigger(ScrollView* scrollView);
   void setState(PullRefreshState state);
+  // "Loading" shown for a load the data source runs on its own, while the view is at rest.
+  void showRunningLoad(bool on);
   void applyColors();
 
   PullRefreshKind kind_;
@@ -88,6 +91,8 @@ class PullRefreshView : public View {
   int arrowAlignment_ = 0, colorStyle_ = 0;
   Ref<Label> status_, date_;
   Ref<View> arrow_;
+  bool runningLoadShown_ = false;
+  double restInset_ = 0;  // the scroll view's inset on this side before loading took it
 };
 
 }  // namespace os::ui

@@ -168,12 +168,14 @@ TEST_F(PullRefresh, AHeaderPulledPastItsDistanceRefreshesOnceAndGivesTheInsetBac
   Driver::layout();
   EXPECT_NE(table->cellForRow(IndexPath{0, 0}), nullptr);
 
-  // Pulled past the distance while the data source says it is loading: no "release", and a
-  // release reaching the header all the same refreshes nothing.
+  // Pulled past the distance while a load of the data source's own runs: the header shows that
+  // load instead of "release", and a release reaching it all the same refreshes nothing.
   host->loading = true;
   Driver::dragScrollView(table.get(), Point{0, 200});
   EXPECT_EQ(header->state(), PullRefreshState::Normal);
+  EXPECT_EQ(header->shownText(), "加载中...");
   header->scrollViewDidEndDragging(table.get());
+  EXPECT_EQ(header->shownText(), "下拉刷新");
   Driver::releaseScrollView(table.get());
   Driver::advance(0.3);
   EXPECT_EQ(host->refreshes, 1);
@@ -196,6 +198,10 @@ TEST_F(PullRefresh, TheAnimatedPullDownToSeventyFiveRefreshesAsAPullByHandWould)
   Driver::advance(0.3);
   EXPECT_EQ(table->contentOffset().y, 0);
   EXPECT_EQ(table->contentInset().top, 0);
+  // Told at rest (after a load it did not start) the header leaves the page's insets alone.
+  table->setContentInset(os::ui::EdgeInsets{10, 0, 0, 0});
+  header->dataSourceDidFinishLoading(table.get());
+  EXPECT_EQ(table->contentInset().top, 10);
 }
 
 TEST_F(PullRefresh, TheFooterLoadsMoreWhenPulledPastItsHeightUnderTheContentAndNotWhenHidden) {
