@@ -6,7 +6,6 @@
 #include <ctime>
 #include <numbers>
 
-#include "os/ui/Animation.h"
 #include "os/ui/Canvas.h"
 #include "os/ui/ScrollView.h"
 
@@ -14,7 +13,6 @@ namespace os::ui {
 
 namespace {
 
-constexpr double kPullRefreshFlip = 0.18;    // the arrow turning over
 constexpr double kPullRefreshArrowW = 22, kPullRefreshArrowH = 44;
 
 // An arrow pointing down: a stem and a head, in the view's colour.
@@ -116,11 +114,8 @@ void PullRefreshView::setState(PullRefreshState state) {
   arrow_->setHidden(state == PullRefreshState::Loading);
   // A header's arrow points down, a footer's up, and each turns over once the pull is enough.
   bool pointsDown = (kind_ == PullRefreshKind::Header) != (state == PullRefreshState::Pulling);
-  Transform turn = pointsDown ? Transform() : Transform::rotation(std::numbers::pi);
-  if (old != state && old != PullRefreshState::Loading && state != PullRefreshState::Loading)
-    animate(kPullRefreshFlip, [&] { arrow_->setTransform(turn); });
-  else
-    arrow_->setTransform(turn);
+  // Turned at once: a half turn animated by its matrix would pass through a flat one.
+  arrow_->setTransform(pointsDown ? Transform() : Transform::rotation(std::numbers::pi));
   setNeedsLayout();
 }
 
