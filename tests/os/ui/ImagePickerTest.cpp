@@ -11,6 +11,7 @@
 #include "os/gfx/ImageCodec.h"
 #include "os/ui/Driver.h"
 #include "os/ui/ImagePickerController.h"
+#include "os/ui/PopoverController.h"
 #include "tests/os/ui/UiTestSupport.h"
 
 namespace {
@@ -208,6 +209,51 @@ TEST_F(ImagePicker, SourcesAreThoseTheDeviceHas) {
     ASSERT_TRUE(Driver::pickImage(pngPath));
     EXPECT_EQ(page->presentedViewController(), nullptr);
   }
+}
+
+// The tablet shows the photo library in a popover rather than full screen.
+class PadImagePicker : public ImagePicker {
+ protected:
+  vorta::test::ScopedSetting idiom{"device.idiom", "pad"};
+  vorta::test::ScopedSetting padWidth{"device.width", 768};
+  vorta::test::ScopedSetting padHeight{"device.height", 1024};
+  vorta::test::ScopedSetting padScale{"device.scale", 1.0};
+};
+
+TEST_F(PadImagePicker, TheLibraryInAPopoverCancelsAndPicksAsOnTheFullScreen) {
+  // The kit's page: it closes the popover itself after either answer.
+  struct Page final : os::Object, os::ui::ImagePickerControllerDelegate {
+    void imagePickerControllerDidFinishPickingMedia(ImagePickerController*, const ImagePickerInfo& info) override {
+      picked.push_back(info);
+      popover->dismissPopoverAnimated(true);
+    }
+    void imagePickerControllerDidCancel(ImagePickerController*) override {
+      ++cancels;
+      popover->dismissPopoverAnimated(true);
+    }
+    os::ui::PopoverController* popover = nullptr;
+    std::vector<ImagePickerInfo> picked;
+    int cancels = 0;
+  };
+  auto delegate = os::make<Page>();
+  Ref<ImagePickerController> picker = ImagePickerController::make();
+  picker->setAllowsEditing(true);
+  picker->setDelegate(delegate.get());
+  Ref<os::ui::PopoverController> popover = os::ui::PopoverController::make(picker);
+  delegate->popover = popover.get();
+  for (bool pick : {false, true}) {
+    ASSERT_TRUE(popover->presentFromRect(Rect(0, 0, 300, 300), page->view(), os::ui::kPopoverArrowAny, true));
+    ASSERT_EQ(ImagePickerController::shownPickers().size(), 1u);
+    ASSERT_TRUE(pick ? Driver::pickImage(pngPath) : Driver::cancelImagePicker());
+    Driver::advance(0.3);
+    EXPECT_FALSE(popover->isPopoverVisible());
+    EXPECT_TRUE(ImagePickerController::shownPickers().empty());
+  }
+  EXPECT_EQ(delegate->cancels, 1);
+  ASSERT_EQ(delegate->picked.size(), 1u);
+  ASSERT_TRUE(delegate->picked[0].editedImage);
+  EXPECT_EQ(delegate->picked[0].cropRect, Rect(10, 0, 40, 40));
+  expectCutFrom(*delegate->picked[0].editedImage, 10, 0);
 }
 
 }  // namespace
