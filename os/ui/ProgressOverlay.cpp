@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
+#include "os/ui/ActivityIndicatorView.h"
 #include "os/ui/Animation.h"
 #include "os/ui/Canvas.h"
 #include "os/ui/Layer.h"
@@ -15,25 +15,6 @@ namespace {
 constexpr double kProgressOverlayPlateRadius = 10;
 const Color kProgressOverlayPlateColor = Color::rgba(0, 0, 0, 0.8);
 
-// The white spinner of the indeterminate mode: twelve spokes, fading round the circle, turned
-// once a second by its layer while the overlay shows.
-class ProgressOverlaySpinner final : public View {
- public:
-  ProgressOverlaySpinner() : View(Rect(0, 0, ProgressOverlay::kSpinnerSize, ProgressOverlay::kSpinnerSize)) {}
-  void drawRect(Canvas& canvas, const Rect&) override {
-    const Rect& b = bounds();
-    double r = b.size.width / 2;
-    for (int i = 0; i < 12; ++i) {
-      canvas.save();
-      canvas.translate(b.midX(), b.midY());
-      canvas.concat(Transform::rotation(i * std::numbers::pi / 6));
-      double fade = 0.25 + 0.75 * (12 - i) / 12.0;
-      canvas.fillRect(Rect(-r * 0.09, -r, r * 0.18, r * 0.5), Color::white(1, fade), r * 0.09);
-      canvas.restore();
-    }
-  }
-};
-
 }  // namespace
 
 Ref<ProgressOverlay> ProgressOverlay::make(const View* view) {
@@ -44,7 +25,8 @@ ProgressOverlay::ProgressOverlay(const Rect& frame) : View(frame) {
   setAutoresizingMask(kFlexibleWidth | kFlexibleHeight);
   setOpaque(false);
   setAlpha(0);
-  spinner_ = os::make<ProgressOverlaySpinner>();
+  spinner_ = ActivityIndicatorView::make(ActivityIndicatorStyle::WhiteLarge);
+  spinner_->setHidesWhenStopped(false);
   addSubview(spinner_);
   label_ = Label::make();
   label_->setFont(Font::boldSystem(16));
@@ -177,12 +159,11 @@ void ProgressOverlay::finishHiding(unsigned generation) {
 }
 
 void ProgressOverlay::updateSpinner() {
-  bool spins = showing_ && mode_ == ProgressOverlayMode::Indeterminate;
   spinner_->setHidden(mode_ != ProgressOverlayMode::Indeterminate);
-  if (spins && !spinner_->layer()->hasAnimation("spin"))
-    spinner_->layer()->addRotationAnimation("spin", 1.0);
-  else if (!spins && spinner_->layer()->hasAnimation("spin"))
-    spinner_->layer()->removeAnimation("spin");
+  if (showing_ && mode_ == ProgressOverlayMode::Indeterminate)
+    spinner_->startAnimating();
+  else
+    spinner_->stopAnimating();
 }
 
 void ProgressOverlay::layoutSubviews() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "os/foundation/RunLoop.h"
+#include "os/ui/ActivityIndicatorView.h"
 #include "os/ui/Font.h"
 #include "os/ui/Label.h"
 #include "os/ui/WeakPointer.h"
@@ -98,7 +99,8 @@ class ProgressOverlay : public View {
   void updateSpinner();
 
   ProgressOverlayMode mode_ = ProgressOverlayMode::Indeterminate;
-  Ref<View> spinner_, custom_;
+  Ref<ActivityIndicatorView> spinner_;
+  Ref<View> custom_;
   Ref<Label> label_, details_;
   Rect plate_;
   bool showing_ = false;

@@ -218,7 +218,7 @@ TEST_F(Overlays, TheSpinnerTurnsOnlyWhileTheOverlayShowsAndThePlateIsDrawnDarkOv
   EXPECT_GT(white, 50);
 
   overlay->hide(false);
-  EXPECT_FALSE(spinner->layer()->hasAnimation("spin"));
+  EXPECT_FALSE(static_cast<os::ui::ActivityIndicatorView*>(spinner)->isAnimating());
   EXPECT_FALSE(os::ui::Layer::anyMoving());
 }
 
