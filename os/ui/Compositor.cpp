@@ -5,6 +5,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "os/foundation/Log.h"
@@ -47,13 +48,18 @@ void drawSublayers(Canvas& canvas, const Layer& layer) {
 void drawView(Canvas& canvas, const View& view) {
   double alpha = view.presentationAlpha();
   if (view.isHidden() || alpha <= 0) return;
+  // A transform that flattens the view (a scale through zero, a half turn animated through its
+  // matrix) shows nothing of it; handed to cairo it would also break the rest of the redraw.
+  const Transform transform = view.presentationTransform();
+  const double determinant = transform.a * transform.d - transform.b * transform.c;
+  if (determinant == 0 || !std::isfinite(determinant)) return;
   cairo_t* cr = canvas.cairo();
   canvas.save();
   // Into the view's own coordinates: centre, transform, then the bounds' middle and origin.
   const Rect b = view.presentationBounds();
   const Point center = view.presentationCenter();
   canvas.translate(center.x, center.y);
-  canvas.concat(view.presentationTransform());
+  canvas.concat(transform);
   canvas.translate(-b.size.width / 2 - b.origin.x, -b.size.height / 2 - b.origin.y);
   bool group = alpha < 1;
   if (group) cairo_push_group(cr);

@@ -82,6 +82,19 @@ TEST_F(Drawing, ViewsShowTheirBackgroundsAlphaCornersBordersAndTransforms) {
   EXPECT_EQ(at(420, 500), (std::array<int, 4>{0, 0, 0, 0}));
 }
 
+TEST_F(Drawing, AFlattenedViewShowsNothingAndWhatIsDrawnAfterItStillShows) {
+  Ref<View> flat = View::make(Rect(0, 0, 50, 50));
+  flat->setBackgroundColor(Color::rgba(1, 0, 0));
+  flat->setTransform(os::ui::Transform::scale(0, 1));
+  Ref<View> after = View::make(Rect(100, 0, 50, 50));
+  after->setBackgroundColor(Color::rgba(0, 0, 1));
+  window->addSubview(flat);
+  window->addSubview(after);
+  render();
+  EXPECT_EQ(ink(0, 0, 100, 100), 0);
+  EXPECT_EQ(at(250, 50), (std::array<int, 4>{0, 0, 255, 255}));
+}
+
 TEST_F(Drawing, ALabelsInkStaysInsideItsMeasuredBoxCJKIncluded) {
   for (const char* text : {"Sorvane", "一二三四五六七八", "登录 Login"}) {
     SCOPED_TRACE(text);
