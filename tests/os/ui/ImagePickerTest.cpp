@@ -214,10 +214,7 @@ TEST_F(ImagePicker, SourcesAreThoseTheDeviceHas) {
 // The tablet shows the photo library in a popover rather than full screen.
 class PadImagePicker : public ImagePicker {
  protected:
-  vorta::test::ScopedSetting idiom{"device.idiom", "pad"};
-  vorta::test::ScopedSetting padWidth{"device.width", 768};
-  vorta::test::ScopedSetting padHeight{"device.height", 1024};
-  vorta::test::ScopedSetting padScale{"device.scale", 1.0};
+  uitest::PadScreen pad;
 };
 
 TEST_F(PadImagePicker, TheLibraryInAPopoverCancelsAndPicksAsOnTheFullScreen) {

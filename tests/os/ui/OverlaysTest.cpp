@@ -376,10 +376,7 @@ class PopoversControllerLog final : public os::Object, public os::ui::PopoverCon
 
 class PadPopovers : public Overlays {
  protected:
-  vorta::test::ScopedSetting idiom{"device.idiom", "pad"};
-  vorta::test::ScopedSetting padWidth{"device.width", 768};
-  vorta::test::ScopedSetting padHeight{"device.height", 1024};
-  vorta::test::ScopedSetting padScale{"device.scale", 1.0};
+  uitest::PadScreen pad;
 };
 
 TEST_F(PadPopovers, AControllersPopoverTellsDidDismissOnlyForATapOutside) {

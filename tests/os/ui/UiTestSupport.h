@@ -39,6 +39,15 @@ class UiTest : public ::testing::Test {
   vorta::test::ScopedSetting scale{"device.scale", 2.0};
 };
 
+// The tablet's screen, for a fixture member: the pad idiom at 768 x 1024 points, scale 1 (set
+// after the phone's screen of UiTest, so it wins).
+struct PadScreen {
+  vorta::test::ScopedSetting idiom{"device.idiom", "pad"};
+  vorta::test::ScopedSetting width{"device.width", 768};
+  vorta::test::ScopedSetting height{"device.height", 1024};
+  vorta::test::ScopedSetting scale{"device.scale", 1.0};
+};
+
 // With a key window to put views in, the keyboard down and no first responder, and a log of
 // the notifications a test observes.
 class EditingUiTest : public UiTest {
