@@ -28,6 +28,8 @@ BottomPullRefreshView::BottomPullRefreshView(const Rect& frame) : View(frame) {
   status_ = Label::make();
   status_->setFont(Font::system(13));
   addSubview(status_);
+  spinner_ = ActivityIndicatorView::make(ActivityIndicatorStyle::Gray);
+  addSubview(spinner_);
   setColorTheme(0);
   showState(BottomPullRefreshState::Idle);
 }
@@ -50,6 +52,10 @@ void BottomPullRefreshView::showState(BottomPullRefreshState state) {
     case BottomPullRefreshState::Pulled: status_->setText("松开加载更多"); break;
     case BottomPullRefreshState::Loading: status_->setText("加载中..."); break;
   }
+  if (state == BottomPullRefreshState::Loading)
+    spinner_->startAnimating();
+  else
+    spinner_->stopAnimating();
   setNeedsLayout();
   setNeedsDisplay();
 }
@@ -68,6 +74,8 @@ void BottomPullRefreshView::layoutSubviews() {
              : alignment_ == 2 ? s.width - kBottomPullMargin - group
                                : (s.width - group) / 2;
   status_->setFrame(Rect(x + kBottomPullArrowW + kBottomPullGap, 0, text.width, s.height));
+  const Rect arrow = arrowRect();
+  spinner_->setCenter(Point{arrow.midX(), arrow.midY()});
 }
 
 void BottomPullRefreshView::drawRect(Canvas& canvas, const Rect&) {

@@ -5,6 +5,7 @@
 // in view by the scroll view's bottom inset and tells its client to load more. Told that the
 // reload finished, it gives the inset back and moves under the new content. Hidden (every page
 // loaded) it shows nothing and fires nothing. Main thread only.
+#include "os/ui/ActivityIndicatorView.h"
 #include "os/ui/Label.h"
 #include "os/ui/WeakPointer.h"
 
@@ -37,6 +38,8 @@ class BottomPullRefreshView : public View {
   int contentAlignment() const { return alignment_; }
   void setContentAlignment(int alignment);
   Label* statusLabel() const { return status_.get(); }
+  // The spinner in the arrow's place while it loads.
+  ActivityIndicatorView* activityIndicator() const { return spinner_.get(); }
   void showState(BottomPullRefreshState state);
 
   void layoutSubviews() override;
@@ -50,6 +53,7 @@ class BottomPullRefreshView : public View {
   int theme_ = 0, alignment_ = 1;
   BottomPullRefreshState state_ = BottomPullRefreshState::Idle;
   Ref<Label> status_;
+  Ref<ActivityIndicatorView> spinner_;
 };
 
 class BottomPullRefreshManager : public Object {

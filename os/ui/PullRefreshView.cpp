@@ -58,6 +58,8 @@ PullRefreshView::PullRefreshView(const Rect& frame, PullRefreshKind kind) : View
   addSubview(status_);
   addSubview(date_);
   addSubview(arrow_);
+  spinner_ = ActivityIndicatorView::make(ActivityIndicatorStyle::Gray);
+  addSubview(spinner_);
   applyColors();
   setState(PullRefreshState::Normal);
 }
@@ -93,6 +95,7 @@ void PullRefreshView::layoutSubviews() {
     x = std::max(0.0, (s.width - textWidth) / 2 - kPullRefreshArrowW - 12);
   }
   arrow_->setCenter(Point{x + kPullRefreshArrowW / 2, top + 30});
+  spinner_->setCenter(arrow_->center());
 }
 
 void PullRefreshView::setState(PullRefreshState state) {
@@ -112,6 +115,10 @@ void PullRefreshView::setState(PullRefreshState state) {
       break;
   }
   arrow_->setHidden(state == PullRefreshState::Loading);
+  if (state == PullRefreshState::Loading)
+    spinner_->startAnimating();
+  else
+    spinner_->stopAnimating();
   // A header's arrow points down, a footer's up, and each turns over once the pull is enough.
   bool pointsDown = (kind_ == PullRefreshKind::Header) != (state == PullRefreshState::Pulling);
   // Turned at once: a half turn animated by its matrix would pass through a flat one.
@@ -193,6 +200,7 @@ void PullRefreshView::showRunningLoad(bool on) {
   if (on) {
     status_->setText("加载中...");
     arrow_->setHidden(true);
+    spinner_->startAnimating();
   } else {
     setState(state_);
   }

@@ -13,6 +13,7 @@
 // header alone), so it fires as soon as it is dragged past the trigger distance.
 #include <optional>
 
+#include "os/ui/ActivityIndicatorView.h"
 #include "os/ui/Label.h"
 #include "os/ui/WeakPointer.h"
 
@@ -59,6 +60,8 @@ class PullRefreshView : public View {
   // The status line ("下拉刷新", "松开即可刷新", "加载中...") and the date line; pages set their
   // font and colour.
   Label* statusLabel() const { return status_.get(); }
+  // The spinner in the arrow's place while a load runs.
+  ActivityIndicatorView* activityIndicator() const { return spinner_.get(); }
   Label* lastUpdatedLabel() const { return date_.get(); }
   // Asks the delegate for the date of the last update and shows it.
   void refreshLastUpdatedDate();
@@ -91,6 +94,7 @@ class PullRefreshView : public View {
   int arrowAlignment_ = 0, colorStyle_ = 0;
   Ref<Label> status_, date_;
   Ref<View> arrow_;
+  Ref<ActivityIndicatorView> spinner_;
   bool runningLoadShown_ = false;
   double restInset_ = 0;  // the scroll view's inset on this side before loading took it
 };

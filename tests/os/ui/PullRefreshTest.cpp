@@ -146,6 +146,8 @@ TEST_F(PullRefresh, AHeaderPulledPastItsDistanceRefreshesOnceAndGivesTheInsetBac
   EXPECT_EQ(host->refreshes, 1);
   EXPECT_EQ(header->state(), PullRefreshState::Loading);
   EXPECT_EQ(header->shownText(), "加载中...");
+  EXPECT_TRUE(header->activityIndicator()->isAnimating());
+  EXPECT_FALSE(header->activityIndicator()->isHidden());
   EXPECT_EQ(table->contentInset().top, PullRefreshView::kLoadingInset);
   Driver::advance(0.3);
   EXPECT_EQ(table->contentOffset().y, -60);
@@ -158,6 +160,7 @@ TEST_F(PullRefresh, AHeaderPulledPastItsDistanceRefreshesOnceAndGivesTheInsetBac
   host->loading = false;
   header->dataSourceDidFinishLoading(table.get());
   EXPECT_EQ(header->state(), PullRefreshState::Normal);
+  EXPECT_TRUE(header->activityIndicator()->isHidden());
   EXPECT_EQ(table->contentInset().top, 0);
   EXPECT_EQ(table->contentOffset().y, 0);
   EXPECT_LT(table->presentationBounds().origin.y, -1);  // on its way
@@ -224,6 +227,7 @@ TEST_F(PullRefresh, TheFooterLoadsMoreWhenPulledPastItsHeightUnderTheContentAndN
   Driver::releaseScrollView(table.get());
   EXPECT_EQ(host->loadMores, 1);
   EXPECT_EQ(footer->state(), BottomPullRefreshState::Loading);
+  EXPECT_TRUE(view->activityIndicator()->isAnimating());
   Driver::advance(0.3);
   EXPECT_EQ(table->contentOffset().y, 888);
   // Pulled again while loading: nothing more.
@@ -238,6 +242,7 @@ TEST_F(PullRefresh, TheFooterLoadsMoreWhenPulledPastItsHeightUnderTheContentAndN
   Driver::layout();
   footer->tableViewReloadFinished();
   EXPECT_EQ(footer->state(), BottomPullRefreshState::Idle);
+  EXPECT_TRUE(view->activityIndicator()->isHidden());
   EXPECT_EQ(table->contentInset().bottom, 0);
   EXPECT_EQ(view->frame(), Rect(0, 2200, 320, 48));
 
