@@ -24,9 +24,6 @@ TableViewCell::TableViewCell(TableViewCellStyle style, std::string reuseIdentifi
   content_->addSubview(image_);
   content_->addSubview(text_);
   if (style != TableViewCellStyle::Default) content_->addSubview(detail_);
-  // Its labels get their frames in the first layout, also when the table's rows are the size the
-  // cell is born with.
-  setNeedsLayout();
 }
 
 void TableViewCell::setAccessoryType(TableViewCellAccessory type) {

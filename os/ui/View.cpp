@@ -277,6 +277,9 @@ void View::attach(const Ref<View>& view, std::size_t index) {
   index = std::min(index, subviews_.size());
   subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(index), keep);
   view->superview_ = this;
+  // A view laid out in no tree yet (made at its final size, so no resize asked for it) lays
+  // itself out in the first pass of the tree it joins.
+  view->setNeedsLayout();
   view->didMoveToSuperview();
   view->notifyWindowChange(oldWindow, newWindow, true);
   didAddSubview(view.get());
