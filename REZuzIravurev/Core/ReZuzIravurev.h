@@ -1,0 +1,126 @@
+#pragma once
+// The platform SDK's facade: the one shared object through which the game configures the SDK
+// (application id and key, channel, name, presentation flags), and the session of the logged-in
+// player, which belongs to the class (one copy per process, whatever instance asks). It also names
+// the SDK's notifications. Main thread only, except the lock around making the shared instance.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "os/values/Value.h"
+
+// The SDK's notifications; each name's text is the name itself.
+inline constexpr const char kKyCPLoginNotification[] = "kKyCPLoginNotification";
+inline constexpr const char kKyCPLeavePlatformNotification[] = "kKyCPLeavePlatformNotification";
+inline constexpr const char kKyCPBuyResultNotification[] = "kKyCPBuyResultNotification";
+inline constexpr const char kKyCPLeaveGameHelpNotification[] = "kKyCPLeaveGameHelpNotification";
+inline constexpr const char kKyCPLeaveSettingNotification[] = "kKyCPLeaveSettingNotification";
+inline constexpr const char kKyCPUserPortraitDidChange[] = "kKyCPUserPortraitDidChange";
+inline constexpr const char kKyCPUserInfoDidChange[] = "kKyCPUserInfoDidChange";
+inline constexpr const char kKyCPUserImproveAccount[] = "kKyCPUserImproveAccount";
+inline constexpr const char kKyKeyboardNeedDismissNotification[] = "kKyKeyboardNeedDismissNotification";
+inline constexpr const char kKyCPCheckNotification[] = "kKyCPCheckNotification";
+inline constexpr const char kKyCPResetPasswordNotification[] = "kKyCPResetPasswordNotification";
+inline constexpr const char kKyCPRegisterNotification[] = "kKyCPRegisterNotification";
+// Asks the open SDK page to close.
+inline constexpr const char KYCloseSettingViewNotice[] = "KYCloseSettingViewNotice";
+
+// Results of the facade's entry points.
+inline constexpr int kKyResultDone = 0;
+inline constexpr int kKyResultNotLoggedIn = -11;
+
+class ReZuzIravurev : public os::Object {
+ public:
+  // Login states.
+  enum LoginState : std::int32_t { kNotLoggedIn = 0, kTemporaryAccount = 1, kFullAccount = 2 };
+
+  // The shared instance, made on first use.
+  static ReZuzIravurev& defaultPlatform();
+  // A new facade only while no instance exists (it becomes the shared one); null afterwards.
+  static os::Ref<ReZuzIravurev> allocWithZone();
+
+  ~ReZuzIravurev() override;
+
+  // Configuration.
+  std::int32_t appId() const { return appId_; }
+  // Refuses 0 and negative ids (the old value stays).
+  bool setAppId(std::int32_t appId);
+  std::int32_t KYAppId() const { return appId_; }
+  void setKYAppId(std::int32_t appId) { appId_ = appId; }
+
+  const std::string& appKey() const { return appKey_; }
+  // Refuses an empty key.
+  bool setAppKey(const std::string& appKey);
+  const std::string& KYAppKey() const { return appKey_; }
+  void setKYAppKey(std::string appKey) { appKey_ = std::move(appKey); }
+
+  const std::string& ChannelId() const { return channelId_; }
+  // Refuses an empty channel.
+  bool setChannelId(const std::string& channelId);
+  const std::string& KYChannelId() const { return channelId_; }
+  void setKYChannelId(std::string channelId) { channelId_ = std::move(channelId); }
+
+  // The game's name on the SDK's screens; "塔沃游戏平台" while none is set.
+  std::string appName() const;
+  // Ignores none.
+  void setAppName(const std::optional<std::string>& appName);
+  const std::optional<std::string>& KYAppName() const { return appName_; }
+  void setKYAppName(std::optional<std::string> appName) { appName_ = std::move(appName); }
+
+  std::int32_t orientation() const { return orientation_; }
+  void KySetAutoRotation(bool autoRotate) { shouldAutoRotate_ = autoRotate; }
+  bool KyShouldAutoRotation() const { return shouldAutoRotate_; }
+
+  bool KYShouldPostKeyboardDismissNotification() const { return postKeyboardDismiss_; }
+  void setKyShouldPostKeyboardDismissNotification(bool post) { postKeyboardDismiss_ = post; }
+  void setKYShouldPostKeyboardDismissNotification(bool post) { postKeyboardDismiss_ = post; }
+
+  bool showLoadingWhenAutoLogin() const { return showLoadingWhenAutoLogin_; }
+  void setShowLoadingWhenAutoLogin(bool show) { showLoadingWhenAutoLogin_ = show; }
+
+  // The session (class level).
+  static const std::optional<std::string>& sessionId();
+  // The same token again changes nothing; another one (or none) first drops the forum's session.
+  static void setSessionId(const std::optional<std::string>& token);
+  static const std::optional<std::string>& loginUin();
+  static void setUserId(std::optional<std::string> userId);
+  static const std::optional<std::string>& nickName();
+  static void setNickname(std::optional<std::string> nickName);
+  static const std::optional<std::string>& userName();
+  static void setUserName(std::optional<std::string> userName);
+  static std::int32_t getCurrentLoginState();
+  static void setCurrentLoginState(std::int32_t state);
+  static std::int32_t getCurrentLoginType();
+  static void setCurrentLoginType(std::int32_t type);
+  // A session token is set.
+  static bool isLogined();
+  // The defaults' "autoLogin" flag.
+  static bool isAutoLogin();
+
+  static bool KyToastHide();
+  static void setKyToastHide(bool hide);
+  static bool KyloginCloseButtonShow();
+  static void setKyLoginCloseButton(bool show);
+  // The device's address text, taken when statistics start.
+  static const std::string& deviceAddress();
+  static void setDeviceAddress(std::string address);
+
+  // Statistics and crash capture (started by the facade's creation, stopped by its end).
+  void statisticsStart();
+  void clean();
+
+  // Login entry: starts a new login.
+  int KyLoginEx(int flag);
+
+ private:
+  ReZuzIravurev();
+
+  std::int32_t appId_ = 0;
+  std::string appKey_;
+  std::string channelId_ = "2";
+  std::optional<std::string> appName_;
+  std::int32_t orientation_ = 0;
+  bool shouldAutoRotate_ = false;
+  bool postKeyboardDismiss_ = false;
+  bool showLoadingWhenAutoLogin_ = false;
+};

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "REZuzIravurev/Core/KYCookieStore.h"
+#include "REZuzIravurev/Core/ReZuzIravurev.h"
+#include "os/foundation/BundleInfo.h"
+#include "os/foundation/UserDefaults.h"
+#include <nlohmann/json.hpp>
+#include "REZuzIravurev/KYScreens.h"
+#include "tests/support/ScopedSetting.h"
+#include "tests/support/ScreensRecorder.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using vorta::test::ScopedSetting;
+
+TEST(PlatformFacadeTest, SettersRefuseEmptyAndNonPositiveValuesAndKeepTheOldOnes) {
+  ReZuzIravurev& facade = ReZuzIravurev::defaultPlatform();
+  EXPECT_EQ(facade.appId(), 0);
+  EXPECT_EQ(facade.appKey(), "");
+  EXPECT_EQ(facade.ChannelId(), "2");
+  EXPECT_EQ(facade.appName(), "塔沃游戏平台");
+  EXPECT_FALSE(facade.KYShouldPostKeyboardDismissNotification());
+
+  EXPECT_TRUE(facade.setAppId(1001));
+  EXPECT_FALSE(facade.setAppId(0));
+  EXPECT_FALSE(facade.setAppId(-5));
+  EXPECT_EQ(facade.appId(), 1001);
+  EXPECT_EQ(facade.KYAppId(), 1001);
+
+  EXPECT_TRUE(facade.setAppKey("first-key"));
+  EXPECT_FALSE(facade.setAppKey(""));
+  EXPECT_EQ(facade.KYAppKey(), "first-key");
+
+  EXPECT_TRUE(facade.setChannelId("3"));
+  EXPECT_FALSE(facade.setChannelId(""));
+  EXPECT_EQ(facade.KYChannelId(), "3");
+
+  // setAppName ignores none; setKYAppName stores it, and the default name answers again.
+  facade.setAppName("战棋");
+  facade.setAppName(std::nullopt);
+  EXPECT_EQ(facade.appName(), "战棋");
+  facade.setKYAppName(std::nullopt);
+  EXPECT_EQ(facade.appName(), "塔沃游戏平台");
+
+  facade.setKyShouldPostKeyboardDismissNotification(true);
+  EXPECT_TRUE(facade.KYShouldPostKeyboardDismissNotification());
+  facade.setKYShouldPostKeyboardDismissNotification(false);
+  EXPECT_FALSE(facade.KYShouldPostKeyboardDismissNotification());
+}
+
+TEST(PlatformFacadeTest, OnlyOneFacadeExists) {
+  os::Ref<ReZuzIravurev> first = ReZuzIravurev::allocWithZone();
+  ASSERT_TRUE(first);
+  EXPECT_EQ(&ReZuzIravurev::defaultPlatform(), first.get());
+  EXPECT_FALSE(ReZuzIravurev::allocWithZone());
+  EXPECT_EQ(&ReZuzIravurev::defaultPlatform(), first.get());
+}
+
+TEST(PlatformFacadeTest, AutoRotationStartsOnForATabletOnly) {
+  ScopedSetting idiom("device.idiom", "pad");
+  EXPECT_TRUE(ReZuzIravurev::defaultPlatform().KyShouldAutoRotation());
+}
+
+TEST(PlatformFacadeTest, AutoRotationStartsOffForAPhone) {
+  ScopedSetting idiom("device.idiom", "phone");
+  EXPECT_FALSE(ReZuzIravurev::defaultPlatform().KyShouldAutoRotation());
+}
+
+TEST(PlatformFacadeTest, ANewSessionTokenDropsTheForumSessionAndTheSameOneDoesNot) {
+  KYCookieStore& store = KYCookieStore::sharedCookieStore();
+  EXPECT_EQ(&store, &KYCookieStore::sharedCookieStore());
+  EXPECT_FALSE(ReZuzIravurev::isLogined());
+
+  ReZuzIravurev::setSessionId("token-a");
+  EXPECT_TRUE(ReZuzIravurev::isLogined());
+  store.setCookieString("forum=1");
+  ReZuzIravurev::setSessionId("token-a");
+  EXPECT_EQ(store.cookieString(), "forum=1");
+
+  struct Case {
+    std::optional<std::string> token;
+    bool logined;
+  };
+  for (const Case& c : {Case{"token-b", true}, Case{std::nullopt, false}}) {
+    store.setCookies(os::Dictionary::make({{"sid", os::String::make("1")}}));
+    store.setCookieString("forum=1");
+    store.setCookiePre("pre_");
+    store.setPersonalData(os::Dictionary::make());
+    store.setUid("9");
+    store.setFormhash("abc");
+    store.setFid("2");
+    ReZuzIravurev::setSessionId(c.token);
+    EXPECT_EQ(ReZuzIravurev::sessionId(), c.token);
+    EXPECT_EQ(ReZuzIravurev::isLogined(), c.logined);
+    EXPECT_FALSE(store.cookies());
+    EXPECT_FALSE(store.cookieString());
+    EXPECT_FALSE(store.cookiePre());
+    EXPECT_FALSE(store.personalData());
+    EXPECT_FALSE(store.uid());
+    EXPECT_FALSE(store.formhash());
+    EXPECT_FALSE(store.fid());
+  }
+
+  // The personal store alone goes, the session stays.
+  store.setCookieString("forum=2");
+  store.setPersonalData(os::Dictionary::make());
+  store.cleanPersonalStore();
+  EXPECT_FALSE(store.personalData());
+  EXPECT_EQ(store.cookieString(), "forum=2");
+}
+
+TEST(PlatformFacadeTest, EachNotificationNameIsItsOwnText) {
+  const std::pair<const char*, const char*> names[] = {
+      {kKyCPLoginNotification, "kKyCPLoginNotification"},
+      {kKyCPLeavePlatformNotification, "kKyCPLeavePlatformNotification"},
+      {kKyCPBuyResultNotification, "kKyCPBuyResultNotification"},
+      {kKyCPLeaveGameHelpNotification, "kKyCPLeaveGameHelpNotification"},
+      {kKyCPLeaveSettingNotification, "kKyCPLeaveSettingNotification"},
+      {kKyCPUserPortraitDidChange, "kKyCPUserPortraitDidChange"},
+      {kKyCPUserInfoDidChange, "kKyCPUserInfoDidChange"},
+      {kKyCPUserImproveAccount, "kKyCPUserImproveAccount"},
+      {kKyKeyboardNeedDismissNotification, "kKyKeyboardNeedDismissNotification"},
+      {kKyCPCheckNotification, "kKyCPCheckNotification"},
+      {kKyCPResetPasswordNotification, "kKyCPResetPasswordNotification"},
+      {kKyCPRegisterNotification, "kKyCPRegisterNotification"},
+      {KYCloseSettingViewNotice, "KYCloseSettingViewNotice"},
+  };
+  for (const auto& [name, text] : names) EXPECT_STREQ(name, text);
+}
+
+TEST(PlatformFacadeTest, AutoLoginIsTheDefaultsFlag) {
+  vorta::test::ScopedAppHome home;
+  os::UserDefaults::resetStandard();
+  EXPECT_FALSE(ReZuzIravurev::isAutoLogin());
+  os::UserDefaults::standard().setBool("autoLogin", true);
+  EXPECT_TRUE(ReZuzIravurev::isAutoLogin());
+  os::UserDefaults::resetStandard();
+}
+
+TEST(PlatformFacadeTest, TheBundleInformationComesFromTheAppSettingsOnce) {
+  ScopedSetting shortVersion("app.shortVersion", "2.0.1");
+  ScopedSetting version("app.version", "201");
+  ScopedSetting identifier("app.bundleId", "com.example.game");
+  const nlohmann::ordered_json& info = os::mainBundleInfo();
+  EXPECT_EQ(info.dump(),
+            R"({"CFBundleShortVersionString":"2.0.1","CFBundleVersion":"201","CFBundleIdentifier":"com.example.game"})");
+  ScopedSetting later("app.version", "999");
+  EXPECT_EQ(os::mainBundleInfo()["CFBundleVersion"], "201");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PlatformScreensSeamTest, WithoutScreensAToastIsOneLogLineAndARecorderHearsIt) {
+  vorta::test::ScopedLogCapture log;
+  KYScreens::current().toast("网络连接错误");
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{"KYScreens: toast (no screens installed)"}));
+  {
+    vorta::test::ScreensRecorder recorder;
+    KYScreens::current().toast("a");
+    KYScreens::current().toast("b");
+    EXPECT_EQ(recorder.toasts(), (std::vector<std::string>{"a", "b"}));
+  }
+  log.clear();
+  KYScreens::current().toast("c");
+  EXPECT_EQ(log.lines().size(), 1u);
+}
+
+}  // namespace
