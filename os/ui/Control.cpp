@@ -15,6 +15,18 @@ void Control::removeTarget(const Object* target, unsigned events) {
   std::erase_if(entries_, [](const Entry& e) { return e.events == 0; });
 }
 
+void Control::setContentVerticalAlignment(ContentVerticalAlignment a) {
+  vertical_ = a;
+  setNeedsLayout();
+  setNeedsDisplay();
+}
+
+void Control::setContentHorizontalAlignment(ContentHorizontalAlignment a) {
+  horizontal_ = a;
+  setNeedsLayout();
+  setNeedsDisplay();
+}
+
 void Control::sendActionsForControlEvents(unsigned events) {
   Ref<View> keep(this);  // an action may remove the control from its superview
   for (unsigned bit = 1; bit != 0; bit <<= 1) {
