@@ -83,6 +83,8 @@ class Control : public View {
   virtual void stateChanged() { setNeedsLayout(); }
   // A tap ended inside (after its touch-up-inside actions).
   virtual void tappedInside() {}
+  // Whether a tracked touch is inside: within 70 points of the bounds.
+  bool touchIsInside(const Touch& touch) const;
 
  private:
   struct Entry {
