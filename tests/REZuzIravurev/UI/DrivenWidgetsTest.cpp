@@ -90,8 +90,12 @@ class WebContentStandIn : public os::ui::View {
   os::ui::ViewKind kind() const override { return os::ui::ViewKind::WebContent; }
 };
 
-class PageBackground : public DrivenWidgets {
+// On the phone's screen and on the tablet's (each in a process of its own).
+class PageBackground : public DrivenWidgets, public ::testing::WithParamInterface<const char*> {
  protected:
+  PageBackground() {
+    if (std::string(GetParam()) == "pad") pad.emplace();
+  }
   void SetUp() override {
     DrivenWidgets::SetUp();
     root = KYRootHitTestView::make(window->bounds());
@@ -120,10 +124,14 @@ class PageBackground : public DrivenWidgets {
   Ref<KYTypeButton> button;
   Ref<WebContentStandIn> web;
   int buttonTaps = 0;
+  std::optional<uitest::PadScreen> pad;
 };
 
-TEST_F(PageBackground, ATapOnTheBackgroundEndsEditingAndTellsTheGameOnce) {
+INSTANTIATE_TEST_SUITE_P(Screens, PageBackground, ::testing::Values("phone", "pad"));
+
+TEST_P(PageBackground, ATapOnTheBackgroundEndsEditingAndTellsTheGameOnce) {
   EXPECT_EQ(root->autoresizingMask(), os::ui::kFlexibleWidth | os::ui::kFlexibleHeight);
+  EXPECT_EQ(root->frame().size.width, pad ? 768 : 320);
   Driver::tapAt(300, 20);  // no keyboard: nothing
   EXPECT_TRUE(log.empty());
   startEditing();
@@ -136,7 +144,7 @@ TEST_F(PageBackground, ATapOnTheBackgroundEndsEditingAndTellsTheGameOnce) {
   EXPECT_EQ(log.size(), 1u);
 }
 
-TEST_F(PageBackground, TheTapRecogniserLeavesFieldsButtonsAndWebPagesAlone) {
+TEST_P(PageBackground, TheTapRecogniserLeavesFieldsButtonsAndWebPagesAlone) {
   root->addTapGesture();
   startEditing();
   struct Case {
@@ -240,9 +248,10 @@ TEST_F(DrivenWidgets, TheTopBarsSettingsAndLayoutsByDevice) {
   bar->layoutWithInterfaceOrientation(1);
   EXPECT_EQ(titleView->frame().size, (os::ui::Size{226, 27}));
   EXPECT_EQ(bar->separatorImage()->frame().size, (os::ui::Size{280, 6}));
+}
 
+TEST_F(DrivenWidgetsOnTheTablet, TheTopBarsOfTheTablet) {
   // The tablet's bar: a refresh button a spacing left of the more button, with its line.
-  uitest::PadScreen pad;
   Ref<KYProTopBar> tablet = KYProTopBar::kyProTopBar();
   ASSERT_NE(dynamic_cast<KYProTopBarIPad*>(tablet.get()), nullptr);
   tablet->setTool(true);
@@ -251,6 +260,21 @@ TEST_F(DrivenWidgets, TheTopBarsSettingsAndLayoutsByDevice) {
   EXPECT_EQ(tablet->refreshButton()->frame(), Rect(503.5, 16, 24, 24));
   EXPECT_EQ(tablet->refreshButton()->tag(), KYProTopBar::kRefreshTag);
   EXPECT_EQ(tablet->separatorImage()->frame().size, (os::ui::Size{610, 6}));
+
+  auto items = [] {
+    return std::vector<Ref<os::ui::View>>{os::ui::View::make(Rect(0, 0, 30, 20)), os::ui::View::make(Rect(0, 0, 40, 30))};
+  };
+  Ref<KYTopBarView> simple = KYTopBarView::kyTopBarView();
+  ASSERT_NE(dynamic_cast<KYTopBarViewIpad*>(simple.get()), nullptr);
+  EXPECT_EQ(simple->frame(), Rect(0, 0, 650, 70));
+  EXPECT_EQ(simple->seperatorImageView()->frame(), Rect(20, 50, 610, 6));
+  std::vector<Ref<os::ui::View>> padRight = items();
+  simple->setRightBarItems(padRight);
+  simple->layoutRightBarItems();
+  simple->setLeftBarItems(items());
+  simple->layoutLeftBarItems();
+  EXPECT_EQ(padRight[1]->frame(), Rect(590, 20, 40, 30));
+  EXPECT_EQ(simple->leftBarItems()->front()->frame().origin, (Point{20, 25}));
 }
 
 class BackDelegate : public os::Object, public KYTopBarViewDelegate {
@@ -296,19 +320,6 @@ TEST_F(DrivenWidgets, TheSimpleTopBarLaysOutItsItemsByDeviceAndOrientation) {
   Driver::layout();
   ASSERT_TRUE(Driver::tap(bar->backButton().get()));
   EXPECT_EQ(delegate->backs, std::vector<KYTopBarView*>{bar.get()});
-
-  uitest::PadScreen pad;
-  Ref<KYTopBarView> tablet = KYTopBarView::kyTopBarView();
-  ASSERT_NE(dynamic_cast<KYTopBarViewIpad*>(tablet.get()), nullptr);
-  EXPECT_EQ(tablet->frame(), Rect(0, 0, 650, 70));
-  EXPECT_EQ(tablet->seperatorImageView()->frame(), Rect(20, 50, 610, 6));
-  std::vector<Ref<os::ui::View>> padRight = items();
-  tablet->setRightBarItems(padRight);
-  tablet->layoutRightBarItems();
-  tablet->setLeftBarItems(items());
-  tablet->layoutLeftBarItems();
-  EXPECT_EQ(padRight[1]->frame(), Rect(590, 20, 40, 30));
-  EXPECT_EQ(tablet->leftBarItems()->front()->frame().origin, (Point{20, 25}));
 
   KYTopBarViewIphoneLayoutManager manager(3);
   EXPECT_EQ(manager.contentViewFrame(), Rect(0, 70, 446, 230));

@@ -189,45 +189,55 @@ TEST_F(WidgetLooks, ButtonsTakeTheirColoursFontsAndImages) {
   EXPECT_EQ(side->titleLabel()->font(), os::ui::Font::system(11));
 }
 
-// Both system-version branches: 5.0 and later use the cap insets as given, earlier ones a left
-// and a top cap (the rest of the image stretching from the pixel after them).
-TEST_F(WidgetLooks, TypeAndCountDownButtonsTakeTheirBackgroundsByStyleAndSystem) {
-  for (const char* version : {"7.0", "4.3"}) {
-    SCOPED_TRACE(version);
-    vorta::test::ScopedSetting system("device.systemVersion", version);
-    const bool modern = std::string(version) == "7.0";
-    struct Case {
-      int style;
-      const char* normal;
-      const char* highlighted;  // what the highlighted state shows (normal's when it has none)
-    } cases[] = {
-        {0, "common_button_redbackground.png", "common_button_redbackground.png"},
-        {1, "common_button_graybackground.png", "common_button_graybackground.png"},
-        {2, "common_button_brownbackground.png", "common_button_brownbackground_down.png"},
-        {9, nullptr, nullptr},
-    };
-    for (const Case& c : cases) {
-      Ref<KYTypeButton> button = ui->kyTypeButtonWithFrame(Rect(0, 0, 120, 40), c.style, "登录");
-      Ref<Image> normal = button->backgroundImageForState(os::ui::kControlStateNormal);
-      Ref<Image> lit = button->backgroundImageForState(os::ui::kControlStateHighlighted);
-      if (!c.normal) {
-        EXPECT_EQ(normal, nullptr);
-        continue;
-      }
-      ASSERT_NE(normal, nullptr);
-      EXPECT_EQ(normal->name(), std::string(KYResourceBundle::kName) + "/" + c.normal);
-      EXPECT_EQ(lit->name(), std::string(KYResourceBundle::kName) + "/" + c.highlighted);
-      EXPECT_EQ(normal->capInsets(), modern ? (os::ui::EdgeInsets{4, 3, 4, 3}) : (os::ui::EdgeInsets{4, 3, 11, 12}));
-      EXPECT_EQ(button->titleColorForState(os::ui::kControlStateHighlighted), Color::white(1));
-      EXPECT_EQ(button->titleLabel()->font(), os::ui::Font::system(15));
-      EXPECT_EQ(button->currentTitle(), "登录");
+// Both system-version branches, each in a process of its own (the kit reads the device once):
+// 5.0 and later use the cap insets as given, earlier ones a left and a top cap (the rest of the
+// image stretching from the pixel after them).
+class WidgetLooksBySystem : public WidgetLooks, public ::testing::WithParamInterface<const char*> {
+ protected:
+  vorta::test::ScopedSetting system{"device.systemVersion", GetParam()};
+};
+
+TEST_P(WidgetLooksBySystem, TypeAndCountDownButtonsTakeTheirBackgroundsByStyle) {
+  const bool modern = std::string(GetParam()) == "7.0";
+  const os::ui::EdgeInsets caps = modern ? os::ui::EdgeInsets{4, 3, 4, 3} : os::ui::EdgeInsets{4, 3, 11, 12};
+  struct Case {
+    int style;
+    const char* normal;
+    const char* highlighted;  // what the highlighted state shows (normal's when it has none)
+  } cases[] = {
+      {0, "common_button_redbackground.png", "common_button_redbackground.png"},
+      {1, "common_button_graybackground.png", "common_button_graybackground.png"},
+      {2, "common_button_brownbackground.png", "common_button_brownbackground_down.png"},
+      {9, nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    Ref<KYTypeButton> button = ui->kyTypeButtonWithFrame(Rect(0, 0, 120, 40), c.style, "登录");
+    Ref<Image> normal = button->backgroundImageForState(os::ui::kControlStateNormal);
+    Ref<Image> lit = button->backgroundImageForState(os::ui::kControlStateHighlighted);
+    if (!c.normal) {
+      EXPECT_EQ(normal, nullptr);
+      continue;
     }
-    Ref<KYCountDownButton> count = ui->kyCountDownButtonWithFrame(Rect(0, 0, 100, 40));
-    Ref<Image> disabled = count->backgroundImageForState(os::ui::kControlStateDisabled);
-    EXPECT_EQ(disabled->name(), std::string(KYResourceBundle::kName) + "/common_button_graybackground.png");
-    EXPECT_EQ(disabled->capInsets(), modern ? (os::ui::EdgeInsets{4, 3, 4, 3}) : (os::ui::EdgeInsets{4, 3, 11, 12}));
+    ASSERT_NE(normal, nullptr);
+    EXPECT_EQ(normal->name(), std::string(KYResourceBundle::kName) + "/" + c.normal);
+    EXPECT_EQ(lit->name(), std::string(KYResourceBundle::kName) + "/" + c.highlighted);
+    EXPECT_EQ(normal->capInsets(), caps);
+    EXPECT_EQ(button->titleColorForState(os::ui::kControlStateHighlighted), Color::white(1));
+    EXPECT_EQ(button->titleLabel()->font(), os::ui::Font::system(15));
+    EXPECT_EQ(button->currentTitle(), "登录");
   }
-  // The same style again keeps the images it has; another loads the new ones.
+  Ref<KYCountDownButton> count = ui->kyCountDownButtonWithFrame(Rect(0, 0, 100, 40));
+  Ref<Image> disabled = count->backgroundImageForState(os::ui::kControlStateDisabled);
+  EXPECT_EQ(disabled->name(), std::string(KYResourceBundle::kName) + "/common_button_graybackground.png");
+  EXPECT_EQ(disabled->capInsets(), caps);
+  // The bordered field's background: caps of 6, or a left and a top cap of 6 before 5.0.
+  Ref<KYBorderedTextField> field = ui->kyBorderedTextFieldWithFrame(Rect(0, 0, 200, 40));
+  EXPECT_EQ(field->background()->capInsets(), modern ? (os::ui::EdgeInsets{6, 6, 6, 6}) : (os::ui::EdgeInsets{6, 6, 17, 17}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Systems, WidgetLooksBySystem, ::testing::Values("7.0", "4.3"));
+
+TEST_F(WidgetLooks, TheSameStyleAgainKeepsItsImages) {
   Ref<KYTypeButton> button = ui->kyTypeButtonWithFrame(Rect(0, 0, 120, 40), 2, "登录");
   Ref<Image> before = button->backgroundImageForState(os::ui::kControlStateNormal);
   button->setButtonStyle(2);
@@ -235,6 +245,7 @@ TEST_F(WidgetLooks, TypeAndCountDownButtonsTakeTheirBackgroundsByStyleAndSystem)
   button->setButtonStyle(0);
   EXPECT_EQ(button->buttonStyle(), 0);
   EXPECT_NE(button->backgroundImageForState(os::ui::kControlStateNormal), before);
+  EXPECT_EQ(button->titleLabel()->font(), os::ui::Font::system(15));  // the title's look stays
   EXPECT_EQ(KYTypeButton::buttonWithStyle(1)->frame(), Rect());
 }
 
@@ -251,7 +262,6 @@ TEST_F(WidgetLooks, FieldsInsetTheirTextAndKeepTheirLook) {
   bordered->setTextStartX(10);
   EXPECT_EQ(bordered->textRectForBounds(bordered->bounds()), Rect(base.minX() + 10, base.minY(), base.size.width - 20, base.size.height));
   EXPECT_EQ(bordered->editingRectForBounds(bordered->bounds()), bordered->textRectForBounds(bordered->bounds()));
-  EXPECT_EQ(bordered->background()->capInsets(), (os::ui::EdgeInsets{6, 6, 6, 6}));
   EXPECT_EQ(bordered->clearButtonMode(), 1);
   EXPECT_EQ(bordered->contentVerticalAlignment(), os::ui::ContentVerticalAlignment::Center);
 
