@@ -121,26 +121,47 @@ Size Button::imageSize() const {
   return image ? image->size() : Size{};
 }
 
+// The left edge of a row `width` wide and the top of an item `height` high in `content`.
+double Button::contentX(const Rect& content, double width) const {
+  switch (contentHorizontalAlignment()) {
+    case ContentHorizontalAlignment::Left:
+    case ContentHorizontalAlignment::Fill: return content.minX();
+    case ContentHorizontalAlignment::Right: return content.maxX() - width;
+    case ContentHorizontalAlignment::Center: break;
+  }
+  return content.midX() - width / 2;
+}
+
+double Button::contentY(const Rect& content, double height) const {
+  switch (contentVerticalAlignment()) {
+    case ContentVerticalAlignment::Top:
+    case ContentVerticalAlignment::Fill: return content.minY();
+    case ContentVerticalAlignment::Bottom: return content.maxY() - height;
+    case ContentVerticalAlignment::Center: break;
+  }
+  return content.midY() - height / 2;
+}
+
 Rect Button::imageRectForContentRect(const Rect& content) const {
   Size is = imageSize(), ts = titleSize();
-  double total = is.width + ts.width;
-  double x = content.midX() - total / 2;
-  return Rect(x, content.midY() - is.height / 2, is.width, is.height);
+  double x = contentX(content, is.width + ts.width);
+  return Rect(x, contentY(content, is.height), is.width, is.height);
 }
 
 Rect Button::titleRectForContentRect(const Rect& content) const {
   Size is = imageSize(), ts = titleSize();
-  double total = is.width + ts.width;
-  double x = content.midX() - total / 2 + is.width;
+  double x = contentX(content, is.width + ts.width) + is.width;
   // The title keeps within the content rectangle.
   double w = std::min(ts.width, std::max(0.0, content.maxX() - x));
-  return Rect(x, content.midY() - ts.height / 2, w, ts.height);
+  return Rect(x, contentY(content, ts.height), w, ts.height);
 }
 
 void Button::layoutSubviews() {
   Rect content = contentInsets_.inset(bounds());
-  image_->setFrame(imageInsets_.inset(imageRectForContentRect(content)));
-  title_->setFrame(titleInsets_.inset(titleRectForContentRect(content)));
+  // Each inset moves its item within the content rectangle: by the whole inset against an edge,
+  // by half of it when centred.
+  image_->setFrame(imageRectForContentRect(imageInsets_.inset(content)));
+  title_->setFrame(titleRectForContentRect(titleInsets_.inset(content)));
 }
 
 void Button::drawRect(Canvas& canvas, const Rect&) {

@@ -44,7 +44,8 @@ class Button : public Control {
   // Where the background image is drawn; the bounds by default.
   virtual Rect backgroundRectForBounds(const Rect& bounds) const { return bounds; }
   // Where the title and the image go within the content rectangle (the bounds less the content
-  // insets): side by side, image first, centred.
+  // insets): side by side, image first, placed by the content alignments (centred by default;
+  // against the left or right edge, the top or the bottom).
   virtual Rect titleRectForContentRect(const Rect& content) const;
   virtual Rect imageRectForContentRect(const Rect& content) const;
 
@@ -61,6 +62,8 @@ class Button : public Control {
  private:
   Size titleSize() const;
   Size imageSize() const;
+  double contentX(const Rect& content, double width) const;
+  double contentY(const Rect& content, double height) const;
   void refresh();
   ButtonType type_;
   std::map<unsigned, std::string> titles_;

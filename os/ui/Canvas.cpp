@@ -180,6 +180,30 @@ void Canvas::fillRect(const Rect& r, const Color& c, double cornerRadius) {
   cairo_fill(cr_);
 }
 
+void Canvas::fillRectWithShadow(const Rect& r, const Color& c, double cornerRadius, Size offset, double blur,
+                                const Color& shadow) {
+  if (r.isEmpty()) return;
+  if (shadow.a > 0) {
+    // The shape added up at evenly spread offsets over the blur's square, each with an equal
+    // share, then laid down once in the shadow's alpha.
+    const int steps = blur > 0 ? 2 * static_cast<int>(std::ceil(blur * 2)) + 1 : 1;
+    const double share = 1.0 / (steps * steps);
+    cairo_push_group(cr_);
+    cairo_set_operator(cr_, CAIRO_OPERATOR_ADD);
+    for (int i = 0; i < steps; ++i)
+      for (int j = 0; j < steps; ++j) {
+        double dx = steps == 1 ? 0 : -blur + 2 * blur * i / (steps - 1);
+        double dy = steps == 1 ? 0 : -blur + 2 * blur * j / (steps - 1);
+        roundedRectPath(r.offsetBy(offset.width + dx, offset.height + dy), cornerRadius);
+        cairo_set_source_rgba(cr_, shadow.r, shadow.g, shadow.b, share);
+        cairo_fill(cr_);
+      }
+    cairo_pop_group_to_source(cr_);
+    cairo_paint_with_alpha(cr_, shadow.a);
+  }
+  fillRect(r, c, cornerRadius);
+}
+
 void Canvas::strokeRect(const Rect& r, const Color& c, double width, double cornerRadius) {
   if (c.a <= 0 || width <= 0 || r.isEmpty()) return;
   roundedRectPath(r.insetBy(width / 2, width / 2), std::max(0.0, cornerRadius - width / 2));

@@ -38,6 +38,10 @@ class Canvas {
   void fillRect(const Rect& r, const Color& c, double cornerRadius = 0);
   // A line of `width` drawn inside the rectangle's edge.
   void strokeRect(const Rect& r, const Color& c, double width, double cornerRadius = 0);
+  // The fill above over a drop shadow of its shape: the shape in `shadow`, moved by `offset` and
+  // blurred over `blur` points (a box blur), drawn first.
+  void fillRectWithShadow(const Rect& r, const Color& c, double cornerRadius, Size offset, double blur,
+                          const Color& shadow);
   // `text` in `rect`: wrapped at its width (lines beyond `maxLines` left out when > 0), aligned
   // within it, from its top; nothing is drawn outside it. The size of what was drawn is returned.
   Size drawText(const std::string& text, const Rect& rect, const Font& font, const Color& c,

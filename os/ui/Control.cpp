@@ -15,6 +15,18 @@ void Control::removeTarget(const Object* target, unsigned events) {
   std::erase_if(entries_, [](const Entry& e) { return e.events == 0; });
 }
 
+void Control::setContentVerticalAlignment(ContentVerticalAlignment a) {
+  vertical_ = a;
+  setNeedsLayout();
+  setNeedsDisplay();
+}
+
+void Control::setContentHorizontalAlignment(ContentHorizontalAlignment a) {
+  horizontal_ = a;
+  setNeedsLayout();
+  setNeedsDisplay();
+}
+
 void Control::sendActionsForControlEvents(unsigned events) {
   Ref<View> keep(this);  // an action may remove the control from its superview
   for (unsigned bit = 1; bit != 0; bit <<= 1) {
@@ -75,9 +87,16 @@ void Control::touchesBegan(const Touches& touches) {
                                                               : kControlEventTouchDown);
 }
 
+bool Control::touchIsInside(const Touch& touch) const {
+  // As on the phone, a finger that began on the control still counts as inside while it stays
+  // within 70 points of its edges.
+  constexpr double kSlop = 70;
+  return bounds().insetBy(-kSlop, -kSlop).contains(touch.locationInView(this));
+}
+
 void Control::touchesMoved(const Touches& touches) {
   if (!tracking_ || touches.empty()) return View::touchesMoved(touches);
-  bool inside = pointInside(touches.front()->locationInView(this));
+  bool inside = touchIsInside(*touches.front());
   if (inside != touchInside_)
     sendActionsForControlEvents(inside ? kControlEventTouchDragEnter : kControlEventTouchDragExit);
   touchInside_ = inside;
@@ -87,7 +106,7 @@ void Control::touchesMoved(const Touches& touches) {
 
 void Control::touchesEnded(const Touches& touches) {
   if (!tracking_ || touches.empty()) return View::touchesEnded(touches);
-  bool inside = pointInside(touches.front()->locationInView(this));
+  bool inside = touchIsInside(*touches.front());
   tracking_ = false;
   touchInside_ = false;
   setHighlighted(false);

@@ -37,6 +37,11 @@ enum ControlState : unsigned {
   kControlStateSelected = 1u << 2,
 };
 
+// Where a control's content (a button's title and image, a field's line of text) sits in it, as
+// the phone numbers them.
+enum class ContentVerticalAlignment { Center = 0, Top = 1, Bottom = 2, Fill = 3 };
+enum class ContentHorizontalAlignment { Center = 0, Left = 1, Right = 2, Fill = 3 };
+
 class Control : public View {
  public:
   using Action = std::function<void(Control* sender, unsigned event)>;
@@ -58,6 +63,10 @@ class Control : public View {
   bool isHighlighted() const { return highlighted_; }
   virtual void setHighlighted(bool on);
   unsigned state() const;
+  ContentVerticalAlignment contentVerticalAlignment() const { return vertical_; }
+  void setContentVerticalAlignment(ContentVerticalAlignment a);
+  ContentHorizontalAlignment contentHorizontalAlignment() const { return horizontal_; }
+  void setContentHorizontalAlignment(ContentHorizontalAlignment a);
   bool isTracking() const { return tracking_; }
   bool isTouchInside() const { return touchInside_; }
 
@@ -74,6 +83,8 @@ class Control : public View {
   virtual void stateChanged() { setNeedsLayout(); }
   // A tap ended inside (after its touch-up-inside actions).
   virtual void tappedInside() {}
+  // Whether a tracked touch is inside: within 70 points of the bounds.
+  bool touchIsInside(const Touch& touch) const;
 
  private:
   struct Entry {
@@ -86,6 +97,8 @@ class Control : public View {
   std::vector<Entry> entries_;
   bool enabled_ = true, selected_ = false, highlighted_ = false;
   bool tracking_ = false, touchInside_ = false;
+  ContentVerticalAlignment vertical_ = ContentVerticalAlignment::Center;
+  ContentHorizontalAlignment horizontal_ = ContentHorizontalAlignment::Center;
 };
 
 }  // namespace os::ui

@@ -31,6 +31,16 @@ void Label::setNumberOfLines(int lines) {
   setNeedsDisplay();
 }
 
+void Label::setShadowColor(std::optional<Color> color) {
+  shadowColor_ = color;
+  setNeedsDisplay();
+}
+
+void Label::setShadowOffset(Size offset) {
+  shadowOffset_ = offset;
+  setNeedsDisplay();
+}
+
 Size Label::textSize(double maxWidth) const {
   Size whole = measureText(text_, font_, lines_ == 1 ? -1 : maxWidth);
   if (lines_ > 0) {
@@ -47,6 +57,9 @@ Rect Label::textRect(const Rect& bounds) const {
 }
 
 void Label::drawTextInRect(Canvas& canvas, const Rect& rect) {
+  if (shadowColor_ && shadowColor_->a > 0)
+    canvas.drawText(text_, rect.offsetBy(shadowOffset_.width, shadowOffset_.height), font_, *shadowColor_, alignment_,
+                    lines_);
   canvas.drawText(text_, rect, font_, color_, alignment_, lines_);
 }
 

@@ -2,6 +2,7 @@
 // A view that shows a text in a font and colour: wrapped at its width into at most
 // `numberOfLines` lines (0: any number), aligned left, centred or right, and centred vertically
 // in its bounds. Its text is what the test driver finds it by.
+#include <optional>
 #include <string>
 
 #include "os/ui/Font.h"
@@ -28,6 +29,11 @@ class Label : public View {
   void setTextAlignment(TextAlignment alignment);
   int numberOfLines() const { return lines_; }
   void setNumberOfLines(int lines);
+  // A copy of the text in this colour, moved by the offset, drawn under it (none by default).
+  const std::optional<Color>& shadowColor() const { return shadowColor_; }
+  void setShadowColor(std::optional<Color> color);
+  Size shadowOffset() const { return shadowOffset_; }
+  void setShadowOffset(Size offset);
 
   // The rectangle the text takes within `bounds` (vertically centred).
   Rect textRect(const Rect& bounds) const;
@@ -46,6 +52,8 @@ class Label : public View {
   Color color_ = Color::rgba(0, 0, 0, 1);
   TextAlignment alignment_ = TextAlignment::Left;
   int lines_ = 1;
+  std::optional<Color> shadowColor_;
+  Size shadowOffset_{0, -1};
 };
 
 }  // namespace os::ui

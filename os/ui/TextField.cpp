@@ -38,8 +38,8 @@ void TextField::setSecureTextEntry(bool on) {
   setNeedsDisplay();
 }
 
-void TextField::setContentVerticalAlignment(ContentVerticalAlignment a) {
-  vertical_ = a;
+void TextField::setBackground(const Ref<Image>& image) {
+  background_ = image;
   setNeedsDisplay();
 }
 
@@ -207,14 +207,21 @@ Rect textFieldLineRect(const Rect& r, double lineHeight, ContentVerticalAlignmen
 Rect TextField::caretRect() const {
   Rect r = editingRectForBounds(bounds());
   Size line = measureText("Ag", font_);
-  Rect l = textFieldLineRect(r, line.height, vertical_);
+  Rect l = textFieldLineRect(r, line.height, contentVerticalAlignment());
   std::string shown = displayedText();
   double x = l.minX() + (shown.empty() ? 0 : std::min(measureText(shown, font_).width, l.size.width));
   return Rect(x, l.minY(), 2, l.size.height);
 }
 
+void TextField::drawPlaceholderInRect(Canvas& canvas, const Rect& rect) {
+  Size line = measureText("Ag", font_);
+  Rect l = textFieldLineRect(rect, line.height, contentVerticalAlignment());
+  canvas.drawText(placeholder_, l, font_, Color::rgba(0.7, 0.7, 0.7), alignment_, 1);
+}
+
 void TextField::drawRect(Canvas& canvas, const Rect&) {
   const Rect b = bounds();
+  if (background_) canvas.drawImage(*background_, b);
   switch (border_) {
     case TextBorderStyle::RoundedRect:
       canvas.fillRect(b, Color::rgba(1, 1, 1), 6);
@@ -227,13 +234,15 @@ void TextField::drawRect(Canvas& canvas, const Rect&) {
   std::string shown = displayedText();
   Rect r = isEditing() ? editingRectForBounds(b) : (shown.empty() ? placeholderRectForBounds(b) : textRectForBounds(b));
   Size line = measureText("Ag", font_);
-  Rect l = textFieldLineRect(r, line.height, vertical_);
+  Rect l = textFieldLineRect(r, line.height, contentVerticalAlignment());
   canvas.save();
   canvas.clipToRect(r);
-  if (!shown.empty())
+  if (!shown.empty()) {
     canvas.drawText(shown, l, font_, color_, alignment_, 1);
-  else if (!placeholder_.empty())
-    canvas.drawText(placeholder_, l, font_, Color::rgba(0.7, 0.7, 0.7), alignment_, 1);
+  } else if (!placeholder_.empty()) {
+    canvas.translate(r.minX(), r.minY());
+    drawPlaceholderInRect(canvas, Rect(0, 0, r.size.width, r.size.height));
+  }
   canvas.restore();
   if (isEditing()) canvas.fillRect(caretRect(), Color::rgba(0.26, 0.42, 0.95));
 }

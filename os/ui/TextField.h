@@ -10,6 +10,7 @@
 
 #include "os/ui/Control.h"
 #include "os/ui/Font.h"
+#include "os/ui/Image.h"
 #include "os/ui/TextEditor.h"
 #include "os/ui/WeakPointer.h"
 
@@ -35,7 +36,6 @@ class TextFieldDelegate {
 
 enum class TextBorderStyle { None = 0, Line = 1, Bezel = 2, RoundedRect = 3 };
 enum class TextFieldViewMode { Never = 0, WhileEditing = 1, UnlessEditing = 2, Always = 3 };
-enum class ContentVerticalAlignment { Center = 0, Top = 1, Bottom = 2 };
 
 class TextField : public Control, public TextEditor {
  public:
@@ -60,12 +60,14 @@ class TextField : public Control, public TextEditor {
   // ---- settings kept for the keyboard (the phone's numbers) ----
   bool isSecureTextEntry() const { return secure_; }
   void setSecureTextEntry(bool on);
-  ContentVerticalAlignment contentVerticalAlignment() const { return vertical_; }
-  void setContentVerticalAlignment(ContentVerticalAlignment a);
   TextBorderStyle borderStyle() const { return border_; }
   void setBorderStyle(TextBorderStyle style);
   int clearButtonMode() const { return clearMode_; }
   void setClearButtonMode(int mode) { clearMode_ = mode; }
+
+  // Drawn under everything else, over the bounds (cap insets honoured); none by default.
+  const Ref<Image>& background() const { return background_; }
+  void setBackground(const Ref<Image>& image);
 
   // ---- side views ----
   View* leftView() const { return left_.get(); }
@@ -81,6 +83,9 @@ class TextField : public Control, public TextEditor {
   virtual Rect placeholderRectForBounds(const Rect& bounds) const { return textRectForBounds(bounds); }
   virtual Rect leftViewRectForBounds(const Rect& bounds) const;
   virtual Rect rightViewRectForBounds(const Rect& bounds) const;
+  // Draws the placeholder while the field shows no text; `rect` is the placeholder rectangle
+  // moved to the origin, in whose coordinates the canvas draws. Subclasses draw their own.
+  virtual void drawPlaceholderInRect(Canvas& canvas, const Rect& rect);
   // Where the caret is drawn while editing (bounds' coordinates).
   Rect caretRect() const;
 
@@ -126,8 +131,8 @@ class TextField : public Control, public TextEditor {
   TextAlignment alignment_ = TextAlignment::Left;
   bool secure_ = false;
   int clearMode_ = 0;
-  ContentVerticalAlignment vertical_ = ContentVerticalAlignment::Center;
   TextBorderStyle border_ = TextBorderStyle::None;
+  Ref<Image> background_;
   Ref<View> left_, right_;
   TextFieldViewMode leftMode_ = TextFieldViewMode::Never, rightMode_ = TextFieldViewMode::Never;
   WeakPointer<TextFieldDelegate> delegate_;

@@ -1,0 +1,16 @@
+#pragma once
+// The kit's images: files of the bundle "ReZuzIravurev_Resources_3.bundle" in the application's
+// bundle, read by file name on every call (no cache). A name that is not there gives no image and
+// is logged once.
+#include <string>
+
+#include "os/ui/Image.h"
+
+class KYResourceBundle {
+ public:
+  static constexpr const char* kName = "ReZuzIravurev_Resources_3.bundle";
+  // The image of that file name ("common_back.png"), or null.
+  static os::Ref<os::ui::Image> image(const std::string& fileName);
+  // The names asked for that were not found, in the order they were first asked for.
+  static std::vector<std::string> missingNames();
+};
