@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "REZuzIravurev/Core/KYRequest.h"
+#include "os/crypto/Base64.h"
+#include "os/net/Request.h"
+#include "os/ui/Image.h"
+#include "os/values/ValueConversion.h"
+#include "tests/REZuzIravurev/AccountServerFixture.h"
+#include "tests/support/ScopedSetting.h"
+
+namespace {
+
+using vorta::test::AccountServerTest;
+using vorta::test::ScopedSetting;
+
+// Records every callback in order, as "response", "raw", "result <code>", "error <domain> <code>
+// <description>" and "end".
+class RecordingDelegate : public KYRequestDelegate {
+ public:
+  void requestDidReceiveResponse(KYRequest&, const os::net::Response& response) override {
+    events.push_back("response " + std::to_string(response.status));
+  }
+  void requestDidReceiveRawData(KYRequest&, const std::string& data) override {
+    events.push_back("raw");
+    raw = data;
+  }
+  void requestDidFailWithError(KYRequest&, const os::Ref<os::Error>& error) override {
+    events.push_back("error " + error->domain() + " " + std::to_string(error->code()) +
+                     (error->domain() == KRSDKErrorDomain ? " " + error->localizedDescription() : std::string()));
+    lastError = error;
+  }
+  void requestDidFinishLoadingWithResult(KYRequest&, const os::Ref<os::Dictionary>& result) override {
+    events.push_back("result " + os::textOf(result->object("code")));
+  }
+  void requestDidEnd(KYRequest&) override { events.push_back("end"); }
+
+  bool ended() const { return !events.empty() && events.back() == "end"; }
+
+  std::vector<std::string> events;
+  std::string raw;
+  os::Ref<os::Error> lastError;
+};
+
+using KYRequestTest = AccountServerTest;
+
+TEST_F(KYRequestTest, RepliesAreRoutedByStatusAndCodeAndTheEndComesLastOnce) {
+  using Events = std::vector<std::string>;
+  struct Case {
+    const char* name;
+    nlohmann::json reply;
+    Events events;
+  };
+  const std::string parseError = "error KRSDKErrorDomain 200 Data parse error";
+  const Case cases[] = {
+      {"code 0", {{"json", {{"code", 0}}}}, {"response 200", "raw", "result 0", "end"}},
+      {"no code", {{"json", {{"msg", "ok"}}}}, {"response 200", "raw", "result ", "end"}},
+      {"code 1", {{"json", {{"code", 1}}}}, {"response 200", "raw", "result 1", "end"}},
+      {"code 10001", {{"json", {{"code", 10001}}}}, {"response 200", "raw", "result 10001", "end"}},
+      {"code 10004 as text", {{"json", {{"code", "10004"}}}}, {"response 200", "raw", "result 10004", "end"}},
+      {"code 10010", {{"json", {{"code", 10010}}}}, {"response 200", "raw", "result 10010", "end"}},
+      {"code 2", {{"json", {{"code", 2}, {"msg", "错误"}}}},
+       {"response 200", "raw", "error KRSDKErrorDomain 2 错误", "end"}},
+      {"code 10000", {{"json", {{"code", 10000}, {"msg", "no"}}}},
+       {"response 200", "raw", "error KRSDKErrorDomain 10000 no", "end"}},
+      {"code 10011", {{"json", {{"code", 10011}, {"msg", "busy"}}}},
+       {"response 200", "raw", "error KRSDKErrorDomain 10011 busy", "end"}},
+      {"404 with a JSON body", {{"status", 404}, {"json", {{"code", 0}}}}, {"response 404", "raw", "end"}},
+      {"an empty array", {{"json", nlohmann::json::array()}}, {"response 200", "raw", "end"}},
+      {"not JSON", {{"body", "<html>"}}, {"response 200", "raw", parseError, "end"}},
+      {"500 with an accepted code", {{"status", 500}, {"json", {{"code", 0}}}}, {"response 500", "raw", "result 0", "end"}},
+      {"500 with another code", {{"status", 500}, {"json", {{"code", 7}, {"msg", "down"}}}},
+       {"response 500", "raw", "error KRSDKErrorDomain 7 down", "end"}},
+  };
+  for (const Case& c : cases) {
+    server_->setSwitch("m/api/route", c.reply, 1);
+    RecordingDelegate delegate;
+    KYRequest::requestWithURL(server_->url("m/api/route"), "GET", nullptr, &delegate)->connect();
+    ASSERT_TRUE(runUntil([&] { return delegate.ended(); })) << c.name;
+    os::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(delegate.events, c.events) << c.name;
+  }
+
+  // The error of a refused code carries the whole reply.
+  server_->setSwitch("m/api/route", {{"json", {{"code", 10011}, {"msg", "busy"}}}}, 1);
+  RecordingDelegate delegate;
+  KYRequest::requestWithURL(server_->url("m/api/route"), "GET", nullptr, &delegate)->connect();
+  ASSERT_TRUE(runUntil([&] { return delegate.ended(); }));
+  ASSERT_TRUE(delegate.lastError);
+  EXPECT_EQ(os::toJson(delegate.lastError->userInfo()->object("error").get()),
+            nlohmann::ordered_json({{"code", 10011}, {"msg", "busy"}}));
+}
+
+TEST_F(KYRequestTest, ATransportFailureReachesTheDelegateAsTheLoadersError) {
+  server_->setSwitch("m/api/drop", {{"drop", true}});
+  RecordingDelegate delegate;
+  KYRequest::requestWithURL(server_->url("m/api/drop"), "GET", nullptr, &delegate)->connect();
+  ASSERT_TRUE(runUntil([&] { return delegate.ended(); }));
+  ASSERT_EQ(delegate.events.size(), 2u);
+  EXPECT_EQ(delegate.events[0].rfind(std::string("error ") + os::net::kErrorDomain, 0), 0u) << delegate.events[0];
+  EXPECT_EQ(delegate.events[1], "end");
+}
+
+TEST_F(KYRequestTest, ATextOnlyPostCarriesItsParametersInTheQueryAndAnOpenPrelude) {
+  os::Ref<os::Dictionary> params =
+      os::Dictionary::make({{"user_account", os::String::make("a b&c")}, {"n", os::Number::integer(3)}});
+  RecordingDelegate delegate;
+  KYRequest::requestWithURL(server_->url("m/api/login"), "POST", params, &delegate)->connect();
+  ASSERT_TRUE(runUntil([&] { return delegate.ended(); }));
+
+  nlohmann::json request = requests().at(0);
+  EXPECT_EQ(request["raw_target"], "/m/api/login?user_account=a%20b%26c&n=3");
+  EXPECT_EQ(paramsFrom(request, "query"), (nlohmann::json{{"user_account", "a b&c"}, {"n", "3"}}));
+  EXPECT_EQ(paramsFrom(request, "multipart"), (nlohmann::json{{"user_account", "a b&c"}, {"n", "3"}}));
+  EXPECT_EQ(request["headers"]["Content-Type"].get<std::string>().find("multipart/"), std::string::npos);
+  std::string body = *os::crypto::base64Decode(request["body_base64"].get<std::string>());
+  const std::string open = std::string("--") + KYRequest::boundary() + "\r\n";
+  ASSERT_GE(body.size(), open.size());
+  EXPECT_EQ(body.substr(body.size() - open.size()), open);
+}
+
+TEST_F(KYRequestTest, AnImagePartBringsTheMultipartType) {
+  std::vector<std::uint8_t> red = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
+  os::Ref<os::ui::Image> image = os::ui::Image::fromPixels(2, 2, red);
+  os::Ref<os::Dictionary> params = os::Dictionary::make({{"kind", os::String::make("head")}, {"img", image}});
+  RecordingDelegate delegate;
+  KYRequest::requestWithURL(server_->url("m/api/upload"), "POST", params, &delegate)->connect();
+  ASSERT_TRUE(runUntil([&] { return delegate.ended(); }));
+
+  nlohmann::json request = requests().at(0);
+  EXPECT_EQ(request["raw_target"], "/m/api/upload?kind=head");
+  EXPECT_EQ(request["headers"]["Content-Type"], std::string("multipart/form-data; boundary=") + KYRequest::boundary());
+  ASSERT_EQ(request["parts"].size(), 2u);
+  EXPECT_EQ(request["parts"][1]["filename"], "file");
+  EXPECT_EQ(request["parts"][1]["content_type"], "image/png");
+  EXPECT_EQ(request["parts"][1]["size"], image->pngData().size());
+}
+
+TEST_F(KYRequestTest, WithoutNetworkNothingIsSentAndOnlyTheEndIsTold) {
+  ScopedSetting none("net.reachability", "none");
+  RecordingDelegate delegate;
+  KYRequest::requestWithURL(server_->url("m/api/login"), "POST", nullptr, &delegate)->connect();
+  os::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(delegate.events, std::vector<std::string>{"end"});
+  EXPECT_EQ(screens_.toasts(), std::vector<std::string>{"网络连接错误"});
+  EXPECT_TRUE(requests().empty());
+}
+
+TEST_F(KYRequestTest, ADestroyedDelegateIsNeverCalled) {
+  auto delegate = std::make_unique<RecordingDelegate>();
+  os::Ref<KYRequest> request = KYRequest::requestWithURL(server_->url("m/api/x"), "GET", nullptr, delegate.get());
+  request->connect();
+  delegate.reset();
+  EXPECT_EQ(request->delegate(), nullptr);
+  // The running transfer holds the request until it has ended.
+  ASSERT_TRUE(runUntil([&] { return request->statusCode() == 200 && request->retainCount() == 1; }));
+  os::RunLoop::main().runUntilIdle();
+}
+
+TEST_F(KYRequestTest, TheSynchronousFormReturnsObjectsBytesOrText) {
+  server_->setSwitch("obj", {{"json", {{"code", 10011}}}});
+  server_->setSwitch("png", {{"body", "PNG\x01bytes"}, {"content_type", "image/png"}});
+  server_->setSwitch("arr", {{"json", {1, 2}}});
+  server_->setSwitch("drop", {{"drop", true}});
+  os::Ref<os::Object> object = KYRequest::syncRequestWithURL(server_->url("obj"), "GET", nullptr);
+  EXPECT_EQ(os::toJson(object.get()), nlohmann::ordered_json({{"code", 10011}}));  // nothing filtered
+  os::Ref<os::Data> bytes = os::cast<os::Data>(KYRequest::syncRequestWithURL(server_->url("png"), "GET", nullptr));
+  ASSERT_TRUE(bytes);
+  EXPECT_EQ(bytes->bytes(), "PNG\x01bytes");
+  os::Ref<os::String> text = os::cast<os::String>(KYRequest::syncRequestWithURL(server_->url("arr"), "GET", nullptr));
+  ASSERT_TRUE(text);
+  EXPECT_EQ(text->utf8(), "[1, 2]");  // as the server sent it
+  EXPECT_FALSE(KYRequest::syncRequestWithURL(server_->url("drop"), "GET", nullptr));
+}
+
+TEST(KYRequestAddressTest, SerialisationAndQueryValues) {
+  os::Ref<os::Dictionary> params = os::Dictionary::make({{"a", os::String::make("x y")}, {"f", os::Data::make("z")}});
+  EXPECT_EQ(KYRequest::serializeURL("https://h/p?k=1", params.get(), "GET"), "https://h/p?k=1&a=x%20y");
+  EXPECT_EQ(KYRequest::serializeURL("https://h/p", nullptr, "GET"), "https://h/p?");
+  EXPECT_EQ(KYRequest::serializeURL("https://h/p?k=1", nullptr, "GET"), "https://h/p?k=1&");
+
+  struct Case {
+    const char* url;
+    const char* name;
+    std::optional<std::string> value;
+  };
+  const Case cases[] = {
+      {"https://h/m/charge/ret?code=0", "code", "0"},
+      {"https://h/m/charge/ret?xcode=1&code=2", "code", std::nullopt},
+      {"https://h/page#code=a%20b&x=1", "code=", "a b"},
+      {"https://h/page?x=1", "code", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(KYRequest::getParamValueFromUrl(c.url, c.name), c.value) << c.url;
+}
+
+}  // namespace
