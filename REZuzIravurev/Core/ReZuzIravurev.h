@@ -9,6 +9,8 @@
 
 #include "os/values/Value.h"
 
+class KyLastLoginUserInfo;
+
 // The SDK's notifications; each name's text is the name itself.
 inline constexpr const char kKyCPLoginNotification[] = "kKyCPLoginNotification";
 inline constexpr const char kKyCPLeavePlatformNotification[] = "kKyCPLeavePlatformNotification";
@@ -111,6 +113,29 @@ class ReZuzIravurev : public os::Object {
 
   // Login entry: starts a new login.
   int KyLoginEx(int flag);
+
+  // Remembered accounts. The list of the accounts that logged in on this device, most recent
+  // first, lives on a pasteboard every app of the platform shares; each change of it is one
+  // read-modify-write under the pasteboard's lock. Entries match by the integer value of their
+  // user id, which counts only as decimal text ("07" is 7; "7a" matches nothing). Per user, a
+  // record in this app's defaults keeps the session's names, and the token lives in the keychain.
+  // Entries: {KR_Platform_UserID, KR_Platform_UserType, KR_Platform_UserName, KR_Platform_NickName},
+  // cut at the first missing value. Main thread.
+  os::Ref<os::Array> readAccountList();
+  // Puts the current session's account at the front, replacing its older entry.
+  void updateAccountList();
+  void deleteAccount(const std::string& userId);
+  void clearAccount();
+  os::Ref<os::Dictionary> getUserInfoByUid(const std::string& userId);
+  // None while the list is empty.
+  os::Ref<KyLastLoginUserInfo> KyGetLastLoginUserInfo();
+  // The record of `userId` from the current session: {KR_Platform_UserID, KR_Platform_Token,
+  // KR_Platform_UserName, KR_Platform_NickName} cut at the first missing value, the token kept in
+  // the keychain (a session without one removes the kept token).
+  void saveUserInfo(const std::string& userId);
+  // The record with its token; a token still kept in the defaults moves to the keychain.
+  os::Ref<os::Dictionary> readUserInfo(const std::string& userId);
+  void delUserInfo(const std::string& userId);
 
  private:
   ReZuzIravurev();
