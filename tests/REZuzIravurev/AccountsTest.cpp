@@ -40,8 +40,15 @@ std::vector<std::string> listedIds() {
 
 class RememberedAccountsTest : public ::testing::Test {
  protected:
+  // No log line may hold a token the test used.
+  void TearDown() override {
+    for (const std::string& token : tokens_) EXPECT_FALSE(logs_.contains(token)) << "a log line holds a token";
+  }
+
   vorta::test::ScopedAppHome home_;
+  vorta::test::ScopedLogCapture logs_;
   ReZuzIravurev& facade_ = ReZuzIravurev::defaultPlatform();
+  std::vector<std::string> tokens_;
 };
 
 TEST_F(RememberedAccountsTest, AnEmptyPasteboardGivesAnEmptyListAndNoAccount) {
@@ -169,6 +176,7 @@ std::optional<std::string> keychainToken(const std::string& account) {
 
 TEST_F(RememberedAccountsTest, TheTokenLivesInTheKeychainAndNotInTheDefaults) {
   const std::string token = "secret-token-6d1e";
+  tokens_.push_back(token);
   logInAs("42", "answer", "答", 0, token);
   facade_.saveUserInfo("42");
   EXPECT_EQ(os::toJson(facade_.readUserInfo("42").get()),
@@ -195,6 +203,7 @@ TEST_F(RememberedAccountsTest, TheTokenLivesInTheKeychainAndNotInTheDefaults) {
 
 TEST_F(RememberedAccountsTest, ALegacyRecordHasItsTokenMovedToTheKeychain) {
   const std::string token = "legacy-token-88aa";
+  tokens_.push_back(token);
   os::UserDefaults& defaults = os::UserDefaults::standard();
   defaults.setObject("KR_Platform_9", os::PlistValue::dictionary({{"KR_Platform_UserID", "9"},
                                                                   {"KR_Platform_Token", token},
