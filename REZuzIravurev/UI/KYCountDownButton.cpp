@@ -1,15 +1,14 @@
 #include "REZuzIravurev/UI/KYCountDownButton.h"
 
 #include "REZuzIravurev/UI/KYResourceBundle.h"
-#include "REZuzIravurev/UI/KYUIEnvironment.h"
 
 KYCountDownButton::KYCountDownButton(const os::ui::Rect& frame) : KYButton(frame) {
   const os::ui::EdgeInsets caps{4, 3, 4, 3};
-  setBackgroundImage(kyui::resizeImage(KYResourceBundle::image("common_button_brownbackground.png"), caps),
+  setBackgroundImage(KYResourceBundle::resizableImage("common_button_brownbackground.png", caps),
                      os::ui::kControlStateNormal);
-  setBackgroundImage(kyui::resizeImage(KYResourceBundle::image("common_button_brownbackground_down.png"), caps),
+  setBackgroundImage(KYResourceBundle::resizableImage("common_button_brownbackground_down.png", caps),
                      os::ui::kControlStateHighlighted);
-  setBackgroundImage(kyui::resizeImage(KYResourceBundle::image("common_button_graybackground.png"), caps),
+  setBackgroundImage(KYResourceBundle::resizableImage("common_button_graybackground.png", caps),
                      os::ui::kControlStateDisabled);
 }
 

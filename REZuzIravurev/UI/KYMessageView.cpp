@@ -1,9 +1,9 @@
 #include "REZuzIravurev/UI/KYMessageView.h"
 
+#include <atomic>
 #include <numbers>
 
 #include "REZuzIravurev/UI/KYResourceBundle.h"
-#include "REZuzIravurev/UI/KYUIEnvironment.h"
 #include "os/ui/Animation.h"
 #include "os/ui/Application.h"
 #include "os/ui/Layer.h"
@@ -53,7 +53,7 @@ KYMessageView::KYMessageView(Form form, const std::string& message)
   setBackgroundColor(os::ui::Color::white(0.1, 0.75));
   alertWindow_->addSubview(os::Ref<os::ui::View>(this));
   if (!loading) {
-    switch (kyui::statusBarOrientation()) {
+    switch (os::ui::Application::shared().statusBarOrientation()) {
       case 2: setTransform(os::ui::Transform::rotation(std::numbers::pi)); break;
       case 3: setTransform(os::ui::Transform::rotation(std::numbers::pi / 2)); break;
       case 4: setTransform(os::ui::Transform::rotation(-std::numbers::pi / 2)); break;
@@ -72,11 +72,21 @@ os::Ref<KYMessageView> KYMessageView::initLoadingViewWithMessage(const std::stri
   return os::Ref<KYMessageView>(new KYMessageView(Form::Loading, message));
 }
 
+namespace {
+std::atomic<KYMessageView*> sharedLoadingView{nullptr};
+}
+
 KYMessageView* KYMessageView::instanceOfLoadingViewWithMessage(const std::string& message) {
   // Made once, even under concurrent first calls; it lives with its window for the process.
-  static KYMessageView* shared = initLoadingViewWithMessage(message).detach();
+  static KYMessageView* shared = [&] {
+    KYMessageView* view = initLoadingViewWithMessage(message).detach();
+    sharedLoadingView = view;
+    return view;
+  }();
   return shared;
 }
+
+KYMessageView* KYMessageView::loadingViewIfMade() { return sharedLoadingView; }
 
 void KYMessageView::closeAlertWindow() {
   if (!alertWindow_) return;
@@ -166,7 +176,7 @@ void KYMessageView::showOnTop() {
 }
 
 os::ui::Transform KYMessageView::transformForOrientation() {
-  switch (kyui::statusBarOrientation()) {
+  switch (os::ui::Application::shared().statusBarOrientation()) {
     case 2: return os::ui::Transform::rotation(-std::numbers::pi);
     case 3: return os::ui::Transform::rotation(std::numbers::pi / 2);
     case 4: return os::ui::Transform::rotation(3 * std::numbers::pi / 2);

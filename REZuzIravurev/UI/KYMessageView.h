@@ -21,6 +21,8 @@ class KYMessageView : public os::ui::ImageView {
   static os::Ref<KYMessageView> initLoadingViewWithMessage(const std::string& message);
   // The one shared loading view, made with the first call's text.
   static KYMessageView* instanceOfLoadingViewWithMessage(const std::string& message);
+  // The shared loading view when it has been made, else null.
+  static KYMessageView* loadingViewIfMade();
 
   void showImageMessage(const std::string& message, int seconds, int type);
   void showMessage(const std::string& message, int seconds);

@@ -3,7 +3,7 @@
 #include <numbers>
 
 #include "REZuzIravurev/UI/KYResourceBundle.h"
-#include "REZuzIravurev/UI/KYUIEnvironment.h"
+#include "REZuzIravurev/Utility/KYUIKitHelper.h"
 #include "REZuzIravurev/UI/KYUIGenerator.h"
 #include "os/ui/Canvas.h"
 
@@ -24,7 +24,7 @@ SeparatorKind separatorOfType(int type) {
 
 os::Ref<KYProTopBar> KYProTopBar::kyProTopBar() {
   const os::ui::Rect frame(0, 0, 650, 56);
-  if (kyui::deviceIsIPad()) return os::make<KYProTopBarIPad>(frame);
+  if (KYUIKitHelper::deviceIsIPad()) return os::make<KYProTopBarIPad>(frame);
   return os::make<KYProTopBarIPhone>(frame);
 }
 
@@ -90,7 +90,7 @@ void KYProTopBar::setupToolButton() {
   if (!titleIcon_) titleIcon_ = os::ui::ImageView::make(KYResourceBundle::image("bbs_topbar_title_icon.png"));
   if (!postButton_) postButton_ = makeToolButton("bbs_new_post_normal.png", "bbs_new_post_highlighted.png", kPostTag);
   if (!moreButton_) moreButton_ = makeToolButton("bbs_more_normal.png", "bbs_more_highlighted.png", kMoreTag);
-  if (kyui::deviceIsIPad() && !refreshButton_)
+  if (KYUIKitHelper::deviceIsIPad() && !refreshButton_)
     refreshButton_ = makeToolButton("bbs_refresh_normal.png", "bbs_refresh_highlighted.png", kRefreshTag);
 }
 
@@ -173,7 +173,7 @@ void KYProTopBarIPhone::setupToolButton() {
 
 void KYProTopBarIPhone::layoutWithInterfaceOrientation(int orientation) {
   KYProTopBar::layoutWithInterfaceOrientation(orientation);
-  if (kyui::isLandscape(orientation))
+  if (orientation == 3 || orientation == 4)
     layoutLandscape();
   else
     layoutPortrait();

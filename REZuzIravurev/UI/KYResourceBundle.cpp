@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "REZuzIravurev/Utility/KYUIKitHelper.h"
 #include "os/foundation/Log.h"
 
 namespace {
@@ -33,6 +34,11 @@ os::Ref<os::ui::Image> KYResourceBundle::image(const std::string& fileName) {
     }
   }
   return image;
+}
+
+os::Ref<os::ui::Image> KYResourceBundle::resizableImage(const std::string& fileName, const os::ui::EdgeInsets& insets) {
+  os::Ref<os::ui::Image> plain = image(fileName);
+  return plain ? KYUIKitHelper::kyResizeImage(*plain, insets) : nullptr;
 }
 
 std::vector<std::string> KYResourceBundle::missingNames() {

@@ -11,6 +11,9 @@ class KYResourceBundle {
   static constexpr const char* kName = "ReZuzIravurev_Resources_3.bundle";
   // The image of that file name ("common_back.png"), or null.
   static os::Ref<os::ui::Image> image(const std::string& fileName);
+  // The image of that file name with those cap insets by system version
+  // (`KYUIKitHelper::kyResizeImage`), or null.
+  static os::Ref<os::ui::Image> resizableImage(const std::string& fileName, const os::ui::EdgeInsets& insets);
   // The names asked for that were not found, in the order they were first asked for.
   static std::vector<std::string> missingNames();
 };

@@ -25,7 +25,8 @@ class KYRootHitTestView : public os::ui::Button, public os::ui::GestureRecognize
   void touchesEnded(const os::ui::Touches&) override { didTap(nullptr); }
 
   // With the keyboard shown: ends editing in the page (a field that would refuse included) and
-  // posts the keyboard-dismiss notification; otherwise nothing.
+  // posts the keyboard-dismiss notification when the facade is asked to
+  // (`KYShouldPostKeyboardDismissNotification`); otherwise nothing.
   void didTap(os::Object* sender);
   void addTapGesture();
   bool gestureRecognizerShouldReceiveTouch(os::ui::GestureRecognizer&, const os::ui::Touch& touch) override;

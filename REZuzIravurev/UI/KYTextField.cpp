@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "REZuzIravurev/UI/KYResourceBundle.h"
-#include "REZuzIravurev/UI/KYUIEnvironment.h"
 #include "os/ui/Canvas.h"
 
 namespace {
@@ -55,7 +54,7 @@ void KYBGTextField::drawPlaceholderInRect(os::ui::Canvas& canvas, const os::ui::
 KYBorderedTextField::KYBorderedTextField(const os::ui::Rect& frame) : os::ui::TextField(frame) {
   setContentVerticalAlignment(os::ui::ContentVerticalAlignment::Center);
   setClearButtonMode(kClearButtonWhileEditing);
-  setBackground(kyui::resizeImage(KYResourceBundle::image("common_single_input.png"), os::ui::EdgeInsets{6, 6, 6, 6}));
+  setBackground(KYResourceBundle::resizableImage("common_single_input.png", os::ui::EdgeInsets{6, 6, 6, 6}));
 }
 
 void KYBorderedTextField::setTextStartX(float x) {

@@ -1,7 +1,8 @@
 #include "REZuzIravurev/UI/KYTopBarView.h"
 
 #include "REZuzIravurev/UI/KYResourceBundle.h"
-#include "REZuzIravurev/UI/KYUIEnvironment.h"
+#include "REZuzIravurev/Utility/KYUIKitHelper.h"
+#include "os/ui/Application.h"
 #include "REZuzIravurev/UI/KYUIGenerator.h"
 
 os::ui::Rect KYViewLayoutManager::contentViewFrame() const {
@@ -21,7 +22,7 @@ const char* KYTopBarViewIphoneLayoutManager::seperatorImage() const {
 }
 
 os::Ref<KYTopBarView> KYTopBarView::kyTopBarView() {
-  if (kyui::deviceIsIPad()) return create<KYTopBarViewIpad>();
+  if (KYUIKitHelper::deviceIsIPad()) return create<KYTopBarViewIpad>();
   return create<KYTopBarViewIpone>();
 }
 
@@ -111,7 +112,7 @@ void KYTopBarView::placeRightItems(double x) {
 
 KYTopBarViewIphoneLayoutManager* KYTopBarViewIpone::layoutManager() {
   if (!layoutManager_)
-    layoutManager_ = KYTopBarViewIphoneLayoutManager::layoutManagerWithInterfaceOrientation(kyui::statusBarOrientation());
+    layoutManager_ = KYTopBarViewIphoneLayoutManager::layoutManagerWithInterfaceOrientation(os::ui::Application::shared().statusBarOrientation());
   return layoutManager_.get();
 }
 

@@ -1,14 +1,14 @@
 #include "REZuzIravurev/UI/KYTypeButton.h"
 
 #include "REZuzIravurev/UI/KYResourceBundle.h"
-#include "REZuzIravurev/UI/KYUIEnvironment.h"
+#include "REZuzIravurev/Utility/KYUIKitHelper.h"
 
 namespace {
 
 constexpr os::ui::EdgeInsets kTypeButtonCaps{4, 3, 4, 3};
 
 os::Ref<os::ui::Image> typeButtonBackground(const char* name) {
-  return kyui::resizeImage(KYResourceBundle::image(name), kTypeButtonCaps);
+  return KYResourceBundle::resizableImage(name, kTypeButtonCaps);
 }
 
 }  // namespace
@@ -50,5 +50,5 @@ void KYTypeButton::resetButtonBackgroundImage() {
 void KYTypeButton::setButtonTitleAttributes() {
   setTitleColor(os::ui::Color::white(1), os::ui::kControlStateNormal);
   setTitleColor(os::ui::Color::white(1), os::ui::kControlStateHighlighted);
-  titleLabel()->setFont(os::ui::Font::system(kyui::deviceIsIPad() ? 19 : 15));
+  titleLabel()->setFont(os::ui::Font::system(KYUIKitHelper::deviceIsIPad() ? 19 : 15));
 }

@@ -3,6 +3,7 @@
 // popover, the page background that closes the keyboard, and the top bars' targets and layouts.
 #include <numbers>
 
+#include "REZuzIravurev/Core/ReZuzIravurev.h"
 #include "REZuzIravurev/UI/Hex.h"
 #include "REZuzIravurev/UI/KYProTopBar.h"
 #include "REZuzIravurev/UI/KYRootHitTestView.h"
@@ -110,7 +111,12 @@ class PageBackground : public DrivenWidgets, public ::testing::WithParamInterfac
     for (const auto& v : {Ref<os::ui::View>(field), Ref<os::ui::View>(button), picture, Ref<os::ui::View>(web)})
       page->addSubview(v);
     observe({kKeyboardDismiss});
+    ReZuzIravurev::defaultPlatform().setKYShouldPostKeyboardDismissNotification(true);  // the game asks to be told
     Driver::layout();
+  }
+  void TearDown() override {
+    ReZuzIravurev::defaultPlatform().setKYShouldPostKeyboardDismissNotification(false);
+    DrivenWidgets::TearDown();
   }
   void startEditing() {
     ASSERT_TRUE(Driver::tap(field.get()));
@@ -142,6 +148,14 @@ TEST_P(PageBackground, ATapOnTheBackgroundEndsEditingAndTellsTheGameOnce) {
   EXPECT_FALSE(root->keyboardShowing());
   Driver::tapAt(300, 20);
   EXPECT_EQ(log.size(), 1u);
+}
+
+TEST_P(PageBackground, AGameThatDidNotAskIsNotTold) {
+  ReZuzIravurev::defaultPlatform().setKYShouldPostKeyboardDismissNotification(false);
+  startEditing();
+  Driver::tapAt(300, 20);
+  EXPECT_FALSE(field->isEditing());
+  EXPECT_TRUE(log.empty());
 }
 
 TEST_P(PageBackground, TheTapRecogniserLeavesFieldsButtonsAndWebPagesAlone) {
