@@ -14,6 +14,8 @@ KYScreens& defaultScreens() {
 }  // namespace
 
 void KYScreens::toast(const std::string&) { os::log("KYScreens: toast (no screens installed)"); }
+void KYScreens::showLoading(const std::string&) { os::log("KYScreens: showLoading (no screens installed)"); }
+void KYScreens::stopLoading() { os::log("KYScreens: stopLoading (no screens installed)"); }
 
 KYScreens& KYScreens::current() { return installedScreens ? *installedScreens : defaultScreens(); }
 

@@ -10,6 +10,10 @@ class KYScreens {
 
   // A short message on the top window, gone by itself after a moment.
   virtual void toast(const std::string& text);
+  // The one loading view of the process, over every window, with a turning spinner and `text`.
+  virtual void showLoading(const std::string& text);
+  // Takes the loading view away again.
+  virtual void stopLoading();
 
   // The installed object (the logging default when none is).
   static KYScreens& current();

@@ -22,6 +22,8 @@ class ScreensRecorder : public KYScreens {
   ScreensRecorder& operator=(const ScreensRecorder&) = delete;
 
   void toast(const std::string& text) override { calls_.push_back({"toast", text}); }
+  void showLoading(const std::string& text) override { calls_.push_back({"showLoading", text}); }
+  void stopLoading() override { calls_.push_back({"stopLoading", ""}); }
 
   const std::vector<Call>& calls() const { return calls_; }
   // The texts of the toasts, in order.

@@ -6,12 +6,15 @@
 // the application's events into the engine's: resigning active pauses the director, becoming
 // active resumes it, background and foreground reset the badge and go to the application object;
 // links opened by WeChat go back to the WeChat client (its answers to the sharing plugin's
-// delegate side), device tokens and remote notifications to the push client.
+// delegate side), device tokens and remote notifications to the push client. The platform kit's
+// screens (its toasts and loading view) are installed with the window and go with the controller.
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "os/ui/Application.h"
+
+class KYPlatformScreens;
 
 namespace os::ui {
 class Window;
@@ -65,6 +68,7 @@ private:
     os::Ref<os::ui::Window> _window;
     os::Ref<RootViewController> _viewController;
     os::Ref<tessera::plugin::ShareWeixin> _shareWeixin;
+    std::unique_ptr<KYPlatformScreens> _platformScreens;
 };
 
 }  // namespace vorta
