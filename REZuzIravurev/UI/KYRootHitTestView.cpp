@@ -1,6 +1,6 @@
 #include "REZuzIravurev/UI/KYRootHitTestView.h"
 
-#include "REZuzIravurev/Core/ReZuzIravurev.h"
+#include "REZuzIravurev/Utility/KYUtil.h"
 #include "os/input/Keyboard.h"
 #include "os/ui/Touch.h"
 
@@ -18,9 +18,7 @@ KYRootHitTestView::KYRootHitTestView(const os::ui::Rect& frame) : os::ui::Button
 void KYRootHitTestView::didTap(os::Object*) {
   if (!keyboardShowing_) return;
   endEditing(true);
-  // The game hears of it only when it asked the facade to be told.
-  if (ReZuzIravurev::defaultPlatform().KYShouldPostKeyboardDismissNotification())
-    os::NotificationCenter::defaultCenter().post(kKyKeyboardNeedDismissNotification, this);
+  KYUtil::postKeyboardNeedHideNofificationWithFirstResponder(this);
 }
 
 void KYRootHitTestView::addTapGesture() {
