@@ -50,7 +50,8 @@ void MenuItemToggle::setSelectedIndex(uint32_t index) {
 }
 
 MenuItem* MenuItemToggle::getSelectedItem() {
-    if (!_subItems || _subItems->count() == 0) return nullptr;
+    // Nothing without sub-items, nor before the first selection.
+    if (!_subItems || _subItems->count() == 0 || _selectedIndex == kNoSubItem) return nullptr;
     // A shorter list set since the selection keeps the index: the last item stands for it until
     // the next activation brings the index back into the list.
     const uint32_t last = _subItems->count() - 1;
