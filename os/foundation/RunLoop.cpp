@@ -98,8 +98,15 @@ TimerId RunLoop::every(double seconds, Task task) {
 }
 
 void RunLoop::cancel(TimerId id) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  timers_.erase(id);
+  // The task is destroyed outside the lock: its destructor may use the loop.
+  Task cancelled;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = timers_.find(id);
+    if (it == timers_.end()) return;
+    cancelled = std::move(it->second.task);
+    timers_.erase(it);
+  }
 }
 
 bool RunLoop::timerValid(TimerId id) const {
@@ -161,8 +168,9 @@ bool RunLoop::runDue(double upTo) {
       auto it = timers_.find(id);
       if (it == timers_.end()) continue;  // cancelled by an earlier handler
       Timer& t = it->second;
-      task = t.task;
       frame = t.frame;
+      // A one-shot timer's task leaves with it, to be run and destroyed outside the lock.
+      task = t.interval > 0 ? t.task : std::move(t.task);
       if (t.interval > 0) {
         if (t.frame) {
           // Skip missed refreshes rather than firing a burst after a stall.
@@ -297,11 +305,16 @@ void RunLoop::stop() {
 }
 
 void RunLoop::reset() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  tasks_.clear();
-  timers_.clear();
-  stop_ = false;
-  frames_ = 0;
+  // Destroyed outside the lock, like a cancelled task.
+  std::vector<Task> tasks;
+  std::map<TimerId, Timer> timers;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    tasks.swap(tasks_);
+    timers.swap(timers_);
+    stop_ = false;
+    frames_ = 0;
+  }
 }
 
 }  // namespace os

@@ -179,7 +179,19 @@ void Application::turnStatusBar(int orientation, double duration) {
   int old = statusBarOrientation();
   orientation_ = orientation;
   std::vector<Window*> windows = windows_;
-  for (Window* w : windows) turnRootView(w, orientation, duration);
+  for (Window* w : windows) {
+    // The root controllers that allow the orientation turn with what they hold; the others stay.
+    const bool turns = allows(w->rootViewController(), orientation);
+    std::vector<Ref<ViewController>> held;
+    collectRotating(w->rootViewController(), held);
+    for (const Ref<ViewController>& c : held) {
+      if (turns)
+        c->orientation_ = orientation;
+      else if (c->orientation_ == 0)
+        c->orientation_ = old;
+    }
+    turnRootView(w, orientation, duration);
+  }
   center.post(kDidChangeStatusBarOrientationNotification, this,
               nlohmann::ordered_json{{kStatusBarOrientationUserInfoKey, old}});
 }

@@ -9,6 +9,10 @@
 
 namespace os::ui {
 
+int ViewController::interfaceOrientation() const {
+  return orientation_ != 0 ? orientation_ : Application::shared().statusBarOrientation();
+}
+
 ViewController::~ViewController() {
   if (view_ && view_->controller_ == this) view_->controller_ = nullptr;
   for (const Ref<ViewController>& child : children_) child->parent_ = nullptr;

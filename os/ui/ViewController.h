@@ -55,6 +55,10 @@ class ViewController : public Responder {
   virtual int supportedInterfaceOrientations() { return kOrientationMaskAllButUpsideDown; }
   virtual void willRotateToInterfaceOrientation(int, double) {}
   virtual void didRotateFromInterfaceOrientation(int) {}
+  // The orientation the controller's interface is shown in: the status bar's when the status bar
+  // last turned to one the controller allows as a window's root (or inside one), else the one it
+  // was shown in before; the status bar's until it first turns.
+  int interfaceOrientation() const;
 
   // ---- containment ----
   ViewController* parentViewController() const { return parent_; }
@@ -96,10 +100,12 @@ class ViewController : public Responder {
 
  private:
   friend class NavigationController;
+  friend class Application;  // turns the interfaces with the status bar
   Ref<View> view_;
   bool fullScreen_ = false;
   bool appearing_ = false;  // between will and did
   bool visible_ = false;
+  int orientation_ = 0;  // 0: never turned
   ViewController* parent_ = nullptr;
   std::vector<Ref<ViewController>> children_;
   Ref<ViewController> presented_;

@@ -41,10 +41,10 @@ void releaseAllListeners() {
 
 void forgetProtocol(const void* protocol) { g_listeners.erase(protocol); }
 
-// The plugin's script object for a callback, made again when the one scripts had was collected.
-JSObject* scriptObjectOf(JSContext* cx, PluginProtocol* plugin) {
-    js_proxy_t* proxy = pluginx::js_get_or_create_proxy(cx, plugin);
-    return proxy != nullptr ? proxy->obj.get() : nullptr;
+// The record of the plugin's script object for a callback that passes the plugin: none when no
+// script object was ever made for it (the callback then calls nothing).
+js_proxy_t* scriptProxyOf(PluginProtocol* plugin) {
+    return plugin != nullptr ? pluginx::js_proxy_for_native(pluginx::native_key(plugin)) : nullptr;
 }
 
 }  // namespace
@@ -80,8 +80,10 @@ void Pluginx_AdsListener::onAdsResult(int32_t code, const char* msg) {
 void Pluginx_AdsListener::onPlayerGetPoints(ProtocolAds* plugin, int32_t points) {
     JSContext* cx = g_listenerContext;
     if (cx == nullptr) return;
+    js_proxy_t* proxy = scriptProxyOf(plugin);
+    if (proxy == nullptr) return;
     JS::RootedValueArray<2> args(cx);
-    args[0].setObjectOrNull(scriptObjectOf(cx, plugin));
+    args[0].setObjectOrNull(proxy->obj.get());
     args[1].set(pluginx::int32_to_jsval(cx, points));
     call("onPlayerGetPoints", args);
 }
@@ -107,8 +109,10 @@ void Pluginx_SocialResult::onSocialResult(int32_t code, const char* msg) {
 void Pluginx_UserActionListener::onActionResult(ProtocolUser* plugin, int32_t code, const char* msg) {
     JSContext* cx = g_listenerContext;
     if (cx == nullptr) return;
+    js_proxy_t* proxy = scriptProxyOf(plugin);
+    if (proxy == nullptr) return;
     JS::RootedValueArray<3> args(cx);
-    args[0].setObjectOrNull(scriptObjectOf(cx, plugin));
+    args[0].setObjectOrNull(proxy->obj.get());
     args[1].set(pluginx::int32_to_jsval(cx, code));
     args[2].set(pluginx::c_string_to_jsval(cx, msg ? msg : ""));
     call("onActionResult", args);

@@ -53,7 +53,8 @@ void AdsWrapper::onPlayerGetPoints(os::Object* plugin, std::int32_t points) {
 os::ui::ViewController* AdsWrapper::getCurrentRootViewController() {
   os::ui::Application& app = os::ui::Application::shared();
   os::ui::Window* window = app.keyWindow();
-  if (window == nullptr || window->windowLevel() != os::ui::kWindowLevelNormal) {
+  // Without a key window there is no window to look in.
+  if (window != nullptr && window->windowLevel() != os::ui::kWindowLevelNormal) {
     window = nullptr;
     for (os::ui::Window* w : app.windows()) {
       if (w->windowLevel() == os::ui::kWindowLevelNormal) {
@@ -74,6 +75,7 @@ os::ui::ViewController* AdsWrapper::getCurrentRootViewController() {
 }
 
 void AdsWrapper::addAdView(os::ui::View* view, std::int32_t pos) {
+  if (view == nullptr) return;
   os::ui::ViewController* controller = getCurrentRootViewController();
   if (controller == nullptr) {
     PluginUtilsIOS::pluginLog("Can't get the UIViewController object");
@@ -81,7 +83,7 @@ void AdsWrapper::addAdView(os::ui::View* view, std::int32_t pos) {
   }
   os::ui::View* host = controller->view();
   double width = host ? host->frame().size.width : 0, height = host ? host->frame().size.height : 0;
-  const int orientation = os::ui::Application::shared().statusBarOrientation();
+  const int orientation = controller->interfaceOrientation();
   if (orientation == os::ui::kOrientationLandscapeRight || orientation == os::ui::kOrientationLandscapeLeft)
     std::swap(width, height);
   os::ui::Rect frame = view->frame();

@@ -68,6 +68,11 @@ uint32_t Director::getClassTypeInfo() {
 }
 
 bool Director::init() {
+    // Once made, its scene, scheduler and dispatchers serve the running frame: never replaced.
+    if (_scheduler) {
+        log("Director: already initialised");
+        return false;
+    }
     setDefaultValues();
     _runningScene = nullptr;
     _nextScene = nullptr;

@@ -335,6 +335,12 @@ void LabelBMFont::setAnchorPoint(const Point& point) {
 
 void LabelBMFont::setFntFile(const char* fntFile) {
     if (!fntFile || _fntFile == fntFile) return;
+    if (!getTextureAtlas()) {
+        // A label made without an init: the font makes it one, and it shows the text it has.
+        const std::string text = _initialStringUTF8;
+        initWithString(text.c_str(), fntFile, kLabelAutomaticWidth, TextHAlignment::LEFT, Point(0, 0));
+        return;
+    }
     CCBMFontConfiguration* configuration = loadFontConfiguration(fntFile);
     if (!configuration) return;  // unreadable: the current font stays
     _fntFile = fntFile;

@@ -50,8 +50,12 @@ void MenuItemToggle::setSelectedIndex(uint32_t index) {
 }
 
 MenuItem* MenuItemToggle::getSelectedItem() {
-    if (!_subItems || _selectedIndex >= _subItems->count()) return nullptr;
-    return static_cast<MenuItem*>(_subItems->getObjectAtIndex(_selectedIndex));
+    // Nothing without sub-items, nor before the first selection.
+    if (!_subItems || _subItems->count() == 0 || _selectedIndex == kNoSubItem) return nullptr;
+    // A shorter list set since the selection keeps the index: the last item stands for it until
+    // the next activation brings the index back into the list.
+    const uint32_t last = _subItems->count() - 1;
+    return static_cast<MenuItem*>(_subItems->getObjectAtIndex(_selectedIndex < last ? _selectedIndex : last));
 }
 
 void MenuItemToggle::selected() {
@@ -70,6 +74,7 @@ void MenuItemToggle::unselected() {
 
 void MenuItemToggle::activate() {
     if (!_enabled || !getSelectedItem()) return;
+    // Unsigned: no selection yet (the largest index) selects the first item.
     setSelectedIndex((_selectedIndex + 1) % _subItems->count());
     MenuItem::activate();
 }

@@ -22,6 +22,8 @@ class FileUtils : public TypeInfo {
 public:
     // The process-wide instance, made (as the platform class) on the first call.
     static FileUtils* getInstance();
+    // The shared instance when one was made, without making one (null otherwise).
+    static FileUtils* existingInstance() { return s_sharedFileUtils; }
     // Deletes the instance; the next getInstance makes a fresh one.
     static void destroyInstance();
 

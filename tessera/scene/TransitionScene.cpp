@@ -14,7 +14,28 @@ TransitionScene* TransitionScene::create(float duration, Scene* scene) {
     return makeAutoreleased<TransitionScene>(&TransitionScene::initWithDuration, duration, scene);
 }
 
+namespace {
+
+// Whether `target` is `scene` or one of the scenes it shows, through transitions inside it.
+bool shows(const Scene* scene, const Scene* target) {
+    if (scene == target) return true;
+    auto* transition = dynamic_cast<const TransitionScene*>(scene);
+    return transition && (shows(transition->getInScene(), target) || shows(transition->getOutScene(), target));
+}
+
+}  // namespace
+
 bool TransitionScene::initWithDuration(float duration, Scene* scene) {
+    // Its scenes are handed over under the director while it runs.
+    if (isRunning()) {
+        log("TransitionScene: a running transition cannot be initialised again");
+        return false;
+    }
+    // A transition shown inside itself would draw itself for ever and never be released.
+    if (scene && shows(scene, this)) {
+        log("TransitionScene: a transition cannot be its own incoming scene");
+        return false;
+    }
     if (!Scene::init()) return false;
     Director* director = Director::getInstance();
     // The transition would hand the running scene over to itself.

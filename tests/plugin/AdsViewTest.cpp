@@ -101,4 +101,45 @@ TEST_F(AdsViewTest, WithoutAControllerTheBannerStaysOutAndTheLogSaysWhy) {
                                                      "Plugin-x: Can't get the UIViewController object"}));
 }
 
+// A controller that keeps its interface upright whatever the status bar does.
+class UprightController : public ViewController {
+ public:
+  int supportedInterfaceOrientations() override { return os::ui::kOrientationMaskPortrait; }
+};
+
+TEST_F(AdsViewTest, TheBannerFollowsTheControllersOwnOrientationNotTheStatusBars) {
+  Ref<Window> window = Window::make(Rect(0, 0, 320, 480));
+  Ref<ViewController> upright = os::make<UprightController>();
+  upright->setView(View::make(Rect(0, 0, 320, 480)));
+  window->setRootViewController(upright);
+  window->makeKeyAndVisible();
+  os::ui::Application::shared().setStatusBarOrientation(os::ui::kOrientationLandscapeRight);
+  EXPECT_EQ(upright->interfaceOrientation(), os::ui::kOrientationPortrait);
+  Ref<View> banner = View::make(Rect(5, 5, 100, 50));
+  AdsWrapper::addAdView(banner.get(), 6);
+  EXPECT_EQ(banner->frame().origin.x, 220);
+  EXPECT_EQ(banner->frame().origin.y, 430);
+  // A controller that allows the turn is shown turned.
+  Ref<ViewController> turning;
+  Ref<Window> other = windowWithController(&turning);
+  os::ui::Application::shared().setStatusBarOrientation(os::ui::kOrientationLandscapeLeft);
+  EXPECT_EQ(turning->interfaceOrientation(), os::ui::kOrientationLandscapeLeft);
+  EXPECT_EQ(upright->interfaceOrientation(), os::ui::kOrientationPortrait);
+  AdsWrapper::addAdView(banner.get(), 6);
+  EXPECT_EQ(banner->frame().origin.x, 380);
+  EXPECT_EQ(banner->frame().origin.y, 270);
+}
+
+TEST_F(AdsViewTest, NoViewOrNoKeyWindowPlacesNothing) {
+  Ref<ViewController> controller;
+  Ref<Window> window = windowWithController(&controller);
+  AdsWrapper::addAdView(nullptr, 1);
+  EXPECT_TRUE(controller->view()->subviews().empty());
+  EXPECT_TRUE(logs_.lines().empty());
+  // Windows but none of them key: no window to look in.
+  os::ui::Application::shared().setKeyWindow(nullptr);
+  EXPECT_EQ(AdsWrapper::getCurrentRootViewController(), nullptr);
+  EXPECT_EQ(logs_.lines(), (std::vector<std::string>{"Plugin-x: Could not find a root view controller."}));
+}
+
 }  // namespace

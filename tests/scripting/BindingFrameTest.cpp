@@ -1,6 +1,8 @@
 // The binding frame through a test class: every message, log line, count rule, overload rule,
 // object-argument rule, constructor kind, property table and registration rule a bound class has.
+#include <new>
 #include <regex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -121,6 +123,13 @@ const JSFunctionSpec kProbeMethods[] = {
     JSB_METHOD(getSamples),
     JSB_METHOD(setInfo),
     JSB_METHOD(getInfo),
+    // The first arm's point conversion reports before it misses null; the second arm takes it.
+    JSB_FN("place", jsb::Overloaded, JSB_PREFIX "place",
+           [](Probe* p, tessera::Point at) { p->value = static_cast<int>(at.x); },
+           [](Probe* p, bool on) { p->value = on ? 1 : -1; }),
+    // An engine operation that throws.
+    JSB_FN("fail", jsb::Method, JSB_PREFIX "fail", [](Probe*) -> int { throw std::runtime_error("the engine gave up"); }),
+    JSB_FN("exhaust", jsb::Method, JSB_PREFIX "exhaust", [](Probe*) { throw std::bad_alloc(); }),
     JSB_CTOR(Probe),
     JS_FS_END,
 };
@@ -146,7 +155,7 @@ const JSPropertySpec kProbeProperties[] = {
 
 JSB_CLASS(scripting_test::Probe, Probe, {
     .name = "Probe",
-    .constructor = jsb::standard<scripting_test::Probe>,
+    .constructor = jsb::strict<scripting_test::Probe>,
     .methods = scripting_test::kProbeMethods,
     .statics = scripting_test::kProbeStatics,
     .properties = scripting_test::kProbeProperties,
@@ -154,19 +163,19 @@ JSB_CLASS(scripting_test::Probe, Probe, {
 JSB_CLASS(scripting_test::LooseProbe, LooseProbe, {
     .name = "LooseProbe",
     .parent = jsb::type<scripting_test::Probe>,
-    .constructor = jsb::placeholder<scripting_test::LooseProbe>,
+    .constructor = jsb::plain<scripting_test::LooseProbe>,
 });
 JSB_CLASS(scripting_test::SealedProbe, SealedProbe, {.name = "SealedProbe"});
-JSB_CLASS(scripting_test::Other, Other, {.name = "Other", .constructor = jsb::standard<scripting_test::Other>});
+JSB_CLASS(scripting_test::Other, Other, {.name = "Other", .constructor = jsb::strict<scripting_test::Other>});
 
 // The probes in an order that registers each after its parent, and one that does not.
 #define JSB_PROBE_CLASSES(X) X(Probe) X(LooseProbe) X(SealedProbe) X(Other)
 JSB_CLASS_LIST(kProbeClasses, JSB_PROBE_CLASSES);
-JSB_CLASS(scripting_test::Stray, Stray, {.name = "Stray", .constructor = jsb::standard<scripting_test::Stray>});
+JSB_CLASS(scripting_test::Stray, Stray, {.name = "Stray", .constructor = jsb::strict<scripting_test::Stray>});
 JSB_CLASS(scripting_test::Orphan, Orphan, {
     .name = "Orphan",
     .parent = jsb::type<scripting_test::Stray>,
-    .constructor = jsb::standard<scripting_test::Orphan>,
+    .constructor = jsb::strict<scripting_test::Orphan>,
 });
 #define JSB_CHILD_FIRST(X) X(Orphan) X(Stray)
 JSB_CLASS_LIST(kChildFirst, JSB_CHILD_FIRST);
@@ -325,6 +334,26 @@ TEST_F(BindingFrameTest, ArgumentsResultsAndOverloadArmsReachTheEngine) {
     EXPECT_EQ(evalString("[Probe.prototype.mark.length, Probe.prototype.put.length, "
                          "Probe.make.length, Probe.prototype.ctor.length].join()"),
               "1,1,0,0");
+}
+
+TEST_F(BindingFrameTest, ALaterArmsSuccessLeavesNoErrorAndEngineExceptionsBecomeScriptErrors) {
+    vorta::test::ScopedLogCapture log;
+    JS::RootedValue result(cx());
+    ASSERT_TRUE(eval("var p = new Probe(); p.place(null); p.getValue()", &result)) << takeException();
+    EXPECT_FALSE(JS_IsExceptionPending(cx()));
+    EXPECT_EQ(result.toInt32(), -1);
+    EXPECT_EQ(evalString("p.place({x: 3, y: 0}); p.getValue()"), "3");
+    // A C++ exception never unwinds through the script engine: the script can catch it.
+    const Case cases[] = {
+        {"p.fail()", "the engine gave up", {"js_probe_Probe_fail: the engine gave up"}},
+        {"p.exhaust()", "out of memory", {"js_probe_Probe_exhaust: out of memory"}},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        EXPECT_EQ(errorOf(c.code), c.message) << c.code;
+        EXPECT_EQ(reports(log), c.logged) << c.code;
+    }
+    EXPECT_EQ(evalString("try { p.fail(); } catch (e) { 'caught: ' + e.message }"), "caught: the engine gave up");
 }
 
 TEST_F(BindingFrameTest, EnumsColoursPointArraysTypedArraysAndDictionariesCross) {

@@ -5,6 +5,7 @@
 #include "scripting/javascript/bindings/js_proxy.h"
 #include "tessera/base/Retained.h"
 #include "tessera/director/Director.h"
+#include "tessera/platform/FileUtils.h"
 #include "tessera/scene/Node.h"
 #include "tessera/scene/NodeRGBA.h"
 #include "tessera/scene/Scene.h"
@@ -85,6 +86,17 @@ TEST_F(ScriptedSceneTest, ATreeBuiltByAScriptRunsInTheScene) {
     frame();
     EXPECT_EQ(evalString("events.join()"), "root exit,child exit");
     EXPECT_FALSE(root->isRunning());
+}
+
+// Ending the file utilities from a script ends the instance there is, and makes none to end.
+TEST_F(ScriptedSceneTest, DestroyingTheFileUtilitiesFromAScriptMakesNoInstanceToEnd) {
+    tessera::FileUtils::destroyInstance();
+    evalString("cc.FileUtils.destroyInstance()");
+    EXPECT_EQ(tessera::FileUtils::existingInstance(), nullptr);
+    EXPECT_EQ(evalString("var files = cc.FileUtils.getInstance(); files !== null"), "true");
+    EXPECT_NE(tessera::FileUtils::existingInstance(), nullptr);
+    evalString("cc.FileUtils.destroyInstance()");
+    EXPECT_EQ(tessera::FileUtils::existingInstance(), nullptr);
 }
 
 }  // namespace

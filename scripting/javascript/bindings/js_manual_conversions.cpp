@@ -203,6 +203,18 @@ bool arrayObjectOf(JSContext* cx, JS::HandleValue value, JS::MutableHandleObject
 
 }  // namespace
 
+bool jsb::detail::array_element(JSContext* cx, JS::HandleObject array, uint32_t index,
+                                JS::MutableHandleValue out) {
+    if (!JS_GetElement(cx, array, index, out)) {
+        return false;
+    }
+    if (!out.isUndefined()) {
+        return true;
+    }
+    bool found = false;
+    return JS_HasElement(cx, array, index, &found) && found;
+}
+
 bool jsb::detail::made(JSContext* cx, JS::MutableHandleValue out, const JS::Value& value) {
     out.set(value);
     return !value.isNull() || !JS_IsExceptionPending(cx);
@@ -475,10 +487,11 @@ bool jsb::Conv<std::vector<tessera::Point>>::from(JSContext* cx, JS::HandleValue
         return fail(cx, __LINE__, kName, kErrorProcessing);
     }
     std::vector<tessera::Point> points;
+    points.reserve(detail::first_reserve(length));
     JS::RootedValue element(cx);
     for (uint32_t i = 0; i < length; ++i) {
         tessera::Point point;
-        if (!JS_GetElement(cx, object, i, &element) || !Conv<tessera::Point>::from(cx, element, &point)) {
+        if (!detail::array_element(cx, object, i, &element) || !Conv<tessera::Point>::from(cx, element, &point)) {
             return fail(cx, __LINE__, kName, kErrorProcessing);
         }
         points.push_back(point);
@@ -554,7 +567,10 @@ bool jsb::Conv<tessera::Array*>::from(JSContext* cx, JS::HandleValue value, tess
     tessera::Array* array = tessera::Array::createWithCapacity(std::clamp<uint32_t>(length, 1, 1024));
     JS::RootedValue element(cx);
     for (uint32_t i = 0; i < length; ++i) {
-        if (!JS_GetElement(cx, object, i, &element)) {
+        if (!detail::array_element(cx, object, i, &element)) {
+            if (!JS_IsExceptionPending(cx)) {
+                return fail(cx, __LINE__, "jsval_to_ccarray", kErrorProcessing);  // sparse
+            }
             JS_ClearPendingException(cx);
             continue;
         }

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 
 #include "tessera/base/Log.h"
@@ -128,6 +129,48 @@ js_proxy* new_proxy_pair(void* key, void* native, tessera::Object* engine, uint3
         JS::SetReservedSlot(script_object, kJsbProxySlot, JS::PrivateValue(scriptRecord));
     }
     return scriptRecord;
+}
+
+}  // namespace jsb_detail
+
+namespace jsb_detail {
+
+namespace {
+
+// Whether `word` is one of the space-separated names of `list`.
+bool listed(const char* list, std::string_view word) {
+    std::string_view rest = list != nullptr ? list : "";
+    while (!rest.empty()) {
+        size_t end = rest.find(' ');
+        if (rest.substr(0, end) == word) {
+            return true;
+        }
+        if (end == std::string_view::npos) {
+            break;
+        }
+        rest.remove_prefix(end + 1);
+    }
+    return false;
+}
+
+}  // namespace
+
+bool precondition_met(js_proxy* proxy, const char* native_name) {
+    const js_precondition* precondition = proxy->precondition;
+    if (proxy->engine_object == nullptr || precondition->holds(proxy->engine_object)) {
+        proxy->precondition = nullptr;
+        return true;
+    }
+    if (native_name == nullptr) {
+        return false;
+    }
+    // The method's script name is what follows the native's prefix.
+    std::string_view name = native_name;
+    if (size_t cut = name.rfind('_'); cut != std::string_view::npos) {
+        name.remove_prefix(cut + 1);
+    }
+    // The init methods ("init", "initWith..."), not every name that starts so ("initScenes").
+    return name == "init" || name.starts_with("initWith") || listed(precondition->alsoBefore, name);
 }
 
 }  // namespace jsb_detail

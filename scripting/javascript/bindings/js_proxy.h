@@ -13,6 +13,21 @@
 #include "scripting/javascript/bindings/js_type_id.h"
 #include "tessera/base/Object.h"
 
+// What a native of a class must have before that class's methods may use it, for objects a script
+// makes itself (`new`, a subclass's ctor) and may call before any init: a batch node its atlas, a
+// transition its two scenes. Until it holds, every method refuses the object like one without a
+// native, except the init methods ("init", "initWith...") and the methods named in `alsoBefore`; every object argument
+// that has not met it is refused as "Invalid Native Object".
+struct js_precondition {
+    bool (*holds)(const tessera::Object* native) = nullptr;
+    // Script method names separated by spaces: those that work before (getters of what an
+    // un-initialised object has) or make the object usable themselves ("setFntFile").
+    const char* alsoBefore = nullptr;
+    // What a method refuses `this` with: the message the class's own checks give (null: "Invalid
+    // Native Object").
+    const char* message = nullptr;
+};
+
 struct js_proxy {
     // The native object (any native type; usually a tessera::Object). Not owned, never retained.
     void* native_object = nullptr;
@@ -37,7 +52,21 @@ struct js_proxy {
     };
     mutable Cast casts[2];
     mutable uint8_t next_cast = 0;
+    // The class's precondition while the object has not met it yet; null once it held (the
+    // states it names never go back) and for objects that never needed it.
+    const js_precondition* precondition = nullptr;
 };
+
+namespace jsb_detail {
+bool precondition_met(js_proxy* proxy, const char* native_name);
+}  // namespace jsb_detail
+
+// Whether the native of `proxy` may be used now: by the native named `native_name` (JSB_PREFIX and
+// the method's name) on `this`, or as an object argument when the name is null.
+inline bool js_proxy_usable(js_proxy* proxy, const char* native_name) {
+    return proxy == nullptr || proxy->precondition == nullptr ||
+           jsb_detail::precondition_met(proxy, native_name);
+}
 
 // Script classes with this flag (the binding frame's) keep their objects' script-to-native record
 // in reserved slot kJsbProxySlot as well, as a private value (a null one while unpaired), so a

@@ -18,6 +18,9 @@ struct js_type_class {
     // Both traced by the host while the VM lives; the registry is emptied before the VM goes.
     JS::Heap<JSObject*> prototype;
     JS::Heap<JSObject*> parent_prototype;  // null for a class without a bound parent
+    // What objects that scripts make of the class must have before its methods use them (its own
+    // or its nearest parent's; null for none).
+    const js_precondition* precondition = nullptr;
 };
 
 // Registers a script class under a type id. The first registration of an id wins: a later one

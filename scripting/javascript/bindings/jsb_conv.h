@@ -92,6 +92,12 @@ bool to_number(JSContext* cx, JS::HandleValue value, double* out);
 // Stores `value` in `out`; false when it is null because making it failed (an exception is
 // pending).
 bool made(JSContext* cx, JS::MutableHandleValue out, const JS::Value& value);
+// Element `index` of a script array, read one at a time so that nothing is allocated for a length
+// the array does not hold: false with nothing pending at a hole (a sparse array, which
+// conversions refuse), false with the exception pending when the read threw.
+bool array_element(JSContext* cx, JS::HandleObject array, uint32_t index, JS::MutableHandleValue out);
+// The room to reserve for `length` elements before any is read.
+inline size_t first_reserve(uint32_t length) { return length < 1024 ? length : 1024; }
 }  // namespace detail
 
 // 8-bit unsigned values (opacities): converted as 16 bits, the engine keeps the low bits its
@@ -199,8 +205,8 @@ namespace detail {
 bool proxy_value(JSContext* cx, js_proxy* proxy, JS::MutableHandleValue out);
 }  // namespace detail
 
-// Bound engine objects: an argument must be an object (null is refused) whose native is alive and
-// of class T; a result is the object's one script object, of the class of its dynamic type.
+// Bound engine objects: an argument must be an object (null is refused) whose native is alive, of
+// class T and meets its class's precondition; a result is the object's one script object, of the class of its dynamic type.
 template <class T>
 struct Conv<T*, std::enable_if_t<std::is_base_of_v<tessera::Object, T> && !std::is_const_v<T> &&
                                  !std::is_same_v<T, tessera::Array> &&
@@ -209,8 +215,9 @@ struct Conv<T*, std::enable_if_t<std::is_base_of_v<tessera::Object, T> && !std::
         if (!v.isObject()) {
             return Arg::failed;
         }
-        T* native = js_proxy_native_as<T>(js_proxy_for_jsobject(&v.toObject()));
-        if (native == nullptr) {
+        js_proxy* proxy = js_proxy_for_jsobject(&v.toObject());
+        T* native = js_proxy_native_as<T>(proxy);
+        if (native == nullptr || !js_proxy_usable(proxy, nullptr)) {
             return Arg::invalid_native;
         }
         *out = native;
@@ -368,8 +375,9 @@ struct ClassArg {
 template <class T>
 struct Conv<ClassArg<T>> {
     static bool from(JSContext*, JS::HandleValue v, ClassArg<T>* out) {
-        T* native = v.isObject() ? js_proxy_native_as<T>(js_proxy_for_jsobject(&v.toObject())) : nullptr;
-        if (native == nullptr) {
+        js_proxy* proxy = v.isObject() ? js_proxy_for_jsobject(&v.toObject()) : nullptr;
+        T* native = js_proxy_native_as<T>(proxy);
+        if (native == nullptr || !js_proxy_usable(proxy, nullptr)) {
             return false;
         }
         out->native = native;

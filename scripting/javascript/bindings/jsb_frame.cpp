@@ -6,6 +6,8 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
+#include <exception>
+#include <new>
 #include <string>
 
 #include "tessera/base/Log.h"
@@ -48,11 +50,30 @@ bool report_overload_miss(JSContext* cx) {
     return false;
 }
 
+bool report_unready(JSContext* cx, const js_proxy* proxy, const char* name) {
+    const char* message = proxy->precondition->message;
+    jsb_report_failure(cx, __FILE__, __LINE__, name, message != nullptr ? message : kInvalidNative);
+    return false;
+}
+
 namespace {
+
+// Pairs an object a script made; until the class's precondition holds, the methods refuse it.
+js_proxy* pair_made(JS::HandleObject object, void* native, tessera::Object* engine,
+                    uint32_t type_id) {
+    js_proxy* proxy =
+        jsb_detail::new_proxy_pair(static_cast<void*>(engine), native, engine, type_id, object);
+    if (proxy != nullptr) {
+        if (js_type_class* type = js_find_type_class(type_id)) {
+            proxy->precondition = type->precondition;
+        }
+    }
+    return proxy;
+}
 
 bool pair_and_return(JS::CallArgs& args, JS::HandleObject object, void* native,
                      tessera::Object* engine, uint32_t type_id) {
-    if (!jsb_detail::new_proxy_pair(static_cast<void*>(engine), native, engine, type_id, object)) {
+    if (!pair_made(object, native, engine, type_id)) {
         return false;
     }
     args.rval().setObject(*object);
@@ -90,8 +111,7 @@ bool bind_this(JSContext* cx, JS::CallArgs& args, void* native, tessera::Object*
     } else if (!args.computeThis(cx, &self)) {
         return false;
     }
-    if (!self || !jsb_detail::new_proxy_pair(static_cast<void*>(engine), native, engine, type_id,
-                                             self)) {
+    if (!self || !pair_made(self, native, engine, type_id)) {
         return false;
     }
     args.rval().setUndefined();
@@ -116,6 +136,20 @@ JSObject* jsb::namespace_object(JSContext* cx, JS::HandleObject global, const ch
         return nullptr;
     }
     return ns;
+}
+
+bool jsb::report_native_exception(JSContext* cx, const char* name) {
+    // Reported while the exception (and its text) is alive.
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        jsb_report_failure(cx, __FILE__, __LINE__, name, "out of memory");
+    } catch (const std::exception& e) {
+        jsb_report_failure(cx, __FILE__, __LINE__, name, e.what());
+    } catch (...) {
+        jsb_report_failure(cx, __FILE__, __LINE__, name, "native exception");
+    }
+    return false;
 }
 
 bool jsb_empty_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
@@ -175,7 +209,13 @@ void register_one(JSContext* cx, JS::HandleObject ns, const jsb::ClassRecord& re
         !JS_DefineProperty(cx, ns, clasp->name, classObject, JSPROP_ENUMERATE | JSPROP_READONLY)) {
         return;
     }
-    js_register_type_class(record.type.id(), clasp, proto, parent);
+    js_type_class* type = js_register_type_class(record.type.id(), clasp, proto, parent);
+    if (type->precondition == nullptr) {
+        type->precondition = record.initialised;
+        if (type->precondition == nullptr && record.parent.id != nullptr) {
+            type->precondition = js_find_type_class(record.parent.id())->precondition;
+        }
+    }
 }
 
 }  // namespace

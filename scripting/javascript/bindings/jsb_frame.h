@@ -34,8 +34,10 @@
 //        JSB_CLASS(tessera::NodeRGBA, NodeRGBA, {
 //            .name = "NodeRGBA",                      // the script class name
 //            .parent = jsb::type<tessera::Node>,      // nearest bound engine base; omit for none
-//            .constructor = jsb::standard<Self>,      // or jsb::placeholder<Self> (arguments
-//                                                     // ignored), jsb::refusing (the default)
+//            .constructor = jsb::strict<Self>,        // or jsb::plain<Self> (arguments
+//                                                     // ignored), jsb::placeholder (the default)
+//            .initialised = &kReady,                  // optional: what objects made by `new`
+//                                                     // must have before the methods use them
 //            .methods = kMethods,                     // and .statics, .properties: omit if none
 //        });
 //      The second argument names the record, jsb_<Id>_record (the engine class's own name).
@@ -54,7 +56,9 @@
 // arguments" for overloads and static functions); every argument is converted, then one check
 // ("Error processing arguments"), except that an object argument without a live native of the
 // right class fails at once ("Invalid Native Object"); the engine is called and the result
-// converted, engine objects through js_get_or_create_proxy of the declared type. The two
+// converted, engine objects through js_get_or_create_proxy of the declared type. An object made by
+// a script (`new`, "ctor") whose class declares a precondition is refused as `this` (in the
+// class's words) and as an argument ("Invalid Native Object") until it holds. The two
 // precondition failures are logged (JSB_PRECONDITION3); count errors are not.
 #include <jsapi.h>
 
@@ -103,7 +107,7 @@
 #define JSB_PROP_GET(script, getter) \
     JS_PSG(#script, (jsb::Method<JSB_PREFIX #getter, &Self::getter>::native), JSB_PROP_ATTRS)
 
-// The refusing constructor shared by the classes scripts may not construct: it raises the
+// The placeholder constructor shared by the classes scripts may not construct: it raises the
 // catchable error "<Class> cannot be constructed" and creates nothing.
 bool jsb_empty_constructor(JSContext* cx, unsigned argc, JS::Value* vp);
 
@@ -278,6 +282,8 @@ inline bool count_within(unsigned argc, unsigned least, unsigned most) {
     return argc >= least && argc <= most;
 }
 bool report_overload_miss(JSContext* cx);
+// The refusal of a `this` that has not met its class's precondition, in the class's words.
+bool report_unready(JSContext* cx, const js_proxy* proxy, const char* name);
 
 // Converts the arguments of one arm, calls the engine and stores the result. Arguments from
 // `First` on may be missing; they then take the defaults D. In a single-signature native a failed
@@ -365,6 +371,10 @@ bool run_overloads(JSContext* cx, const Args& args, js_proxy* proxy, Checked* ch
     if (outcome == Outcome::miss) {
         return report_overload_miss(cx);
     }
+    if (outcome == Outcome::done && JS_IsExceptionPending(cx)) {
+        // An earlier arm's conversion raised before that arm missed; this call succeeded.
+        JS_ClearPendingException(cx);
+    }
     return outcome == Outcome::done;
 }
 
@@ -388,11 +398,19 @@ template <class K>
 struct Entries {
     static bool native(JSContext* cx, unsigned argc, JS::Value* vp) {
         JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-        return K::call(cx, args, this_proxy(cx, args));
+        try {
+            return K::call(cx, args, this_proxy(cx, args));
+        } catch (...) {
+            return report_native_exception(cx, K::name);
+        }
     }
     static bool jit(JSContext* cx, JS::HandleObject, void* record,
                     const JSJitMethodCallArgs& args) {
-        return K::call(cx, args, static_cast<js_proxy*>(record));
+        try {
+            return K::call(cx, args, static_cast<js_proxy*>(record));
+        } catch (...) {
+            return report_native_exception(cx, K::name);
+        }
     }
     static constexpr const JSJitInfo* jit_info = &method_info<&Entries::jit>;
 };
@@ -404,6 +422,7 @@ struct Entries {
 // with the smallest count.
 template <Name N, auto F, auto... Defaults>
 struct Method : detail::Entries<Method<N, F, Defaults...>> {
+    static constexpr const char* name = N.text;
     using Arm = detail::MethodArm<F>;
     using Params = typename Arm::params;
     static constexpr unsigned most = Params::count;
@@ -412,6 +431,9 @@ struct Method : detail::Entries<Method<N, F, Defaults...>> {
     static bool call(JSContext* cx, const Args& args, js_proxy* proxy) {
         auto* self = js_proxy_native_as<typename Arm::self>(proxy);
         JSB_PRECONDITION_THIS(self, cx, N.text);
+        if (!js_proxy_usable(proxy, N.text)) {
+            return detail::report_unready(cx, proxy, N.text);
+        }
         const unsigned argc = args.length();
         if (!detail::count_within(argc, length, most)) {
             return detail::report_count_error(cx, argc, length);
@@ -427,6 +449,7 @@ struct Method : detail::Entries<Method<N, F, Defaults...>> {
 // "wrong number of arguments". The first arm's class is the class `this` must have.
 template <Name N, auto... Arms>
 struct Overloaded : detail::Entries<Overloaded<N, Arms...>> {
+    static constexpr const char* name = N.text;
     static constexpr unsigned length =
         detail::smallest<detail::MethodArm<Arms>::params::count...>();
     template <class Args>
@@ -434,6 +457,9 @@ struct Overloaded : detail::Entries<Overloaded<N, Arms...>> {
         using First = detail::MethodArm<detail::nth<0, Arms...>()>;
         auto* self = js_proxy_native_as<typename First::self>(proxy);
         JSB_PRECONDITION_THIS(self, cx, N.text);
+        if (!js_proxy_usable(proxy, N.text)) {
+            return detail::report_unready(cx, proxy, N.text);
+        }
         return detail::run_overloads<detail::MethodArm<Arms>...>(cx, args, proxy, self, N.text);
     }
 };
@@ -446,9 +472,12 @@ struct Static {
         detail::smallest<detail::StaticArm<Arms>::params::count...>();
     static bool native(JSContext* cx, unsigned argc, JS::Value* vp) {
         JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-        return detail::run_overloads<detail::StaticArm<Arms>...>(cx, args, nullptr,
-                                                                 static_cast<void*>(nullptr),
-                                                                 N.text);
+        try {
+            return detail::run_overloads<detail::StaticArm<Arms>...>(
+                cx, args, nullptr, static_cast<void*>(nullptr), N.text);
+        } catch (...) {
+            return report_native_exception(cx, N.text);
+        }
     }
     static constexpr const JSJitInfo* jit_info = nullptr;  // `this` is the class object
 };
@@ -470,7 +499,7 @@ bool bind_this(JSContext* cx, JS::CallArgs& args, void* native, tessera::Object*
 // plain object set there. Null (an exception may be pending) when neither works.
 JSObject* namespace_object(JSContext* cx, JS::HandleObject global, const char* name);
 
-// The standard constructor: no argument (else the count error expecting 0), a new engine object
+// The strict constructor: no argument (else the count error expecting 0), a new engine object
 // of T made by its plain constructor, autoreleased, paired with a new script object.
 template <class T>
 struct Constructor {
@@ -479,8 +508,12 @@ struct Constructor {
         if (argc != 0) {
             return detail::report_count_error(cx, argc, 0);
         }
-        T* object = tessera::newAutoreleased<T>();
-        return detail::construct(cx, args, object, object, TypeTest<T>::s_id());
+        try {
+            T* object = tessera::newAutoreleased<T>();
+            return detail::construct(cx, args, object, object, TypeTest<T>::s_id());
+        } catch (...) {
+            return report_native_exception(cx, "constructor");
+        }
     }
 };
 
@@ -488,8 +521,12 @@ struct Constructor {
 template <class T>
 bool ctor(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    T* object = tessera::newAutoreleased<T>();
-    return detail::bind_this(cx, args, object, object, TypeTest<T>::s_id());
+    try {
+        T* object = tessera::newAutoreleased<T>();
+        return detail::bind_this(cx, args, object, object, TypeTest<T>::s_id());
+    } catch (...) {
+        return report_native_exception(cx, "ctor");
+    }
 }
 
 // The script prototype registered for T (null before its registration).
@@ -501,12 +538,16 @@ JSObject* prototype() {
 
 }  // namespace jsb
 
-// The placeholder constructor: arguments ignored, otherwise the standard constructor's work.
+// The plain constructor: arguments ignored, otherwise the strict constructor's work.
 template <class T>
 bool js_placeholder_constructor(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    T* object = tessera::newAutoreleased<T>();
-    return jsb::detail::construct(cx, args, object, object, TypeTest<T>::s_id());
+    try {
+        T* object = tessera::newAutoreleased<T>();
+        return jsb::detail::construct(cx, args, object, object, TypeTest<T>::s_id());
+    } catch (...) {
+        return jsb::report_native_exception(cx, "constructor");
+    }
 }
 
 // ---- class records -----------------------------------------------------------------------------
@@ -523,16 +564,19 @@ inline constexpr TypeRef type{&TypeTest<T>::s_id, &typeid(T)};
 
 // The three constructor kinds.
 template <class T>
-inline constexpr JSNative standard = &Constructor<T>::native;  // no argument, a new T
+inline constexpr JSNative strict = &Constructor<T>::native;  // no argument, a new T
 template <class T>
-inline constexpr JSNative placeholder = &js_placeholder_constructor<T>;  // arguments ignored
-inline constexpr JSNative refusing = &jsb_empty_constructor;  // "<Class> cannot be constructed"
+inline constexpr JSNative plain = &js_placeholder_constructor<T>;  // arguments ignored
+inline constexpr JSNative placeholder = &jsb_empty_constructor;  // "<Class> cannot be constructed"
 
 // What a class file states of its class (JSB_CLASS adds the engine type).
 struct ClassSpec {
     const char* name = nullptr;  // the script class name
     TypeRef parent{};            // the nearest bound engine base class; none by default
-    JSNative constructor = refusing;
+    JSNative constructor = placeholder;
+    // What objects made by `new` or "ctor" must have before the methods use them (js_proxy.h);
+    // none by default, a subclass without its own keeps its parent's.
+    const js_precondition* initialised = nullptr;
     const JSFunctionSpec* methods = nullptr;     // on the prototype, "ctor" last
     const JSFunctionSpec* statics = nullptr;     // on the class object
     const JSPropertySpec* properties = nullptr;  // accessors on the prototype
@@ -546,6 +590,7 @@ struct ClassRecord {
     TypeRef type;
     TypeRef parent;
     JSNative constructor;
+    const js_precondition* initialised;
     const JSFunctionSpec* methods;
     const JSFunctionSpec* statics;
     const JSPropertySpec* properties;
@@ -556,8 +601,8 @@ constexpr ClassRecord record(const ClassSpec& spec) {
     return ClassRecord{
         {spec.name, JSCLASS_HAS_RESERVED_SLOTS(3) | kJsbProxySlotFlag | JSCLASS_IS_DOMJSCLASS,
          nullptr, nullptr, nullptr, nullptr},
-        type<T>,         spec.parent,     spec.constructor, spec.methods,
-        spec.statics,    spec.properties,
+        type<T>,      spec.parent,  spec.constructor, spec.initialised,
+        spec.methods, spec.statics, spec.properties,
     };
 }
 

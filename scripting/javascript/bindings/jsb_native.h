@@ -27,10 +27,19 @@ struct Name {
 // args.rval()).
 using HandNative = bool (*)(JSContext* cx, const JS::CallArgs& args);
 
+// Called inside a catch block: reports the C++ exception being handled as a script error of the
+// native `name` (logged like a precondition failure) and returns false. No exception of ours may
+// unwind through the script engine.
+bool report_native_exception(JSContext* cx, const char* name);
+
 // The script engine's entry for F.
 template <HandNative F>
 bool native(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return F(cx, JS::CallArgsFromVp(argc, vp));
+    try {
+        return F(cx, JS::CallArgsFromVp(argc, vp));
+    } catch (...) {
+        return report_native_exception(cx, "native");
+    }
 }
 
 // F behind a count check: any other count than Count raises Message (not logged) and fails.

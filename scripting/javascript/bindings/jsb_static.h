@@ -20,9 +20,13 @@ struct StaticChecked {
         if (!detail::count_within(argc, length, most)) {
             return detail::report_overload_miss(cx);
         }
-        return detail::run<Arm, length, Defaults...>(cx, args, nullptr, N.text, false, Params{},
-                                                     std::make_index_sequence<most>{}) ==
-               detail::Outcome::done;
+        try {
+            return detail::run<Arm, length, Defaults...>(cx, args, nullptr, N.text, false, Params{},
+                                                         std::make_index_sequence<most>{}) ==
+                   detail::Outcome::done;
+        } catch (...) {
+            return report_native_exception(cx, N.text);
+        }
     }
     static constexpr const JSJitInfo* jit_info = nullptr;  // `this` is the class object
 };

@@ -206,7 +206,8 @@ bool js_tessera_extension_WebSocket_constructor(JSContext* cx, const JS::CallArg
             JS::RootedValue element(cx);
             for (uint32_t i = 0; i < length; ++i) {
                 std::string name;
-                ok = JS_GetElement(cx, array, i, &element) && jsval_to_std_string(cx, element, &name);
+                ok = jsb::detail::array_element(cx, array, i, &element) &&
+                     jsval_to_std_string(cx, element, &name);
                 JSB_PRECONDITION2(ok, cx, false, "Error processing arguments");
                 protocols.push_back(name);
             }

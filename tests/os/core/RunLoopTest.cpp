@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -138,6 +139,36 @@ TEST_F(RunLoopTest, TaskPostedWhileDrainingRunsInTheNextPass) {
   EXPECT_EQ(passes, 1);
   loop_.runUntilIdle();
   EXPECT_EQ(passes, 3);
+}
+
+// What a task holds may use the loop when it goes (a delayed perform releasing its target, which
+// schedules or cancels more): the loop destroys tasks outside its lock, however they leave it.
+TEST_F(RunLoopTest, ATaskWhoseEndUsesTheLoopGoesWhenCancelledResetOrRun) {
+  struct UsesLoopWhenGone {
+    UsesLoopWhenGone(RunLoop& loop, int& ended) : loop(loop), ended(ended) {}
+    UsesLoopWhenGone(const UsesLoopWhenGone&) = delete;
+    ~UsesLoopWhenGone() {
+      loop.cancel(loop.after(1, [] {}));
+      ++ended;
+    }
+    RunLoop& loop;
+    int& ended;
+  };
+  auto holding = [&](int& ended) {
+    auto held = std::make_shared<UsesLoopWhenGone>(loop_, ended);
+    return [held] {};
+  };
+  int cancelled = 0, reset = 0, ran = 0;
+  loop_.cancel(loop_.after(5, holding(cancelled)));
+  EXPECT_EQ(cancelled, 1);
+  loop_.after(0.5, holding(ran));
+  loop_.advance(1);
+  EXPECT_EQ(ran, 1);
+  loop_.after(5, holding(reset));
+  loop_.every(5, holding(reset));
+  loop_.post(holding(reset));
+  loop_.reset();
+  EXPECT_EQ(reset, 3);
 }
 
 }  // namespace

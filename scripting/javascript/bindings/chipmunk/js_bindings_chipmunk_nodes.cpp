@@ -188,7 +188,7 @@ const JSFunctionSpec kDebugStatics[] = {
 JSB_CLASS(tessera::extension::PhysicsSprite, PhysicsSprite, {
     .name = "PhysicsSprite",
     .parent = jsb::type<tessera::Sprite>,
-    .constructor = jsb::placeholder<PhysicsSprite>,
+    .constructor = jsb::plain<PhysicsSprite>,
     .methods = kSpriteMethods,
     .statics = kSpriteStatics,
 });
@@ -196,7 +196,7 @@ JSB_CLASS(tessera::extension::PhysicsSprite, PhysicsSprite, {
 JSB_CLASS(tessera::extension::PhysicsDebugNode, PhysicsDebugNode, {
     .name = "PhysicsDebugNode",
     .parent = jsb::type<tessera::DrawNode>,
-    .constructor = jsb::placeholder<PhysicsDebugNode>,
+    .constructor = jsb::plain<PhysicsDebugNode>,
     .methods = kDebugMethods,
     .statics = kDebugStatics,
 });

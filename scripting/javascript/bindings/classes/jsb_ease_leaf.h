@@ -28,7 +28,7 @@
               {                                                                                  \
                   .name = #T,                                                                    \
                   .parent = jsb::type<tessera::Parent>,                                          \
-                  .constructor = jsb::placeholder<tessera::T>,                                   \
+                  .constructor = jsb::plain<tessera::T>,                                   \
                   .methods = T##_tables::kMethods,                                               \
                   .statics = T##_tables::kStatics,                                               \
               })

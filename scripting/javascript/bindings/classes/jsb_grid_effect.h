@@ -76,7 +76,7 @@ Checked<void> shuffle_tiles(T* self, AnyValue, unsigned count, const char* nativ
               {                                                                                              \
                   .name = #T,                                                                                \
                   .parent = jsb::type<tessera::Parent>,                                                      \
-                  .constructor = jsb::placeholder<tessera::T>,                                               \
+                  .constructor = jsb::plain<tessera::T>,                                               \
                   .methods = T##_tables::kMethods,                                                           \
                   .statics = T##_tables::kStatics,                                                           \
               })

@@ -30,6 +30,6 @@ const JSFunctionSpec kMethods[] = {
 JSB_CLASS(tessera::ActionCamera, ActionCamera, {
     .name = "ActionCamera",
     .parent = jsb::type<tessera::ActionInterval>,
-    .constructor = jsb::standard<tessera::ActionCamera>,
+    .constructor = jsb::strict<tessera::ActionCamera>,
     .methods = kMethods,
 });

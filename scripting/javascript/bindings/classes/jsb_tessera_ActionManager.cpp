@@ -47,6 +47,6 @@ const JSFunctionSpec kMethods[] = {
 
 JSB_CLASS(tessera::ActionManager, ActionManager, {
     .name = "ActionManager",
-    .constructor = jsb::standard<Self>,
+    .constructor = jsb::strict<Self>,
     .methods = kMethods,
 });

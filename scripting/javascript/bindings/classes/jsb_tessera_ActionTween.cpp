@@ -31,7 +31,7 @@ const JSFunctionSpec kStatics[] = {
 JSB_CLASS(tessera::ActionTween, ActionTween, {
     .name = "ActionTween",
     .parent = jsb::type<tessera::ActionInterval>,
-    .constructor = jsb::placeholder<tessera::ActionTween>,
+    .constructor = jsb::plain<tessera::ActionTween>,
     .methods = kMethods,
     .statics = kStatics,
 });

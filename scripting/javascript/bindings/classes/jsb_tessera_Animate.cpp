@@ -36,7 +36,7 @@ const JSFunctionSpec kStatics[] = {
 JSB_CLASS(tessera::Animate, Animate, {
     .name = "Animate",
     .parent = jsb::type<tessera::ActionInterval>,
-    .constructor = jsb::standard<tessera::Animate>,
+    .constructor = jsb::strict<tessera::Animate>,
     .methods = kMethods,
     .statics = kStatics,
 });

@@ -42,6 +42,6 @@ const JSFunctionSpec kMethods[] = {
 
 JSB_CLASS(tessera::Animation, Animation, {
     .name = "Animation",
-    .constructor = jsb::standard<Self>,
+    .constructor = jsb::strict<Self>,
     .methods = kMethods,
 });

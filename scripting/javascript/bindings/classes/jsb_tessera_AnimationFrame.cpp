@@ -28,6 +28,6 @@ const JSFunctionSpec kMethods[] = {
 
 JSB_CLASS(tessera::AnimationFrame, AnimationFrame, {
     .name = "AnimationFrame",
-    .constructor = jsb::standard<Self>,
+    .constructor = jsb::strict<Self>,
     .methods = kMethods,
 });

@@ -48,7 +48,7 @@ const JSFunctionSpec kStatics[] = {
 JSB_CLASS(tessera::AtlasNode, AtlasNode, {
     .name = "AtlasNode",
     .parent = jsb::type<tessera::NodeRGBA>,
-    .constructor = jsb::standard<Self>,
+    .constructor = jsb::strict<Self>,
     .methods = kMethods,
     .statics = kStatics,
 });

@@ -42,13 +42,13 @@ const JSFunctionSpec kMethods[] = {
 JSB_CLASS(tessera::BezierBy, BezierBy, {
     .name = "BezierBy",
     .parent = jsb::type<tessera::ActionInterval>,
-    .constructor = jsb::placeholder<tessera::BezierBy>,
+    .constructor = jsb::plain<tessera::BezierBy>,
     .methods = bezier_by::kMethods,
 });
 
 JSB_CLASS(tessera::BezierTo, BezierTo, {
     .name = "BezierTo",
     .parent = jsb::type<tessera::BezierBy>,
-    .constructor = jsb::placeholder<tessera::BezierTo>,
+    .constructor = jsb::plain<tessera::BezierTo>,
     .methods = bezier_to::kMethods,
 });

@@ -31,7 +31,7 @@ const JSFunctionSpec kStatics[] = {
 JSB_CLASS(tessera::Blink, Blink, {
     .name = "Blink",
     .parent = jsb::type<tessera::ActionInterval>,
-    .constructor = jsb::placeholder<Self>,
+    .constructor = jsb::plain<Self>,
     .methods = kMethods,
     .statics = kStatics,
 });

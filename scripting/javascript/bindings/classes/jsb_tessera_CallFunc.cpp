@@ -27,6 +27,6 @@ const JSFunctionSpec kMethods[] = {
 JSB_CLASS(tessera::CallFunc, CallFunc, {
     .name = "CallFunc",
     .parent = jsb::type<tessera::ActionInstant>,
-    .constructor = jsb::standard<Self>,
+    .constructor = jsb::strict<Self>,
     .methods = kMethods,
 });

@@ -31,7 +31,7 @@ const JSFunctionSpec kStatics[] = {
 
 JSB_CLASS(tessera::Camera, Camera, {
     .name = "Camera",
-    .constructor = jsb::standard<Self>,
+    .constructor = jsb::strict<Self>,
     .methods = kMethods,
     .statics = kStatics,
 });

@@ -25,6 +25,6 @@ const JSFunctionSpec kMethods[] = {
 JSB_CLASS(tessera::CardinalSplineBy, CardinalSplineBy, {
     .name = "CardinalSplineBy",
     .parent = jsb::type<tessera::CardinalSplineTo>,
-    .constructor = jsb::standard<tessera::CardinalSplineBy>,
+    .constructor = jsb::strict<tessera::CardinalSplineBy>,
     .methods = kMethods,
 });

@@ -1,6 +1,7 @@
 // "CardinalSplineTo": moves its target along a cardinal spline through absolute points. Its point
-// array argument must be a PointArray (any other value fails to convert); a spline with fewer than
-// two points leaves the node where it is.
+// array argument must be a PointArray, which has no script class: any value fails to convert, so
+// scripts make splines with `create` and an array of points; getPoints gives null. A spline with
+// fewer than two points leaves the node where it is.
 #include "scripting/javascript/bindings/classes/jsb_own_method.h"
 #include "tessera/actions/CardinalSplineTo.h"
 #include "tessera/actions/PointArray.h"
@@ -33,6 +34,6 @@ const JSFunctionSpec kMethods[] = {
 JSB_CLASS(tessera::CardinalSplineTo, CardinalSplineTo, {
     .name = "CardinalSplineTo",
     .parent = jsb::type<tessera::ActionInterval>,
-    .constructor = jsb::standard<tessera::CardinalSplineTo>,
+    .constructor = jsb::strict<tessera::CardinalSplineTo>,
     .methods = kMethods,
 });

@@ -26,6 +26,6 @@ const JSFunctionSpec kMethods[] = {
 JSB_CLASS(tessera::CatmullRomBy, CatmullRomBy, {
     .name = "CatmullRomBy",
     .parent = jsb::type<tessera::CardinalSplineBy>,
-    .constructor = jsb::placeholder<tessera::CatmullRomBy>,
+    .constructor = jsb::plain<tessera::CatmullRomBy>,
     .methods = kMethods,
 });

@@ -26,6 +26,6 @@ const JSFunctionSpec kMethods[] = {
 JSB_CLASS(tessera::CatmullRomTo, CatmullRomTo, {
     .name = "CatmullRomTo",
     .parent = jsb::type<tessera::CardinalSplineTo>,
-    .constructor = jsb::placeholder<tessera::CatmullRomTo>,
+    .constructor = jsb::plain<tessera::CatmullRomTo>,
     .methods = kMethods,
 });

@@ -28,7 +28,7 @@ const JSFunctionSpec kStatics[] = {
 JSB_CLASS(tessera::DelayTime, DelayTime, {
     .name = "DelayTime",
     .parent = jsb::type<tessera::ActionInterval>,
-    .constructor = jsb::placeholder<Self>,
+    .constructor = jsb::plain<Self>,
     .methods = kMethods,
     .statics = kStatics,
 });

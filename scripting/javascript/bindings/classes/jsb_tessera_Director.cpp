@@ -87,7 +87,7 @@ const JSFunctionSpec kStatics[] = {
 
 JSB_CLASS(tessera::Director, Director, {
     .name = "Director",
-    .constructor = jsb::refusing,
+    .constructor = jsb::placeholder,
     .methods = kMethods,
     .statics = kStatics,
 });

@@ -29,7 +29,7 @@ const JSFunctionSpec kStatics[] = {
 JSB_CLASS(tessera::DrawNode, DrawNode, {
     .name = "DrawNode",
     .parent = jsb::type<tessera::Node>,
-    .constructor = jsb::standard<Self>,
+    .constructor = jsb::strict<Self>,
     .methods = kMethods,
     .statics = kStatics,
 });

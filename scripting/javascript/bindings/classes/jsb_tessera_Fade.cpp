@@ -52,7 +52,7 @@ const JSFunctionSpec kStatics[] = {JSB_FADE_STATICS};
 JSB_CLASS(tessera::FadeIn, FadeIn, {
     .name = "FadeIn",
     .parent = jsb::type<tessera::ActionInterval>,
-    .constructor = jsb::placeholder<tessera::FadeIn>,
+    .constructor = jsb::plain<tessera::FadeIn>,
     .methods = fade_in::kMethods,
     .statics = fade_in::kStatics,
 });
@@ -60,7 +60,7 @@ JSB_CLASS(tessera::FadeIn, FadeIn, {
 JSB_CLASS(tessera::FadeOut, FadeOut, {
     .name = "FadeOut",
     .parent = jsb::type<tessera::ActionInterval>,
-    .constructor = jsb::placeholder<tessera::FadeOut>,
+    .constructor = jsb::plain<tessera::FadeOut>,
     .methods = fade_out::kMethods,
     .statics = fade_out::kStatics,
 });
@@ -68,7 +68,7 @@ JSB_CLASS(tessera::FadeOut, FadeOut, {
 JSB_CLASS(tessera::FadeTo, FadeTo, {
     .name = "FadeTo",
     .parent = jsb::type<tessera::ActionInterval>,
-    .constructor = jsb::placeholder<tessera::FadeTo>,
+    .constructor = jsb::plain<tessera::FadeTo>,
     .methods = fade_to::kMethods,
     .statics = fade_to::kStatics,
 });

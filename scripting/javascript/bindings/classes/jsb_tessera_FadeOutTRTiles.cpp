@@ -85,7 +85,7 @@ const JSFunctionSpec kStatics[] = {
 JSB_CLASS(tessera::FadeOutTRTiles, FadeOutTRTiles, {
     .name = "FadeOutTRTiles",
     .parent = jsb::type<tessera::TiledGrid3DAction>,
-    .constructor = jsb::placeholder<tessera::FadeOutTRTiles>,
+    .constructor = jsb::plain<tessera::FadeOutTRTiles>,
     .methods = top_right::kMethods,
     .statics = top_right::kStatics,
 });
@@ -93,7 +93,7 @@ JSB_CLASS(tessera::FadeOutTRTiles, FadeOutTRTiles, {
 JSB_CLASS(tessera::FadeOutUpTiles, FadeOutUpTiles, {
     .name = "FadeOutUpTiles",
     .parent = jsb::type<tessera::FadeOutTRTiles>,
-    .constructor = jsb::placeholder<tessera::FadeOutUpTiles>,
+    .constructor = jsb::plain<tessera::FadeOutUpTiles>,
     .methods = up::kMethods,
     .statics = up::kStatics,
 });
@@ -101,7 +101,7 @@ JSB_CLASS(tessera::FadeOutUpTiles, FadeOutUpTiles, {
 JSB_CLASS(tessera::FadeOutDownTiles, FadeOutDownTiles, {
     .name = "FadeOutDownTiles",
     .parent = jsb::type<tessera::FadeOutUpTiles>,
-    .constructor = jsb::placeholder<tessera::FadeOutDownTiles>,
+    .constructor = jsb::plain<tessera::FadeOutDownTiles>,
     .methods = down::kMethods,
     .statics = down::kStatics,
 });
@@ -109,7 +109,7 @@ JSB_CLASS(tessera::FadeOutDownTiles, FadeOutDownTiles, {
 JSB_CLASS(tessera::FadeOutBLTiles, FadeOutBLTiles, {
     .name = "FadeOutBLTiles",
     .parent = jsb::type<tessera::FadeOutTRTiles>,
-    .constructor = jsb::placeholder<tessera::FadeOutBLTiles>,
+    .constructor = jsb::plain<tessera::FadeOutBLTiles>,
     .methods = bottom_left::kMethods,
     .statics = bottom_left::kStatics,
 });

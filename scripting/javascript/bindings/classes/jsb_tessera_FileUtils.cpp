@@ -52,9 +52,11 @@ const JSFunctionSpec kMethods[] = {
 
 // The file utilities are no engine object and tell nobody when they go: the pair of their script
 // object goes first, so an object kept from before reports a missing native instead of reaching
-// freed memory.
+// freed memory. Without an instance there is nothing to end (and none is made for it).
 void destroyInstance() {
-    js_remove_proxies_of_native(jsb_detail::native_key(Self::getInstance()));
+    Self* instance = Self::existingInstance();
+    if (instance == nullptr) return;
+    js_remove_proxies_of_native(jsb_detail::native_key(instance));
     Self::destroyInstance();
 }
 

@@ -39,7 +39,7 @@ const JSFunctionSpec kStatics[] = {
 JSB_CLASS(tessera::FlipX, FlipX, {
     .name = "FlipX",
     .parent = jsb::type<tessera::ActionInstant>,
-    .constructor = jsb::standard<tessera::FlipX>,
+    .constructor = jsb::strict<tessera::FlipX>,
     .methods = flip_x::kMethods,
     .statics = flip_x::kStatics,
 });
@@ -47,7 +47,7 @@ JSB_CLASS(tessera::FlipX, FlipX, {
 JSB_CLASS(tessera::FlipY, FlipY, {
     .name = "FlipY",
     .parent = jsb::type<tessera::ActionInstant>,
-    .constructor = jsb::standard<tessera::FlipY>,
+    .constructor = jsb::strict<tessera::FlipY>,
     .methods = flip_y::kMethods,
     .statics = flip_y::kStatics,
 });

@@ -47,7 +47,7 @@ const JSFunctionSpec kStatics[] = {
 JSB_CLASS(tessera::FlipX3D, FlipX3D, {
     .name = "FlipX3D",
     .parent = jsb::type<tessera::Grid3DAction>,
-    .constructor = jsb::placeholder<tessera::FlipX3D>,
+    .constructor = jsb::plain<tessera::FlipX3D>,
     .methods = flip_x::kMethods,
     .statics = flip_x::kStatics,
 });
@@ -55,7 +55,7 @@ JSB_CLASS(tessera::FlipX3D, FlipX3D, {
 JSB_CLASS(tessera::FlipY3D, FlipY3D, {
     .name = "FlipY3D",
     .parent = jsb::type<tessera::FlipX3D>,
-    .constructor = jsb::placeholder<tessera::FlipY3D>,
+    .constructor = jsb::plain<tessera::FlipY3D>,
     .methods = flip_y::kMethods,
     .statics = flip_y::kStatics,
 });

@@ -35,7 +35,7 @@ const JSFunctionSpec kStatics[] = {
 JSB_CLASS(tessera::Follow, Follow, {
     .name = "Follow",
     .parent = jsb::type<tessera::Action>,
-    .constructor = jsb::standard<Self>,
+    .constructor = jsb::strict<Self>,
     .methods = kMethods,
     .statics = kStatics,
 });

@@ -39,13 +39,17 @@ bool readValues(JSContext* cx, JS::HandleValue value, uint64_t wanted, std::vect
     if (length != wanted) {
         return false;
     }
-    out->resize(static_cast<size_t>(wanted));
+    // Grown as elements are read: a sparse array's length asks for no memory.
+    out->clear();
+    out->reserve(static_cast<size_t>(wanted < 1024 ? wanted : 1024));
     JS::RootedValue element(cx);
     for (uint32_t i = 0; i < wanted; ++i) {
-        if (!JS_GetElement(cx, object, i, &element) || !element.isNumber() ||
-            !jsb::Conv<T>::from(cx, element, &(*out)[i])) {
+        T value{};
+        if (!jsb::detail::array_element(cx, object, i, &element) || !element.isNumber() ||
+            !jsb::Conv<T>::from(cx, element, &value)) {
             return false;
         }
+        out->push_back(value);
     }
     return true;
 }
@@ -111,6 +115,6 @@ const JSFunctionSpec kMethods[] = {
 
 JSB_CLASS(tessera::GLProgram, GLProgram, {
     .name = "GLProgram",
-    .constructor = jsb::standard<Self>,
+    .constructor = jsb::strict<Self>,
     .methods = kMethods,
 });

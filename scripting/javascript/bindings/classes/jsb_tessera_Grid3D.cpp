@@ -41,7 +41,7 @@ JSB_GRID_TABLES(TiledGrid3D)
 JSB_CLASS(tessera::Grid3D, Grid3D, {
     .name = "Grid3D",
     .parent = jsb::type<tessera::GridBase>,
-    .constructor = jsb::standard<tessera::Grid3D>,
+    .constructor = jsb::strict<tessera::Grid3D>,
     .methods = Grid3DTables::kMethods,
     .statics = Grid3DTables::kStatics,
 });
@@ -49,7 +49,7 @@ JSB_CLASS(tessera::Grid3D, Grid3D, {
 JSB_CLASS(tessera::TiledGrid3D, TiledGrid3D, {
     .name = "TiledGrid3D",
     .parent = jsb::type<tessera::GridBase>,
-    .constructor = jsb::standard<tessera::TiledGrid3D>,
+    .constructor = jsb::strict<tessera::TiledGrid3D>,
     .methods = TiledGrid3DTables::kMethods,
     .statics = TiledGrid3DTables::kStatics,
 });

@@ -48,7 +48,7 @@ const JSFunctionSpec kStatics[] = {
 
 JSB_CLASS(tessera::GridBase, GridBase, {
     .name = "GridBase",
-    .constructor = jsb::placeholder<Self>,
+    .constructor = jsb::plain<Self>,
     .methods = kMethods,
     .statics = kStatics,
 });

@@ -47,7 +47,7 @@ const JSFunctionSpec kStatics[] = {
 JSB_CLASS(tessera::JumpBy, JumpBy, {
     .name = "JumpBy",
     .parent = jsb::type<tessera::ActionInterval>,
-    .constructor = jsb::placeholder<tessera::JumpBy>,
+    .constructor = jsb::plain<tessera::JumpBy>,
     .methods = jump_by::kMethods,
     .statics = jump_by::kStatics,
 });
@@ -55,7 +55,7 @@ JSB_CLASS(tessera::JumpBy, JumpBy, {
 JSB_CLASS(tessera::JumpTo, JumpTo, {
     .name = "JumpTo",
     .parent = jsb::type<tessera::JumpBy>,
-    .constructor = jsb::placeholder<tessera::JumpTo>,
+    .constructor = jsb::plain<tessera::JumpTo>,
     .methods = jump_to::kMethods,
     .statics = jump_to::kStatics,
 });

@@ -4,5 +4,5 @@
 
 JSB_CLASS(tessera::Label, Label, {
     .name = "Label",
-    .constructor = jsb::placeholder<tessera::Label>,
+    .constructor = jsb::plain<tessera::Label>,
 });

@@ -36,7 +36,7 @@ const JSFunctionSpec kStatics[] = {
 JSB_CLASS(tessera::LabelAtlas, LabelAtlas, {
     .name = "LabelAtlas",
     .parent = jsb::type<tessera::AtlasNode>,
-    .constructor = jsb::standard<Self>,
+    .constructor = jsb::strict<Self>,
     .methods = kMethods,
     .statics = kStatics,
 });

@@ -1,5 +1,6 @@
 // "LabelBMFont": text laid out as one glyph sprite per character from a bitmap font. It extends
-// "SpriteBatchNode", so it has the colour and opacity methods of its own.
+// "SpriteBatchNode", so it has the colour and opacity methods of its own. A label made by `new`
+// has no atlas until an init or setFntFile gives it one.
 #include "scripting/javascript/bindings/jsb_frame.h"
 #include "tessera/labels/LabelBMFont.h"
 
@@ -15,6 +16,13 @@ using jsb::pick;
 constexpr float kAutomaticWidth = tessera::kLabelAutomaticWidth;
 constexpr TextHAlignment kLeft = TextHAlignment::LEFT;
 constexpr Point kNoOffset{0, 0};
+
+bool hasAtlas(const tessera::Object* label) {
+    return static_cast<const Self*>(label)->getTextureAtlas() != nullptr;
+}
+constexpr js_precondition kInitialised{
+    &hasAtlas, "setFntFile getString getFntFile getDescendants getTexture getTextureAtlas",
+    jsb::kErrorProcessing};
 
 constexpr auto kCreate2 = [](const char* text, const char* file) { return Self::create(text, file); };
 constexpr auto kCreate3 = [](const char* text, const char* file, float width) {
@@ -76,7 +84,8 @@ const JSFunctionSpec kStatics[] = {
 JSB_CLASS(tessera::LabelBMFont, LabelBMFont, {
     .name = "LabelBMFont",
     .parent = jsb::type<tessera::SpriteBatchNode>,
-    .constructor = jsb::standard<Self>,
+    .constructor = jsb::strict<Self>,
+    .initialised = &kInitialised,
     .methods = kMethods,
     .statics = kStatics,
 });

@@ -63,7 +63,7 @@ const JSFunctionSpec kStatics[] = {
 JSB_CLASS(tessera::LabelTTF, LabelTTF, {
     .name = "LabelTTF",
     .parent = jsb::type<tessera::Sprite>,
-    .constructor = jsb::standard<Self>,
+    .constructor = jsb::strict<Self>,
     .methods = kMethods,
     .statics = kStatics,
 });

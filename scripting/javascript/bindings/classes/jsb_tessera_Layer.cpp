@@ -70,7 +70,7 @@ const JSFunctionSpec kStatics[] = {
 JSB_CLASS(tessera::Layer, Layer, {
     .name = "Layer",
     .parent = jsb::type<tessera::Node>,
-    .constructor = jsb::standard<Self>,
+    .constructor = jsb::strict<Self>,
     .methods = kMethods,
     .statics = kStatics,
 });

@@ -39,7 +39,7 @@ const JSFunctionSpec kStatics[] = {
 JSB_CLASS(tessera::LayerColor, LayerColor, {
     .name = "LayerColor",
     .parent = jsb::type<tessera::LayerRGBA>,
-    .constructor = jsb::standard<Self>,
+    .constructor = jsb::strict<Self>,
     .methods = kMethods,
     .statics = kStatics,
 });

@@ -45,7 +45,7 @@ const JSFunctionSpec kStatics[] = {
 JSB_CLASS(tessera::LayerGradient, LayerGradient, {
     .name = "LayerGradient",
     .parent = jsb::type<tessera::LayerColor>,
-    .constructor = jsb::placeholder<Self>,
+    .constructor = jsb::plain<Self>,
     .methods = kMethods,
     .statics = kStatics,
 });

@@ -53,6 +53,6 @@ const JSFunctionSpec kMethods[] = {
 JSB_CLASS(tessera::LayerMultiplex, LayerMultiplex, {
     .name = "LayerMultiplex",
     .parent = jsb::type<tessera::Layer>,
-    .constructor = jsb::standard<Self>,
+    .constructor = jsb::strict<Self>,
     .methods = kMethods,
 });

@@ -27,7 +27,7 @@ const JSFunctionSpec kStatics[] = {
 JSB_CLASS(tessera::LayerRGBA, LayerRGBA, {
     .name = "LayerRGBA",
     .parent = jsb::type<tessera::Layer>,
-    .constructor = jsb::standard<Self>,
+    .constructor = jsb::strict<Self>,
     .methods = kMethods,
     .statics = kStatics,
 });

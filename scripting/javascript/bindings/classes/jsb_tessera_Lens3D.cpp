@@ -39,7 +39,7 @@ const JSFunctionSpec kStatics[] = {
 JSB_CLASS(tessera::Lens3D, Lens3D, {
     .name = "Lens3D",
     .parent = jsb::type<tessera::Grid3DAction>,
-    .constructor = jsb::placeholder<tessera::Lens3D>,
+    .constructor = jsb::plain<tessera::Lens3D>,
     .methods = kMethods,
     .statics = kStatics,
 });

@@ -67,6 +67,6 @@ const JSFunctionSpec kMethods[] = {
 JSB_CLASS(tessera::Menu, Menu, {
     .name = "Menu",
     .parent = jsb::type<tessera::LayerRGBA>,
-    .constructor = jsb::standard<Self>,
+    .constructor = jsb::strict<Self>,
     .methods = kMethods,
 });

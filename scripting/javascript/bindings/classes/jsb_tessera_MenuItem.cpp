@@ -27,6 +27,6 @@ const JSFunctionSpec kMethods[] = {
 JSB_CLASS(tessera::MenuItem, MenuItem, {
     .name = "MenuItem",
     .parent = jsb::type<tessera::NodeRGBA>,
-    .constructor = jsb::standard<Self>,
+    .constructor = jsb::strict<Self>,
     .methods = kMethods,
 });

@@ -31,6 +31,6 @@ const JSFunctionSpec kMethods[] = {
 JSB_CLASS(tessera::MenuItemAtlasFont, MenuItemAtlasFont, {
     .name = "MenuItemAtlasFont",
     .parent = jsb::type<tessera::MenuItemLabel>,
-    .constructor = jsb::standard<Self>,
+    .constructor = jsb::strict<Self>,
     .methods = kMethods,
 });

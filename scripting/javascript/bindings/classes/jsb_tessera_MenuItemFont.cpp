@@ -40,7 +40,7 @@ const JSFunctionSpec kStatics[] = {
 JSB_CLASS(tessera::MenuItemFont, MenuItemFont, {
     .name = "MenuItemFont",
     .parent = jsb::type<tessera::MenuItemLabel>,
-    .constructor = jsb::standard<Self>,
+    .constructor = jsb::strict<Self>,
     .methods = kMethods,
     .statics = kStatics,
 });

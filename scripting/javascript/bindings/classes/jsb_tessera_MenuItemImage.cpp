@@ -31,6 +31,6 @@ const JSFunctionSpec kMethods[] = {
 JSB_CLASS(tessera::MenuItemImage, MenuItemImage, {
     .name = "MenuItemImage",
     .parent = jsb::type<tessera::MenuItemSprite>,
-    .constructor = jsb::standard<Self>,
+    .constructor = jsb::strict<Self>,
     .methods = kMethods,
 });

@@ -35,6 +35,6 @@ const JSFunctionSpec kMethods[] = {
 JSB_CLASS(tessera::MenuItemLabel, MenuItemLabel, {
     .name = "MenuItemLabel",
     .parent = jsb::type<tessera::MenuItem>,
-    .constructor = jsb::standard<Self>,
+    .constructor = jsb::strict<Self>,
     .methods = kMethods,
 });

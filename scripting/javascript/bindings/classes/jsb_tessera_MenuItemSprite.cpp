@@ -37,6 +37,6 @@ const JSFunctionSpec kMethods[] = {
 JSB_CLASS(tessera::MenuItemSprite, MenuItemSprite, {
     .name = "MenuItemSprite",
     .parent = jsb::type<tessera::MenuItem>,
-    .constructor = jsb::standard<Self>,
+    .constructor = jsb::strict<Self>,
     .methods = kMethods,
 });

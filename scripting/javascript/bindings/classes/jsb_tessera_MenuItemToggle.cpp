@@ -46,6 +46,6 @@ const JSFunctionSpec kMethods[] = {
 JSB_CLASS(tessera::MenuItemToggle, MenuItemToggle, {
     .name = "MenuItemToggle",
     .parent = jsb::type<tessera::MenuItem>,
-    .constructor = jsb::standard<Self>,
+    .constructor = jsb::strict<Self>,
     .methods = kMethods,
 });

@@ -50,7 +50,7 @@ const JSFunctionSpec kStatics[] = {
 JSB_CLASS(tessera::MotionStreak, MotionStreak, {
     .name = "MotionStreak",
     .parent = jsb::type<tessera::NodeRGBA>,
-    .constructor = jsb::standard<Self>,
+    .constructor = jsb::strict<Self>,
     .methods = kMethods,
     .statics = kStatics,
 });

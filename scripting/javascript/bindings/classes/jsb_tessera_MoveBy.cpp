@@ -47,7 +47,7 @@ const JSFunctionSpec kStatics[] = {
 JSB_CLASS(tessera::MoveBy, MoveBy, {
     .name = "MoveBy",
     .parent = jsb::type<tessera::ActionInterval>,
-    .constructor = jsb::placeholder<tessera::MoveBy>,
+    .constructor = jsb::plain<tessera::MoveBy>,
     .methods = move_by::kMethods,
     .statics = move_by::kStatics,
 });
@@ -55,7 +55,7 @@ JSB_CLASS(tessera::MoveBy, MoveBy, {
 JSB_CLASS(tessera::MoveTo, MoveTo, {
     .name = "MoveTo",
     .parent = jsb::type<tessera::MoveBy>,
-    .constructor = jsb::placeholder<tessera::MoveTo>,
+    .constructor = jsb::plain<tessera::MoveTo>,
     .methods = move_to::kMethods,
     .statics = move_to::kStatics,
 });

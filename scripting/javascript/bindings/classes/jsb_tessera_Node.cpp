@@ -139,7 +139,7 @@ const JSFunctionSpec kStatics[] = {
 
 JSB_CLASS(tessera::Node, Node, {
     .name = "Node",
-    .constructor = jsb::standard<Self>,
+    .constructor = jsb::strict<Self>,
     .methods = kMethods,
     .statics = kStatics,
 });

@@ -21,6 +21,6 @@ const JSFunctionSpec kMethods[] = {
 JSB_CLASS(tessera::NodeRGBA, NodeRGBA, {
     .name = "NodeRGBA",
     .parent = jsb::type<tessera::Node>,
-    .constructor = jsb::standard<Self>,
+    .constructor = jsb::strict<Self>,
     .methods = kMethods,
 });

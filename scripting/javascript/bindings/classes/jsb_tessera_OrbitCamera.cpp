@@ -33,7 +33,7 @@ const JSFunctionSpec kStatics[] = {
 JSB_CLASS(tessera::OrbitCamera, OrbitCamera, {
     .name = "OrbitCamera",
     .parent = jsb::type<tessera::ActionCamera>,
-    .constructor = jsb::standard<tessera::OrbitCamera>,
+    .constructor = jsb::strict<tessera::OrbitCamera>,
     .methods = kMethods,
     .statics = kStatics,
 });

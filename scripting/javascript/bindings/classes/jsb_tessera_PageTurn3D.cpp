@@ -28,7 +28,7 @@ const JSFunctionSpec kStatics[] = {
 JSB_CLASS(tessera::PageTurn3D, PageTurn3D, {
     .name = "PageTurn3D",
     .parent = jsb::type<tessera::Grid3DAction>,
-    .constructor = jsb::placeholder<tessera::PageTurn3D>,
+    .constructor = jsb::plain<tessera::PageTurn3D>,
     .methods = kMethods,
     .statics = kStatics,
 });

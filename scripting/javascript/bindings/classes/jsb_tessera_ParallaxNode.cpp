@@ -39,7 +39,7 @@ const JSFunctionSpec kStatics[] = {
 JSB_CLASS(tessera::ParallaxNode, ParallaxNode, {
     .name = "ParallaxNode",
     .parent = jsb::type<tessera::Node>,
-    .constructor = jsb::standard<Self>,
+    .constructor = jsb::strict<Self>,
     .methods = kMethods,
     .statics = kStatics,
 });

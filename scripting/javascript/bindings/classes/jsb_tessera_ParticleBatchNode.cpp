@@ -77,7 +77,7 @@ const JSFunctionSpec kStatics[] = {
 JSB_CLASS(tessera::ParticleBatchNode, ParticleBatchNode, {
     .name = "ParticleBatchNode",
     .parent = jsb::type<tessera::Node>,
-    .constructor = jsb::standard<Self>,
+    .constructor = jsb::strict<Self>,
     .methods = kMethods,
     .statics = kStatics,
 });

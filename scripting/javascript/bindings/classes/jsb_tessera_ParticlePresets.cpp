@@ -38,7 +38,7 @@ constexpr auto kInitWithTotalParticles = [](ParticleSystemQuad* system, unsigned
     JSB_CLASS(tessera::Name, Name, {                                                                      \
         .name = #Name,                                                                                    \
         .parent = jsb::type<tessera::ParticleSystemQuad>,                                                 \
-        .constructor = jsb::standard<tessera::Name>,                                                      \
+        .constructor = jsb::strict<tessera::Name>,                                                      \
         .methods = jsb_preset_##Name::kMethods,                                                           \
         .statics = jsb_preset_##Name::kStatics,                                                           \
     })

@@ -138,7 +138,7 @@ const JSFunctionSpec kStatics[] = {
 JSB_CLASS(tessera::ParticleSystem, ParticleSystem, {
     .name = "ParticleSystem",
     .parent = jsb::type<tessera::Node>,
-    .constructor = jsb::standard<Self>,
+    .constructor = jsb::strict<Self>,
     .methods = kMethods,
     .statics = kStatics,
 });

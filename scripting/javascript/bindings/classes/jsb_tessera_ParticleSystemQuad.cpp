@@ -38,7 +38,7 @@ const JSFunctionSpec kStatics[] = {
 JSB_CLASS(tessera::ParticleSystemQuad, ParticleSystemQuad, {
     .name = "ParticleSystem",
     .parent = jsb::type<tessera::ParticleSystem>,
-    .constructor = jsb::standard<Self>,
+    .constructor = jsb::strict<Self>,
     .methods = kMethods,
     .statics = kStatics,
 });

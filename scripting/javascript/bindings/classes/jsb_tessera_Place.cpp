@@ -29,7 +29,7 @@ const JSFunctionSpec kStatics[] = {
 JSB_CLASS(tessera::Place, Place, {
     .name = "Place",
     .parent = jsb::type<tessera::ActionInstant>,
-    .constructor = jsb::standard<Self>,
+    .constructor = jsb::strict<Self>,
     .methods = kMethods,
     .statics = kStatics,
 });

@@ -78,7 +78,7 @@ const JSFunctionSpec kStatics[] = {
 JSB_CLASS(tessera::ProgressTimer, ProgressTimer, {
     .name = "ProgressTimer",
     .parent = jsb::type<tessera::NodeRGBA>,
-    .constructor = jsb::standard<Self>,
+    .constructor = jsb::strict<Self>,
     .methods = kMethods,
     .statics = kStatics,
 });

@@ -49,7 +49,7 @@ const JSFunctionSpec kStatics[] = {
 JSB_CLASS(tessera::ProgressFromTo, ProgressFromTo, {
     .name = "ProgressFromTo",
     .parent = jsb::type<tessera::ActionInterval>,
-    .constructor = jsb::placeholder<tessera::ProgressFromTo>,
+    .constructor = jsb::plain<tessera::ProgressFromTo>,
     .methods = progress_from_to::kMethods,
     .statics = progress_from_to::kStatics,
 });
@@ -57,7 +57,7 @@ JSB_CLASS(tessera::ProgressFromTo, ProgressFromTo, {
 JSB_CLASS(tessera::ProgressTo, ProgressTo, {
     .name = "ProgressTo",
     .parent = jsb::type<tessera::ActionInterval>,
-    .constructor = jsb::placeholder<tessera::ProgressTo>,
+    .constructor = jsb::plain<tessera::ProgressTo>,
     .methods = progress_to::kMethods,
     .statics = progress_to::kStatics,
 });

@@ -107,7 +107,7 @@ const JSFunctionSpec kStatics[] = {
 JSB_CLASS(tessera::RenderTexture, RenderTexture, {
     .name = "RenderTexture",
     .parent = jsb::type<tessera::Node>,
-    .constructor = jsb::standard<Self>,
+    .constructor = jsb::strict<Self>,
     .methods = kMethods,
     .statics = kStatics,
 });

@@ -57,7 +57,7 @@ const JSFunctionSpec kStatics[] = {
 JSB_CLASS(tessera::Repeat, Repeat, {
     .name = "Repeat",
     .parent = jsb::type<tessera::ActionInterval>,
-    .constructor = jsb::placeholder<tessera::Repeat>,
+    .constructor = jsb::plain<tessera::Repeat>,
     .methods = repeat::kMethods,
     .statics = repeat::kStatics,
 });
@@ -65,7 +65,7 @@ JSB_CLASS(tessera::Repeat, Repeat, {
 JSB_CLASS(tessera::RepeatForever, RepeatForever, {
     .name = "RepeatForever",
     .parent = jsb::type<tessera::ActionInterval>,
-    .constructor = jsb::standard<tessera::RepeatForever>,
+    .constructor = jsb::strict<tessera::RepeatForever>,
     .methods = forever::kMethods,
     .statics = forever::kStatics,
 });

@@ -41,7 +41,7 @@ const JSFunctionSpec kStatics[] = {
 JSB_CLASS(tessera::Ripple3D, Ripple3D, {
     .name = "Ripple3D",
     .parent = jsb::type<tessera::Grid3DAction>,
-    .constructor = jsb::placeholder<tessera::Ripple3D>,
+    .constructor = jsb::plain<tessera::Ripple3D>,
     .methods = kMethods,
     .statics = kStatics,
 });

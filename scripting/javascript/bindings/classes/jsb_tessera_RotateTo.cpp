@@ -45,7 +45,7 @@ const JSFunctionSpec kStatics[] = {JSB_ROTATION_STATICS};
 JSB_CLASS(tessera::RotateTo, RotateTo, {
     .name = "RotateTo",
     .parent = jsb::type<tessera::ActionInterval>,
-    .constructor = jsb::placeholder<tessera::RotateTo>,
+    .constructor = jsb::plain<tessera::RotateTo>,
     .methods = rotate_to::kMethods,
     .statics = rotate_to::kStatics,
 });
@@ -53,7 +53,7 @@ JSB_CLASS(tessera::RotateTo, RotateTo, {
 JSB_CLASS(tessera::RotateBy, RotateBy, {
     .name = "RotateBy",
     .parent = jsb::type<tessera::ActionInterval>,
-    .constructor = jsb::placeholder<tessera::RotateBy>,
+    .constructor = jsb::plain<tessera::RotateBy>,
     .methods = rotate_by::kMethods,
     .statics = rotate_by::kStatics,
 });

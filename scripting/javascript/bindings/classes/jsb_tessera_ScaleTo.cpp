@@ -53,7 +53,7 @@ const JSFunctionSpec kStatics[] = {JSB_SCALE_STATICS};
 JSB_CLASS(tessera::ScaleTo, ScaleTo, {
     .name = "ScaleTo",
     .parent = jsb::type<tessera::ActionInterval>,
-    .constructor = jsb::placeholder<tessera::ScaleTo>,
+    .constructor = jsb::plain<tessera::ScaleTo>,
     .methods = scale_to::kMethods,
     .statics = scale_to::kStatics,
 });
@@ -61,7 +61,7 @@ JSB_CLASS(tessera::ScaleTo, ScaleTo, {
 JSB_CLASS(tessera::ScaleBy, ScaleBy, {
     .name = "ScaleBy",
     .parent = jsb::type<tessera::ScaleTo>,
-    .constructor = jsb::placeholder<tessera::ScaleBy>,
+    .constructor = jsb::plain<tessera::ScaleBy>,
     .methods = scale_by::kMethods,
     .statics = scale_by::kStatics,
 });

@@ -25,7 +25,7 @@ const JSFunctionSpec kStatics[] = {
 JSB_CLASS(tessera::Scene, Scene, {
     .name = "Scene",
     .parent = jsb::type<tessera::Node>,
-    .constructor = jsb::standard<Self>,
+    .constructor = jsb::strict<Self>,
     .methods = kMethods,
     .statics = kStatics,
 });

@@ -38,13 +38,13 @@ const JSFunctionSpec kMethods[] = {JSB_TWO_ACTION_METHODS};
 JSB_CLASS(tessera::Spawn, Spawn, {
     .name = "Spawn",
     .parent = jsb::type<tessera::ActionInterval>,
-    .constructor = jsb::placeholder<tessera::Spawn>,
+    .constructor = jsb::plain<tessera::Spawn>,
     .methods = spawn::kMethods,
 });
 
 JSB_CLASS(tessera::Sequence, Sequence, {
     .name = "Sequence",
     .parent = jsb::type<tessera::ActionInterval>,
-    .constructor = jsb::placeholder<tessera::Sequence>,
+    .constructor = jsb::plain<tessera::Sequence>,
     .methods = sequence::kMethods,
 });

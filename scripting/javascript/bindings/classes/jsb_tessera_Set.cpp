@@ -47,7 +47,7 @@ const JSFunctionSpec kStatics[] = {
 
 JSB_CLASS(tessera::Set, Set, {
     .name = "Set",
-    .constructor = jsb::refusing,
+    .constructor = jsb::placeholder,
     .methods = kMethods,
     .statics = kStatics,
 });

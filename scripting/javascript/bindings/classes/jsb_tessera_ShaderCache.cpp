@@ -29,7 +29,7 @@ const JSFunctionSpec kStatics[] = {
 
 JSB_CLASS(tessera::ShaderCache, ShaderCache, {
     .name = "ShaderCache",
-    .constructor = jsb::standard<Self>,
+    .constructor = jsb::strict<Self>,
     .methods = kMethods,
     .statics = kStatics,
 });

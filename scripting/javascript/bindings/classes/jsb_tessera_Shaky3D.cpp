@@ -33,7 +33,7 @@ const JSFunctionSpec kStatics[] = {
 JSB_CLASS(tessera::Shaky3D, Shaky3D, {
     .name = "Shaky3D",
     .parent = jsb::type<tessera::Grid3DAction>,
-    .constructor = jsb::placeholder<tessera::Shaky3D>,
+    .constructor = jsb::plain<tessera::Shaky3D>,
     .methods = kMethods,
     .statics = kStatics,
 });

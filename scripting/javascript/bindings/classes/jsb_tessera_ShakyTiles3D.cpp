@@ -56,7 +56,7 @@ const JSFunctionSpec kStatics[] = {
 JSB_CLASS(tessera::ShakyTiles3D, ShakyTiles3D, {
     .name = "ShakyTiles3D",
     .parent = jsb::type<tessera::TiledGrid3DAction>,
-    .constructor = jsb::placeholder<tessera::ShakyTiles3D>,
+    .constructor = jsb::plain<tessera::ShakyTiles3D>,
     .methods = shaky::kMethods,
     .statics = shaky::kStatics,
 });
@@ -64,7 +64,7 @@ JSB_CLASS(tessera::ShakyTiles3D, ShakyTiles3D, {
 JSB_CLASS(tessera::ShatteredTiles3D, ShatteredTiles3D, {
     .name = "ShatteredTiles3D",
     .parent = jsb::type<tessera::TiledGrid3DAction>,
-    .constructor = jsb::placeholder<tessera::ShatteredTiles3D>,
+    .constructor = jsb::plain<tessera::ShatteredTiles3D>,
     .methods = shattered::kMethods,
     .statics = shattered::kStatics,
 });

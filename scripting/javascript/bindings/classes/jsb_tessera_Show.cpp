@@ -43,7 +43,7 @@ const JSFunctionSpec kStatics[] = {JSB_VISIBILITY_STATICS};
 JSB_CLASS(tessera::Hide, Hide, {
     .name = "Hide",
     .parent = jsb::type<tessera::ActionInstant>,
-    .constructor = jsb::standard<tessera::Hide>,
+    .constructor = jsb::strict<tessera::Hide>,
     .methods = hide::kMethods,
     .statics = hide::kStatics,
 });
@@ -51,7 +51,7 @@ JSB_CLASS(tessera::Hide, Hide, {
 JSB_CLASS(tessera::Show, Show, {
     .name = "Show",
     .parent = jsb::type<tessera::ActionInstant>,
-    .constructor = jsb::standard<tessera::Show>,
+    .constructor = jsb::strict<tessera::Show>,
     .methods = show::kMethods,
     .statics = show::kStatics,
 });
@@ -59,7 +59,7 @@ JSB_CLASS(tessera::Show, Show, {
 JSB_CLASS(tessera::ToggleVisibility, ToggleVisibility, {
     .name = "ToggleVisibility",
     .parent = jsb::type<tessera::ActionInstant>,
-    .constructor = jsb::standard<tessera::ToggleVisibility>,
+    .constructor = jsb::strict<tessera::ToggleVisibility>,
     .methods = toggle::kMethods,
     .statics = toggle::kStatics,
 });

@@ -42,7 +42,7 @@ const JSFunctionSpec kStatics[] = {
 JSB_CLASS(tessera::ShuffleTiles, ShuffleTiles, {
     .name = "ShuffleTiles",
     .parent = jsb::type<tessera::TiledGrid3DAction>,
-    .constructor = jsb::placeholder<tessera::ShuffleTiles>,
+    .constructor = jsb::plain<tessera::ShuffleTiles>,
     .methods = kMethods,
     .statics = kStatics,
 });

@@ -48,7 +48,7 @@ const JSFunctionSpec kStatics[] = {
 JSB_CLASS(tessera::SkewTo, SkewTo, {
     .name = "SkewTo",
     .parent = jsb::type<tessera::ActionInterval>,
-    .constructor = jsb::standard<tessera::SkewTo>,
+    .constructor = jsb::strict<tessera::SkewTo>,
     .methods = skew_to::kMethods,
     .statics = skew_to::kStatics,
 });
@@ -56,7 +56,7 @@ JSB_CLASS(tessera::SkewTo, SkewTo, {
 JSB_CLASS(tessera::SkewBy, SkewBy, {
     .name = "SkewBy",
     .parent = jsb::type<tessera::SkewTo>,
-    .constructor = jsb::placeholder<tessera::SkewBy>,
+    .constructor = jsb::plain<tessera::SkewBy>,
     .methods = skew_by::kMethods,
     .statics = skew_by::kStatics,
 });

@@ -37,7 +37,7 @@ const JSFunctionSpec kStatics[] = {
 JSB_CLASS(tessera::Speed, Speed, {
     .name = "Speed",
     .parent = jsb::type<tessera::Action>,
-    .constructor = jsb::standard<Self>,
+    .constructor = jsb::strict<Self>,
     .methods = kMethods,
     .statics = kStatics,
 });

@@ -68,7 +68,7 @@ const JSFunctionSpec kStatics[] = {
 JSB_CLASS(tessera::SplitRows, SplitRows, {
     .name = "SplitRows",
     .parent = jsb::type<tessera::TiledGrid3DAction>,
-    .constructor = jsb::placeholder<tessera::SplitRows>,
+    .constructor = jsb::plain<tessera::SplitRows>,
     .methods = rows::kMethods,
     .statics = rows::kStatics,
 });
@@ -76,7 +76,7 @@ JSB_CLASS(tessera::SplitRows, SplitRows, {
 JSB_CLASS(tessera::SplitCols, SplitCols, {
     .name = "SplitCols",
     .parent = jsb::type<tessera::TiledGrid3DAction>,
-    .constructor = jsb::placeholder<tessera::SplitCols>,
+    .constructor = jsb::plain<tessera::SplitCols>,
     .methods = cols::kMethods,
     .statics = cols::kStatics,
 });

@@ -1,6 +1,7 @@
 // "Sprite": the textured quad node, alone or drawn by a batch node.
 #include "scripting/javascript/bindings/jsb_frame.h"
 #include "scripting/javascript/bindings/jsb_static.h"
+#include "tessera/base/Array.h"
 #include "tessera/sprites/Sprite.h"
 #include "tessera/sprites/SpriteBatchNode.h"
 #include "tessera/sprites/SpriteFrame.h"
@@ -20,6 +21,14 @@ using jsb::pick;
 // The one- and two-argument forms come from the node; bound here so `this` must be a sprite.
 constexpr auto kAddChild1 = [](Self* s, Node* child) { s->addChild(child); };
 constexpr auto kAddChild2 = [](Self* s, Node* child, int zOrder) { s->addChild(child, zOrder); };
+// Only the batch node that holds the sprite among its descendants: that one lets go of its
+// sprites when it goes, any other would leave the sprite pointing at it and its atlas.
+constexpr auto kSetBatchNode = [](Self* s, tessera::SpriteBatchNode* batch) -> jsb::Checked<void> {
+    tessera::Array* held = batch->getDescendants();
+    if (held == nullptr || !held->containsObject(s)) return jsb::refuse(JSB_PREFIX "setBatchNode");
+    s->setBatchNode(batch);
+    return {};
+};
 // A texture atlas has no script class: no script object is one.
 constexpr auto kSetTextureAtlas = [](Self*, jsb::NoScriptClass<tessera::TextureAtlas>) {};
 
@@ -55,7 +64,7 @@ const JSFunctionSpec kMethods[] = {
     JSB_METHOD(getAtlasIndex),
     JSB_METHOD(setRotation),
     JSB_METHOD(setDisplayFrame),
-    JSB_METHOD(setBatchNode),
+    JSB_FN("setBatchNode", jsb::Method, JSB_PREFIX "setBatchNode", kSetBatchNode),
     JSB_METHOD(setScaleY),
     JSB_FN("initWithTexture", jsb::Overloaded, JSB_PREFIX "initWithTexture",
            pick<bool(Texture2D*)>(&Self::initWithTexture),
@@ -110,7 +119,7 @@ const JSFunctionSpec kStatics[] = {
 JSB_CLASS(tessera::Sprite, Sprite, {
     .name = "Sprite",
     .parent = jsb::type<tessera::NodeRGBA>,
-    .constructor = jsb::standard<Self>,
+    .constructor = jsb::strict<Self>,
     .methods = kMethods,
     .statics = kStatics,
 });

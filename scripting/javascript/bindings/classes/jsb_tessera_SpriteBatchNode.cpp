@@ -1,7 +1,7 @@
 // "SpriteBatchNode": draws all its child sprites of one texture from one texture atlas. The
 // engine's atlas operations trust their callers; scripts are refused before the engine is called
-// when the node has no atlas yet, when a sprite belongs to another batch node, or when an index
-// names no child.
+// when the node has no atlas yet (the class's precondition: a node made by `new` has none until
+// an init), when a sprite belongs to another batch node, or when an index names no child.
 #include "scripting/javascript/bindings/jsb_frame.h"
 #include "scripting/javascript/bindings/jsb_static.h"
 #include "tessera/base/Array.h"
@@ -19,12 +19,17 @@ using jsb::Checked;
 using jsb::pick;
 #define JSB_PREFIX "js_tessera_SpriteBatchNode_"
 
-bool initialised(Self* batch) { return batch->getTextureAtlas() != nullptr; }
+bool hasAtlas(const tessera::Object* batch) {
+    return static_cast<const Self*>(batch)->getTextureAtlas() != nullptr;
+}
+// Before an init only the getters of what the node has: its (empty) children and no texture.
+constexpr js_precondition kInitialised{&hasAtlas, "getDescendants getTexture getTextureAtlas",
+                                       jsb::kErrorProcessing};
 // A sprite this node batches (for the index queries, which walk its subtree as sprites).
-bool batched(Self* batch, Sprite* sprite) { return initialised(batch) && sprite->getBatchNode() == batch; }
+bool batched(Self* batch, Sprite* sprite) { return sprite->getBatchNode() == batch; }
 // A sprite this node may add: none of another batch node's.
 bool addable(Self* batch, Sprite* sprite) {
-    return initialised(batch) && (sprite->getBatchNode() == nullptr || sprite->getBatchNode() == batch);
+    return sprite->getBatchNode() == nullptr || sprite->getBatchNode() == batch;
 }
 // Atlas indexes travel unsigned.
 uint32_t index(int value) { return static_cast<uint32_t>(value); }
@@ -45,13 +50,8 @@ constexpr auto kRemoveSpriteFromAtlas = [](Self* b, Sprite* s) -> Checked<void> 
     return {};
 };
 constexpr auto kRemoveChildAtIndex = [](Self* b, uint32_t i, bool cleanup) -> Checked<void> {
-    if (!initialised(b) || i >= b->getChildrenCount()) return jsb::refuse(JSB_PREFIX "removeChildAtIndex");
+    if (i >= b->getChildrenCount()) return jsb::refuse(JSB_PREFIX "removeChildAtIndex");
     b->removeChildAtIndex(i, cleanup);
-    return {};
-};
-constexpr auto kIncreaseAtlasCapacity = [](Self* b) -> Checked<void> {
-    if (!initialised(b)) return jsb::refuse(JSB_PREFIX "increaseAtlasCapacity");
-    b->increaseAtlasCapacity();
     return {};
 };
 constexpr auto kAtlasIndexForChild = [](Self* b, Sprite* s, int z) -> Checked<uint32_t> {
@@ -88,7 +88,7 @@ const JSFunctionSpec kMethods[] = {
     JSB_FN("removeSpriteFromAtlas", jsb::Method, JSB_PREFIX "removeSpriteFromAtlas", kRemoveSpriteFromAtlas),
     JSB_FN("atlasIndexForChild", jsb::Method, JSB_PREFIX "atlasIndexForChild", kAtlasIndexForChild),
     JSB_METHOD(getTexture),
-    JSB_FN("increaseAtlasCapacity", jsb::Method, JSB_PREFIX "increaseAtlasCapacity", kIncreaseAtlasCapacity),
+    JSB_METHOD(increaseAtlasCapacity),
     // No argument: a new empty texture; a file and a capacity: the file's texture.
     JSB_FN("init", jsb::Overloaded, JSB_PREFIX "init", &Self::init, &Self::initWithFile),
     JSB_FN("insertChild", jsb::Method, JSB_PREFIX "insertChild", kInsertChild),
@@ -125,7 +125,8 @@ const JSFunctionSpec kStatics[] = {
 JSB_CLASS(tessera::SpriteBatchNode, SpriteBatchNode, {
     .name = "SpriteBatchNode",
     .parent = jsb::type<tessera::Node>,
-    .constructor = jsb::standard<Self>,
+    .constructor = jsb::strict<Self>,
+    .initialised = &kInitialised,
     .methods = kMethods,
     .statics = kStatics,
 });

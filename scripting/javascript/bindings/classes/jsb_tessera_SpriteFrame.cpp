@@ -64,7 +64,7 @@ const JSFunctionSpec kStatics[] = {
 
 JSB_CLASS(tessera::SpriteFrame, SpriteFrame, {
     .name = "SpriteFrame",
-    .constructor = jsb::placeholder<Self>,
+    .constructor = jsb::plain<Self>,
     .methods = kMethods,
     .statics = kStatics,
 });

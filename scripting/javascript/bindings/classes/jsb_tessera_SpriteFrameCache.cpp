@@ -97,7 +97,7 @@ const JSFunctionSpec kStatics[] = {
 
 JSB_CLASS(tessera::AnimationCache, AnimationCache, {
     .name = "AnimationCache",
-    .constructor = jsb::standard<tessera::AnimationCache>,
+    .constructor = jsb::strict<tessera::AnimationCache>,
     .methods = animations::kMethods,
     .statics = animations::kStatics,
 });
@@ -110,7 +110,7 @@ JSB_CLASS(tessera::SpriteFrameCache, SpriteFrameCache, {
 
 JSB_CLASS(tessera::TextureCache, TextureCache, {
     .name = "TextureCache",
-    .constructor = jsb::standard<tessera::TextureCache>,
+    .constructor = jsb::strict<tessera::TextureCache>,
     .methods = textures::kMethods,
     .statics = textures::kStatics,
 });

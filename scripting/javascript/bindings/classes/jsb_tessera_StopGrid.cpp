@@ -45,7 +45,7 @@ const JSFunctionSpec kStatics[] = {
 JSB_CLASS(tessera::StopGrid, StopGrid, {
     .name = "StopGrid",
     .parent = jsb::type<tessera::ActionInstant>,
-    .constructor = jsb::placeholder<tessera::StopGrid>,
+    .constructor = jsb::plain<tessera::StopGrid>,
     .methods = stop_grid::kMethods,
     .statics = stop_grid::kStatics,
 });
@@ -53,7 +53,7 @@ JSB_CLASS(tessera::StopGrid, StopGrid, {
 JSB_CLASS(tessera::ReuseGrid, ReuseGrid, {
     .name = "ReuseGrid",
     .parent = jsb::type<tessera::ActionInstant>,
-    .constructor = jsb::placeholder<tessera::ReuseGrid>,
+    .constructor = jsb::plain<tessera::ReuseGrid>,
     .methods = reuse_grid::kMethods,
     .statics = reuse_grid::kStatics,
 });

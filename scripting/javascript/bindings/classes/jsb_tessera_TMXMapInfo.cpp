@@ -106,25 +106,25 @@ const JSFunctionSpec kStatics[] = {
 
 JSB_CLASS(tessera::TMXObjectGroup, TMXObjectGroup, {
     .name = "TMXObjectGroup",
-    .constructor = jsb::standard<tessera::TMXObjectGroup>,
+    .constructor = jsb::strict<tessera::TMXObjectGroup>,
     .methods = group::kMethods,
 });
 
 JSB_CLASS(tessera::TMXLayerInfo, TMXLayerInfo, {
     .name = "TMXLayerInfo",
-    .constructor = jsb::standard<tessera::TMXLayerInfo>,
+    .constructor = jsb::strict<tessera::TMXLayerInfo>,
     .methods = layer_info::kMethods,
 });
 
 JSB_CLASS(tessera::TMXTilesetInfo, TMXTilesetInfo, {
     .name = "TMXTilesetInfo",
-    .constructor = jsb::standard<tessera::TMXTilesetInfo>,
+    .constructor = jsb::strict<tessera::TMXTilesetInfo>,
     .methods = tileset::kMethods,
 });
 
 JSB_CLASS(tessera::TMXMapInfo, TMXMapInfo, {
     .name = "TMXMapInfo",
-    .constructor = jsb::standard<tessera::TMXMapInfo>,
+    .constructor = jsb::strict<tessera::TMXMapInfo>,
     .methods = map_info::kMethods,
     .statics = map_info::kStatics,
 });

@@ -21,6 +21,12 @@ using tessera::Point;
 namespace layer {
 using Self = tessera::TMXLayer;
 #define JSB_PREFIX "js_tessera_TMXLayer_"
+// A layer made by `new` has no atlas (nor tiles) until an init.
+bool hasAtlas(const tessera::Object* layer) {
+    return static_cast<const Self*>(layer)->getTextureAtlas() != nullptr;
+}
+constexpr js_precondition kInitialised{&hasAtlas, "getTileSet getDescendants getTexture getTextureAtlas",
+                                       jsb::kErrorProcessing};
 // A second argument is accepted and never read; the flags are not asked for.
 unsigned int getTileGIDAt(Self* self, const Point& cell, jsb::AnyValue) { return self->getTileGIDAt(cell); }
 void setTileGIDWithFlags(Self* self, unsigned int gid, const Point& cell, int flags) {
@@ -105,7 +111,8 @@ const JSFunctionSpec kStatics[] = {
 JSB_CLASS(tessera::TMXLayer, TMXLayer, {
     .name = "TMXLayer",
     .parent = jsb::type<tessera::SpriteBatchNode>,
-    .constructor = jsb::standard<tessera::TMXLayer>,
+    .constructor = jsb::strict<tessera::TMXLayer>,
+    .initialised = &layer::kInitialised,
     .methods = layer::kMethods,
     .statics = layer::kStatics,
 });
@@ -113,7 +120,7 @@ JSB_CLASS(tessera::TMXLayer, TMXLayer, {
 JSB_CLASS(tessera::TMXTiledMap, TMXTiledMap, {
     .name = "TMXTiledMap",
     .parent = jsb::type<tessera::Node>,
-    .constructor = jsb::standard<tessera::TMXTiledMap>,
+    .constructor = jsb::strict<tessera::TMXTiledMap>,
     .methods = tiled_map::kMethods,
     .statics = tiled_map::kStatics,
 });

@@ -34,7 +34,7 @@ const JSFunctionSpec kStatics[] = {
 JSB_CLASS(tessera::TargetedAction, TargetedAction, {
     .name = "TargetedAction",
     .parent = jsb::type<tessera::ActionInterval>,
-    .constructor = jsb::standard<Self>,
+    .constructor = jsb::strict<Self>,
     .methods = kMethods,
     .statics = kStatics,
 });

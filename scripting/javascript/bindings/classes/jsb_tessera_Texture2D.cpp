@@ -91,7 +91,7 @@ const JSFunctionSpec kStatics[] = {
 
 JSB_CLASS(tessera::Texture2D, Texture2D, {
     .name = "Texture2D",
-    .constructor = jsb::standard<Self>,
+    .constructor = jsb::strict<Self>,
     .methods = kMethods,
     .statics = kStatics,
 });

@@ -33,7 +33,7 @@ const JSFunctionSpec kStatics[] = {
 JSB_CLASS(tessera::TileMapAtlas, TileMapAtlas, {
     .name = "TileMapAtlas",
     .parent = jsb::type<tessera::AtlasNode>,
-    .constructor = jsb::standard<Self>,
+    .constructor = jsb::strict<Self>,
     .methods = kMethods,
     .statics = kStatics,
 });

@@ -37,12 +37,12 @@ const JSFunctionSpec kMethods[] = {
 
 JSB_CLASS(tessera::Timer, Timer, {
     .name = "Timer",
-    .constructor = jsb::standard<tessera::Timer>,
+    .constructor = jsb::strict<tessera::Timer>,
     .methods = timer::kMethods,
 });
 
 JSB_CLASS(tessera::Scheduler, Scheduler, {
     .name = "Scheduler",
-    .constructor = jsb::standard<tessera::Scheduler>,
+    .constructor = jsb::strict<tessera::Scheduler>,
     .methods = scheduler::kMethods,
 });

@@ -37,7 +37,7 @@ const JSFunctionSpec kStatics[] = {JSB_TINT_STATICS};
 JSB_CLASS(tessera::TintBy, TintBy, {
     .name = "TintBy",
     .parent = jsb::type<tessera::ActionInterval>,
-    .constructor = jsb::placeholder<tessera::TintBy>,
+    .constructor = jsb::plain<tessera::TintBy>,
     .methods = tint_by::kMethods,
     .statics = tint_by::kStatics,
 });
@@ -45,7 +45,7 @@ JSB_CLASS(tessera::TintBy, TintBy, {
 JSB_CLASS(tessera::TintTo, TintTo, {
     .name = "TintTo",
     .parent = jsb::type<tessera::ActionInterval>,
-    .constructor = jsb::placeholder<tessera::TintTo>,
+    .constructor = jsb::plain<tessera::TintTo>,
     .methods = tint_to::kMethods,
     .statics = tint_to::kStatics,
 });

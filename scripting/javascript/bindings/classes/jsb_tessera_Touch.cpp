@@ -27,6 +27,6 @@ const JSFunctionSpec kMethods[] = {
 
 JSB_CLASS(tessera::Touch, Touch, {
     .name = "Touch",
-    .constructor = jsb::standard<Self>,
+    .constructor = jsb::strict<Self>,
     .methods = kMethods,
 });

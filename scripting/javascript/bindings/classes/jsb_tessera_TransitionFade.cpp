@@ -45,7 +45,7 @@ const JSFunctionSpec kStatics[] = {
 JSB_CLASS(tessera::TransitionFade, TransitionFade, {
     .name = "TransitionFade",
     .parent = jsb::type<tessera::TransitionScene>,
-    .constructor = jsb::standard<tessera::TransitionFade>,
+    .constructor = jsb::strict<tessera::TransitionFade>,
     .methods = fade::kMethods,
     .statics = fade::kStatics,
 });
@@ -53,7 +53,7 @@ JSB_CLASS(tessera::TransitionFade, TransitionFade, {
 JSB_CLASS(tessera::TransitionCrossFade, TransitionCrossFade, {
     .name = "TransitionCrossFade",
     .parent = jsb::type<tessera::TransitionScene>,
-    .constructor = jsb::standard<tessera::TransitionCrossFade>,
+    .constructor = jsb::strict<tessera::TransitionCrossFade>,
     .methods = cross_fade::kMethods,
     .statics = cross_fade::kStatics,
 });

@@ -16,7 +16,7 @@
     JSB_CLASS(tessera::Flip, Flip, {                                                              \
         .name = #Flip,                                                                            \
         .parent = jsb::type<tessera::TransitionSceneOriented>,                                    \
-        .constructor = jsb::standard<tessera::Flip>,                                              \
+        .constructor = jsb::strict<tessera::Flip>,                                              \
         .statics = k##Flip##Statics,                                                              \
     })
 

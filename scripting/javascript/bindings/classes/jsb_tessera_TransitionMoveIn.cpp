@@ -51,7 +51,7 @@ JSB_MOVE_IN(B)
 JSB_CLASS(tessera::TransitionMoveInL, TransitionMoveInL, {
     .name = "TransitionMoveInL",
     .parent = jsb::type<tessera::TransitionScene>,
-    .constructor = jsb::standard<tessera::TransitionMoveInL>,
+    .constructor = jsb::strict<tessera::TransitionMoveInL>,
     .methods = left::kMethods,
     .statics = left::kStatics,
 });
@@ -60,7 +60,7 @@ JSB_CLASS(tessera::TransitionMoveInL, TransitionMoveInL, {
     JSB_CLASS(tessera::TransitionMoveIn##Side, TransitionMoveIn##Side, {       \
         .name = "TransitionMoveIn" #Side,                                      \
         .parent = jsb::type<tessera::TransitionMoveInL>,                       \
-        .constructor = jsb::standard<tessera::TransitionMoveIn##Side>,         \
+        .constructor = jsb::strict<tessera::TransitionMoveIn##Side>,         \
         .methods = Side##_side::kMethods,                                      \
         .statics = Side##_side::kStatics,                                      \
     })

@@ -28,7 +28,7 @@ const JSFunctionSpec kStatics[] = {
 JSB_CLASS(tessera::TransitionPageTurn, TransitionPageTurn, {
     .name = "TransitionPageTurn",
     .parent = jsb::type<tessera::TransitionScene>,
-    .constructor = jsb::standard<Self>,
+    .constructor = jsb::strict<Self>,
     .methods = kMethods,
     .statics = kStatics,
 });

@@ -17,7 +17,7 @@ JSB_PROGRESS_STATICS(TransitionProgress)
 JSB_CLASS(tessera::TransitionProgress, TransitionProgress, {
     .name = "TransitionProgress",
     .parent = jsb::type<tessera::TransitionScene>,
-    .constructor = jsb::standard<tessera::TransitionProgress>,
+    .constructor = jsb::strict<tessera::TransitionProgress>,
     .statics = kTransitionProgressStatics,
 });
 
@@ -26,7 +26,7 @@ JSB_CLASS(tessera::TransitionProgress, TransitionProgress, {
     JSB_CLASS(tessera::Progress, Progress, {                         \
         .name = #Progress,                                           \
         .parent = jsb::type<tessera::TransitionProgress>,            \
-        .constructor = jsb::placeholder<tessera::Progress>,          \
+        .constructor = jsb::plain<tessera::Progress>,          \
         .statics = k##Progress##Statics,                             \
     })
 

@@ -11,6 +11,13 @@ namespace {
 namespace scene {
 using Self = tessera::TransitionScene;
 #define JSB_PREFIX "js_tessera_TransitionScene_"
+// A transition made by `new` has neither scene until its initWithDuration: every transition
+// draws, enters, hides and finishes through both.
+bool hasScenes(const tessera::Object* transition) {
+    auto* self = static_cast<const Self*>(transition);
+    return self->getInScene() != nullptr && self->getOutScene() != nullptr;
+}
+constexpr js_precondition kInitialised{&hasScenes};
 
 const JSFunctionSpec kMethods[] = {
     JSB_METHOD(draw),
@@ -75,7 +82,8 @@ const JSFunctionSpec kStatics[] = {
 JSB_CLASS(tessera::TransitionScene, TransitionScene, {
     .name = "TransitionScene",
     .parent = jsb::type<tessera::Scene>,
-    .constructor = jsb::standard<tessera::TransitionScene>,
+    .constructor = jsb::strict<tessera::TransitionScene>,
+    .initialised = &scene::kInitialised,
     .methods = scene::kMethods,
     .statics = scene::kStatics,
 });
@@ -88,7 +96,7 @@ JSB_CLASS(tessera::TransitionEaseScene, TransitionEaseScene, {
 JSB_CLASS(tessera::TransitionSceneOriented, TransitionSceneOriented, {
     .name = "TransitionSceneOriented",
     .parent = jsb::type<tessera::TransitionScene>,
-    .constructor = jsb::standard<tessera::TransitionSceneOriented>,
+    .constructor = jsb::strict<tessera::TransitionSceneOriented>,
     .methods = oriented::kMethods,
     .statics = oriented::kStatics,
 });

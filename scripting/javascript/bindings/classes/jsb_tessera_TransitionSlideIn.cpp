@@ -52,7 +52,7 @@ JSB_SLIDE_IN(T)
 JSB_CLASS(tessera::TransitionSlideInL, TransitionSlideInL, {
     .name = "TransitionSlideInL",
     .parent = jsb::type<tessera::TransitionScene>,
-    .constructor = jsb::standard<tessera::TransitionSlideInL>,
+    .constructor = jsb::strict<tessera::TransitionSlideInL>,
     .methods = left::kMethods,
     .statics = left::kStatics,
 });
@@ -61,7 +61,7 @@ JSB_CLASS(tessera::TransitionSlideInL, TransitionSlideInL, {
     JSB_CLASS(tessera::TransitionSlideIn##Side, TransitionSlideIn##Side, {     \
         .name = "TransitionSlideIn" #Side,                                     \
         .parent = jsb::type<tessera::TransitionSlideInL>,                      \
-        .constructor = jsb::standard<tessera::TransitionSlideIn##Side>,        \
+        .constructor = jsb::strict<tessera::TransitionSlideIn##Side>,        \
         .methods = Side##_side::kMethods,                                      \
         .statics = Side##_side::kStatics,                                      \
     })

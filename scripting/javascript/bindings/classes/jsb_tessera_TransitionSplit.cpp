@@ -42,7 +42,7 @@ const JSFunctionSpec kStatics[] = {
 JSB_CLASS(tessera::TransitionSplitCols, TransitionSplitCols, {
     .name = "TransitionSplitCols",
     .parent = jsb::type<tessera::TransitionScene>,
-    .constructor = jsb::standard<tessera::TransitionSplitCols>,
+    .constructor = jsb::strict<tessera::TransitionSplitCols>,
     .methods = cols::kMethods,
     .statics = cols::kStatics,
 });
@@ -50,7 +50,7 @@ JSB_CLASS(tessera::TransitionSplitCols, TransitionSplitCols, {
 JSB_CLASS(tessera::TransitionSplitRows, TransitionSplitRows, {
     .name = "TransitionSplitRows",
     .parent = jsb::type<tessera::TransitionSplitCols>,
-    .constructor = jsb::standard<tessera::TransitionSplitRows>,
+    .constructor = jsb::strict<tessera::TransitionSplitRows>,
     .methods = rows::kMethods,
     .statics = rows::kStatics,
 });

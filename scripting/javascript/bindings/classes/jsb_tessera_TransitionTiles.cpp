@@ -64,7 +64,7 @@ JSB_TILE_FADE(Down)
 JSB_CLASS(tessera::TransitionTurnOffTiles, TransitionTurnOffTiles, {
     .name = "TransitionTurnOffTiles",
     .parent = jsb::type<tessera::TransitionScene>,
-    .constructor = jsb::standard<tessera::TransitionTurnOffTiles>,
+    .constructor = jsb::strict<tessera::TransitionTurnOffTiles>,
     .methods = turn_off::kMethods,
     .statics = turn_off::kStatics,
 });
@@ -72,7 +72,7 @@ JSB_CLASS(tessera::TransitionTurnOffTiles, TransitionTurnOffTiles, {
 JSB_CLASS(tessera::TransitionFadeTR, TransitionFadeTR, {
     .name = "TransitionFadeTR",
     .parent = jsb::type<tessera::TransitionScene>,
-    .constructor = jsb::standard<tessera::TransitionFadeTR>,
+    .constructor = jsb::strict<tessera::TransitionFadeTR>,
     .methods = fade_tr::kMethods,
     .statics = fade_tr::kStatics,
 });
@@ -81,7 +81,7 @@ JSB_CLASS(tessera::TransitionFadeTR, TransitionFadeTR, {
     JSB_CLASS(tessera::TransitionFade##Dir, TransitionFade##Dir, {         \
         .name = "TransitionFade" #Dir,                                     \
         .parent = jsb::type<tessera::TransitionFadeTR>,                    \
-        .constructor = jsb::standard<tessera::TransitionFade##Dir>,        \
+        .constructor = jsb::strict<tessera::TransitionFade##Dir>,        \
         .methods = Dir##_fade::kMethods,                                   \
         .statics = Dir##_fade::kStatics,                                   \
     })

@@ -38,21 +38,21 @@ const JSFunctionSpec kStatics[] = {
 JSB_CLASS(tessera::TransitionRotoZoom, TransitionRotoZoom, {
     .name = "TransitionRotoZoom",
     .parent = jsb::type<tessera::TransitionScene>,
-    .constructor = jsb::standard<tessera::TransitionRotoZoom>,
+    .constructor = jsb::strict<tessera::TransitionRotoZoom>,
     .statics = kRotoZoomStatics,
 });
 
 JSB_CLASS(tessera::TransitionJumpZoom, TransitionJumpZoom, {
     .name = "TransitionJumpZoom",
     .parent = jsb::type<tessera::TransitionScene>,
-    .constructor = jsb::standard<tessera::TransitionJumpZoom>,
+    .constructor = jsb::strict<tessera::TransitionJumpZoom>,
     .statics = kJumpZoomStatics,
 });
 
 JSB_CLASS(tessera::TransitionShrinkGrow, TransitionShrinkGrow, {
     .name = "TransitionShrinkGrow",
     .parent = jsb::type<tessera::TransitionScene>,
-    .constructor = jsb::standard<tessera::TransitionShrinkGrow>,
+    .constructor = jsb::strict<tessera::TransitionShrinkGrow>,
     .methods = shrink_grow::kMethods,
     .statics = shrink_grow::kStatics,
 });

@@ -42,7 +42,7 @@ const JSFunctionSpec kStatics[] = {
 JSB_CLASS(tessera::TurnOffTiles, TurnOffTiles, {
     .name = "TurnOffTiles",
     .parent = jsb::type<tessera::TiledGrid3DAction>,
-    .constructor = jsb::placeholder<tessera::TurnOffTiles>,
+    .constructor = jsb::plain<tessera::TurnOffTiles>,
     .methods = kMethods,
     .statics = kStatics,
 });

@@ -40,7 +40,7 @@ const JSFunctionSpec kStatics[] = {
 JSB_CLASS(tessera::Twirl, Twirl, {
     .name = "Twirl",
     .parent = jsb::type<tessera::Grid3DAction>,
-    .constructor = jsb::placeholder<tessera::Twirl>,
+    .constructor = jsb::plain<tessera::Twirl>,
     .methods = kMethods,
     .statics = kStatics,
 });

@@ -39,7 +39,7 @@ const JSFunctionSpec kStatics[] = {
 JSB_CLASS(tessera::Waves, Waves, {
     .name = "Waves",
     .parent = jsb::type<tessera::Grid3DAction>,
-    .constructor = jsb::placeholder<tessera::Waves>,
+    .constructor = jsb::plain<tessera::Waves>,
     .methods = kMethods,
     .statics = kStatics,
 });

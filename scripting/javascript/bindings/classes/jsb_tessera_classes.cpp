@@ -133,7 +133,6 @@
     X(LayerGradient)           \
     X(TargetedAction)          \
     X(RepeatForever)           \
-    X(PointArray)              \
     X(CardinalSplineTo)        \
     X(CardinalSplineBy)        \
     X(TransitionFlipY)         \

@@ -79,6 +79,6 @@ const JSFunctionSpec kMethods[] = {
 JSB_CLASS(tessera::extension::CCBAnimationManager, CCBAnimationManager,
           {
               .name = "AnimationManager",
-              .constructor = jsb::standard<Self>,
+              .constructor = jsb::strict<Self>,
               .methods = kMethods,
           });

@@ -42,7 +42,7 @@ JSB_CLASS(tessera::extension::Control, Control,
           {
               .name = "Control",
               .parent = jsb::type<tessera::LayerRGBA>,
-              .constructor = jsb::standard<Self>,
+              .constructor = jsb::strict<Self>,
               .methods = kMethods,
               .statics = kStatics,
           });

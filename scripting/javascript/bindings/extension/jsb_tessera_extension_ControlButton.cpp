@@ -126,7 +126,7 @@ JSB_CLASS(tessera::extension::ControlButton, ControlButton,
           {
               .name = "ControlButton",
               .parent = jsb::type<tessera::extension::Control>,
-              .constructor = jsb::standard<Self>,
+              .constructor = jsb::strict<Self>,
               .methods = kMethods,
               .statics = kStatics,
           });

@@ -53,7 +53,7 @@ JSB_CLASS(tessera::extension::EditBox, EditBox,
           {
               .name = "EditBox",
               .parent = jsb::type<tessera::extension::ControlButton>,
-              .constructor = jsb::standard<Self>,
+              .constructor = jsb::strict<Self>,
               .methods = kMethods,
               .statics = kStatics,
           });

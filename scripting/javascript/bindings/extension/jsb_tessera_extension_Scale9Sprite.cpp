@@ -86,7 +86,7 @@ JSB_CLASS(tessera::extension::Scale9Sprite, Scale9Sprite,
           {
               .name = "Scale9Sprite",
               .parent = jsb::type<tessera::NodeRGBA>,
-              .constructor = jsb::standard<Self>,
+              .constructor = jsb::strict<Self>,
               .methods = kMethods,
               .statics = kStatics,
           });

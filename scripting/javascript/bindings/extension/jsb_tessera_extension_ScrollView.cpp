@@ -74,7 +74,7 @@ JSB_CLASS(tessera::extension::ScrollView, ScrollView,
           {
               .name = "ScrollView",
               .parent = jsb::type<tessera::Layer>,
-              .constructor = jsb::standard<Self>,
+              .constructor = jsb::strict<Self>,
               .methods = kMethods,
               .statics = kStatics,
           });

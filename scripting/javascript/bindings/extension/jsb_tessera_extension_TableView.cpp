@@ -45,6 +45,6 @@ JSB_CLASS(tessera::extension::TableView, TableView,
           {
               .name = "TableView",
               .parent = jsb::type<tessera::extension::ScrollView>,
-              .constructor = jsb::standard<Self>,
+              .constructor = jsb::strict<Self>,
               .methods = kMethods,
           });

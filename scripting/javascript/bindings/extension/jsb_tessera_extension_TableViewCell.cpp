@@ -20,6 +20,6 @@ JSB_CLASS(tessera::extension::TableViewCell, TableViewCell,
           {
               .name = "TableViewCell",
               .parent = jsb::type<tessera::Node>,
-              .constructor = jsb::standard<Self>,
+              .constructor = jsb::strict<Self>,
               .methods = kMethods,
           });

@@ -47,12 +47,16 @@ inline bool fail_count(JSContext* cx, unsigned argc, unsigned expected) {
 // The native of the call's `this` as a T, or null.
 template <class T>
 T* this_native(JSContext* cx, const JS::CallArgs& args) {
-    return js_proxy_native_as<T>(detail::this_proxy(cx, args));
+    js_proxy* proxy = detail::this_proxy(cx, args);
+    T* native = js_proxy_native_as<T>(proxy);
+    return native != nullptr && js_proxy_usable(proxy, nullptr) ? native : nullptr;
 }
-// The native of an argument as a T, or null (no object, no pair, another class).
+// The native of an argument as a T, or null (no object, no pair, another class, not usable yet).
 template <class T>
 T* native_of(JS::HandleValue value) {
-    return value.isObject() ? js_proxy_native_as<T>(js_proxy_for_jsobject(&value.toObject())) : nullptr;
+    js_proxy* proxy = value.isObject() ? js_proxy_for_jsobject(&value.toObject()) : nullptr;
+    T* native = js_proxy_native_as<T>(proxy);
+    return native != nullptr && js_proxy_usable(proxy, nullptr) ? native : nullptr;
 }
 
 // The call's result: the script object of `native` (its pair, else a new one of the class of its

@@ -194,7 +194,11 @@ bool jsval_to_string_vector(JSContext* cx, JS::HandleValue value, std::vector<st
     std::vector<std::string> strings;
     JS::RootedValue element(cx);
     for (uint32_t i = 0; i < length; ++i) {
-        if (!JS_GetElement(cx, object, i, &element)) {
+        if (!jsb::detail::array_element(cx, object, i, &element)) {
+            if (!JS_IsExceptionPending(cx)) {
+                // A length the array does not hold.
+                return JSB_MANUAL_FAIL(cx, "jsval_to_string_vector", "Error processing arguments");
+            }
             JS_ClearPendingException(cx);
             continue;
         }

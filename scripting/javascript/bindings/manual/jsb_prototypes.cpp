@@ -45,8 +45,9 @@ bool toFloat(JSContext* cx, JS::HandleValue value, float* out) {
 
 }  // namespace
 
+// The reference count works on any engine object, initialised or not.
 bool retain(JSContext* cx, const JS::CallArgs& args) {
-    auto* object = this_native<tessera::Object>(cx, args);
+    auto* object = js_proxy_native_as<tessera::Object>(detail::this_proxy(cx, args));
     if (object == nullptr) {
         return fail(cx, kInvalidNativeStop);
     }
@@ -56,7 +57,7 @@ bool retain(JSContext* cx, const JS::CallArgs& args) {
 }
 
 bool release(JSContext* cx, const JS::CallArgs& args) {
-    auto* object = this_native<tessera::Object>(cx, args);
+    auto* object = js_proxy_native_as<tessera::Object>(detail::this_proxy(cx, args));
     if (object == nullptr) {
         return fail(cx, kInvalidNativeStop);
     }
@@ -235,15 +236,21 @@ bool drawPoly(JSContext* cx, const JS::CallArgs& args) {
     if (!JS::GetArrayLength(cx, vertices, &length)) {
         return false;
     }
-    std::vector<tessera::Point> points(length);
+    std::vector<tessera::Point> points;
+    points.reserve(jsb::detail::first_reserve(length));
     JS::RootedValue element(cx);
     for (uint32_t i = 0; i < length; ++i) {
-        if (!JS_GetElement(cx, vertices, i, &element)) {
+        if (!jsb::detail::array_element(cx, vertices, i, &element)) {
+            if (!JS_IsExceptionPending(cx)) {
+                return JSB_MANUAL_FAIL(cx, kName, kErrorProcessing);  // a sparse array
+            }
             return JSB_MANUAL_FAIL(cx, kName, "JS_GetElement fails.");
         }
-        if (!jsval_to_ccpoint(cx, element, &points[i])) {
+        tessera::Point point;
+        if (!jsval_to_ccpoint(cx, element, &point)) {
             return JSB_MANUAL_FAIL(cx, kName, kErrorProcessing);
         }
+        points.push_back(point);
     }
     node->drawPolygon(points.data(), length, fill, width, border);
     args.rval().setUndefined();

@@ -78,15 +78,17 @@ std::vector<JSScheduleWrapper*> listOf(JS::HandleValue owner) {
                             : std::vector<JSScheduleWrapper*>{};
 }
 
-// The node behind `this` with its script object.
+// The node behind `this`. Its script object is the call's `this`, read from the call's rooted
+// value where it is used: the conversions in between may run a script's valueOf and a
+// collection that moves objects.
 struct NodeThis {
     Node* node = nullptr;
-    JSObject* object = nullptr;
 };
 NodeThis nodeThis(JSContext* cx, const JS::CallArgs& args) {
-    js_proxy* proxy = detail::this_proxy(cx, args);
-    Node* node = js_proxy_native_as<Node>(proxy);
-    return node ? NodeThis{node, proxy->script_object.get()} : NodeThis{};
+    if (!args.thisv().isObject()) {
+        return {};  // a node's script object is its `this` itself
+    }
+    return NodeThis{js_proxy_native_as<Node>(detail::this_proxy(cx, args))};
 }
 
 // The value of `owner`'s "update" when it has one; false when it has none or reading it failed
@@ -115,7 +117,7 @@ void scheduleUpdateOf(Scheduler* scheduler, JSScheduleWrapper* wrapper, int prio
 bool scheduleNodeUpdate(JSContext* cx, const JS::CallArgs& args, const NodeThis& self, int priority,
                         bool setPriority) {
     args.rval().setUndefined();
-    JS::RootedObject owner(cx, self.object);
+    JS::RootedObject owner(cx, &args.thisv().toObject());
     JS::RootedValue function(cx);
     if (!updateFunction(cx, owner, &function)) {
         return true;
@@ -154,7 +156,7 @@ bool schedule(JSContext* cx, const JS::CallArgs& args) {
         (argc >= 3 && !toRepeat(cx, args[2], &repeat)) || (argc >= 4 && !toSeconds(cx, args[3], &delay))) {
         return JSB_MANUAL_FAIL(cx, kName, kErrorProcessing);
     }
-    JS::RootedObject owner(cx, self.object);
+    JS::RootedObject owner(cx, &args.thisv().toObject());
     JSScheduleWrapper* wrapper = findOrMake(cx, owner, args[0], [&](JSScheduleWrapper* w) { w->setTargetNode(self.node); });
     scheduleTimer(self.node->getScheduler(), wrapper, interval, repeat, delay, !self.node->isRunning());
     args.rval().setUndefined();
@@ -174,7 +176,7 @@ bool scheduleOnce(JSContext* cx, const JS::CallArgs& args) {
     if (!args[0].isObject() || (args.length() >= 2 && !toSeconds(cx, args[1], &delay))) {
         return JSB_MANUAL_FAIL(cx, kName, kErrorProcessing);
     }
-    JS::RootedObject owner(cx, self.object);
+    JS::RootedObject owner(cx, &args.thisv().toObject());
     JSScheduleWrapper* wrapper = findOrMake(cx, owner, args[0], [&](JSScheduleWrapper* w) { w->setTargetNode(self.node); });
     scheduleTimer(self.node->getScheduler(), wrapper, 0, 0, delay, !self.node->isRunning());
     args.rval().setUndefined();
@@ -217,7 +219,7 @@ bool unscheduleUpdate(JSContext* cx, const JS::CallArgs& args) {
         return fail_count(cx, args.length(), 0);
     }
     self.node->unscheduleUpdate();
-    JS::RootedObject owner(cx, self.object);
+    JS::RootedObject owner(cx, &args.thisv().toObject());
     for (JSScheduleWrapper* wrapper : JSScheduleWrapper::wrappersIn(JSScheduleWrapper::targetsForJSObject(owner))) {
         if (wrapper->isUpdateSchedule()) {
             self.node->getScheduler()->unscheduleUpdateForTarget(wrapper);
@@ -241,7 +243,7 @@ bool unschedule(JSContext* cx, const JS::CallArgs& args) {
     if (!args[0].isObject()) {
         return true;
     }
-    JS::RootedObject owner(cx, self.object);
+    JS::RootedObject owner(cx, &args.thisv().toObject());
     for (JSScheduleWrapper* wrapper :
          JSScheduleWrapper::wrappersIn(JSScheduleWrapper::targetsForFunction(&args[0].toObject()))) {
         if (wrapper->getTargetNode() == self.node) {
@@ -262,7 +264,7 @@ bool unscheduleAllCallbacks(JSContext* cx, const JS::CallArgs& args) {
         return fail_count(cx, args.length(), 0);
     }
     self.node->unscheduleAllCallbacks();
-    JS::RootedObject owner(cx, self.object);
+    JS::RootedObject owner(cx, &args.thisv().toObject());
     for (JSScheduleWrapper* wrapper : JSScheduleWrapper::wrappersIn(JSScheduleWrapper::targetsForJSObject(owner))) {
         self.node->getScheduler()->unscheduleAllCallbacksForTarget(wrapper);
     }

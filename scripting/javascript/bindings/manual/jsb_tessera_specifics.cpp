@@ -244,7 +244,7 @@ void register_tessera_specifics(JSContext* cx, JS::HandleObject global) {
                                         JSB_DEF("getEye", prototypes::getEye, 0)},
                                        kReadOnlyPermanent);
     defineOnPrototype<tessera::Action>(cx,
-                                       {JSB_DEF("clone", prototypes::actionClone, 1),
+                                       {JSB_DEF("clone", prototypes::actionClone, 0),
                                         JSB_DEF("retain", prototypes::retain, 0),
                                         JSB_DEF("release", prototypes::release, 0)},
                                        kReadOnlyPermanent);

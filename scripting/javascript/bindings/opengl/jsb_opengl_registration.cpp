@@ -31,7 +31,7 @@ const JSFunctionSpec kStatics[] = {
 JSB_CLASS(tessera::GLNode, GLNode, {
     .name = "GLNode",
     .parent = jsb::type<tessera::Node>,
-    .constructor = jsb::standard<Self>,
+    .constructor = jsb::strict<Self>,
     .methods = kMethods,
     .statics = kStatics,
 });

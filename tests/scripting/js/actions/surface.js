@@ -7,7 +7,7 @@ require("class_surface.js");
 // methods "name/length ...", statics
 var LEAF_EASE = "clone/0 update/1 reverse/0 ctor/0";
 var classes = [
-    ["Action", null, R, "startWithTarget/1 setOriginalTarget/1 clone/1 getOriginalTarget/0 stop/0 update/1 " +
+    ["Action", null, R, "startWithTarget/1 setOriginalTarget/1 clone/0 getOriginalTarget/0 stop/0 update/1 " +
         "getTarget/0 step/1 setTag/1 getTag/0 setTarget/1 isDone/0 reverse/0", ""],
     ["FiniteTimeAction", "Action", R, "clone/0 setDuration/1 reverse/0 getDuration/0", ""],
     ["ActionInstant", "FiniteTimeAction", R, "step/1 clone/0 reverse/0 isDone/0 update/1", ""],

@@ -1,4 +1,4 @@
-// The grid, tiled-grid, progress, tween, spline, point array, camera and frame animation classes as
+// The grid, tiled-grid, progress, tween, spline, camera and frame animation classes as
 // scripts see them, in the order in which cc receives them.
 require("class_surface.js");
 
@@ -26,8 +26,6 @@ var classes = [
         "create/4"],
     ["Twirl", "Grid3DAction", P, "setAmplitudeRate/1 initWithDuration/5" + AROUND, "create/5"],
     ["FadeOutBLTiles", "FadeOutTRTiles", P, "clone/0 testFunc/2 ctor/0", "create/2"],
-    ["PointArray", null, S, "appendPoint/1 insertPoint/2 getPointAt/1 replacePoint/2 removePointAt/1 setPoints/1 " +
-        "count/0 reversedCopy/0 clone/0 ctor/0", "create/1"],
     ["CardinalSplineTo", "ActionInterval", S, "startWithTarget/1 reverse/0 initWithDuration/3 getPoints/0 " +
         "updatePosition/1 clone/0 update/1 ctor/0", ""],
     ["CardinalSplineBy", "CardinalSplineTo", S, "startWithTarget/1 clone/0 updatePosition/1 reverse/0 ctor/0", ""],

@@ -79,6 +79,8 @@ test("the array setters take exactly count x n numbers, else nothing reaches GL"
     var identity = [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1];
     var sparse = [1, 2, 3];
     sparse[5] = 6;  // six slots, three of them holes
+    var huge = [1, 2, 3];
+    huge.length = 4294967295;  // 3 x 1431655765 slots, nearly all holes: nothing is allocated for them
     checkTable([
         // Accepted: arrays and typed arrays of the right length, a count of 0 with no values.
         [function () { p.setUniformLocationWith4iv(colour, [10, 20, 30, 255], 1); }, "", []],
@@ -101,6 +103,8 @@ test("the array setters take exactly count x n numbers, else nothing reaches GL"
         [function () { p.setUniformLocationWith3iv(scale, ["1", 2, 3], 1); }, MISS, []],
         [function () { p.setUniformLocationWith3iv(scale, [1, 2, {}], 1); }, MISS, []],
         [function () { p.setUniformLocationWith3iv(scale, sparse, 2); }, MISS, []],
+        [function () { p.setUniformLocationWith3iv(scale, huge, 1431655765); }, MISS, []],
+        [function () { p.setUniformLocationWith3iv(0, huge, 1431655765); }, MISS, []],
         [function () { p.setUniformLocationWithMatrix4fv(offset, identity.slice(1), 1); }, MISS, []],
         [function () { p.setUniformLocationWithMatrix4fv(offset, identity, 0); }, MISS, []],
         // A NaN element fails its integer conversion (reported), which is the miss too.

@@ -90,6 +90,8 @@ test("a polygon drawn from a point array shows; a blend function that adds nothi
     __testHost.drawFrame(0);
     assert.deepEqual(pixel(__testHost.readFrame(), 150, 150), [0, 0, 90]);
     director.popScene();
+    var huge = [{x: 1, y: 1}, {x: 2, y: 2}];
+    huge.length = 4294967295;
     checkTable([
         [function () { draw.drawPoly([], {r: 0, g: 0, b: 0, a: 1}, 1); },
          "wrong number of arguments: 3, was expecting 4", []],
@@ -100,6 +102,11 @@ test("a polygon drawn from a point array shows; a blend function that adds nothi
         [function () { draw.drawPoly([{x: 1, y: 1}, null], {r: 0, g: 0, b: 0, a: 1}, 1, {r: 0, g: 0, b: 0, a: 1}); },
          "Error processing arguments",
          ["jsval_to_ccpoint: Error processing arguments", "js_tessera_CCDrawNode_drawPolygon: Error processing arguments"]],
+        // A length the array does not hold is refused at its first hole, before anything is made for it.
+        [function () { draw.drawPoly(huge, {r: 0, g: 0, b: 0, a: 1}, 1, {r: 0, g: 0, b: 0, a: 1}); },
+         "Error processing arguments", ["js_tessera_CCDrawNode_drawPolygon: Error processing arguments"]],
+        [function () { draw.drawPoly(new Array(4294967295), {r: 0, g: 0, b: 0, a: 1}, 1, {r: 0, g: 0, b: 0, a: 1}); },
+         "Error processing arguments", ["js_tessera_CCDrawNode_drawPolygon: Error processing arguments"]],
         [function () { draw.setBlendFunc(1); }, "wrong number of arguments: 1, was expecting 2", []],
         [function () { draw.setBlendFunc(1, NaN); }, "Error processing arguments",
          ["jsval_to_int32: Error processing arguments"]],

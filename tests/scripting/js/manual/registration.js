@@ -60,7 +60,7 @@ var definitions = [
     [cc, "glEnableVertexAttribs/1 pAdd/1 pDistanceSQ/1 pDistance/1 pSub/0 pNeg/0 pMult/0 pMidpoint/0 pDot/0 " +
         "pCross/0 pPerp/0 pRPerp/0 pProject/0 pRotate/0 pNormalize/0 pClamp/2 pLengthSQ/1 pLength/1", RP],
 ];
-var replacing = [[cc.Action.prototype, "clone/1"], [cc.Animation.prototype, "clone/1"]];
+var replacing = [[cc.Action.prototype, "clone/0"], [cc.Animation.prototype, "clone/1"]];
 
 test("the hand-written natives are defined where the registration puts them", function () {
     definitions.forEach(function (d) {
@@ -77,7 +77,7 @@ test("the hand-written natives are defined where the registration puts them", fu
     // The replaced clones keep the enumerability of the table methods they replace.
     replacing.forEach(function (r) {
         var name = r[1].split("/")[0], p = Object.getOwnPropertyDescriptor(r[0], name);
-        assert.equal(p.value.length, 1);
+        assert.equal(p.value.length, Number(r[1].split("/")[1]), r[1]);
         assert.deepEqual([p.enumerable, p.writable, p.configurable], [true, false, false]);
     });
     assert.equal(__getPlatform(), "mobile");

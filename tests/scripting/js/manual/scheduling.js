@@ -177,3 +177,26 @@ test("the scheduler methods' count and this checks", function () {
           "js_tessera_CCScheduler_unscheduleAllCallbacksWithMinPriority: Error processing arguments"]],
     ]);
 });
+
+test("a conversion that runs a script and a moving collection leaves the node's timers on the node", function () {
+    var calls = {timer: 0, once: 0, update: 0};
+    // A new node's object is young: a collection inside the conversions moves it.
+    var node = new cc.Node();
+    node.retain();
+    node.setRunning();
+    var moving = function (value) {
+        return {valueOf: function () { __testHost.shrinkingGC(); return value; }};
+    };
+    var timer = function () { calls.timer++; assert.equal(this, node); };
+    node.schedule(timer, moving(0.25), moving(1), moving(0));
+    node.scheduleOnce(function () { calls.once++; assert.equal(this, node); }, moving(0.25));
+    node.update = function () { calls.update++; assert.equal(this, node); };
+    node.scheduleUpdateWithPriority({valueOf: function () { __testHost.shrinkingGC(); return 1; }});
+    step(4);
+    assert.deepEqual(calls, {timer: 2, once: 1, update: 8});
+    node.unschedule(timer);
+    node.unscheduleUpdate();
+    step(2);
+    assert.deepEqual(calls, {timer: 2, once: 1, update: 8}, "unscheduled from the same object");
+    node.release();
+});

@@ -178,13 +178,24 @@ test("toggles: the index stays inside the sub-items and activation moves to the 
     toggle.activate();
     assert.equal(toggle.getSelectedIndex(), 0, "it wraps round");
     toggle.setSelectedIndex(1);
-    // A shorter list changes neither the index nor the shown item; nothing is shown past it.
+    // A shorter list changes neither the index nor the shown item; until the next activation the
+    // last sub-item stands for the index past it, and the activation brings the index back.
+    var called = 0;
+    toggle.setCallback(function () { ++called; });
     toggle.setSubItems([a]);
     assert.equal(toggle.getSelectedIndex(), 1);
     assert.equal(toggle.getChildByTag(0xC0C05001 | 0), b);
-    assert.equal(toggle.getSelectedItem(), null);
+    assert.equal(toggle.getSelectedItem(), a);
     toggle.activate();
-    assert.equal(toggle.getSelectedIndex(), 1);
+    assert.equal(toggle.getSelectedIndex(), 0);
+    assert.equal(toggle.getSelectedItem(), a);
+    assert.equal(called, 1, "and calls back");
+    toggle.setSubItems([a, b, c]);
+    toggle.setSelectedIndex(2);
+    toggle.setSubItems([a, b]);
+    toggle.activate();
+    assert.equal(toggle.getSelectedIndex(), 1, "index plus one modulo the count");
+    toggle.setSubItems([a]);
     toggle.setSelectedIndex(0);
     assert.equal(toggle.getSelectedItem(), a);
     toggle.setEnabled(false);

@@ -23,7 +23,7 @@ test("a second listener replaces the first", function () {
     assert.deepEqual(second, [0]);
 });
 
-test("a listener still hears a plugin whose script object was collected", function () {
+test("a listener hears a plugin's results without the plugin; with it only while the plugin has a script object", function () {
     var shareHeard = [];
     (function () {
         manager.loadPlugin("TestSharePlugin").setResultListener({
@@ -43,9 +43,14 @@ test("a listener still hears a plugin whose script object was collected", functi
     })();
     __pluginTest.gc();
     __pluginTest.gc();
-    // Reported by native code while scripts hold no object of the plugin: one is made for it.
+    // Reported by native code while the plugin has no script object: nobody is called.
     __pluginTest.reportAsUser("TestUserPlugin", 9);
-    assert.deepEqual(userHeard, [[true, 9]]);
+    assert.deepEqual(userHeard, []);
+    // Once scripts have its object again, the listener hears it.
+    var user = manager.loadPlugin("TestUserPlugin");
+    __pluginTest.reportAsUser("TestUserPlugin", 10);
+    assert.deepEqual(userHeard, [[true, 10]]);
+    assert(user instanceof plugin.ProtocolUser);
 });
 
 test("payment results carry the product info; a missing or undefined function is not called", function () {
