@@ -9,12 +9,13 @@
 #include "scripting/javascript/bindings/js_manual_conversions.h"
 #include "scripting/javascript/bindings/jsb_conv.h"
 #include "scripting/javascript/bindings/jsb_precondition.h"
+#include "scripting/javascript/bindings/jsb_script_report.h"
 #include "tessera/base/String.h"
 
 namespace gljs {
 
 bool fail(JSContext* cx, const char* file, const char* function, const char* message) {
-    jsb_report_failure(cx, file, 0, function, message);
+    jsb_report_script_failure(cx, file, function, message);
     return false;
 }
 

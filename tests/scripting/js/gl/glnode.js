@@ -209,3 +209,11 @@ test("a draw that removes its node finishes safely and pixel-store settings do n
     gl.readPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, new Uint8Array(4));
     assert.equal(gl.getError(), 0);
 });
+
+test("a refused gl call names the script line that made it", function () {
+    __testHost.logLines();
+    assert.throws(function () { gl.readPixels(0, 0, 4, 4, GL_RGBA, GL_UNSIGNED_BYTE, new Uint8Array(1)); }, ERR);
+    var where = __testHost.logLines().filter(function (l) { return /Function: JSB_glReadPixels/.test(l); });
+    assert.equal(where.length, 1);
+    assert(/File .*glnode\.js: Line: [1-9][0-9]*, /.test(where[0]), where[0]);
+});

@@ -248,3 +248,23 @@ test("a space taken apart while its shapes touch calls no callback of a handler 
     __testHost.shrinkingGC();  // the space's wrapper is collected: it empties the space
     assert.equal(separations, 1);
 });
+
+test("a refused physics call names the script line that made it", function () {
+    __testHost.logLines();
+    assert.throws(function () { new cp.Body(0, 1); }, "Error processing arguments");
+    var where = __testHost.logLines().filter(function (l) { return /Function: JSB_cpBody_constructor/.test(l); });
+    assert.equal(where.length, 1);
+    assert(/File .*handlers_and_refusals\.js: Line: [1-9][0-9]*, /.test(where[0]), where[0]);
+});
+
+test("arbiters of successive callbacks reuse their numbers", function () {
+    var s = scene(), space = s.space.getHandle(), ids = {}, calls = 0;
+    cp.spaceAddCollisionHandler(space, 1, 2, null, function (arbiter) {
+        calls++;
+        ids[arbiter] = true;
+        return true;
+    }, null, null);
+    steps(s.space, 300);  // the ball rests: a pre-solve every step
+    assert(calls > 200, "pre-solve calls: " + calls);
+    assert.equal(Object.keys(ids).length, 1, "one number for every arbiter: " + Object.keys(ids));
+});
