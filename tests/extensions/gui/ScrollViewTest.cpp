@@ -160,6 +160,7 @@ TEST_F(ScrollViewTest, AContainerRemovedFromTheViewStaysUsable) {
         view->setContentOffset(Point(0, -100));
         EXPECT_EQ(view->getContentOffset(), Point(0, -100));
         view->setContentOffsetInDuration(Point(0, -50), 0.2f);
+        EXPECT_EQ(view->getContentOffset(), Point(0, -50)) << "at once";
         view->setZoomScale(1.5f);
         began(200, 200);
         moved(200, 200 + 2 * threshold());
