@@ -66,12 +66,19 @@ CCBReader::CCBReader(CCBReader* other) {
     _ownerOutletNodes = other->_ownerOutletNodes;
     _ccbRootPath = other->_ccbRootPath;
     _depth = other->_depth + 1;
+    _embeddedDocuments = other->_embeddedDocuments;
     _nestingBase = other->_nesting + 1;
 }
 
 CCBReader::CCBReader() { _animationManager = tessera::adoptRetained(newManager()); }
 
 CCBReader::~CCBReader() = default;
+
+bool CCBReader::countEmbeddedDocument() {
+    const long long limit =
+        os::Settings::instance().getInt(kMaxEmbeddedDocumentsSetting, kDefaultMaxEmbeddedDocuments);
+    return ++*_embeddedDocuments <= limit;
+}
 
 void CCBReader::setResolutionScale(float scale) { s_resolutionScale = scale; }
 float CCBReader::getResolutionScale() { return s_resolutionScale; }

@@ -8,6 +8,7 @@
 // data: a read past it, a string index outside the cache, an integer code too long to be one, or
 // embedded documents nested deeper than the "ccbreader.maxEmbeddingDepth" setting (32 by default)
 // fail the whole read, which then gives a null root and logs one line.
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -93,6 +94,10 @@ public:
     static constexpr int kVersion = 5;
     static constexpr const char* kMaxEmbeddingDepthSetting = "ccbreader.maxEmbeddingDepth";
     static constexpr long long kDefaultMaxEmbeddingDepth = 32;
+    // Embedded documents one read may open in all, at any depth: a document that embeds another
+    // twice, which embeds the next twice, ... would otherwise make reading exponential.
+    static constexpr const char* kMaxEmbeddedDocumentsSetting = "ccbreader.maxEmbeddedDocuments";
+    static constexpr long long kDefaultMaxEmbeddedDocuments = 1024;
     // Node records nested deeper than this (embedded documents included) fail the read: the
     // recursion would otherwise exhaust the stack on a crafted file.
     static constexpr int kMaxNodeNesting = 512;
@@ -155,6 +160,9 @@ public:
     NodeLoaderLibrary* getNodeLoaderLibrary() const { return _nodeLoaderLibrary; }
     // Nesting level of the document: 0 for a top-level read.
     int getDepth() const { return _depth; }
+    // Counts one more embedded document of this read (shared with the readers it made); false
+    // past the setting.
+    bool countEmbeddedDocument();
 
     void addOwnerCallbackName(const std::string& name);
     void addOwnerCallbackNode(tessera::Node* node);
@@ -204,6 +212,7 @@ private:
     bool _failed = false;
     std::string _failure;
     int _depth = 0;
+    std::shared_ptr<long long> _embeddedDocuments = std::make_shared<long long>(0);
     // Node-record nesting, counted across embedded documents.
     int _nestingBase = 0;
     int _nesting = 0;

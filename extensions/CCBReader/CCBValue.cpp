@@ -1,5 +1,6 @@
 #include "extensions/CCBReader/CCBValue.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "tessera/base/Create.h"
@@ -42,9 +43,14 @@ CCBValue* CCBValue::create(const char* value) {
 }
 
 // A float slot read as an int (and an int slot read as a float) is converted, so a value serves
-// whichever reading its user expects.
+// whichever reading its user expects. A float that no int can hold (NaN, infinite, past the int
+// range) reads as 0 rather than being cast.
 int CCBValue::getIntValue() const {
-    if (_kind == kFloatValue) return static_cast<int>(_slot.floatValue);
+    if (_kind == kFloatValue) {
+        const float f = _slot.floatValue;
+        if (!std::isfinite(f) || f < -2147483648.0f || f >= 2147483648.0f) return 0;
+        return static_cast<int>(f);
+    }
     return _slot.intValue;
 }
 

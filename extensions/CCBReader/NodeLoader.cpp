@@ -472,6 +472,13 @@ Node* NodeLoader::parseCCBFile(Node*, Node* parent, CCBReader* reader) {
         reader->fail("CCBReader: embedded documents nest deeper than " + std::to_string(maxDepth));
         return nullptr;
     }
+    if (!reader->countEmbeddedDocument()) {
+        reader->fail("CCBReader: more than " +
+                     std::to_string(os::Settings::instance().getInt(CCBReader::kMaxEmbeddedDocumentsSetting,
+                                                                    CCBReader::kDefaultMaxEmbeddedDocuments)) +
+                     " embedded documents");
+        return nullptr;
+    }
     const std::string file = CCBReader::deletePathExtension((reader->getCCBRootPath() + named).c_str()) + ".ccbi";
     tessera::FileUtils* files = tessera::FileUtils::getInstance();
     const std::string path = files->fullPathForFilename(file.c_str());

@@ -1,5 +1,6 @@
 #include "extensions/CCBReader/SpriteLoaders.h"
 
+#include <cmath>
 #include <string>
 
 #include "tessera/base/Create.h"
@@ -137,6 +138,12 @@ void LabelTTFLoader::applyBlendFunc(Node* node, Node*, const char* name, tessera
         unexpectedProperty(name);
 }
 
+// Text sizes become whole pixels: a value that is not finite or lies outside the int range
+// cannot be one.
+bool LabelTTFLoader::fitsTextMetric(float value) {
+    return std::isfinite(value) && std::fabs(value) < 2147483648.0f;
+}
+
 void LabelTTFLoader::applyFontTTF(Node* node, Node*, const char* name, const std::string& value, CCBReader*) {
     auto* label = dynamic_cast<tessera::LabelTTF*>(node);
     if (label && is(name, "fontName"))
@@ -153,9 +160,11 @@ void LabelTTFLoader::applyText(Node* node, Node*, const char* name, const std::s
         unexpectedProperty(name);
 }
 
-void LabelTTFLoader::applyFloatScale(Node* node, Node*, const char* name, float value, CCBReader*) {
+void LabelTTFLoader::applyFloatScale(Node* node, Node*, const char* name, float value, CCBReader* reader) {
     auto* label = dynamic_cast<tessera::LabelTTF*>(node);
-    if (label && is(name, "fontSize"))
+    if (label && is(name, "fontSize") && !fitsTextMetric(value))
+        reader->fail("CCBReader: refused a label fontSize of " + std::to_string(value));
+    else if (label && is(name, "fontSize"))
         label->setFontSize(value);
     else
         unexpectedProperty(name);
@@ -173,7 +182,10 @@ void LabelTTFLoader::applyIntegerLabeled(Node* node, Node*, const char* name, in
 
 void LabelTTFLoader::applySize(Node* node, Node* parent, const char* name, tessera::Size value, CCBReader* reader) {
     auto* label = dynamic_cast<tessera::LabelTTF*>(node);
-    if (label && is(name, "dimensions"))
+    if (label && is(name, "dimensions") && !(fitsTextMetric(value.width) && fitsTextMetric(value.height)))
+        reader->fail("CCBReader: refused label dimensions of " + std::to_string(value.width) + " x " +
+                     std::to_string(value.height));
+    else if (label && is(name, "dimensions"))
         label->setDimensions(value);
     else
         NodeLoader::applySize(node, parent, name, value, reader);

@@ -44,6 +44,7 @@ protected:
     void applyFloatScale(tessera::Node* node, tessera::Node* parent, const char* name, float value, CCBReader* reader) override;
     void applyIntegerLabeled(tessera::Node* node, tessera::Node* parent, const char* name, int value, CCBReader* reader) override;
     void applySize(tessera::Node* node, tessera::Node* parent, const char* name, tessera::Size value, CCBReader* reader) override;
+    static bool fitsTextMetric(float value);
 };
 
 }  // namespace tessera::extension

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -140,6 +141,41 @@ std::string withoutDotComponents(const std::string& name) {
         start = slash + 1;
     }
     return out;
+}
+
+}  // namespace
+
+bool makeUpdateDirectory(const std::string& path);
+
+namespace {
+
+// Makes every folder of `relative` (ending in '/') under `root`.
+bool makeUpdateDirectories(const std::string& root, const std::string& relative) {
+    for (size_t slash = relative.find('/'); slash != std::string::npos; slash = relative.find('/', slash + 1)) {
+        const std::string folder = root + "/" + relative.substr(0, slash);
+        struct stat st;
+        if ((::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) && !makeUpdateDirectory(folder)) return false;
+    }
+    return true;
+}
+
+// Moves what the staging folder holds over the update folder: files replace their namesakes,
+// folders merge with the folders already there.
+bool moveStagedInto(const std::filesystem::path& from, const std::filesystem::path& to) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(from, error)) {
+        const std::filesystem::path target = to / entry.path().filename();
+        const bool isFolder = entry.is_directory(error);
+        if (isFolder && std::filesystem::is_directory(target, error)) {
+            if (!moveStagedInto(entry.path(), target)) return false;
+            continue;
+        }
+        if (std::filesystem::exists(std::filesystem::symlink_status(target, error)))
+            std::filesystem::remove_all(target, error);
+        std::filesystem::rename(entry.path(), target, error);
+        if (error) return false;
+    }
+    return !error;
 }
 
 }  // namespace
@@ -336,9 +372,11 @@ bool AssetsManager::checkUpdate() {
         releaseTransfer();
         return false;
     }
-    int server = std::atoi(_versionText.c_str());
-    int current = std::atoi(installed.c_str());
-    if (server >= 2 && server - current == 1) {
+    // Versions are read as 64-bit numbers (an earlier version file may hold more than an int)
+    // and compared without subtracting, so no pair of them overflows.
+    const long long server = std::strtoll(_versionText.c_str(), nullptr, 10);
+    const long long current = std::strtoll(installed.c_str(), nullptr, 10);
+    if (server >= 2 && current == server - 1) {
         _chosenPackageUrl = _packageBase + _versionText + "_" + installed + ".zip";
         return true;
     }
@@ -469,24 +507,33 @@ bool AssetsManager::unpackPackage() {
     }
     if (unzGoToFirstFile(zip) != UNZ_OK) return fail();
 
+    // Entries are written into a staging folder beside the update folder and moved in only when
+    // every one was read and its checksum matched, so a package refused midway writes nothing.
+    const std::string staging = stagingPath();
+    std::error_code ignored;
+    std::filesystem::remove_all(staging, ignored);
+    auto failStaged = [&] {
+        unzClose(zip);
+        std::error_code left;
+        std::filesystem::remove_all(staging, left);
+        return false;
+    };
+    if (!makeUpdateDirectory(staging)) return failStaged();
     std::vector<char> buffer(kCopyBufferSize);
     for (ZPOS64_T i = 0; i < global.number_entry; ++i) {
         const std::string& name = names[static_cast<size_t>(i)];
-        const std::string target = _storageDir + name;
+        const std::string target = staging + "/" + name;
         if (name.back() == '/') {
-            if (!makeUpdateDirectory(target)) return fail();
+            if (!makeUpdateDirectories(staging, name)) return failStaged();
         } else {
-            for (size_t slash = name.find('/'); slash != std::string::npos; slash = name.find('/', slash + 1)) {
-                const std::string folder = _storageDir + name.substr(0, slash);
-                struct stat st;
-                if ((::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) && !makeUpdateDirectory(folder))
-                    return fail();
-            }
-            if (unzOpenCurrentFile(zip) != UNZ_OK) return fail();
+            const size_t lastSlash = name.rfind('/');
+            if (lastSlash != std::string::npos && !makeUpdateDirectories(staging, name.substr(0, lastSlash + 1)))
+                return failStaged();
+            if (unzOpenCurrentFile(zip) != UNZ_OK) return failStaged();
             FILE* out = std::fopen(target.c_str(), "wb");
             if (!out) {
                 unzCloseCurrentFile(zip);
-                return fail();
+                return failStaged();
             }
             bool copied = true;
             for (;;) {
@@ -504,12 +551,20 @@ bool AssetsManager::unpackPackage() {
             copied = std::fclose(out) == 0 && copied;
             // The entry's checksum is checked on closing: a damaged entry is no success.
             int closed = unzCloseCurrentFile(zip);
-            if (!copied || closed != UNZ_OK) return fail();
+            if (!copied || closed != UNZ_OK) return failStaged();
         }
-        if (i + 1 < global.number_entry && unzGoToNextFile(zip) != UNZ_OK) return fail();
+        if (i + 1 < global.number_entry && unzGoToNextFile(zip) != UNZ_OK) return failStaged();
     }
     unzClose(zip);
-    return true;
+    const bool moved = moveStagedInto(staging, _storageDir);
+    std::filesystem::remove_all(staging, ignored);
+    return moved;
+}
+
+std::string AssetsManager::stagingPath() const {
+    std::string folder = _storageDir;
+    while (!folder.empty() && folder.back() == '/') folder.pop_back();
+    return folder + kStagingSuffix;
 }
 
 void AssetsManager::prependStoragePath() {

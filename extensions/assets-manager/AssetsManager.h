@@ -57,6 +57,8 @@ public:
     static constexpr const char* kInstalledVersionKey = "current-version-code_1.2.1";
     static constexpr const char* kDownloadedVersionKey = "downloaded-version-code";
     static constexpr const char* kTemporaryPackage = "tessera-update-temp-package.zip";
+    // Beside the update folder: where a package is unpacked before it is moved in.
+    static constexpr const char* kStagingSuffix = ".unpacking";
     // The folder under the writable path that a full package empties.
     static constexpr const char* kStorageFolderName = "tmpdir";
 
@@ -98,6 +100,7 @@ private:
     void downloadAndUnpack();
     bool downloadPackage();
     bool unpackPackage();
+    std::string stagingPath() const;
     bool verifyPackage() const;
     void prependStoragePath();
     void postError(int code);

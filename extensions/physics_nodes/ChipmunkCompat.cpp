@@ -276,7 +276,9 @@ Status spaceReindexShapesForBody(cpSpace* space, cpBody* body) {
 }
 
 Status spaceUseSpatialHash(cpSpace* space, cpFloat dim, int count) {
-    if (locked(space) || !(dim > 0) || !finite(dim) || count <= 0) {
+    // The hash allocates a table of about `count` cells at once: past 2^20 it is no index a game
+    // needs and the allocation fails (chipmunk aborts on it).
+    if (locked(space) || !(dim > 0) || !finite(dim) || count <= 0 || count > kMaxSpatialHashCells) {
         return kRefused;
     }
     cpSpaceUseSpatialHash(space, dim, count);
@@ -524,14 +526,23 @@ bool maySleep(const cpBody* body) {
 }
 }  // namespace compat_detail
 
+namespace {
+// A sleeping body's group cannot be changed: chipmunk asserts on it.
+bool keepsItsGroup(const cpBody* body, const cpBody* group) {
+    if (!cpBodyIsSleeping(const_cast<cpBody*>(body))) return true;
+    return group != nullptr && body->sleeping.root == group->sleeping.root;
+}
+}  // namespace
+
 Status bodySleep(cpBody* body) {
-    if (!maySleep(body)) return kRefused;
+    if (!maySleep(body) || !keepsItsGroup(body, nullptr)) return kRefused;
     cpBodySleep(body);
     return kDone;
 }
 
 Status bodySleepWithGroup(cpBody* body, OrNull<cpBody> group) {
-    if (!maySleep(body) || (group.ptr != nullptr && !cpBodyIsSleeping(group.ptr))) return kRefused;
+    if (!maySleep(body) || (group.ptr != nullptr && !cpBodyIsSleeping(group.ptr)) || !keepsItsGroup(body, group.ptr))
+        return kRefused;
     cpBodySleepWithGroup(body, group.ptr);
     return kDone;
 }
@@ -544,6 +555,11 @@ Status bodyUpdateVelocity(cpBody* body, cpVect gravity, cpFloat damping, cpFloat
 
 Status bodyUpdatePosition(cpBody* body, cpFloat dt) {
     if (!finite(dt)) return kRefused;
+    // A step that would carry the body to a position or angle no number holds is refused:
+    // chipmunk checks the body afterwards and aborts.
+    const cpVect moved = cpvadd(body->p, cpvmult(cpvadd(body->v, body->v_bias), dt));
+    const cpFloat turned = body->a + (body->w + body->w_bias) * dt;
+    if (!finite(moved) || !finite(turned)) return kRefused;
     cpBodyUpdatePosition(body, dt);
     return kDone;
 }
@@ -561,7 +577,8 @@ cpShape* boxShapeNew(cpBody* body, cpFloat width, cpFloat height) {
 }
 cpShape* boxShapeNew2(cpBody* body, cpBB box) { return adopt(cpBoxShapeNew2(body, box, 0.0)); }
 std::optional<cpShape*> polyShapeNew(cpBody* body, int count, const cpVect* verts, cpVect offset) {
-    if (count < 1) {
+    // chipmunk copies the vertices onto the stack to make their hull.
+    if (count < 1 || count > kMaxPolyVertices) {
         return std::nullopt;
     }
     return adopt(cpPolyShapeNew(body, count, verts, cpTransformTranslate(offset), 0.0));

@@ -62,6 +62,8 @@ cpBool spaceContainsConstraint(cpSpace* space, cpConstraint* constraint);
 Status spaceReindexStatic(cpSpace* space);
 Status spaceReindexShape(cpSpace* space, cpShape* shape);
 Status spaceReindexShapesForBody(cpSpace* space, cpBody* body);
+// A count above kMaxSpatialHashCells is refused.
+constexpr int kMaxSpatialHashCells = 1 << 20;
 Status spaceUseSpatialHash(cpSpace* space, cpFloat dim, int count);
 Status spaceActivateShapesTouchingShape(cpSpace* space, cpShape* shape);
 // The shape that contains the point (layers and group filter as shapes do), or null.
@@ -135,6 +137,8 @@ cpShape* segmentShapeNew(cpBody* body, cpVect a, cpVect b, cpFloat radius);
 cpShape* boxShapeNew(cpBody* body, cpFloat width, cpFloat height);
 cpShape* boxShapeNew2(cpBody* body, cpBB box);
 // At least one vertex (chipmunk builds the convex hull of the given points).
+// More than kMaxPolyVertices vertices are refused.
+constexpr int kMaxPolyVertices = 4096;
 std::optional<cpShape*> polyShapeNew(cpBody* body, int count, const cpVect* verts, cpVect offset);
 // Destroy releases what the shape holds besides itself; free after it only frees the rest.
 void shapeDestroy(cpShape* shape);

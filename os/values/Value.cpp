@@ -21,10 +21,14 @@ Int truncateReal(double d) {
 }
 
 // The text form of a value inside a collection's description: strings that are not plain
-// words are quoted, as the platform's description does.
-std::string nestedDescription(const Object* value, int indent);
+// words are quoted, as the platform's description does. Written into one string, so the time
+// is that of the text; collections nested deeper than kDescribedDepth show as "(...)" and "{...}",
+// so the text stays bounded whatever the depth.
+constexpr int kDescribedDepth = 32;
 
-std::string indentText(int indent) { return std::string(static_cast<std::size_t>(indent) * 4, ' '); }
+void appendNested(std::string& out, const Object* value, int indent);
+
+void appendIndent(std::string& out, int indent) { out.append(static_cast<std::size_t>(indent) * 4, ' '); }
 
 std::string quotedIfNeeded(const std::string& s) {
   bool plain = !s.empty();
@@ -39,29 +43,50 @@ std::string quotedIfNeeded(const std::string& s) {
   return out + "\"";
 }
 
-std::string arrayDescription(const Array& a, int indent) {
-  if (a.count() == 0) return "(\n" + indentText(indent) + ")";
-  std::string out = "(\n";
+void appendArray(std::string& out, const Array& a, int indent) {
+  if (indent >= kDescribedDepth) {
+    out += "(...)";
+    return;
+  }
+  out += "(\n";
   for (std::size_t i = 0; i < a.count(); ++i) {
-    out += indentText(indent + 1) + nestedDescription(a.at(i).get(), indent + 1);
+    appendIndent(out, indent + 1);
+    appendNested(out, a.at(i).get(), indent + 1);
     out += i + 1 < a.count() ? ",\n" : "\n";
   }
-  return out + indentText(indent) + ")";
+  appendIndent(out, indent);
+  out += ")";
 }
 
-std::string dictionaryDescription(const Dictionary& d, int indent) {
-  std::string out = "{\n";
-  for (const auto& [key, value] : d)
-    out += indentText(indent + 1) + quotedIfNeeded(key) + " = " + nestedDescription(value.get(), indent + 1) + ";\n";
-  return out + indentText(indent) + "}";
+void appendDictionary(std::string& out, const Dictionary& d, int indent) {
+  if (indent >= kDescribedDepth) {
+    out += "{...}";
+    return;
+  }
+  out += "{\n";
+  for (const auto& [key, value] : d) {
+    appendIndent(out, indent + 1);
+    out += quotedIfNeeded(key);
+    out += " = ";
+    appendNested(out, value.get(), indent + 1);
+    out += ";\n";
+  }
+  appendIndent(out, indent);
+  out += "}";
 }
 
-std::string nestedDescription(const Object* value, int indent) {
-  if (!value) return "(null)";
-  if (auto* s = as<String>(const_cast<Object*>(value))) return quotedIfNeeded(s->utf8());
-  if (auto* a = as<Array>(const_cast<Object*>(value))) return arrayDescription(*a, indent);
-  if (auto* d = as<Dictionary>(const_cast<Object*>(value))) return dictionaryDescription(*d, indent);
-  return quotedIfNeeded(value->description());
+void appendNested(std::string& out, const Object* value, int indent) {
+  if (!value) {
+    out += "(null)";
+  } else if (auto* s = as<String>(const_cast<Object*>(value))) {
+    out += quotedIfNeeded(s->utf8());
+  } else if (auto* a = as<Array>(const_cast<Object*>(value))) {
+    appendArray(out, *a, indent);
+  } else if (auto* d = as<Dictionary>(const_cast<Object*>(value))) {
+    appendDictionary(out, *d, indent);
+  } else {
+    out += quotedIfNeeded(value->description());
+  }
 }
 
 }  // namespace
@@ -158,7 +183,11 @@ void Array::removeAt(std::size_t i) {
   if (i < items_.size()) items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
-std::string Array::description() const { return arrayDescription(*this, 0); }
+std::string Array::description() const {
+  std::string out;
+  appendArray(out, *this, 0);
+  return out;
+}
 
 bool Array::isEqual(const Object& other) const {
   auto* a = dynamic_cast<const Array*>(&other);
@@ -222,7 +251,11 @@ Ref<Dictionary> Dictionary::copy() const {
   return d;
 }
 
-std::string Dictionary::description() const { return dictionaryDescription(*this, 0); }
+std::string Dictionary::description() const {
+  std::string out;
+  appendDictionary(out, *this, 0);
+  return out;
+}
 
 bool Dictionary::isEqual(const Object& other) const {
   auto* d = dynamic_cast<const Dictionary*>(&other);

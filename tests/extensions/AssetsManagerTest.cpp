@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -100,6 +101,30 @@ std::string sha256(const std::string& bytes) {
     return hex;
 }
 
+// The offset of the `index`th record with the 4-byte signature `magic` (local or central header).
+size_t zipRecord(const std::string& zip, const char* magic, int index) {
+    size_t at = 0;
+    for (int i = 0; i <= index; ++i) {
+        at = zip.find(std::string(magic, 4), i == 0 ? 0 : at + 4);
+        if (at == std::string::npos) throw std::runtime_error("no such zip record");
+    }
+    return at;
+}
+
+// The package with entry `index`'s checksum changed in both headers: its data reads to the end
+// and fails the check on closing.
+std::string withDamagedChecksum(std::string zip, int index) {
+    zip[zipRecord(zip, "PK\x03\x04", index) + 14] ^= 0x5A;
+    zip[zipRecord(zip, "PK\x01\x02", index) + 16] ^= 0x5A;
+    return zip;
+}
+
+// The package with entry `index` given a compression method no reader knows: it cannot be opened.
+std::string withUnreadableData(std::string zip, int index) {
+    zip[zipRecord(zip, "PK\x01\x02", index) + 10] = 99;
+    return zip;
+}
+
 class AssetsManagerTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -185,7 +210,11 @@ TEST_F(AssetsManagerTest, ChoosesIncrementalOrFullPackageAndInstallsIt) {
         bool emptied;
     };
     for (const Case& c : {Case{"3", "4", "4_3.zip", false}, Case{"3", "5", "5_0.zip", true},
-                          Case{"0", "1", "1_0.zip", true}}) {
+                          Case{"0", "1", "1_0.zip", true},
+                          // Versions past the int range, from an earlier version file; the
+                          // incremental one replaces the files an earlier update left.
+                          Case{"2147483648", "2147483649", "2147483649_2147483648.zip", false},
+                          Case{"2147483648", "7", "7_0.zip", true}}) {
         SCOPED_TRACE(c.installed + " -> " + c.server);
         recorder = UpdateRecorder();
         server->clearRequests();
@@ -365,6 +394,14 @@ TEST_F(AssetsManagerTest, FailuresReportTheirCodeAndKeepTheInstalledUpdate) {
         {"entry named like the package",
          [](PatchServer& s) { s.setFile("4_3.zip", buildZip({{"first.txt", "1"}, {AssetsManager::kTemporaryPackage, "junk"}})); },
          3},
+        // Faults found while reading the data: what came before stays out of the folder too.
+        {"damaged second entry",
+         [](PatchServer& s) {
+             s.setFile("4_3.zip", withDamagedChecksum(buildZip({{"first.txt", "1"}, {"second.txt", noise(3000)}}), 1));
+         },
+         3},
+        {"entry in a new folder with unreadable data",
+         [](PatchServer& s) { s.setFile("4_3.zip", withUnreadableData(buildZip({{"made/data.txt", "d"}}), 0)); }, 3},
         {"entry named like the package through ./",
          [](PatchServer& s) {
              s.setFile("4_3.zip", buildZip({{std::string(".//") + AssetsManager::kTemporaryPackage, "junk"}, {"first.txt", "1"}}));
@@ -397,6 +434,7 @@ TEST_F(AssetsManagerTest, FailuresReportTheirCodeAndKeepTheInstalledUpdate) {
         EXPECT_FALSE(os::fileExists(writable + "x"));
         EXPECT_FALSE(os::fileExists(writable + "y"));
         EXPECT_FALSE(os::fileExists("/abs"));
+        EXPECT_FALSE(std::filesystem::exists(storage + AssetsManager::kStagingSuffix));
         std::vector<std::string> left;
         for (const auto& entry : std::filesystem::directory_iterator(storage)) left.push_back(entry.path().filename());
         EXPECT_EQ(left, std::vector<std::string>{"marker.txt"});

@@ -49,6 +49,11 @@ TEST(ChipmunkCompatTest, ARestingBodyFallsAsleep) {
     cp6::spaceAddShape(s.space, box);
     for (int i = 0; i < 300; ++i) cp6::spaceStep(s.space, 1.0 / 60);
     EXPECT_TRUE(cp6::bodyIsSleeping(body));
+    // Asleep already: sleeping again would move it to another group (no group), which chipmunk
+    // aborts on; its own group is fine.
+    EXPECT_FALSE(cp6::bodySleep(body).ok);
+    EXPECT_TRUE(cp6::bodySleepWithGroup(body, {body}).ok);
+    EXPECT_TRUE(cp6::bodyIsSleeping(body));
     cp6::spaceRemoveAll(s.space);
     cp6::shapeFree(box);
     cp6::shapeFree(ground);
@@ -135,10 +140,26 @@ TEST(ChipmunkCompatTest, RefusesWhatChipmunkWouldAbortOn) {
         {"activateStatic of a dynamic body", [&] { return cp6::bodyActivateStatic(body, {nullptr}).ok; }},
         {"init of a body in a space", [&] { return cp6::bodyInit(body, 1, 1).has_value(); }},
         {"polygon without vertices", [&] { return cp6::polyShapeNew(body, 0, nullptr, cpvzero).has_value(); }},
+        {"polygon of 4097 vertices",
+         [&] {
+             std::vector<cpVect> verts(4097);
+             for (size_t i = 0; i < verts.size(); ++i)
+                 verts[i] = cpv(std::cos(i * 0.0015), std::sin(i * 0.0015));
+             return cp6::polyShapeNew(body, int(verts.size()), verts.data(), cpvzero).has_value();
+         }},
+        {"spatial hash of 2e9 cells", [&] { return cp6::spaceUseSpatialHash(s.space, 1, 2000000000).ok; }},
+        {"a position step past any number",
+         [&] {
+             cp6::bodySetVel(body, cpv(1e308, 0));
+             const bool moved = cp6::bodyUpdatePosition(body, 10).ok;
+             cp6::bodySetVel(body, cpvzero);
+             return moved;
+         }},
     };
     for (const auto& [what, call] : cases) {
         EXPECT_FALSE(call()) << what;
     }
+    EXPECT_TRUE(cp6::spaceUseSpatialHash(s.space, 1, cp6::kMaxSpatialHashCells).ok) << "the largest hash";
     s.space->locked = 1;  // as inside a step
     EXPECT_FALSE(cp6::spaceRemoveShape(s.space, shape).ok);
     EXPECT_FALSE(cp6::spaceStep(s.space, 0.1).ok);

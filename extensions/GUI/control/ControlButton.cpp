@@ -6,6 +6,7 @@
 #include "extensions/GUI/control/Scale9Sprite.h"
 #include "tessera/actions/ScaleTo.h"
 #include "tessera/base/Create.h"
+#include "tessera/base/Retained.h"
 #include "tessera/base/String.h"
 #include "tessera/input/Touch.h"
 #include "tessera/labels/LabelBMFont.h"
@@ -136,6 +137,8 @@ tessera::Node* ControlButton::getTitleLabelForState(State state) {
 void ControlButton::setTitleLabelForState(tessera::Node* label, State state) {
     if (!_titleLabelDispatchTable) return;
     const auto key = static_cast<intptr_t>(state);
+    // The label may be the one the state holds already: removing that must not free it.
+    tessera::Retained<tessera::Node> keep(label);
     if (auto* previous = dynamic_cast<tessera::Node*>(_titleLabelDispatchTable->objectForKey(key))) {
         removeChild(previous, true);
         _titleLabelDispatchTable->removeObjectForKey(key);
@@ -189,6 +192,8 @@ Scale9Sprite* ControlButton::getBackgroundSpriteForState(State state) {
 void ControlButton::setBackgroundSpriteForState(Scale9Sprite* sprite, State state) {
     if (!_backgroundSpriteDispatchTable) return;
     const auto key = static_cast<intptr_t>(state);
+    // The sprite may be the one the state holds already: removing that must not free it.
+    tessera::Retained<Scale9Sprite> keep(sprite);
     if (auto* previous = dynamic_cast<Scale9Sprite*>(_backgroundSpriteDispatchTable->objectForKey(key))) {
         removeChild(previous, true);
         _backgroundSpriteDispatchTable->removeObjectForKey(key);

@@ -102,13 +102,22 @@ public:
         return true;
     }
     bool textFieldShouldEndEditing(os::ui::TextField*) override {
+        // A box closed from its own end callbacks (its removal closes the keyboard) ends once.
+        if (_ending) return true;
+        _ending = true;
+        // The delegate may remove the box ("close the dialog on return"): it, its implementation
+        // and this controller stay until the autorelease pool drains after the callbacks.
+        EditBox* box = _editBox->getEditBox();
+        box->retain();
+        box->autorelease();
         _editState = false;
         _editBox->refreshInactiveText();
         if (EditBoxDelegate* d = _editBox->getDelegate()) {
-            d->editBoxEditingDidEnd(_editBox->getEditBox());
-            d->editBoxReturn(_editBox->getEditBox());
+            d->editBoxEditingDidEnd(box);
+            if (EditBoxDelegate* still = _editBox->getDelegate()) still->editBoxReturn(box);
         }
         _editBox->onEndEditing();
+        _ending = false;
         return true;
     }
     bool textFieldShouldReturn(os::ui::TextField* field) override {
@@ -135,6 +144,7 @@ private:
     EditBoxImplIOS* _editBox;  // not retained: it owns this controller
     os::Ref<os::ui::TextField> _textField;
     bool _editState = false;
+    bool _ending = false;
 };
 
 EditBoxImplIOS::EditBoxImplIOS(EditBox* editBox) : EditBoxImpl(editBox) {

@@ -8,6 +8,7 @@
 
 #include "extensions/GUI/editbox/EditBoxImpl.h"
 #include "os/values/Object.h"
+#include "tessera/base/Retained.h"
 
 namespace os::ui {
 class TextField;
@@ -63,8 +64,9 @@ private:
     void setInactiveText(const char* text);
     void adjustTextFieldPosition();
 
-    tessera::LabelTTF* _label = nullptr;
-    tessera::LabelTTF* _labelPlaceHolder = nullptr;
+    // Held as well as shown: a script may remove the box's children.
+    tessera::Retained<tessera::LabelTTF> _label;
+    tessera::Retained<tessera::LabelTTF> _labelPlaceHolder;
     tessera::Size _contentSize;
     tessera::Point _position;
     tessera::Point _anchorPoint{0.5f, 0.5f};

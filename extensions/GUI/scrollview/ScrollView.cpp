@@ -103,6 +103,12 @@ void ScrollView::setContentOffset(const tessera::Point& givenOffset, bool animat
 
 void ScrollView::setContentOffsetInDuration(const tessera::Point& offset, float duration) {
     if (!_container) return;
+    // A container taken out of the view does not run: an animation on it would wait (holding the
+    // view through its end call) for ever, so it moves at once.
+    if (_container->getParent() != this) {
+        setContentOffset(offset);
+        return;
+    }
     tessera::FiniteTimeAction* scroll = tessera::MoveTo::create(duration, offset);
     tessera::FiniteTimeAction* expire =
         tessera::CallFuncN::create(this, callfuncN_selector(ScrollView::stoppedAnimatedScroll));

@@ -122,7 +122,8 @@ protected:
     ScrollViewDelegate* _delegate = nullptr;  // not retained
     Direction _direction = Direction::BOTH;
     bool _dragging = false;
-    tessera::Node* _container = nullptr;  // held through the child list
+    // Held by the view as well as through the child list: a script may remove it from its parent.
+    tessera::Retained<tessera::Node> _container;
     bool _touchMoved = false;
     tessera::Point _maxInset;
     tessera::Point _minInset;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "os/foundation/Log.h"
+#include "os/foundation/Settings.h"
 #include "tessera/base/Create.h"
 #include "tessera/input/Touch.h"
 
@@ -38,7 +40,24 @@ bool TableView::initWithViewSize(const tessera::Size& size, tessera::Node* conta
     return true;
 }
 
-unsigned int TableView::cellCount() { return _dataSource ? _dataSource->numberOfCellsInTableView(this) : 0; }
+TableView::LayoutPass::LayoutPass(TableView* table, unsigned int count) : _table(table) {
+    if (_table->_passDepth++ == 0) _table->_passCount = count;
+}
+
+TableView::LayoutPass::~LayoutPass() { --_table->_passDepth; }
+
+unsigned int TableView::cellCount() {
+    // Within a layout pass (and the offset and size changes it makes) the count it read holds.
+    if (_passDepth > 0) return _passCount;
+    if (!_dataSource) return 0;
+    const unsigned int count = _dataSource->numberOfCellsInTableView(this);
+    const long long limit = os::Settings::instance().getInt(kMaxCellsSetting, kDefaultMaxCells);
+    if (static_cast<long long>(count) > limit) {
+        os::log("TableView: refused a cell count of %u (more than %lld)", count, limit);
+        return 0;
+    }
+    return count;
+}
 
 void TableView::setVerticalFillOrder(VerticalFillOrder order) {
     if (_vordering == order) return;
@@ -60,9 +79,11 @@ void TableView::reloadData() {
     }
     _indices.clear();
     _cellsUsed = tessera::adoptRetained(new ArrayForObjectSorting());
-    updateCellPositions();
-    _updateContentSize();
-    if (cellCount() > 0) scrollViewDidScroll(this);
+    const unsigned int count = cellCount();
+    LayoutPass pass(this, count);
+    updateCellPositionsFor(count);
+    updateContentSize(count);
+    if (count > 0) layoutVisibleCells(count);
 }
 
 TableViewCell* TableView::cellAtIndex(unsigned int idx) {
@@ -70,9 +91,10 @@ TableViewCell* TableView::cellAtIndex(unsigned int idx) {
     return static_cast<TableViewCell*>(_cellsUsed->objectWithObjectID(idx));
 }
 
-void TableView::updateCellAtIndex(unsigned int idx) {
+void TableView::updateCellAtIndex(unsigned int idx) { updateCellAtIndexAmong(idx, cellCount()); }
+
+void TableView::updateCellAtIndexAmong(unsigned int idx, unsigned int count) {
     if (idx == kInvalidIndex) return;
-    const unsigned int count = cellCount();
     if (count == 0 || idx > count - 1 || !_cellsUsed) return;
     if (TableViewCell* shown = cellAtIndex(idx)) moveCellOutOfSight(shown);
     TableViewCell* cell = _dataSource->tableCellAtIndex(this, idx);
@@ -96,8 +118,9 @@ void TableView::insertCellAtIndex(unsigned int idx) {
         setIndexForCell(idx, cell);
         addCellIfNecessary(cell);
     }
-    updateCellPositions();
-    _updateContentSize();
+    const unsigned int now = cellCount();
+    updateCellPositionsFor(now);
+    updateContentSize(now);
 }
 
 void TableView::removeCellAtIndex(unsigned int idx) {
@@ -108,7 +131,7 @@ void TableView::removeCellAtIndex(unsigned int idx) {
     if (!cell) return;
     const unsigned int position = _cellsUsed->indexOfSortedObject(cell);
     moveCellOutOfSight(cell);
-    updateCellPositions();
+    updateCellPositionsFor(cellCount());
     for (unsigned int i = position; i < _cellsUsed->count(); ++i) {
         TableViewCell* following = usedCellAt(_cellsUsed, i);
         setIndexForCell(following->getIdx() - 1, following);
@@ -125,10 +148,11 @@ TableViewCell* TableView::dequeueCell() {
     return cell;
 }
 
-void TableView::_updateContentSize() {
-    const unsigned int count = cellCount();
+void TableView::_updateContentSize() { updateContentSize(cellCount()); }
+
+void TableView::updateContentSize(unsigned int count) {
     // Positions made for another count would be read past their end.
-    if (_cellsPositions.size() != count + 1) updateCellPositions();
+    if (_cellsPositions.size() != static_cast<size_t>(count) + 1) updateCellPositionsFor(count);
     tessera::Size size = tessera::Size::ZERO;
     if (count > 0) {
         const float maxPosition = _cellsPositions[count];
@@ -147,9 +171,10 @@ void TableView::_updateContentSize() {
 
 // ---- geometry ----
 
-void TableView::updateCellPositions() {
-    const unsigned int count = cellCount();
-    _cellsPositions.resize(count + 1, 0);
+void TableView::updateCellPositions() { updateCellPositionsFor(cellCount()); }
+
+void TableView::updateCellPositionsFor(unsigned int count) {
+    _cellsPositions.resize(static_cast<size_t>(count) + 1, 0);
     if (count == 0) return;
     float current = 0;
     for (unsigned int i = 0; i < count; ++i) {
@@ -169,9 +194,13 @@ tessera::Point TableView::offsetFromIndex(unsigned int index) {
     return offset;
 }
 
-unsigned int TableView::_indexFromOffset(tessera::Point offset) {
-    const int count = static_cast<int>(cellCount());
-    if (count <= 0 || _cellsPositions.size() < static_cast<size_t>(count) + 1) return kInvalidIndex;
+unsigned int TableView::_indexFromOffset(tessera::Point offset) { return _indexFromOffsetAmong(offset, cellCount()); }
+
+unsigned int TableView::_indexFromOffsetAmong(tessera::Point offset, unsigned int cells) {
+    // Only the cells the positions were made for can be searched.
+    const size_t positioned = _cellsPositions.empty() ? 0 : _cellsPositions.size() - 1;
+    const int count = static_cast<int>(std::min<size_t>(cells, positioned));
+    if (count <= 0) return kInvalidIndex;
     const float search = _direction == Direction::HORIZONTAL ? offset.x : offset.y;
     int low = 0;
     int high = count - 1;
@@ -189,13 +218,12 @@ unsigned int TableView::_indexFromOffset(tessera::Point offset) {
     return low <= 0 ? 0 : kInvalidIndex;
 }
 
-unsigned int TableView::indexFromOffset(tessera::Point offset) {
-    const unsigned int maxIdx = cellCount() - 1;
+unsigned int TableView::indexFromOffset(tessera::Point offset) { return indexFromOffsetAmong(offset, cellCount()); }
+
+unsigned int TableView::indexFromOffsetAmong(tessera::Point offset, unsigned int count) {
     if (_vordering == VerticalFillOrder::TOP_DOWN && getContainer())
         offset.y = getContainer()->getContentSize().height - offset.y;
-    unsigned int index = _indexFromOffset(offset);
-    if (index != kInvalidIndex && index > maxIdx) index = kInvalidIndex;
-    return index;
+    return _indexFromOffsetAmong(offset, count);
 }
 
 // ---- cells ----
@@ -227,7 +255,14 @@ void TableView::moveCellOutOfSight(TableViewCell* cell) {
 }
 
 void TableView::scrollViewDidScroll(ScrollView*) {
+    // Offsets set while the view is being made come before there are cells to lay out.
+    if (!_cellsUsed || !getContainer()) return;
     const unsigned int count = cellCount();
+    LayoutPass pass(this, count);
+    layoutVisibleCells(count);
+}
+
+void TableView::layoutVisibleCells(unsigned int count) {
     if (count == 0 || !_cellsUsed || !getContainer()) return;
     if (_tableViewDelegate) _tableViewDelegate->scrollViewDidScroll(this);
 
@@ -236,7 +271,7 @@ void TableView::scrollViewDidScroll(ScrollView*) {
     tessera::Point offset = getContentOffset() * -1;
     const unsigned int maxIdx = count - 1;
     if (_vordering == VerticalFillOrder::TOP_DOWN) offset.y += _viewSize.height / scaleY;
-    unsigned int startIdx = indexFromOffset(offset);
+    unsigned int startIdx = indexFromOffsetAmong(offset, count);
     if (startIdx == kInvalidIndex) startIdx = count - 1;
 
     if (_vordering == VerticalFillOrder::TOP_DOWN)
@@ -244,7 +279,7 @@ void TableView::scrollViewDidScroll(ScrollView*) {
     else
         offset.y += _viewSize.height / scaleY;
     offset.x += _viewSize.width / scaleX;
-    unsigned int endIdx = indexFromOffset(offset);
+    unsigned int endIdx = indexFromOffsetAmong(offset, count);
     if (endIdx == kInvalidIndex) endIdx = count - 1;
 
     while (_cellsUsed->count() > 0) {
@@ -259,7 +294,7 @@ void TableView::scrollViewDidScroll(ScrollView*) {
         moveCellOutOfSight(cell);
     }
     for (unsigned int i = startIdx; i <= endIdx; ++i) {
-        if (_indices.find(i) == _indices.end()) updateCellAtIndex(i);
+        if (_indices.find(i) == _indices.end()) updateCellAtIndexAmong(i, count);
     }
 }
 

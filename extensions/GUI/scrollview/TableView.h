@@ -86,13 +86,24 @@ public:
     const std::set<unsigned int>& getUsedIndices() const { return _indices; }
     const std::vector<float>& getCellPositions() const { return _cellsPositions; }
     TableViewCell* getTouchedCell() const { return _touchedCell; }
-    // What the data source reports, 0 without one.
+    // What the data source reports, 0 without one; a count above the "tableview.maxCells" setting
+    // is refused (0) with one log line.
     unsigned int cellCount();
+    static constexpr const char* kMaxCellsSetting = "tableview.maxCells";
+    static constexpr long long kDefaultMaxCells = 1000000;
 
 protected:
     tessera::Point offsetFromIndex(unsigned int index);
     unsigned int indexFromOffset(tessera::Point offset);
     unsigned int _indexFromOffset(tessera::Point offset);
+    // One layout pass reads the count once and hands it down, so a source whose count changes
+    // between two reads cannot make the pass index past the positions it made.
+    unsigned int indexFromOffsetAmong(tessera::Point offset, unsigned int count);
+    unsigned int _indexFromOffsetAmong(tessera::Point offset, unsigned int count);
+    void updateCellPositionsFor(unsigned int count);
+    void updateContentSize(unsigned int count);
+    void layoutVisibleCells(unsigned int count);
+    void updateCellAtIndexAmong(unsigned int idx, unsigned int count);
     void setIndexForCell(unsigned int index, TableViewCell* cell);
     void addCellIfNecessary(TableViewCell* cell);
     void moveCellOutOfSight(TableViewCell* cell);
@@ -110,6 +121,21 @@ protected:
     TableViewDataSource* _dataSource = nullptr;       // not retained
     TableViewDelegate* _tableViewDelegate = nullptr;  // not retained
     Direction _oldDirection = Direction::NONE;
+
+private:
+    // Marks a layout pass: cellCount() answers the count the outermost pass read.
+    class LayoutPass {
+    public:
+        LayoutPass(TableView* table, unsigned int count);
+        ~LayoutPass();
+        LayoutPass(const LayoutPass&) = delete;
+        LayoutPass& operator=(const LayoutPass&) = delete;
+
+    private:
+        TableView* _table;
+    };
+    int _passDepth = 0;
+    unsigned int _passCount = 0;
 };
 
 }  // namespace tessera::extension

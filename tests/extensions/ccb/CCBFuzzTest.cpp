@@ -73,5 +73,21 @@ TEST_F(CCBFuzzTest, CountsOfTwoToTheThirtyFirstReadToNothingOrASoundTree) {
     EXPECT_LT(trees, variants);
 }
 
+TEST_F(CCBFuzzTest, LabelSizesOutsideTheIntRangeAreRefused) {
+    struct Case {
+        const char* file;
+        const char* line;
+    };
+    for (const Case& c : {Case{"labelhugefont.ccbi", "refused a label fontSize"},
+                          Case{"labelinfinitefont.ccbi", "refused a label fontSize of inf"},
+                          Case{"labelhugedimensions.ccbi", "refused label dimensions of 3000000000"}}) {
+        vorta::test::ScopedLogCapture log;
+        const std::string bytes = fileBytes(ccbiFixture(c.file));
+        EXPECT_EQ(readPrefix(bytes, bytes.size()), nullptr) << c.file;
+        EXPECT_TRUE(log.contains(c.line)) << c.file << ": " << log.text();
+        frame(0);
+    }
+}
+
 }  // namespace
 }  // namespace ccb_test

@@ -1,6 +1,8 @@
 // The reader's decoding: primitive encodings on raw bytes, checked reads, the header, file names,
 // and what a failed read gives.
+#include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "extensions/CCBReader/CCBValue.h"
 #include "tessera/base/Data.h"
@@ -210,6 +212,36 @@ TEST_F(CCBReaderTest, EmbeddedDocumentsNestUpToTheSetting) {
     vorta::test::ScopedLogCapture log;
     EXPECT_EQ(read("chain1"), nullptr);
     EXPECT_TRUE(log.contains("CCBReader: embedded documents nest deeper than 1")) << log.text();
+}
+
+TEST_F(CCBReaderTest, EmbeddedDocumentsAreBoundedInNumberAsWellAsDepth) {
+    // Three placeholders of chain1, each opening chain1, chain2 and chain3: nine documents.
+    {
+        vorta::test::ScopedSetting count(CCBReader::kMaxEmbeddedDocumentsSetting, 9);
+        tessera::Node* root = read("fanout");
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(root->getChildrenCount(), 3u);
+    }
+    vorta::test::ScopedSetting count(CCBReader::kMaxEmbeddedDocumentsSetting, 8);
+    vorta::test::ScopedLogCapture log;
+    EXPECT_EQ(read("fanout"), nullptr);
+    EXPECT_TRUE(log.contains("CCBReader: more than 8 embedded documents")) << log.text();
+    // The count belongs to one read: the next read starts again.
+    EXPECT_NE(read("chain1"), nullptr);
+}
+
+TEST_F(CCBReaderTest, AFloatValueNoIntCanHoldReadsAsZero) {
+    struct Case {
+        float value;
+        int expected;
+    };
+    for (const Case& c : {Case{3.75f, 3}, Case{-2147483648.0f, INT32_MIN}, Case{2147483648.0f, 0}, Case{1e31f, 0},
+                          Case{-1e31f, 0}, Case{std::numeric_limits<float>::infinity(), 0},
+                          Case{std::numeric_limits<float>::quiet_NaN(), 0}}) {
+        EXPECT_EQ(CCBValue::create(c.value)->getIntValue(), c.expected) << c.value;
+    }
+    // An int slot is as it was.
+    EXPECT_EQ(CCBValue::create(INT32_MAX)->getIntValue(), INT32_MAX);
 }
 
 }  // namespace

@@ -211,3 +211,31 @@ TEST_F(ControlButtonTest, AHiddenAncestorOrADisabledButtonRefusesTouches) {
 }
 
 }  // namespace
+
+namespace {
+
+// The label or background a state holds, given to that state again, stays the button's (the
+// sanitizer build sees any use of a freed one).
+TEST_F(ControlButtonTest, ALabelOrBackgroundGivenAgainToItsStateIsKept) {
+    ControlButton* button = ControlButton::create(FixedSizeLabel::create(Size(100, 20)),
+                                                  gui_test::solidBackground({0, 0, 255, 255}));
+    button->setPosition(Point(320, 480));
+    runScene(button);
+    frame();
+    for (int round = 0; round < 2; ++round) {
+        Node* label = button->getTitleLabelForState(Control::NORMAL);
+        Scale9Sprite* background = button->getBackgroundSpriteForState(Control::NORMAL);
+        ASSERT_NE(label, nullptr);
+        ASSERT_NE(background, nullptr);
+        button->setTitleLabelForState(label, Control::NORMAL);
+        button->setBackgroundSpriteForState(background, Control::NORMAL);
+        frame();
+        EXPECT_EQ(button->getTitleLabelForState(Control::NORMAL), label);
+        EXPECT_EQ(label->getParent(), button);
+        EXPECT_EQ(button->getBackgroundSpriteForState(Control::NORMAL), background);
+        EXPECT_EQ(background->getParent(), button);
+        EXPECT_TRUE(glPixelNear(320 - 45, 480, {0, 0, 255, 255}));
+    }
+}
+
+}  // namespace

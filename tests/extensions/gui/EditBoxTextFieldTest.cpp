@@ -161,4 +161,43 @@ TEST_F(EditBoxTextField, ABoxDestroyedWhileEditingTakesItsFieldAwayAndReportsNot
     EXPECT_TRUE(reports.log.empty());
 }
 
+// "Close the dialog on return": a delegate that removes its box (its only owner the scene) from
+// either end callback. The box stays until the pool drains, then goes with its field.
+TEST_F(EditBoxTextField, ABoxRemovedFromItsOwnEndCallbackLivesUntilTheCallbacksReturn) {
+    class Closer final : public EditBoxDelegate {
+    public:
+        explicit Closer(bool onReturn) : onReturn(onReturn) {}
+        void editBoxEditingDidEnd(EditBox* b) override {
+            log.push_back("ended");
+            if (!onReturn) b->removeFromParent();
+        }
+        void editBoxReturn(EditBox* b) override {
+            log.push_back("return");
+            if (onReturn) b->removeFromParent();
+        }
+        bool onReturn;
+        std::vector<std::string> log;
+    };
+    for (bool onReturn : {false, true}) {
+        SCOPED_TRACE(onReturn ? "editBoxReturn" : "editBoxEditingDidEnd");
+        Closer closer(onReturn);
+        EditBox* dialog = EditBox::create(Size(200, 40), gui_test::solidBackground({40, 40, 40, 255}));
+        ASSERT_NE(dialog, nullptr);
+        dialog->setPosition(Point(320, 300));
+        dialog->setDelegate(&closer);
+        box->getParent()->addChild(dialog);
+        auto* dialogImpl = static_cast<EditBoxImplIOS*>(dialog->getImpl());
+        dialogImpl->openKeyboard();
+        os::input::Keyboard::shared().typeText("ok");
+        os::Ref<os::ui::TextField> field(dialogImpl->textField());
+        tessera::PoolManager::sharedPoolManager()->getCurrentPool()->clear();
+        os::input::Keyboard::shared().pressReturn();
+        EXPECT_EQ(closer.log, (std::vector<std::string>{"ended", "return"}));
+        tessera::PoolManager::sharedPoolManager()->getCurrentPool()->clear();
+        frame();
+        EXPECT_FALSE(field->isFirstResponder());
+        EXPECT_EQ(field->superview(), nullptr);
+    }
+}
+
 }  // namespace

@@ -143,6 +143,34 @@ TEST_F(ScrollViewTest, ADragStartsPastTheThresholdThenDeceleratesAndBouncesBack)
     EXPECT_EQ(view->getContentOffset(), Point(0, 0));
 }
 
+// The container taken out of the view (by removing every child, or from itself) is still the one
+// the view scrolls and zooms: nothing it does reaches freed memory.
+TEST_F(ScrollViewTest, AContainerRemovedFromTheViewStaysUsable) {
+    for (int way = 0; way < 2; ++way) {
+        SCOPED_TRACE(way == 0 ? "removeAllChildren" : "container removeFromParent");
+        ScrollView* view = runView(Size(200, 600), ScrollView::Direction::VERTICAL);
+        Node* container = view->getContainer();
+        if (way == 0)
+            view->removeAllChildren();
+        else
+            container->removeFromParent();
+        frame();
+        EXPECT_EQ(view->getContainer(), container);
+        EXPECT_EQ(container->getParent(), nullptr);
+        view->setContentOffset(Point(0, -100));
+        EXPECT_EQ(view->getContentOffset(), Point(0, -100));
+        view->setContentOffsetInDuration(Point(0, -50), 0.2f);
+        EXPECT_EQ(view->getContentOffset(), Point(0, -50)) << "at once";
+        view->setZoomScale(1.5f);
+        began(200, 200);
+        moved(200, 200 + 2 * threshold());
+        moved(200, 240 + 2 * threshold());
+        ended(200, 240 + 2 * threshold());
+        for (int i = 0; i < 30; ++i) frame();
+        EXPECT_GT(counter.scrolls, 0);
+    }
+}
+
 TEST_F(ScrollViewTest, ATinyLastStepStopsDecelerationAtOnce) {
     ScrollView* view = runView(Size(600, 600), ScrollView::Direction::BOTH);
     view->setContentOffset(Point(-200, -200));

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <limits>
@@ -135,6 +136,27 @@ TEST(ValueTest, DictionaryKeepsInsertionOrderAndSharesByReference) {
   EXPECT_EQ(a->count(), 1u);
   EXPECT_TRUE(as<Null>(a->at(0)));
   EXPECT_FALSE(a->at(5));
+}
+
+// 1,200 nested arrays (with a dictionary at the bottom): the description is printed to a bounded
+// depth, its size does not grow with the nesting below it, and the levels above it are intact.
+TEST(ValueTest, DeeplyNestedValuesAreDescribedToABoundedDepth) {
+  auto leaf = Dictionary::make();
+  leaf->setText("k", "v");
+  Ref<Object> value = leaf;
+  for (int i = 0; i < 1200; ++i) value = Array::make({value});
+  const std::string text = value->description();
+  EXPECT_EQ(text.rfind("(\n    (\n        (\n", 0), 0u);
+  EXPECT_NE(text.find("(...)"), std::string::npos);
+  EXPECT_EQ(text.find("k = v"), std::string::npos);
+  EXPECT_LT(text.size(), 10000u);
+  // 32 levels open and close around the elision.
+  EXPECT_EQ(std::count(text.begin(), text.end(), '('), 33);
+  EXPECT_EQ(std::count(text.begin(), text.end(), ')'), 33);
+
+  Ref<Object> shallow = leaf;
+  for (int i = 0; i < 3; ++i) shallow = Array::make({shallow});
+  EXPECT_NE(shallow->description().find("            {\n                k = v;\n            }"), std::string::npos);
 }
 
 class Tracked final : public Object {

@@ -18,6 +18,7 @@
 #include "extensions/physics_nodes/PhysicsSprite.h"
 #include "scripting/javascript/bindings/ScriptingCore.h"
 #include "scripting/javascript/bindings/jsb_conv.h"
+#include "scripting/javascript/bindings/jsb_script_report.h"
 
 namespace cpjs {
 
@@ -27,6 +28,7 @@ std::unordered_map<uint32_t, Record> g_records;
 std::unordered_map<const void*, uint32_t> g_ids;
 // Never reset, not even between VMs: an id names one object for the life of the process.
 uint32_t g_nextId = 1;
+std::vector<uint32_t> g_spareArbiterIds;
 JSContext* g_cx = nullptr;
 bool g_tearingDown = false;
 std::optional<JS::PersistentRootedObject> g_prototypes[static_cast<size_t>(Class::Count)];
@@ -179,6 +181,7 @@ void teardown() {
     }
     g_records.clear();
     g_ids.clear();
+    g_spareArbiterIds.clear();
     for (auto& proto : g_prototypes) proto.reset();
     if (g_cx != nullptr) {
         JS_RemoveExtraGCRootsTracer(g_cx, traceTable, nullptr);
@@ -265,6 +268,24 @@ uint32_t adopt(void* ptr, Kind kind, bool embedded) {
     r.embedded = embedded;
     g_ids[ptr] = id;
     return id;
+}
+
+uint32_t adoptArbiter(void* arbiter) {
+    if (g_spareArbiterIds.empty()) return adopt(arbiter, Kind::Arbiter, true);
+    const uint32_t id = g_spareArbiterIds.back();
+    g_spareArbiterIds.pop_back();
+    Record& r = g_records[id];
+    r.kind = Kind::Arbiter;
+    r.ptr = arbiter;
+    r.embedded = true;
+    g_ids[arbiter] = id;
+    return id;
+}
+
+void forgetArbiter(uint32_t id) {
+    if (g_records.find(id) == g_records.end()) return;
+    forget(id);
+    g_spareArbiterIds.push_back(id);
 }
 
 uint32_t idOf(void* ptr, Kind kind) {
@@ -450,7 +471,7 @@ void registerClasses(JSContext* cx, JS::HandleObject ns) {
 // ---- failures and conversions ------------------------------------------------------------------
 
 bool fail(JSContext* cx, const char* file, const char* function, const char* message) {
-    jsb_report_failure(cx, file, 0, function, message);
+    jsb_report_script_failure(cx, file, function, message);
     return false;
 }
 

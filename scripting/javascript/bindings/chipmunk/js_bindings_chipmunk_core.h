@@ -99,6 +99,10 @@ uint32_t adopt(void* ptr, Kind kind, bool embedded = false);
 bool release(uint32_t id);
 // Forgets a record without freeing its object (arbiters after their callback).
 void forget(uint32_t id);
+// The record of an arbiter for one callback, and its end: the ids of ended arbiters are used
+// again, so callbacks (one arbiter each) never run the ids past what a script number holds.
+uint32_t adoptArbiter(void* arbiter);
+void forgetArbiter(uint32_t id);
 // `destroy`: what the object holds goes, the record stays for freeing only. Refused for an
 // object in a space and for a locked space (a space is emptied first).
 cp6::Status destroySpace(cpSpace* space);

@@ -93,7 +93,7 @@ bool call(Callback which, cpArbiter* arbiter, cpSpace* space, void* data, JS::Mu
     std::shared_ptr<Handler> handler = found->second;  // kept while the script runs
     JSContext* cx = ScriptingCore::getInstance()->getContext();
     ScriptCallGuard guard(cx);
-    const uint32_t arbiterId = adopt(arbiter, Kind::Arbiter, true);
+    const uint32_t arbiterId = adoptArbiter(arbiter);
     JS::RootedValueArray<2> argv(cx);
     bool made = true;
     if (handler->objectForm) {
@@ -107,7 +107,7 @@ bool call(Callback which, cpArbiter* arbiter, cpSpace* space, void* data, JS::Mu
     JS::RootedObject self(cx, handler->self);
     const bool ok = made && JS_CallFunctionValue(cx, self, function, argv, result);
     // The arbiter is chipmunk's and lives only for this call: its number names nothing after it.
-    forget(arbiterId);
+    forgetArbiter(arbiterId);
     if (!ok) {
         fail(cx, kManualFile, kCallbackNames[which], kCallbackErrors[which]);
         ScriptingCore::getInstance()->reportPendingException();

@@ -6,6 +6,7 @@
 #include <js/PropertyAndElement.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "extensions/GUI/control/Color3bObject.h"
@@ -97,7 +98,9 @@ inline bool state_key(JSContext* cx, JS::HandleId id, intptr_t* key) {
     }
     JS::RootedValue name(cx, JS::StringValue(id.toString()));
     double number = 0;
-    if (!JS::ToNumber(cx, name, &number) || std::isnan(number) || std::trunc(number) != number) {
+    // Only whole numbers of the int range name a state; anything else is refused, not cast.
+    if (!JS::ToNumber(cx, name, &number) || !std::isfinite(number) || std::trunc(number) != number ||
+        number < static_cast<double>(INT32_MIN) || number > static_cast<double>(INT32_MAX)) {
         JS_ClearPendingException(cx);
         return false;
     }

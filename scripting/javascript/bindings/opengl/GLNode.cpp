@@ -8,6 +8,7 @@
 
 #include "scripting/javascript/bindings/ScriptingCore.h"
 #include "scripting/javascript/bindings/js_type_class.h"
+#include "tessera/base/Retained.h"
 
 namespace tessera {
 
@@ -37,6 +38,7 @@ public:
             glGetVertexAttribiv(i, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &on);
             _attribs[i] = on;
         }
+        for (size_t i = 0; i < kPixelStore.size(); ++i) glGetIntegerv(kPixelStore[i], &_pixelStore[i]);
     }
     ~SavedGLState() {
         glUseProgram(static_cast<GLuint>(_program));
@@ -55,6 +57,7 @@ public:
         for (GLuint i = 0; i < kAttribs; ++i) {
             _attribs[i] ? glEnableVertexAttribArray(i) : glDisableVertexAttribArray(i);
         }
+        for (size_t i = 0; i < kPixelStore.size(); ++i) glPixelStorei(kPixelStore[i], _pixelStore[i]);
     }
     SavedGLState(const SavedGLState&) = delete;
     SavedGLState& operator=(const SavedGLState&) = delete;
@@ -63,6 +66,11 @@ private:
     static constexpr std::array<GLenum, 5> kCaps = {GL_BLEND, GL_DEPTH_TEST, GL_SCISSOR_TEST, GL_CULL_FACE,
                                                      GL_STENCIL_TEST};
     static constexpr GLuint kAttribs = 8;
+    // Pack and unpack alignment, row length, skip rows and skip pixels (the ES 3.0 names), which
+    // the engine's own uploads and read-backs rely on.
+    static constexpr std::array<GLenum, 8> kPixelStore = {GL_PACK_ALIGNMENT, 0x0D02, 0x0D03, 0x0D04,
+                                                          GL_UNPACK_ALIGNMENT, 0x0CF2, 0x0CF3, 0x0CF4};
+    std::array<GLint, 8> _pixelStore = {};
     GLint _program = 0, _arrayBuffer = 0, _elementBuffer = 0, _framebuffer = 0, _activeTexture = 0, _texture = 0;
     GLint _blend[4] = {};
     GLint _viewport[4] = {};
@@ -86,6 +94,8 @@ void GLNode::draw() {
         return;
     }
     JS::RootedValue owner(cx, JS::ObjectValue(*proxy->script_object));
+    // A draw that removes its node from the scene must not free it under this call.
+    Retained<GLNode> keep(this);
     SavedGLState saved;
     _drawing = true;
     host->callFunctionByName(owner, "draw", JS::HandleValueArray::empty());

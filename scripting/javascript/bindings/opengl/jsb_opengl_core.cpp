@@ -9,12 +9,13 @@
 #include "scripting/javascript/bindings/js_manual_conversions.h"
 #include "scripting/javascript/bindings/jsb_conv.h"
 #include "scripting/javascript/bindings/jsb_precondition.h"
+#include "scripting/javascript/bindings/jsb_script_report.h"
 #include "tessera/base/String.h"
 
 namespace gljs {
 
 bool fail(JSContext* cx, const char* file, const char* function, const char* message) {
-    jsb_report_failure(cx, file, 0, function, message);
+    jsb_report_script_failure(cx, file, function, message);
     return false;
 }
 
@@ -190,7 +191,7 @@ bool convertArg(JSContext* cx, JS::HandleValue v, View* out) {
 bool convertArg(JSContext* cx, JS::HandleValue v, Floats* out) { return arrayArg(cx, v, out, kFloat32); }
 bool convertArg(JSContext* cx, JS::HandleValue v, Ints* out) { return arrayArg(cx, v, out, kInt32); }
 
-long long imageBytes(GLsizei width, GLsizei height, GLenum format, GLenum type, GLint alignment) {
+long long imageBytes(GLsizei width, GLsizei height, GLenum format, GLenum type, const PixelStore& store) {
     if (width <= 0 || height <= 0) return 0;
     int components = 0;
     switch (format) {
@@ -215,10 +216,39 @@ long long imageBytes(GLsizei width, GLsizei height, GLenum format, GLenum type, 
         case GL_UNSIGNED_SHORT_5_5_5_1: pixel = 2; break;
         default: return -1;
     }
-    const long long a = alignment > 0 ? alignment : 4;
+    if (store.rowLength < 0 || store.skipRows < 0 || store.skipPixels < 0) return -1;
+    const long long a = store.alignment > 0 ? store.alignment : 4;
     const long long row = pixel * width;
-    const long long stride = (row + a - 1) / a * a;
-    return stride * (height - 1) + row;
+    const long long rowPixels = store.rowLength > 0 ? store.rowLength : width;
+    const long long stride = (pixel * rowPixels + a - 1) / a * a;
+    return stride * store.skipRows + pixel * store.skipPixels + stride * (height - 1) + row;
+}
+
+long long imageBytes(GLsizei width, GLsizei height, GLenum format, GLenum type, GLint alignment) {
+    PixelStore store;
+    store.alignment = alignment;
+    return imageBytes(width, height, format, type, store);
+}
+
+namespace {
+
+GLint glInteger(GLenum name) {
+    GLint value = 0;
+    glGetIntegerv(name, &value);
+    return value;
+}
+
+}  // namespace
+
+// The names of ES 3.0, which the context is.
+PixelStore packState() {
+    return PixelStore{glInteger(GL_PACK_ALIGNMENT), glInteger(0x0D02 /* PACK_ROW_LENGTH */),
+                      glInteger(0x0D03 /* PACK_SKIP_ROWS */), glInteger(0x0D04 /* PACK_SKIP_PIXELS */)};
+}
+
+PixelStore unpackState() {
+    return PixelStore{glInteger(GL_UNPACK_ALIGNMENT), glInteger(0x0CF2 /* UNPACK_ROW_LENGTH */),
+                      glInteger(0x0CF3 /* UNPACK_SKIP_ROWS */), glInteger(0x0CF4 /* UNPACK_SKIP_PIXELS */)};
 }
 
 }  // namespace gljs

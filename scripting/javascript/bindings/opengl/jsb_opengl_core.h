@@ -153,6 +153,20 @@ constexpr unsigned arity() {
 // `alignment`; -1 for a combination the sizes are not known of.
 long long imageBytes(GLsizei width, GLsizei height, GLenum format, GLenum type, GLint alignment);
 
+// The pixel-store settings that decide where the GL reads or writes the rows of an image.
+struct PixelStore {
+    GLint alignment = 4;
+    GLint rowLength = 0;  // 0: the image's width
+    GLint skipRows = 0;
+    GLint skipPixels = 0;
+};
+// The settings the GL holds now for reading pixels back (pack) or for uploads (unpack).
+PixelStore packState();
+PixelStore unpackState();
+// Bytes from the start of the data to the end of the last pixel the GL touches under `store`;
+// -1 for a combination the sizes are not known of or settings no image can have.
+long long imageBytes(GLsizei width, GLsizei height, GLenum format, GLenum type, const PixelStore& store);
+
 extern const JSFunctionSpec kGeneratedFunctions[];
 extern const JSFunctionSpec kManualFunctions[];
 

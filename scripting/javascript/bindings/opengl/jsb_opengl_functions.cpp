@@ -25,19 +25,19 @@ Checked drawElements(GLenum mode, GLsizei count, GLenum type, View indices) {
     return true;
 }
 Checked readPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, View pixels) {
-    if (!fits(imageBytes(width, height, format, type, intState(GL_PACK_ALIGNMENT)), pixels.bytes)) return false;
+    if (!fits(imageBytes(width, height, format, type, packState()), pixels.bytes)) return false;
     glReadPixels(x, y, width, height, format, type, pixels.data());
     return true;
 }
 Checked texImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height, GLint border,
                    GLenum format, GLenum type, View pixels) {
-    if (!fits(imageBytes(width, height, format, type, intState(GL_UNPACK_ALIGNMENT)), pixels.bytes)) return false;
+    if (!fits(imageBytes(width, height, format, type, unpackState()), pixels.bytes)) return false;
     glTexImage2D(target, level, internalFormat, width, height, border, format, type, pixels.data());
     return true;
 }
 Checked texSubImage2D(GLenum target, GLint level, GLint x, GLint y, GLsizei width, GLsizei height, GLenum format,
                       GLenum type, View pixels) {
-    if (!fits(imageBytes(width, height, format, type, intState(GL_UNPACK_ALIGNMENT)), pixels.bytes)) return false;
+    if (!fits(imageBytes(width, height, format, type, unpackState()), pixels.bytes)) return false;
     glTexSubImage2D(target, level, x, y, width, height, format, type, pixels.data());
     return true;
 }

@@ -50,6 +50,16 @@ var cases = [
     ["a table keyed by a name", function () {
         cc.ControlButton.create().setTitleDispatchTable({normal: "A"});
     }, "Error processing arguments"],
+    // State keys are ints: a number past their range is refused, not cast.
+    ["a table keyed by 1e300", function () {
+        cc.ControlButton.create().setTitleDispatchTable({"1e300": "A"});
+    }, "Error processing arguments"],
+    ["a table keyed by 2^31", function () {
+        cc.ControlButton.create().setTitleDispatchTable({"2147483648": "A"});
+    }, "Error processing arguments"],
+    ["a table keyed by -Infinity", function () {
+        cc.ControlButton.create().setTitleDispatchTable({"-Infinity": "A"});
+    }, "Error processing arguments"],
     ["a label table with a node that shows no text", function () {
         cc.ControlButton.create().setTitleLabelDispatchTable({1: cc.Node.create()});
     }, "Error processing arguments"],

@@ -122,9 +122,42 @@ test("a GLNode's draw compiles a program and draws a triangle the frame shows", 
     var pixels = new Uint8Array(4 * 4 * 4);
     gl.pixelStorei(GL_PACK_ALIGNMENT, 4);
     gl.readPixels(0, 0, 4, 4, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    // One setting for the call, put back afterwards.
+    function withStore(name, value, call) {
+        return function () {
+            gl.pixelStorei(name, value);
+            try {
+                call();
+            } finally {
+                gl.pixelStorei(name, 0);
+            }
+        };
+    }
+    withStore(0x0D03 /* PACK_SKIP_ROWS */, 1, function () {
+        gl.readPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, new Uint8Array(8));
+    })();
     checkTable([
         [function () { gl.readPixels(0, 0, 4, 4, GL_RGBA, GL_UNSIGNED_BYTE, new Uint8Array(63)); }, ERR,
          ["JSB_glReadPixels: " + ERR]],
+        // Every pixel-store setting moves where the rows lie, so each counts in the size.
+        [withStore(0x0D03 /* PACK_SKIP_ROWS */, 1000, function () {
+            gl.readPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, new Uint8Array(4));
+        }), ERR, ["JSB_glReadPixels: " + ERR]],
+        [withStore(0x0D02 /* PACK_ROW_LENGTH */, 64, function () {
+            gl.readPixels(0, 0, 2, 2, GL_RGBA, GL_UNSIGNED_BYTE, new Uint8Array(16));
+        }), ERR, ["JSB_glReadPixels: " + ERR]],
+        [withStore(0x0D04 /* PACK_SKIP_PIXELS */, 3, function () {
+            gl.readPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, new Uint8Array(15));
+        }), ERR, ["JSB_glReadPixels: " + ERR]],
+        [withStore(0x0CF3 /* UNPACK_SKIP_ROWS */, 2, function () {
+            gl._texImage2D(0x0DE1, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, new Uint8Array(4));
+        }), ERR, ["JSB_glTexImage2D: " + ERR]],
+        [withStore(0x0CF2 /* UNPACK_ROW_LENGTH */, 8, function () {
+            gl._texSubImage2D(0x0DE1, 0, 0, 0, 2, 2, GL_RGBA, GL_UNSIGNED_BYTE, new Uint8Array(16));
+        }), ERR, ["JSB_glTexSubImage2D: " + ERR]],
+        [withStore(0x0CF4 /* UNPACK_SKIP_PIXELS */, 1, function () {
+            gl._texSubImage2D(0x0DE1, 0, 0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, new Uint8Array(4));
+        }), ERR, ["JSB_glTexSubImage2D: " + ERR]],
         [function () { gl.readPixels(0, 0, 4, 4, GL_RGBA, GL_UNSIGNED_BYTE, [1, 2]); }, "Not an ArrayBufferView object",
          ["JSB_get_arraybufferview_dataptr: Not an ArrayBufferView object", "JSB_glReadPixels: " + ERR]],
         [function () { gl.uniformMatrix4fv(0, false, new Float64Array(16)); }, "TypedArray type different than expected type",
@@ -152,4 +185,35 @@ test("a GLNode's draw compiles a program and draws a triangle the frame shows", 
     assert(Array.isArray(gl.getSupportedExtensions()));
     gl._deleteBuffer(buffer);
     gl._deleteProgram(program);
+});
+
+test("a draw that removes its node finishes safely and pixel-store settings do not outlive it", function () {
+    var director = cc.Director.getInstance(), draws = 0;
+    var scene = cc.Scene.create();
+    var node = new cc.GLNode();
+    node.draw = function () {
+        draws++;
+        gl.pixelStorei(0x0D03 /* PACK_SKIP_ROWS */, 7);
+        this.removeFromParent();
+    };
+    scene.addChild(node);
+    node = null;
+    director.runWithScene(scene);
+    __testHost.shrinkingGC();
+    __testHost.drawFrame(0);
+    __testHost.drawFrame(1 / 60);
+    __testHost.shrinkingGC();
+    assert.equal(draws, 1);
+    assert.equal(scene.getChildrenCount(), 0);
+    // With the skip the draw set, a one-pixel read would need 32 bytes and be refused.
+    gl.readPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, new Uint8Array(4));
+    assert.equal(gl.getError(), 0);
+});
+
+test("a refused gl call names the script line that made it", function () {
+    __testHost.logLines();
+    assert.throws(function () { gl.readPixels(0, 0, 4, 4, GL_RGBA, GL_UNSIGNED_BYTE, new Uint8Array(1)); }, ERR);
+    var where = __testHost.logLines().filter(function (l) { return /Function: JSB_glReadPixels/.test(l); });
+    assert.equal(where.length, 1);
+    assert(/File .*glnode\.js: Line: [1-9][0-9]*, /.test(where[0]), where[0]);
 });

@@ -168,6 +168,17 @@ test("bad handles, wrong kinds, double adds and removals, masses and bodies that
     space.setSleepTimeThreshold(1);
     body.sleep();
     assert.equal(body.isSleeping(), 1, "sleeping once the space allows it");
+    // What chipmunk would abort on: a sleeping body sent to sleep again, a hash too large to
+    // allocate, a polygon too large for the stack, a step to a position no number holds.
+    var many = [];
+    for (var k = 0; k < 5000; ++k) many.push(Math.cos(k * 0.001), Math.sin(k * 0.001));
+    checkTable([
+        [function () { body.sleep(); }, ERR, ["JSB_cpBody_sleep: " + ERR]],
+        [function () { space.useSpatialHash(1, 2e9); }, ERR, ["JSB_cpSpace_useSpatialHash: " + ERR]],
+        [function () { new cp.PolyShape(b2, many, ZERO); }, ERR, ["JSB_cpPolyShape_constructor: " + ERR]],
+        [function () { b2.setVel(v(1e308, 0)); b2.updatePosition(10); }, ERR, ["JSB_cpBody_updatePosition: " + ERR]],
+    ]);
+    b2.setVel(v(0, 0));
     var loose = new cp.Body(Infinity, 1);
     assert.equal(loose.isStatic(), 0, "infinite mass alone is an ordinary body");
     assert.equal(loose.getMass(), Infinity);
@@ -236,4 +247,24 @@ test("a space taken apart while its shapes touch calls no callback of a handler 
     })();
     __testHost.shrinkingGC();  // the space's wrapper is collected: it empties the space
     assert.equal(separations, 1);
+});
+
+test("a refused physics call names the script line that made it", function () {
+    __testHost.logLines();
+    assert.throws(function () { new cp.Body(0, 1); }, "Error processing arguments");
+    var where = __testHost.logLines().filter(function (l) { return /Function: JSB_cpBody_constructor/.test(l); });
+    assert.equal(where.length, 1);
+    assert(/File .*handlers_and_refusals\.js: Line: [1-9][0-9]*, /.test(where[0]), where[0]);
+});
+
+test("arbiters of successive callbacks reuse their numbers", function () {
+    var s = scene(), space = s.space.getHandle(), ids = {}, calls = 0;
+    cp.spaceAddCollisionHandler(space, 1, 2, null, function (arbiter) {
+        calls++;
+        ids[arbiter] = true;
+        return true;
+    }, null, null);
+    steps(s.space, 300);  // the ball rests: a pre-solve every step
+    assert(calls > 200, "pre-solve calls: " + calls);
+    assert.equal(Object.keys(ids).length, 1, "one number for every arbiter: " + Object.keys(ids));
 });
