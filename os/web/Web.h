@@ -4,9 +4,9 @@
 // views fail their loads. Main thread.
 namespace os::web {
 
-// Returns whether pages can be shown (a display was found).
+// Returns whether there is a display to show pages on. GTK starts with the first web view.
 bool install();
-// Whether a display was found (false before install()).
+// Whether GTK started on the display (false before the first web view).
 bool available();
 
 }  // namespace os::web

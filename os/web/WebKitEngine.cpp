@@ -653,20 +653,27 @@ void WebKitEngine::key(guint keyval) {
 
 bool install() {
   static bool installed = false;
-  if (installed) return g_available;
+  const char* display = getenv("DISPLAY");
+  bool hasDisplay = display && *display;
+  if (installed) return hasDisplay;
   installed = true;
   // WebKit's DMA-BUF renderer would terminate the process's own EGL display; the page is drawn
   // on the processor and copied out.
   setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
   setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 0);
   setenv("GDK_BACKEND", "x11", 0);
-  const char* display = getenv("DISPLAY");
-  g_available = display && *display && gtk_init_check(nullptr, nullptr);
+  // GTK starts with the first web view, so a client that shows no page never opens it.
   ui::setWebEngineFactory([](ui::WebEngineClient& client) -> std::unique_ptr<ui::WebEngine> {
+    static bool started = [] {
+      const char* d = getenv("DISPLAY");
+      g_available = d && *d && gtk_init_check(nullptr, nullptr);
+      return true;
+    }();
+    (void)started;
     if (!g_available) return nullptr;
     return std::make_unique<WebKitEngine>(client);
   });
-  return g_available;
+  return hasDisplay;
 }
 
 bool available() { return g_available; }
