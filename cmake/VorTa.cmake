@@ -97,7 +97,7 @@ set(VORTA_TEST_ENV
   # tests/support/sanitizer/DynamicTlsLeakCheck.cpp). The blocks are still scanned: the leak
   # checker counts every allocation of the dynamic linker as reachable.
   ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0
-  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=${CMAKE_SOURCE_DIR}/tests/support/ubsan.supp
   LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0
 )
 
@@ -110,8 +110,10 @@ else()
 endif()
 
 # One GoogleTest executable from every .cpp of the calling folder, each test case its own CTest test.
+# DISPLAY: the tests need an X display, each runs under a virtual one of its own (xvfb-run); no
+# other test gets one.
 function(vorta_gtest name)
-  cmake_parse_arguments(A "" "" "LIBS;SOURCES;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(A "DISPLAY" "" "LIBS;SOURCES;EXCLUDE" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   foreach(ex ${A_EXCLUDE})
     list(FILTER srcs EXCLUDE REGEX "${ex}")
@@ -127,7 +129,11 @@ function(vorta_gtest name)
   include(GoogleTest)
   # The discovered tests' properties lose list separators (only the first variable of an
   # ENVIRONMENT list would arrive), so the environment goes through the test launcher.
-  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${VORTA_TEST_LAUNCHER};${VORTA_TEST_ENV}")
+  set(emulator ${VORTA_TEST_LAUNCHER} ${VORTA_TEST_ENV})
+  if(A_DISPLAY)
+    list(APPEND emulator sh ${CMAKE_SOURCE_DIR}/tests/support/with-display.sh)
+  endif()
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${emulator}")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60

@@ -20,6 +20,8 @@ PACKAGES=(
   python3 python3-cryptography python3-fonttools
   # windowed runs under a virtual display, with injected clicks
   xvfb xdotool
+  # the web view's browser engine
+  libwebkit2gtk-4.1-dev
   # movie playback (decoding and scaling), and the tool that makes the test clips
   libavformat-dev libavcodec-dev libswscale-dev ffmpeg
 )

@@ -1,8 +1,12 @@
 #include "os/foundation/RunLoop.h"
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <future>
+
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include "os/foundation/Clock.h"
 #include "os/foundation/Log.h"
@@ -61,7 +65,20 @@ void RunLoop::post(Task task) {
     std::lock_guard<std::mutex> lock(mutex_);
     tasks_.push_back(std::move(task));
   }
+  wake();
+}
+
+void RunLoop::wake() {
   cv_.notify_all();
+  int fd;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    fd = wakeFd_;
+  }
+  if (fd >= 0) {
+    std::uint64_t one = 1;
+    [[maybe_unused]] ssize_t n = ::write(fd, &one, sizeof one);
+  }
 }
 
 void RunLoop::sync(Task task) {
@@ -126,6 +143,43 @@ Registration RunLoop::addPassHook(Task hook) {
   TimerId id = nextId_++;
   passHooks_.emplace_back(id, std::move(hook));
   return Registration([this, id] { removePassHook(id); });
+}
+
+Registration RunLoop::addPollSource(PollSource* source) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (wakeFd_ < 0) wakeFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  TimerId id = nextId_++;
+  pollSources_.emplace_back(id, source);
+  return Registration([this, id] {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::erase_if(pollSources_, [id](const auto& s) { return s.first == id; });
+  });
+}
+
+bool RunLoop::pollSources(const std::vector<PollSource*>& sources, int timeoutMs) {
+  std::vector<pollfd> fds;
+  std::vector<std::size_t> starts;
+  for (PollSource* s : sources) {
+    starts.push_back(fds.size());
+    s->prepare(fds, timeoutMs);
+  }
+  int wakeFd;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    wakeFd = wakeFd_;
+  }
+  fds.push_back(pollfd{wakeFd, POLLIN, 0});
+  ::poll(fds.data(), fds.size(), timeoutMs);
+  if (fds.back().revents & POLLIN) {
+    std::uint64_t count;
+    [[maybe_unused]] ssize_t n = ::read(wakeFd, &count, sizeof count);
+  }
+  bool ran = false;
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    std::size_t end = i + 1 < sources.size() ? starts[i + 1] : fds.size() - 1;
+    ran = sources[i]->dispatch(fds.data() + starts[i], end - starts[i]) || ran;
+  }
+  return ran;
 }
 
 void RunLoop::removePassHook(TimerId id) {
@@ -195,23 +249,30 @@ bool RunLoop::runDue(double upTo) {
 
 bool RunLoop::runOnce(bool wait) {
   std::vector<Task> hooks;
+  std::vector<PollSource*> sources;
+  double waitSeconds = 0;
   {
     std::unique_lock<std::mutex> lock(mutex_);
+    for (auto& s : pollSources_) sources.push_back(s.second);
     if (wait && tasks_.empty() && !stop_) {
       double next = -1;
       for (auto& [id, t] : timers_)
         if (next < 0 || t.due < next) next = t.due;
       double now = clock().now();
       if (next < 0) {
-        cv_.wait_for(lock, std::chrono::milliseconds(50));
+        waitSeconds = 0.05;
       } else if (next > now && !clock().isManual()) {
-        cv_.wait_for(lock, std::chrono::duration<double>(std::min(next - now, 0.05)));
+        waitSeconds = std::min(next - now, 0.05);
       }
+      // With poll sources the wait is theirs (post and stop end it through the eventfd).
+      if (waitSeconds > 0 && sources.empty()) cv_.wait_for(lock, std::chrono::duration<double>(waitSeconds));
     }
     for (auto& h : passHooks_) hooks.push_back(h.second);
   }
+  bool ran = false;
+  if (!sources.empty()) ran = pollSources(sources, static_cast<int>(std::ceil(waitSeconds * 1000)));
   for (auto& h : hooks) h();
-  bool ran = drainTasks();
+  ran = drainTasks() || ran;
   ran = runDue(clock().now()) || ran;
   return ran;
 }
@@ -301,7 +362,7 @@ void RunLoop::stop() {
     std::lock_guard<std::mutex> lock(mutex_);
     stop_ = true;
   }
-  cv_.notify_all();
+  wake();
 }
 
 void RunLoop::reset() {

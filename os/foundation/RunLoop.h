@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include <poll.h>
+
 #include "os/foundation/Registration.h"
 
 namespace os {
@@ -18,6 +20,18 @@ using Task = std::function<void()>;
 using TimerId = std::uint64_t;
 
 class RunLoop;
+
+// Descriptors and a deadline of another event loop (GLib's main context) that the main loop waits
+// on in its own wait, so that loop's work runs while the main loop waits.
+class PollSource {
+ public:
+  virtual ~PollSource() = default;
+  // Before a wait: appends the descriptors to wait on and may lower `timeoutMs` (< 0: no limit).
+  virtual void prepare(std::vector<pollfd>& fds, int& timeoutMs) = 0;
+  // After the wait, with the results of what prepare appended (in order): runs what is ready.
+  // Returns whether anything ran.
+  virtual bool dispatch(const pollfd* fds, std::size_t count) = 0;
+};
 
 // Handle of an attached frame source; invalidate() or destroying the handle detaches it (no call
 // after it returns on the main thread). Handles move, never copy.
@@ -72,6 +86,10 @@ class RunLoop {
   // handle lives; the handle must not outlive the loop.
   [[nodiscard]] Registration addPassHook(Task hook);
 
+  // Main thread: `source` is waited on and dispatched in every pass while the handle lives; the
+  // source must outlive the handle.
+  [[nodiscard]] Registration addPollSource(PollSource* source);
+
   // One pass: tasks queued before it began, due timers in due order (ties in creation order),
   // due frame sources. With `wait`, first blocks until something is due or posted.
   // Returns whether anything ran.
@@ -113,12 +131,17 @@ class RunLoop {
   bool drainTasks();
   bool timerValid(TimerId id) const;
   void removePassHook(TimerId id);
+  void wake();
+  // One wait-and-dispatch of the poll sources, `timeoutMs` at most. Returns whether anything ran.
+  bool pollSources(const std::vector<PollSource*>& sources, int timeoutMs);
 
   mutable std::mutex mutex_;
   std::condition_variable cv_;
   std::vector<Task> tasks_;
   std::map<TimerId, Timer> timers_;
   std::vector<std::pair<TimerId, Task>> passHooks_;
+  std::vector<std::pair<TimerId, PollSource*>> pollSources_;
+  int wakeFd_ = -1;  // an eventfd, made with the first poll source: post and stop end the wait
   TimerId nextId_ = 1;
   std::thread::id mainThread_;
   bool bound_ = false;

@@ -144,6 +144,18 @@ void CookieJar::storeFromHeaders(const Headers& responseHeaders, const std::stri
   }
 }
 
+void CookieJar::set(Cookie cookie) { store(std::move(cookie)); }
+
+bool CookieJar::remove(const std::string& name, const std::string& domain, const std::string& path) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = std::find_if(cookies_.begin(), cookies_.end(), [&](const Cookie& o) {
+    return o.name == name && o.domain == domain && o.path == path;
+  });
+  if (it == cookies_.end()) return false;
+  cookies_.erase(it);
+  return true;
+}
+
 void CookieJar::store(Cookie cookie) {
   std::lock_guard<std::mutex> lock(mutex_);
   auto same = [&](const Cookie& o) { return o.name == cookie.name && o.domain == cookie.domain && o.path == cookie.path; };

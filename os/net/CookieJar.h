@@ -38,6 +38,11 @@ class CookieJar {
   std::string cookieHeaderFor(const std::string& url) const;
   std::vector<Cookie> cookies() const;
   std::vector<Cookie> cookiesFor(const std::string& url) const;
+  // A cookie as given, whatever the policy (the web view's engine hands over what its pages
+  // set, under the same policy): one of the same name, domain and path is replaced.
+  void set(Cookie cookie);
+  // Removes the cookie of that name, domain and path; returns whether there was one.
+  bool remove(const std::string& name, const std::string& domain, const std::string& path);
   void clear();
 
  private:

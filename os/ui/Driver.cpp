@@ -18,6 +18,7 @@
 #include "os/ui/ScrollView.h"
 #include "os/ui/Toolbar.h"
 #include "os/ui/TreeState.h"
+#include "os/ui/WebView.h"
 #include "os/ui/Window.h"
 
 namespace os::ui {
@@ -109,6 +110,36 @@ void Driver::drag(Point from, Point to, int steps) {
 }
 
 void Driver::typeText(const std::string& utf8) { input::Keyboard::shared().typeText(utf8); }
+
+void Driver::tapWebPoint(const WebView* view, Point point) {
+  runLayoutPass();
+  Point p = view->convertPointTo(point, nullptr);
+  if (Window* w = view->window()) p = w->screenPointFromWindow(p);
+  tapAt(p.x, p.y);
+}
+
+bool Driver::tapWebElement(WebView* view, const std::string& selector) {
+  std::string quoted = "\"";
+  for (char c : selector) {
+    if (c == '"' || c == '\\') quoted += '\\';
+    quoted += c;
+  }
+  quoted += "\"";
+  // The element's centre in the page's viewport, which is the view's own points.
+  std::string at = view->evaluateScript("(function(){var e=document.querySelector(" + quoted +
+                                        ");if(!e)return '';e.scrollIntoView({block:'nearest'});"
+                                        "var r=e.getBoundingClientRect();return (r.left+r.width/2)+' '+(r.top+r.height/2);})()");
+  double x = 0, y = 0;
+  if (at.empty() || std::sscanf(at.c_str(), "%lf %lf", &x, &y) != 2) return false;
+  tapWebPoint(view, Point{x, y});
+  return true;
+}
+
+std::string Driver::webText(WebView* view) {
+  return view->evaluateScript("document.body ? document.body.innerText : ''");
+}
+
+std::string Driver::webHTML(WebView* view) { return view->loadedHTML(); }
 
 void Driver::pressReturn() { input::Keyboard::shared().pressReturn(); }
 

@@ -20,6 +20,7 @@ class View;
 class PopoverView;
 class ProgressOverlay;
 class ScrollView;
+class WebView;
 
 class Driver {
  public:
@@ -43,6 +44,13 @@ class Driver {
   static void advance(double seconds);
   // Typing into the first responder, through its delegate's change check, and its return key.
   static void typeText(const std::string& utf8);
+  // Web views: a tap at a point of the view (its own points); a tap on the centre of the first
+  // element of the page matching a CSS selector (false when the page has none); the page's text
+  // (document.body.innerText) and its HTML.
+  static void tapWebPoint(const WebView* view, Point point);
+  static bool tapWebElement(WebView* view, const std::string& selector);
+  static std::string webText(WebView* view);
+  static std::string webHTML(WebView* view);
   static void pressReturn();
   // Taps the button of that index of the newest alert shown; false without one.
   static bool clickAlertButton(int index);

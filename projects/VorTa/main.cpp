@@ -26,6 +26,7 @@
 #include "os/gfx/PngCodec.h"
 #include "os/gl/Context.h"
 #include "os/ui/Application.h"
+#include "os/web/Web.h"
 #include "projects/VorTa/Classes/AppController.h"
 #include "projects/VorTa/Classes/AppDelegate.h"
 #include "projects/VorTa/Classes/ClientLaunch.h"
@@ -215,6 +216,8 @@ int main(int argc, char** argv) {
   // The platform view picks a window or the headless surface from this setting.
   if (opt.mode == 0) settings.set("gl.mode", "headless");
   if (opt.mode == 1) settings.set("gl.mode", "windowed");
+  // The kit's pages: shown when there is a display, refused with one log line when there is none.
+  os::web::install();
   vorta::AppController controller;
   tessera::CCEAGLView* view = os::ui::Application::shared().launch(&controller) ? controller.view() : nullptr;
   if (!view) {

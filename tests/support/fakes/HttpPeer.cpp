@@ -16,8 +16,24 @@ HttpPeer::HttpPeer(const std::string& certFile, const std::string& keyFile)
 }
 
 HttpPeer::~HttpPeer() {
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _stopping = true;
+    }
+    _released.notify_all();
     _server->stop();
     if (_thread.joinable()) _thread.join();
+}
+
+void HttpPeer::servePage(const std::string& name, std::string html,
+                         std::vector<std::pair<std::string, std::string>> headers) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    _pages[name] = Page{std::move(html), std::move(headers)};
+}
+
+std::vector<HttpPeer::PageRequest> HttpPeer::pageRequests() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _seen;
 }
 
 std::string HttpPeer::base() const {
@@ -73,6 +89,32 @@ void HttpPeer::start() {
         res.headers.emplace("X-Dup", "one");
         res.headers.emplace("X-Dup", "two");
         res.set_content("dup", "text/plain");
+    });
+
+    auto page = [this](const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard<std::mutex> lock(_mutex);
+        std::string target = req.path;
+        if (!req.params.empty()) {
+            std::string query;
+            for (const auto& [k, v] : req.params) query += (query.empty() ? "?" : "&") + k + "=" + v;
+            target += query;
+        }
+        _seen.push_back({req.method, target, req.get_header_value("Cookie"), req.body});
+        auto it = _pages.find(req.matches[1]);
+        if (it == _pages.end()) {
+            res.status = 404;
+            res.set_content("no page", "text/plain");
+            return;
+        }
+        for (const auto& [name, value] : it->second.headers) res.set_header(name, value);
+        res.set_content(it->second.html, "text/html; charset=utf-8");
+    };
+    s.Get(R"(/page/([^?]+))", page);
+    s.Post(R"(/page/([^?]+))", page);
+    s.Get("/hang", [this](const httplib::Request&, httplib::Response& res) {
+        std::unique_lock<std::mutex> lock(_mutex);
+        _released.wait(lock, [this] { return _stopping; });
+        res.set_content("late", "text/plain");
     });
 
     _port = s.bind_to_any_port("127.0.0.1");

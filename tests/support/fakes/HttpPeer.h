@@ -11,10 +11,17 @@
 //   /text                "hello"
 //   /data.json           {"a":1,"b":[1,2]}; /bad.json "not json {"
 //   /dup-header          "X-Dup: one" and "X-Dup: two"
+//   /page/<name>         a page the test serves (servePage), any method; each request is recorded
+//   /hang                answers only when the peer is destroyed (a load that never ends)
 #include <atomic>
+#include <condition_variable>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace httplib {
 class Server;
@@ -38,6 +45,15 @@ public:
     // Requests answered so far.
     int requestCount() const { return _requests.load(); }
 
+    // "/page/<name>" answers `html` as text/html with the extra response headers.
+    void servePage(const std::string& name, std::string html,
+                   std::vector<std::pair<std::string, std::string>> headers = {});
+    // A request to a page: its method, path with query, "Cookie" header and body.
+    struct PageRequest {
+        std::string method, target, cookie, body;
+    };
+    std::vector<PageRequest> pageRequests() const;
+
 private:
     void start();
 
@@ -46,6 +62,15 @@ private:
     int _port = 0;
     bool _tls = false;
     std::atomic<int> _requests{0};
+    struct Page {
+        std::string html;
+        std::vector<std::pair<std::string, std::string>> headers;
+    };
+    mutable std::mutex _mutex;
+    std::condition_variable _released;
+    bool _stopping = false;
+    std::map<std::string, Page> _pages;
+    std::vector<PageRequest> _seen;
 };
 
 }  // namespace vorta::test
