@@ -3,6 +3,7 @@
 // ends, is ended early, is replaced by the next, or cannot play.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "os/foundation/RunLoop.h"
@@ -119,6 +120,57 @@ TEST_F(Movies, EndedEarlyReplacedOrUnplayableEveryMovieReportsItsEndOnce) {
     EXPECT_TRUE(g_ends.empty());
     os::RunLoop::main().advance(1.0 / 60);
     EXPECT_EQ(g_ends, (std::vector<tessera::Object*>{nullptr}));
+}
+
+TEST_F(Movies, AMovieStartedFromTheEndOfAReplacedOneIsReplacedTooWithNoStrayViewAndOneEndEach) {
+    static tessera::Object* s_third;
+    static os::Ref<os::ui::View> s_thirdView;
+    tessera::Object third;
+    s_third = &third;
+    // The owner's end starts the third's movie, as a script's "play the next one" does.
+    vorta::setMovieEndReport([](tessera::Object* who) {
+        g_ends.push_back(who);
+        if (g_ends.size() != 1) return;
+        vorta::createVideo()->playVideo(s_third, "clip.mp4");
+        s_thirdView = os::Ref<os::ui::View>(vorta::currentMoviePlayer()->view());
+    });
+    vorta::createVideo()->playVideo(&owner, "clip.mp4");
+    os::RunLoop::main().advance(0.1);
+    VideoFather* replacing = vorta::createVideo();
+    EXPECT_EQ(g_ends, (std::vector<tessera::Object*>{&owner}));
+    ASSERT_TRUE(s_thirdView);
+    EXPECT_EQ(s_thirdView->superview(), nullptr);
+    EXPECT_EQ(vorta::currentMoviePlayer(), nullptr);
+    EXPECT_EQ(vorta::currentVideo(), replacing);
+    replacing->playVideo(&other, "clip.mp4");
+    os::RunLoop::main().advance(1.0 / 60);
+    EXPECT_EQ(g_ends, (std::vector<tessera::Object*>{&owner, &third}));
+    const auto& shown = os::ui::Application::shared().keyWindow()->subviews();
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), s_thirdView), 0);
+    os::RunLoop::main().advance(1.2);
+    EXPECT_EQ(g_ends, (std::vector<tessera::Object*>{&owner, &third, &other}));
+    os::RunLoop::main().advance(1);
+    EXPECT_EQ(g_ends.size(), 3u);
+    EXPECT_EQ(vorta::currentVideo(), nullptr);
+
+    // A replaced movie's owner that goes before the next pass hears nothing.
+    g_ends.clear();
+    vorta::createVideo()->playVideo(&owner, "clip.mp4");
+    vorta::createVideo()->playVideo(&other, "missing.mp4");
+    vorta::forgetMovieOwner(&third);
+    os::RunLoop::main().advance(1.0 / 60);
+    EXPECT_EQ(g_ends, (std::vector<tessera::Object*>{&owner, nullptr, &other}));
+    s_thirdView = nullptr;
+}
+
+TEST_F(Movies, AMovieThatCannotStartPlaysNothingReportsNothingAndItsObjectGoes) {
+    VideoFather* video = vorta::createVideo();
+    ASSERT_EQ(vorta::currentVideo(), video);
+    video->playVideo(&owner, nullptr);
+    EXPECT_EQ(vorta::currentVideo(), nullptr);
+    EXPECT_EQ(vorta::currentMoviePlayer(), nullptr);
+    os::RunLoop::main().advance(1);
+    EXPECT_TRUE(g_ends.empty());
 }
 
 }  // namespace

@@ -31,7 +31,8 @@ const JSClass kBindingVideoClass = {"BindingVideo", JSCLASS_HAS_RESERVED_SLOTS(2
 
 // The end of a movie: the owner's script function "callback" with 32 and 88.
 void reportMovieEnd(tessera::Object* owner) {
-    s_playingVideo = nullptr;
+    // An end told on a later pass may come while the last playMovie's movie plays on.
+    if (s_playingVideo != vorta::currentVideo()) s_playingVideo = nullptr;
     tessera::log("BindingVideo  callJS");
     if (!owner) return;
     js_proxy* proxy = js_proxy_for_native(owner);
@@ -151,9 +152,13 @@ BindingVideo::~BindingVideo() {
 
 bool BindingVideo::playMovie(const char* fileName) {
     tessera::log("videospace::BindingVideo::playMovie() %s", fileName);
-    s_playingVideo = vorta::createVideo();
+    VideoFather* video = vorta::createVideo();
+    s_playingVideo = video;
     tessera::log("call ios");
-    s_playingVideo->playVideo(this, fileName);
+    video->playVideo(this, fileName);
+    // A movie that could not start has deleted its object: only a movie still current can be
+    // ended early.
+    s_playingVideo = vorta::currentVideo() == video ? video : nullptr;
     return true;
 }
 

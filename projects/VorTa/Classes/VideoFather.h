@@ -21,13 +21,17 @@ public:
 namespace vorta {
 
 // A new movie object, kept as the current one. A movie still playing is torn down first (its end
-// reported), so every started movie reports its end exactly once.
+// reported), so every started movie reports its end exactly once; a movie that end report starts
+// is torn down too, its end reported on the next pass of the run loop. A movie object whose movie
+// cannot start is deleted by playVideo.
 VideoFather* createVideo();
 // The object the end goes to is being destroyed: the end of its movie then goes to nobody.
 void forgetMovieOwner(tessera::Object* owner);
 // Who hears of a movie's end: called after the tear-down with the owner (null once forgotten).
 using MovieEndReport = void (*)(tessera::Object* owner);
 void setMovieEndReport(MovieEndReport report);
+// The movie object of the current movie (made by createVideo and not yet torn down), else null.
+VideoFather* currentVideo();
 // The player of the current movie (its view is over the game), else null.
 os::media::MoviePlayer* currentMoviePlayer();
 

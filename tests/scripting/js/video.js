@@ -70,3 +70,22 @@ test("releaseObject: calls still work in the frame, twice releases once, then th
     assert.throws(function () { video.playMovie("a.mp4"); }, "Invalid Native Object");
     assert.throws(function () { video.releaseObject(); }, "Invalid Native Object");
 });
+
+test("a movie started from the end of a replaced one is replaced too, and each ends once", function () {
+    var a = new BindingVideo(), b = new BindingVideo(), c = new BindingVideo();
+    var calls = [];
+    a.callback = function () { calls.push("a"); b.playMovie("no such movie.mp4"); };
+    b.callback = function () { calls.push("b"); };
+    c.callback = function () { calls.push("c"); };
+    a.playMovie("no such movie.mp4");
+    c.playMovie("no such movie.mp4");
+    assert.deepEqual(calls, ["a"]);
+    // The replaced one's end comes on the next pass; the last one started plays and ends.
+    __testHost.frames(2);
+    assert.deepEqual(calls, ["a", "b", "c"]);
+    b.deleteObject("x");
+    c.deleteObject("x");
+    __testHost.frames(2);
+    assert.deepEqual(calls, ["a", "b", "c"]);
+    [a, b, c].forEach(function (v) { v.releaseObject(); });
+});
