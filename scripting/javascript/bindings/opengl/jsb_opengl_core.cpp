@@ -69,6 +69,14 @@ bool jsval_number_to_int16(JSContext* cx, JS::HandleValue value, int16_t* out) {
     return true;
 }
 
+namespace {
+
+// A plain array is copied element by element into a buffer; a longer one (a length set far past
+// its elements, say) would be gigabytes. Data that large comes in a typed array.
+constexpr uint32_t kMaxCopiedElements = 1u << 24;
+
+}  // namespace
+
 bool JSB_jsval_typedarray_to_dataptr(JSContext* cx, JS::HandleValue value, GLsizei* count, void** data, int expected,
                                      std::vector<uint32_t>* copy) {
     const char* fn = "JSB_jsval_typedarray_to_dataptr";
@@ -96,6 +104,7 @@ bool JSB_jsval_typedarray_to_dataptr(JSContext* cx, JS::HandleValue value, GLsiz
             return fail(cx, kConversionsFile, fn, "Unsupported typedarray type");
         }
         if (copy == nullptr) return fail(cx, kConversionsFile, fn, "Unsupported typedarray type");
+        if (length > kMaxCopiedElements) return fail(cx, kConversionsFile, fn, "Array too long to copy");
         // Elements in order, into a buffer of the expected kind that lives for the call.
         copy->assign(length, 0);
         JS::RootedValue element(cx);

@@ -2,6 +2,8 @@
 // arguments check what the GL will read or write against the array or view they were given.
 #include "scripting/javascript/bindings/opengl/jsb_opengl_core.h"
 
+#include <algorithm>
+
 namespace gljs {
 
 namespace {
@@ -14,6 +16,43 @@ GLint intState(GLenum name) {
 
 bool fits(long long needed, GLsizei have) { return needed >= 0 && needed <= have; }
 
+// The engine draws its nodes from client-side attribute arrays (pointers into its own vertex data,
+// no buffer bound) and leaves them enabled. A script's draw knows nothing of them: it would read
+// them for as many vertices as it draws, past their end. They are off for its draw and on again
+// after it, so the engine's state cache stays true.
+class ClientArraysOff {
+public:
+    ClientArraysOff() {
+        GLint count = 0;
+        glGetIntegerv(GL_MAX_VERTEX_ATTRIBS, &count);
+        count = std::min<GLint>(std::max<GLint>(count, 0), kMaxAttribs);
+        for (GLint i = 0; i < count; ++i) {
+            GLint on = 0, buffer = 0;
+            glGetVertexAttribiv(static_cast<GLuint>(i), GL_VERTEX_ATTRIB_ARRAY_ENABLED, &on);
+            if (!on) continue;
+            glGetVertexAttribiv(static_cast<GLuint>(i), GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING, &buffer);
+            if (buffer != 0) continue;
+            glDisableVertexAttribArray(static_cast<GLuint>(i));
+            _off[_count++] = static_cast<GLuint>(i);
+        }
+    }
+    ~ClientArraysOff() {
+        for (int i = 0; i < _count; ++i) glEnableVertexAttribArray(_off[i]);
+    }
+    ClientArraysOff(const ClientArraysOff&) = delete;
+    ClientArraysOff& operator=(const ClientArraysOff&) = delete;
+
+private:
+    static constexpr GLint kMaxAttribs = 32;
+    GLuint _off[kMaxAttribs] = {};
+    int _count = 0;
+};
+
+void drawArrays(GLenum mode, GLint first, GLsizei count) {
+    ClientArraysOff off;
+    glDrawArrays(mode, first, count);
+}
+
 void bufferData(GLenum target, View data, GLenum usage) { glBufferData(target, data.bytes, data.data(), usage); }
 void bufferSubData(GLenum target, GLintptr offset, View data) {
     glBufferSubData(target, offset, data.bytes, data.data());
@@ -21,6 +60,7 @@ void bufferSubData(GLenum target, GLintptr offset, View data) {
 Checked drawElements(GLenum mode, GLsizei count, GLenum type, View indices) {
     const long long size = type == GL_UNSIGNED_BYTE ? 1 : type == GL_UNSIGNED_SHORT ? 2 : type == GL_UNSIGNED_INT ? 4 : -1;
     if (size < 0 || !fits(count > 0 ? size * count : 0, indices.bytes)) return false;
+    ClientArraysOff off;
     glDrawElements(mode, count, type, indices.data());
     return true;
 }
@@ -138,7 +178,7 @@ const JSFunctionSpec kGeneratedFunctions[] = {
     GL("detachShader", "JSB_glDetachShader", &glDetachShader),
     GL("disable", "JSB_glDisable", &glDisable),
     GL("disableVertexAttribArray", "JSB_glDisableVertexAttribArray", &glDisableVertexAttribArray),
-    GL("drawArrays", "JSB_glDrawArrays", &glDrawArrays),
+    GL("drawArrays", "JSB_glDrawArrays", &drawArrays),
     GL("drawElements", "JSB_glDrawElements", &drawElements),
     GL("enable", "JSB_glEnable", &glEnable),
     GL("enableVertexAttribArray", "JSB_glEnableVertexAttribArray", &glEnableVertexAttribArray),

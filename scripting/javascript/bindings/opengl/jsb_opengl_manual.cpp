@@ -61,9 +61,11 @@ bool parameter(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     GLint in[2] = {0, 0};
     if (!ints(cx, args, N.text, 2, in)) return false;
-    GLint value = 0;
-    Get(static_cast<GLuint>(in[0]), static_cast<GLenum>(in[1]), &value);
-    args.rval().setInt32(value);
+    // Room for the queries that answer with several values (a compute program's work-group size
+    // is three); the script gets the first.
+    GLint value[4] = {};
+    Get(static_cast<GLuint>(in[0]), static_cast<GLenum>(in[1]), value);
+    args.rval().setInt32(value[0]);
     return true;
 }
 
@@ -164,9 +166,10 @@ bool texParameter(JSContext* cx, unsigned argc, JS::Value* vp) {
     const bool okA = convertArg(cx, args[0], &in[0]);
     const bool okB = convertArg(cx, args[1], &in[1]);
     if (!okA || !okB) return fail(cx, kManualFile, name, "JSB_glGetTexParameterfv: Error processing arguments");
-    GLfloat value = 0;
-    glGetTexParameterfv(static_cast<GLenum>(in[0]), static_cast<GLenum>(in[1]), &value);
-    args.rval().setNumber(static_cast<double>(value));
+    // Room for the border colour's four values; the script gets the first.
+    GLfloat value[4] = {};
+    glGetTexParameterfv(static_cast<GLenum>(in[0]), static_cast<GLenum>(in[1]), value);
+    args.rval().setNumber(static_cast<double>(value[0]));
     return true;
 }
 

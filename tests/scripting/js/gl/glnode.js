@@ -175,6 +175,9 @@ test("a GLNode's draw compiles a program and draws a triangle the frame shows", 
          ["JSB_glGetTexParameterfv: JSB_glGetTexParameterfv: Invalid number of arguments"]],
         [function () { gl._getUniform(program, 12345); }, "JSB_glGetUniformfv: Error processing arguments",
          ["JSB_glGetUniformfv: JSB_glGetUniformfv: Error processing arguments"]],
+        // A length set far past the elements: refused before anything is copied.
+        [function () { var a = [1]; a.length = 4294967295; gl.uniform1fv(0, 1, a); }, "Array too long to copy",
+         ["JSB_jsval_typedarray_to_dataptr: Array too long to copy", "JSB_glUniform1fv: " + ERR]],
     ]);
     gl.uniform4fv(gl._getUniformLocation(program, "u_colour"), 1, [1, 0, 0, 1]);  // a plain array is copied
     assert.deepEqual(Array.prototype.slice.call(gl._getUniform(program, gl._getUniformLocation(program, "u_colour"))),
@@ -182,6 +185,13 @@ test("a GLNode's draw compiles a program and draws a triangle the frame shows", 
     assert.equal(gl.isEnabled(GL_BLEND) === 0 || gl.isEnabled(GL_BLEND) === 1, true, "an integer, not a boolean");
     assert.equal(typeof gl.isEnabled(GL_BLEND), "number");
     assert.equal(gl.getError(), 0);
+    // Queries answered with several values: the first comes back, the rest has room.
+    var texture = gl._createTexture();
+    gl._bindTexture(0x0DE1, texture);
+    assert.equal(gl.getTexParameter(0x0DE1, 0x1004 /* TEXTURE_BORDER_COLOR */), 0);
+    gl._deleteTexture(texture);
+    assert.equal(gl._getProgramParameter(program, 0x8267 /* COMPUTE_WORK_GROUP_SIZE */), 0);
+    while (gl.getError() !== 0) {}
     assert(Array.isArray(gl.getSupportedExtensions()));
     gl._deleteBuffer(buffer);
     gl._deleteProgram(program);
@@ -216,4 +226,63 @@ test("a refused gl call names the script line that made it", function () {
     var where = __testHost.logLines().filter(function (l) { return /Function: JSB_glReadPixels/.test(l); });
     assert.equal(where.length, 1);
     assert(/File .*glnode\.js: Line: [1-9][0-9]*, /.test(where[0]), where[0]);
+});
+
+test("a script's draw does not read the engine's client-side attribute arrays", function () {
+    // The colour layer under the node leaves its position and colour arrays (client-side, four
+    // vertices) enabled. The node's program reads attribute 1 without an array of its own, so it
+    // must see the constant value the script set, whatever it draws.
+    var director = cc.Director.getInstance(), program = 0, buffer = 0, draws = 0;
+    var node = new cc.GLNode();
+    node.draw = function () {
+        draws++;
+        if (program === 0) {
+            program = gl._createProgram();
+            gl._attachShader(program, compile(GL_VERTEX_SHADER,
+                "attribute vec2 a_position; attribute vec4 a_colour; varying vec4 v_colour;" +
+                " void main() { v_colour = a_colour; gl_Position = vec4(a_position, 0.0, 1.0); }"));
+            gl._attachShader(program, compile(GL_FRAGMENT_SHADER,
+                "precision mediump float; varying vec4 v_colour; void main() { gl_FragColor = v_colour; }"));
+            gl._bindAttribLocation(program, 0, "a_position");
+            gl._bindAttribLocation(program, 1, "a_colour");
+            gl._linkProgram(program);
+            assert.equal(gl._getProgramParameter(program, GL_LINK_STATUS), 1, gl._getProgramInfoLog(program));
+            buffer = gl._createBuffer();
+            gl._bindBuffer(GL_ARRAY_BUFFER, buffer);
+            // A whole-view triangle, then many vertices off the view.
+            var vertices = new Float32Array(2 * 30000);
+            vertices.set([-1, -1, 3, -1, -1, 3]);
+            for (var i = 6; i < vertices.length; i++) vertices[i] = 5;
+            gl.bufferData(GL_ARRAY_BUFFER, vertices, GL_STATIC_DRAW);
+        }
+        gl._useProgram(program);
+        gl._bindBuffer(GL_ARRAY_BUFFER, buffer);
+        gl.enableVertexAttribArray(0);
+        gl.vertexAttribPointer(0, 2, GL_FLOAT, false, 0, 0);
+        gl.vertexAttrib4f(1, 0, 0, 1, 1);
+        gl.drawArrays(GL_TRIANGLES, 0, 30000);
+        gl.drawElements(GL_TRIANGLES, 3, GL_UNSIGNED_BYTE, new Uint8Array([0, 1, 2]));
+        gl.disableVertexAttribArray(0);
+    };
+    var scene = cc.Scene.create();
+    scene.addChild(cc.LayerColor.create({r: 90, g: 90, b: 90, a: 255}), -1);
+    scene.addChild(node);
+    // Drawn after the node from the engine's arrays again (they are still on), a small square in
+    // the middle.
+    var corner = cc.LayerColor.create({r: 200, g: 0, b: 0, a: 255});
+    corner.setScale(0.05);
+    scene.addChild(corner, 1);
+    director.runWithScene(scene);
+    __testHost.drawFrame(0);
+    __testHost.drawFrame(1 / 60);
+    assert(draws >= 1);
+    var frame = __testHost.readFrame();
+    var at = function (x, y) {
+        var i = ((frame.height - 1 - y) * frame.width + x) * 4;
+        return [frame.data[i], frame.data[i + 1], frame.data[i + 2]];
+    };
+    assert.deepEqual(at(5, 5), [0, 0, 255], "the script's constant colour");
+    assert.deepEqual(at(frame.width / 2, frame.height / 2), [200, 0, 0], "the layer drawn after the node");
+    gl._deleteBuffer(buffer);
+    gl._deleteProgram(program);
 });
