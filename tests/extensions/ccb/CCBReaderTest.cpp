@@ -230,6 +230,21 @@ TEST_F(CCBReaderTest, EmbeddedDocumentsAreBoundedInNumberAsWellAsDepth) {
     EXPECT_NE(read("chain1"), nullptr);
 }
 
+TEST_F(CCBReaderTest, ADocumentWhoseRootIsAnEmbeddedOneGivesThatRootAndLeavesNothingBehind) {
+    tessera::Node* root = read("fileroot");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(dynamic_cast<CCBFile*>(root), nullptr);
+    EXPECT_SIZE(root->getContentSize(), 20, 20);
+    EXPECT_POINT(root->getPosition(), 5, 6);
+    ASSERT_EQ(root->getChildrenCount(), 1u);
+    EXPECT_EQ(owner->outlets["innerSprite"], child(root, 0));
+    CCBAnimationManager* manager = managerOf(root);
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->getRootNode(), root);
+    // The document's own timeline runs on the embedded root, which took the placeholder's place.
+    EXPECT_STREQ(manager->getRunningSequenceName(), "slide");
+}
+
 TEST_F(CCBReaderTest, AFloatValueNoIntCanHoldReadsAsZero) {
     struct Case {
         float value;
