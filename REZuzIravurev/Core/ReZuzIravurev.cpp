@@ -105,8 +105,5 @@ void ReZuzIravurev::setKyLoginCloseButton(bool show) { session().loginCloseButto
 const std::string& ReZuzIravurev::deviceAddress() { return session().deviceAddress; }
 void ReZuzIravurev::setDeviceAddress(std::string address) { session().deviceAddress = std::move(address); }
 
-// Statistics, crash capture and the login flow are not part of this library yet: the facade
-// starts and stops nothing, and a new login asks nothing of the player.
-void ReZuzIravurev::statisticsStart() {}
-void ReZuzIravurev::clean() {}
+// The login flow is not part of this library yet: a new login asks nothing of the player.
 int ReZuzIravurev::KyLoginEx(int) { return kKyResultDone; }
