@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "REZuzIravurev/Core/KYCookieStore.h"
+#include "REZuzIravurev/KYScreens.h"
 #include "os/device/Profile.h"
 #include "os/foundation/UserDefaults.h"
 
@@ -107,3 +108,5 @@ void ReZuzIravurev::setDeviceAddress(std::string address) { session().deviceAddr
 
 // The login flow is not part of this library yet: a new login asks nothing of the player.
 int ReZuzIravurev::KyLoginEx(int) { return kKyResultDone; }
+
+void ReZuzIravurev::KyShowUserPrompt(int, bool prompt) { KYScreens::current().KyShowUserPrompt(prompt); }

@@ -143,6 +143,8 @@ class ReZuzIravurev : public os::Object {
 
   // Login entry: starts a new login.
   int KyLoginEx(int flag);
+  // The tip after a login (the screens show it).
+  void KyShowUserPrompt(int flag, bool prompt);
 
   // Remembered accounts. The list of the accounts that logged in on this device, most recent
   // first, lives on a pasteboard every app of the platform shares; each change of it is one

@@ -117,8 +117,11 @@ TEST_F(StatisticsTest, TheDeviceQueryNamesWhatIsMissingNull) {
     EXPECT_EQ(query.find("&device_sys=" + std::string(c.system) + "&"), query.find("&device_sys="));
     EXPECT_NE(query.find("&device_sys=" + std::string(c.system) + "&"), std::string::npos);
     bool macNull = query.find("&mac=null&") != std::string::npos;
-    if (std::string(c.system) >= "7.0") EXPECT_TRUE(macNull) << query;
-    else EXPECT_EQ(macNull, !KYUtil::getMacAddress().has_value()) << query;
+    if (std::string(c.system) >= "7.0") {
+      EXPECT_TRUE(macNull) << query;
+    } else {
+      EXPECT_EQ(macNull, !KYUtil::getMacAddress().has_value()) << query;
+    }
   }
 }
 

@@ -8,8 +8,11 @@ class AccountServer : public PythonFake {
  public:
   // `state`: {"app_id", "key", "users": [{"user_id", "token", ...}]}; see the script for the rest.
   explicit AccountServer(const nlohmann::json& state);
+  // The verification codes "sent", by address: {"code", "checked"}.
+  nlohmann::json outbox() const { return control("outbox"); }
   // Switch values: "status", "body" (sent as it is), "json", "delay" (seconds), "drop" (close
-  // without an answer).
+  // without an answer); also "code", "no_msg", "no_token" and "remind" on the login family's own
+  // replies.
 };
 
 }  // namespace vorta::test

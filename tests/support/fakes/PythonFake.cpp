@@ -79,6 +79,12 @@ nlohmann::json PythonFake::log() const {
   return nlohmann::json::parse(result->body);
 }
 
+nlohmann::json PythonFake::control(const std::string& path) const {
+  auto result = controlClient(port_).Get("/__fake__/" + path);
+  if (!result || result->status != 200) throw std::runtime_error(label_ + ": no " + path);
+  return nlohmann::json::parse(result->body);
+}
+
 void PythonFake::reset() {
   auto result = controlClient(port_).Post("/__fake__/reset", "", "application/json");
   if (!result || result->status != 200) throw std::runtime_error(label_ + ": reset refused");

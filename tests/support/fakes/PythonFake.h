@@ -29,6 +29,8 @@ class PythonFake {
  protected:
   PythonFake(const char* script, const char* label, const nlohmann::json& state);
   ~PythonFake();
+  // The JSON a GET of one of the fake's control paths answers.
+  nlohmann::json control(const std::string& path) const;
 
  private:
   std::string label_;
