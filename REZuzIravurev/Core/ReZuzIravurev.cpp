@@ -50,7 +50,10 @@ os::Ref<ReZuzIravurev> ReZuzIravurev::allocWithZone() {
   return os::Ref<ReZuzIravurev>(sharedInstance);
 }
 
-ReZuzIravurev::ReZuzIravurev() : shouldAutoRotate_(os::device::current().isPad()) { statisticsStart(); }
+ReZuzIravurev::ReZuzIravurev() : shouldAutoRotate_(os::device::current().isPad()) {
+  registerRuntimeClass();
+  statisticsStart();
+}
 
 ReZuzIravurev::~ReZuzIravurev() { clean(); }
 
@@ -105,8 +108,5 @@ bool ReZuzIravurev::KyloginCloseButtonShow() { return session().loginCloseButton
 void ReZuzIravurev::setKyLoginCloseButton(bool show) { session().loginCloseButton = show; }
 const std::string& ReZuzIravurev::deviceAddress() { return session().deviceAddress; }
 void ReZuzIravurev::setDeviceAddress(std::string address) { session().deviceAddress = std::move(address); }
-
-// The login flow is not part of this library yet: a new login asks nothing of the player.
-int ReZuzIravurev::KyLoginEx(int) { return kKyResultDone; }
 
 void ReZuzIravurev::KyShowUserPrompt(int, bool prompt) { KYScreens::current().KyShowUserPrompt(prompt); }

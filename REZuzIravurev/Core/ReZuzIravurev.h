@@ -141,8 +141,21 @@ class ReZuzIravurev : public os::Object {
   // The screen in pixels as the current interface orientation shows it.
   static std::pair<int, int> kyScreenSize();
 
-  // Login entry: starts a new login.
+  // Login entry: starts a new login. A first start shows the login page; after an explicit logout
+  // the account manager; otherwise the last account's kept token is checked with the server and,
+  // when the server still knows it, the login completes without the player (both arguments play
+  // no part).
+  int KyLogin(int flag);
   int KyLoginEx(int flag);
+  // The token check's answer: {error_code, ...} and the account {uid, token}.
+  void handleAuth(os::Ref<os::Dictionary> result, os::Ref<os::Dictionary> account);
+  // The account manager, then the login form of that account (or its outside-account page).
+  void reAuth(const std::string& userName, int type);
+  // Ends the session; 1 also forgets the account on this device. -11 while nobody is logged in.
+  int KyLogout(int flag);
+  void KySwitchAccount();
+  // The login page listing the remembered accounts that have a nick name.
+  int KyEnterAccountManage();
   // The tip after a login (the screens show it).
   void KyShowUserPrompt(int flag, bool prompt);
 
@@ -171,6 +184,8 @@ class ReZuzIravurev : public os::Object {
 
  private:
   ReZuzIravurev();
+  // Makes the facade's target operations callable by selector.
+  static void registerRuntimeClass();
 
   std::int32_t appId_ = 0;
   std::string appKey_;

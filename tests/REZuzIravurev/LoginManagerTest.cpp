@@ -14,89 +14,13 @@
 #include "os/ui/ProgressOverlay.h"
 #include "os/ui/Window.h"
 #include "os/values/ValueConversion.h"
-#include "tests/REZuzIravurev/AccountServerFixture.h"
+#include "tests/REZuzIravurev/LoginFixture.h"
 #include "tests/support/ScopedSetting.h"
 
 namespace vorta::test {
 namespace {
 
-// A callback target: records the arguments of each call.
-class Target : public os::Object {
- public:
-  void done(os::Ref<os::Dictionary> result) { calls.push_back({result, nullptr}); }
-  void handleAuth(os::Ref<os::Dictionary> result, os::Ref<os::Dictionary> account) {
-    calls.push_back({result, account});
-  }
-  struct Call {
-    os::Ref<os::Dictionary> first, second;
-  };
-  std::vector<Call> calls;
-};
-
-class LoginManagerTest : public AccountServerTest {
- protected:
-  void SetUp() override {
-    AccountServerTest::SetUp();
-    server_.reset();
-    server_ = std::make_unique<AccountServer>(nlohmann::json{
-        {"app_id", kTestAppId},
-        {"key", kTestAppKey},
-        {"remind", true},
-        {"users",
-         {{{"user_id", kTestUserId}, {"token", kTestToken}},
-          {{"user_id", 31415}, {"token", "tok-full-31415"}, {"account", "player@vorta.example"},
-           {"password", kPassword}, {"nick", "晨星"}, {"source", 0}}}}});
-    accountServer_ = std::make_unique<ScopedSetting>("platform.accountServer", server_->url());
-    window_ = os::ui::Window::make();
-    window_->makeKeyAndVisible();
-    for (const char* name : {kKyCPLoginNotification, kKyCPCheckNotification, kKyCPResetPasswordNotification,
-                             kKyCPRegisterNotification})
-      subscriptions_.add(os::NotificationCenter::defaultCenter().observe(
-          name, nullptr, [this](const os::Notification& n) { posted_.push_back(n); }));
-  }
-
-  void TearDown() override {
-    std::string logs = logs_.text();
-    for (const std::string& secret : {std::string(kPassword), std::string("tok-full-31415")})
-      EXPECT_EQ(logs.find(secret), std::string::npos) << "a log line holds a secret value";
-    for (const auto& request : requests())
-      for (const auto& param : request["params"])
-        if (param["key"] == "recovery_code" || param["key"] == "new_password") {
-          EXPECT_EQ(logs.find(param["value"].get<std::string>()), std::string::npos);
-        }
-    AccountServerTest::TearDown();
-  }
-
-  nlohmann::json waitForRequests(std::size_t count) {
-    nlohmann::json log;
-    runUntil([&] {
-      log = server_->log();
-      return log.size() >= count;
-    });
-    return log;
-  }
-
-  bool overlayShown() const {
-    for (os::ui::ProgressOverlay* overlay : os::ui::ProgressOverlay::overlaysOf(window_.get()))
-      if (overlay->isShowing()) return true;
-    return false;
-  }
-
-  static os::Registration registerTarget() {
-    return os::runtime::ClassBuilder<Target>("LoginManagerTestTarget")
-        .method("done:", &Target::done)
-        .method("handleAuth:userInfo:", &Target::handleAuth)
-        .registerClass();
-  }
-
-  static constexpr const char* kPassword = "s3cret-Pass!";
-  std::unique_ptr<ScopedSetting> accountServer_;
-  os::Ref<os::ui::Window> window_;
-  os::Subscriptions subscriptions_;
-  std::vector<os::Notification> posted_;
-  os::Registration targetClass_ = registerTarget();
-  os::Ref<Target> target_ = os::make<Target>();
-};
+using LoginManagerTest = LoginServerTest;
 
 TEST_F(LoginManagerTest, EveryOperationSendsItsSignedFieldsInOrder) {
   KYLoginManager& manager = KYLoginManager::instance();
@@ -146,12 +70,12 @@ TEST_F(LoginManagerTest, EveryOperationSendsItsSignedFieldsInOrder) {
     c.call();
     // Its reply has been handled once the overlay is down and, for those, the reply was posted
     // (a login's prompt request may follow it).
-    nlohmann::json log;
+    nlohmann::json request;
     ASSERT_TRUE(runUntil([&] {
-      log = server_->log();
-      return !log.empty() && !overlayShown() && (!c.notification || !posted_.empty());
+      for (const auto& entry : server_->log())
+        if (entry["path"] == std::string("/") + c.path) request = entry;
+      return !request.is_null() && !overlayShown() && (!c.notification || !posted_.empty());
     }));
-    const nlohmann::json& request = log[0];
     EXPECT_EQ(request["path"], std::string("/") + c.path);
     EXPECT_EQ(request["method"], c.method);
     std::vector<std::string> fields;
