@@ -4,6 +4,13 @@
 // logs one line naming itself and does nothing. Main thread only.
 #include <string>
 
+#include "os/values/Value.h"
+
+class KyBuyInfo;
+namespace os::ui {
+class ViewController;
+}
+
 class KYScreens {
  public:
   virtual ~KYScreens() = default;
@@ -14,6 +21,18 @@ class KYScreens {
   virtual void showLoading(const std::string& text);
   // Takes the loading view away again.
   virtual void stopLoading();
+
+  // The login page in a new screen container with its dismiss button hidden; `entries` are the
+  // remembered accounts to offer (none for a first login).
+  virtual void showLoginPage(const os::Ref<os::Array>& entries);
+  // On the current screen container: the account login form filled with `userName`.
+  virtual void showAccountLoginForm(const std::string& userName);
+  // On the current screen container: the outside-account login page of that type.
+  virtual void showOutsideLogin(int type);
+  // A new payment page for the purchase; the caller presents it (none: nothing to present).
+  virtual os::Ref<os::ui::ViewController> paymentPage(const KyBuyInfo& buyInfo);
+  // The tip after a login: the welcome tip or, with `flag`, the temporary-account tip.
+  virtual void KyShowUserPrompt(bool flag);
 
   // The installed object (the logging default when none is).
   static KYScreens& current();

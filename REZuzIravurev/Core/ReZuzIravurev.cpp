@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "REZuzIravurev/Core/KYCookieStore.h"
+#include "REZuzIravurev/KYScreens.h"
 #include "os/device/Profile.h"
 #include "os/foundation/UserDefaults.h"
 
@@ -49,7 +50,10 @@ os::Ref<ReZuzIravurev> ReZuzIravurev::allocWithZone() {
   return os::Ref<ReZuzIravurev>(sharedInstance);
 }
 
-ReZuzIravurev::ReZuzIravurev() : shouldAutoRotate_(os::device::current().isPad()) { statisticsStart(); }
+ReZuzIravurev::ReZuzIravurev() : shouldAutoRotate_(os::device::current().isPad()) {
+  registerRuntimeClass();
+  statisticsStart();
+}
 
 ReZuzIravurev::~ReZuzIravurev() { clean(); }
 
@@ -105,8 +109,4 @@ void ReZuzIravurev::setKyLoginCloseButton(bool show) { session().loginCloseButto
 const std::string& ReZuzIravurev::deviceAddress() { return session().deviceAddress; }
 void ReZuzIravurev::setDeviceAddress(std::string address) { session().deviceAddress = std::move(address); }
 
-// Statistics, crash capture and the login flow are not part of this library yet: the facade
-// starts and stops nothing, and a new login asks nothing of the player.
-void ReZuzIravurev::statisticsStart() {}
-void ReZuzIravurev::clean() {}
-int ReZuzIravurev::KyLoginEx(int) { return kKyResultDone; }
+void ReZuzIravurev::KyShowUserPrompt(int, bool prompt) { KYScreens::current().KyShowUserPrompt(prompt); }

@@ -6,7 +6,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
+#include "os/foundation/NotificationCenter.h"
+#include "os/foundation/RunLoop.h"
 #include "os/values/Value.h"
 
 class KyLastLoginUserInfo;
@@ -107,12 +110,54 @@ class ReZuzIravurev : public os::Object {
   static const std::string& deviceAddress();
   static void setDeviceAddress(std::string address);
 
-  // Statistics and crash capture (started by the facade's creation, stopped by its end).
+  // Statistics and crash capture (started by the facade's creation, stopped by its end). The
+  // pings go to the log server of the setting "platform.logServer" (none while it is empty); their
+  // replies are ignored and pings made offline are lost. An uncaught exception is kept in
+  // Documents/"KYException.txt" and sent as one crash report at the next start.
   void statisticsStart();
   void clean();
+  // The life-cycle "start" and the short "start" ping; the first 0.3 s after the facade was made,
+  // then at each return to the foreground.
+  void applicationDidBecomeActive();
+  void applicationDidResignActive();
+  void addLogin(const std::string& userId);
+  void addRegister(const std::string& userId);
+  // The log server's "start?" + device query + "&user_id=%d&action=%s", trimmed and escaped as one
+  // address.
+  std::string getSDKUrlType(const std::string& action, const std::string& userId) const;
+  // The log server's "a?action=<action>", escaped.
+  std::string getTarVoSDKUrlType(const std::string& action, const std::string& userId) const;
+  // The log server's "error?" + the device query (escaped as an address) + `errorQuery` as it is.
+  std::string getErrorInfo(const std::string& errorQuery) const;
+  // "&times=..&name=..&reason=..&info=.." of a crash object, each value percent-encoded; info is
+  // the stack gzipped and in Base64.
+  static std::string errorInfoBase64(const os::Dictionary& crash);
+  // Sends and deletes a kept crash file, then installs the exception handler.
+  void appUncaughtException();
+  std::string allinfo() const;
+  os::Ref<os::Dictionary> tarvoAllInfo() const;
+  static std::string kyCarrierName();
+  static std::string kyNetWorkStatus();
+  // The screen in pixels as the current interface orientation shows it.
+  static std::pair<int, int> kyScreenSize();
 
-  // Login entry: starts a new login.
+  // Login entry: starts a new login. A first start shows the login page; after an explicit logout
+  // the account manager; otherwise the last account's kept token is checked with the server and,
+  // when the server still knows it, the login completes without the player (both arguments play
+  // no part).
+  int KyLogin(int flag);
   int KyLoginEx(int flag);
+  // The token check's answer: {error_code, ...} and the account {uid, token}.
+  void handleAuth(os::Ref<os::Dictionary> result, os::Ref<os::Dictionary> account);
+  // The account manager, then the login form of that account (or its outside-account page).
+  void reAuth(const std::string& userName, int type);
+  // Ends the session; 1 also forgets the account on this device. -11 while nobody is logged in.
+  int KyLogout(int flag);
+  void KySwitchAccount();
+  // The login page listing the remembered accounts that have a nick name.
+  int KyEnterAccountManage();
+  // The tip after a login (the screens show it).
+  void KyShowUserPrompt(int flag, bool prompt);
 
   // Remembered accounts. The list of the accounts that logged in on this device, most recent
   // first, lives on a pasteboard every app of the platform shares; each change of it is one
@@ -139,6 +184,8 @@ class ReZuzIravurev : public os::Object {
 
  private:
   ReZuzIravurev();
+  // Makes the facade's target operations callable by selector.
+  static void registerRuntimeClass();
 
   std::int32_t appId_ = 0;
   std::string appKey_;
@@ -148,4 +195,7 @@ class ReZuzIravurev : public os::Object {
   bool shouldAutoRotate_ = false;
   bool postKeyboardDismiss_ = false;
   bool showLoadingWhenAutoLogin_ = false;
+
+  os::Subscriptions appEvents_;
+  os::TimerId firstStart_ = 0;
 };

@@ -14,6 +14,7 @@
 #include "os/foundation/NotificationCenter.h"
 #include "os/foundation/Paths.h"
 #include "os/net/CookieJar.h"
+#include "os/foundation/UserDefaults.h"
 #include "os/values/ValueConversion.h"
 #include "tests/REZuzIravurev/AccountServerFixture.h"
 #include "tests/support/ScopedSetting.h"

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "REZuzIravurev/KYScreens.h"
+#include "os/ui/ViewController.h"
+#include "os/values/ValueConversion.h"
 
 namespace vorta::test {
 
@@ -24,6 +26,36 @@ class ScreensRecorder : public KYScreens {
   void toast(const std::string& text) override { calls_.push_back({"toast", text}); }
   void showLoading(const std::string& text) override { calls_.push_back({"showLoading", text}); }
   void stopLoading() override { calls_.push_back({"stopLoading", ""}); }
+  // The argument: the entries' user ids joined by "," ("none" without entries).
+  void showLoginPage(const os::Ref<os::Array>& entries) override {
+    std::string ids = entries ? "" : "none";
+    if (entries)
+      for (const os::Ref<os::Object>& entry : *entries) {
+        auto* dictionary = os::as<os::Dictionary>(entry);
+        if (!ids.empty()) ids += ",";
+        ids += dictionary ? os::textOf(dictionary->object("userId")) : "?";
+      }
+    calls_.push_back({"showLoginPage", ids});
+    loginEntries_ = entries;
+  }
+  void showAccountLoginForm(const std::string& userName) override { calls_.push_back({"showAccountLoginForm", userName}); }
+  void showOutsideLogin(int type) override { calls_.push_back({"showOutsideLogin", std::to_string(type)}); }
+  // Hands out the controller a test set (none by default).
+  os::Ref<os::ui::ViewController> paymentPage(const KyBuyInfo&) override {
+    calls_.push_back({"paymentPage", ""});
+    return paymentPage_;
+  }
+  void KyShowUserPrompt(bool flag) override { calls_.push_back({"KyShowUserPrompt", flag ? "1" : "0"}); }
+
+  void setPaymentPage(os::Ref<os::ui::ViewController> page) { paymentPage_ = std::move(page); }
+  const os::Ref<os::Array>& loginEntries() const { return loginEntries_; }
+  // The calls of one operation, their arguments in order.
+  std::vector<std::string> argumentsOf(const std::string& operation) const {
+    std::vector<std::string> out;
+    for (const Call& call : calls_)
+      if (call.operation == operation) out.push_back(call.argument);
+    return out;
+  }
 
   const std::vector<Call>& calls() const { return calls_; }
   // The texts of the toasts, in order.
@@ -37,6 +69,8 @@ class ScreensRecorder : public KYScreens {
 
  private:
   KYScreens* previous_;
+  os::Ref<os::Array> loginEntries_;
+  os::Ref<os::ui::ViewController> paymentPage_;
   std::vector<Call> calls_;
 };
 

@@ -1,87 +1,8 @@
 #include "tests/support/fakes/AccountServer.h"
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <stdexcept>
-
-#include <httplib.h>
-
 namespace vorta::test {
 
-namespace {
-
-httplib::Client controlClient(int port) {
-  httplib::Client client("127.0.0.1", port);
-  client.set_connection_timeout(5);
-  client.set_read_timeout(10);
-  return client;
-}
-
-}  // namespace
-
-AccountServer::AccountServer(const nlohmann::json& state) {
-  char name[] = "/tmp/vorta-account-state-XXXXXX";
-  int fd = mkstemp(name);
-  if (fd < 0) throw std::runtime_error("account server: no state file");
-  close(fd);
-  stateFile_ = name;
-  std::ofstream(stateFile_) << state.dump();
-
-  int out[2];
-  if (pipe(out) != 0) throw std::runtime_error("account server: no pipe");
-  pid_ = fork();
-  if (pid_ < 0) throw std::runtime_error("account server: no process");
-  if (pid_ == 0) {
-    dup2(out[1], 1);
-    close(out[0]);
-    close(out[1]);
-    execl("/usr/bin/python3", "python3", VORTA_ACCOUNT_SERVER_SCRIPT, stateFile_.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(out[1]);
-  FILE* output = fdopen(out[0], "r");
-  if (output == nullptr || std::fscanf(output, "PORT %d", &port_) != 1) {
-    if (output) std::fclose(output);
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-    throw std::runtime_error("account server: it did not start");
-  }
-  std::fclose(output);
-}
-
-AccountServer::~AccountServer() {
-  if (pid_ > 0) {
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
-  if (!stateFile_.empty()) std::remove(stateFile_.c_str());
-}
-
-std::string AccountServer::url(const std::string& path) const {
-  return "http://127.0.0.1:" + std::to_string(port_) + "/" + path;
-}
-
-void AccountServer::setSwitch(const std::string& path, const nlohmann::json& value, int count) {
-  nlohmann::json request = {{"name", "/" + path}, {"value", value}};
-  if (count >= 0) request["count"] = count;
-  auto result = controlClient(port_).Post("/__fake__/switch", request.dump(), "application/json");
-  if (!result || result->status != 200) throw std::runtime_error("account server: switch refused");
-}
-
-nlohmann::json AccountServer::log() const {
-  auto result = controlClient(port_).Get("/__fake__/log");
-  if (!result || result->status != 200) throw std::runtime_error("account server: no log");
-  return nlohmann::json::parse(result->body);
-}
-
-void AccountServer::reset() {
-  auto result = controlClient(port_).Post("/__fake__/reset", "", "application/json");
-  if (!result || result->status != 200) throw std::runtime_error("account server: reset refused");
-}
+AccountServer::AccountServer(const nlohmann::json& state)
+    : PythonFake(VORTA_ACCOUNT_SERVER_SCRIPT, "account server", state) {}
 
 }  // namespace vorta::test

@@ -18,10 +18,22 @@ Control paths (the client never uses them):
        limits how many requests it serves (absent: all).
   GET  /__fake__/log    the recorded requests, oldest first
   POST /__fake__/reset  forgets the log and the switches
-Any other path answers {"code": 0, "msg": "ok"}.
+  GET  /__fake__/outbox the verification codes "sent", by address
+Switch values may also hold "code" (the computed reply gets this code), "no_msg", "no_token"
+(the reply's "msg" or "access_token" left out) and "remind" (the prompt flag of m/api/remind).
+
+The login family (m/api/tempLogin, secureLogin, validate, getUserInfo, checkRecoveryCode, the code,
+reset and registration paths, remind) is served from the state: users {"user_id", "token",
+"account", "password", "nick", "source", "recovery_code"}, one temporary account per device key
+(with an 8-digit recovery code on its first login), and a code book of the codes sent per address;
+a reset is refused unless that address holds a checked code. "secureLogin" decrypts "account" and
+"password" with AES-128-ECB under the last 16 characters of the key and records them as
+"decrypted". A signed login-family request whose sign does not match is refused with 10009; an
+unknown token is answered 10004. Any other path answers {"code": 0, "msg": "ok"}.
 """
 
 import base64
+import random
 import email.parser
 import email.policy
 import hashlib
@@ -37,6 +49,17 @@ LOCK = threading.Lock()
 LOG = []
 SWITCHES = {}
 STATE = {}
+TEMPORARY = {}   # device key -> user
+CODES = {}       # address -> {"code", "checked"}
+NEXT_ID = [900000]
+
+RESET_PATHS = {"/m/api/updatePwdByEmail", "/m/api/updatePwdByPhone"}
+LOGIN_FAMILY = {
+    "/m/api/tempLogin", "/m/api/secureLogin", "/m/api/validate", "/m/api/getUserInfo",
+    "/m/api/checkRecoveryCode", "/m/api/sendEmailCaptchaWithOutLogin", "/m/sendPhoneCaptcha",
+    "/m/sendPhoneCaptchaFindPwd", "/m/api/checkEmailCaptchaWithOutLogin", "/m/checkPhoneCaptcha",
+    "/m/api/updatePwdByEmail", "/m/api/updatePwdByPhone", "/m/api/register", "/m/api/remind",
+}
 
 COMMON_KEYS = ["user_id", "app_id", "access_token", "t"]
 UNSIGNED_KEYS = {"t", "sign", "channel_id"}
@@ -84,11 +107,13 @@ def sign_case(sign):
     return "mixed"
 
 
-def check_sign(params):
+def check_sign(params, path=""):
     """The recipe, case and verdict of the request's sign, from the fake's own MD5."""
     values = {}
     order = []
     for p in params:
+        if path in RESET_PATHS and p["key"] == "app_id":
+            continue  # added after signing, not covered
         if p["key"] not in values:
             order.append(p["key"])
         values[p["key"]] = p["value"]
@@ -104,6 +129,159 @@ def check_sign(params):
     expected = hashlib.md5(text.encode("utf-8")).hexdigest()
     sign = values["sign"]
     return {"recipe": recipe, "case": sign_case(sign), "matched": sign.lower() == expected}
+
+
+def users():
+    return STATE.setdefault("users", [])
+
+
+def user_by_token(token):
+    for user in users() + list(TEMPORARY.values()):
+        if token and str(user.get("token")) == token:
+            return user
+    return None
+
+
+def user_by_id(user_id):
+    for user in users() + list(TEMPORARY.values()):
+        if str(user.get("user_id")) == str(user_id):
+            return user
+    return None
+
+
+def login_reply(user, wrapped, with_recovery=False):
+    info = {"access_token": user["token"], "user_id": int(user["user_id"]), "source": user.get("source", 0)}
+    if user.get("account") is not None:
+        info["user_account"] = user["account"]
+    if user.get("nick") is not None:
+        info["user_name"] = user["nick"]
+    if with_recovery and user.get("recovery_code"):
+        info["recovery_code"] = user["recovery_code"]
+    if wrapped:
+        return {"code": 0, "msg": "ok", "get_info": info}
+    reply = {"code": 0, "msg": "ok"}
+    reply.update(info)
+    return reply
+
+
+def decrypt(text):
+    from cryptography.hazmat.primitives import padding
+    from cryptography.hazmat.primitives.ciphers import Cipher, algorithms, modes
+    key = str(STATE.get("key", ""))[-16:].encode("utf-8")[:16].ljust(16, b"\0")
+    try:
+        decryptor = Cipher(algorithms.AES(key), modes.ECB()).decryptor()
+        padded = decryptor.update(base64.b64decode(text)) + decryptor.finalize()
+        unpadder = padding.PKCS7(128).unpadder()
+        return (unpadder.update(padded) + unpadder.finalize()).decode("utf-8")
+    except Exception:  # a broken credential decrypts to nothing
+        return None
+
+
+def send_code(address):
+    code = "%06d" % random.randint(0, 999999)
+    CODES[address] = {"code": code, "checked": False}
+    return {"code": 0, "msg": "验证码已发送"}
+
+
+def check_code(address, code):
+    book = CODES.get(address)
+    if book and book["code"] == code:
+        book["checked"] = True
+        return {"code": 0, "msg": "验证成功"}
+    return {"code": 10006, "msg": "验证码错误"}
+
+
+def reset_password(address, password):
+    book = CODES.get(address)
+    if not book or not book["checked"]:
+        return {"code": 10007, "msg": "请先验证"}
+    del CODES[address]
+    for user in users():
+        if user.get("account") == address:
+            user["password"] = password
+            return {"code": 0, "msg": "密码已重置"}
+    return {"code": 10002, "msg": "账号不存在"}
+
+
+def login_family(path, v, entry):
+    if path not in LOGIN_FAMILY:
+        return {"code": 0, "msg": "ok"}
+    if entry["sign"] is not None and not entry["sign"]["matched"]:
+        return {"code": 10009, "msg": "签名错误"}
+    if path == "/m/api/tempLogin":
+        device = v.get("mac", "")
+        user = TEMPORARY.get(device)
+        first = user is None
+        if first:
+            NEXT_ID[0] += 1
+            user = {"user_id": NEXT_ID[0], "token": "tmp-%08x" % random.getrandbits(32), "source": -1,
+                    "account": "ky%d" % NEXT_ID[0], "nick": None,
+                    "recovery_code": "%08d" % random.randint(0, 99999999)}
+            TEMPORARY[device] = user
+        return login_reply(user, True, with_recovery=first)
+    if path == "/m/api/secureLogin":
+        account, password = decrypt(v.get("account", "")), decrypt(v.get("password", ""))
+        entry["decrypted"] = {"account": account, "password": password}
+        for user in users():
+            if user.get("account") == account and user.get("password") == password:
+                return login_reply(user, False)
+        return {"code": 10002, "msg": "账号或密码错误"}
+    if path == "/m/api/validate":
+        user = user_by_token(v.get("token"))
+        if user is None or str(user["user_id"]) != v.get("userId"):
+            return {"code": 10004, "msg": "登录已失效"}
+        return {"code": 0, "msg": "ok"}
+    if path == "/m/api/getUserInfo":
+        user = user_by_token(v.get("access_token"))
+        if user is None or str(user["user_id"]) != v.get("user_id"):
+            return {"code": 10004, "msg": "登录已失效"}
+        return login_reply(user, True)
+    if path == "/m/api/checkRecoveryCode":
+        user = user_by_id(v.get("user_id"))
+        if user is None or user.get("recovery_code") != v.get("recovery_code"):
+            return {"code": 10005, "msg": "恢复码错误"}
+        return login_reply(user, True)
+    if path == "/m/api/sendEmailCaptchaWithOutLogin":
+        return send_code(v.get("email"))
+    if path in ("/m/sendPhoneCaptcha", "/m/sendPhoneCaptchaFindPwd"):
+        return send_code(v.get("phone"))
+    if path == "/m/api/checkEmailCaptchaWithOutLogin":
+        return check_code(v.get("email"), v.get("verification_code"))
+    if path == "/m/checkPhoneCaptcha":
+        return check_code(v.get("phone"), v.get("captcha"))
+    if path == "/m/api/updatePwdByEmail":
+        return reset_password(v.get("email"), v.get("new_password"))
+    if path == "/m/api/updatePwdByPhone":
+        return reset_password(v.get("phone"), v.get("new_password"))
+    if path == "/m/api/register":
+        name = v.get("username")
+        if any(user.get("account") == name for user in users()):
+            return {"code": 10008, "msg": "账号已存在"}
+        NEXT_ID[0] += 1
+        users().append({"user_id": NEXT_ID[0], "token": "reg-%08x" % random.getrandbits(32), "account": name,
+                        "password": v.get("password"), "nick": v.get("nickname"), "source": 0})
+        return {"code": 0, "msg": "注册成功"}
+    if path == "/m/api/remind":
+        if user_by_token(v.get("access_token")) is None:
+            return {"code": 10004, "msg": "登录已失效"}
+        return {"code": 0, "msg": "ok", "remind": bool(STATE.get("remind", False))}
+    return {"code": 0, "msg": "ok"}
+
+
+def adjust(answer, switch):
+    """The switches that change a computed reply."""
+    answer = dict(answer)
+    if "code" in switch:
+        answer["code"] = switch["code"]
+    if "remind" in switch:
+        answer["remind"] = switch["remind"]
+    if switch.get("no_msg"):
+        answer.pop("msg", None)
+    if switch.get("no_token"):
+        answer.pop("access_token", None)
+        if isinstance(answer.get("get_info"), dict):
+            answer["get_info"] = {k: w for k, w in answer["get_info"].items() if k != "access_token"}
+    return answer
 
 
 class Handler(BaseHTTPRequestHandler):
@@ -153,7 +331,7 @@ class Handler(BaseHTTPRequestHandler):
             "parts": parts,
             "body_size": len(body),
             "body_base64": base64.b64encode(body).decode("ascii"),
-            "sign": check_sign(params),
+            "sign": check_sign(params, path),
         }
         with LOCK:
             LOG.append(entry)
@@ -167,8 +345,14 @@ class Handler(BaseHTTPRequestHandler):
             else:
                 value = None
 
-        if value is None:
-            return self.reply(200, json.dumps({"code": 0, "msg": "ok"}).encode("utf-8"))
+        if value is None or not ({"status", "body", "json", "drop", "delay"} & set(value)):
+            values = {}
+            for p in params:
+                values.setdefault(p["key"], p["value"])
+            with LOCK:
+                answer = login_family(path, values, entry)
+            answer = adjust(answer, value or {})
+            return self.reply(200, json.dumps(answer, ensure_ascii=False).encode("utf-8"))
         if value.get("delay"):
             time.sleep(float(value["delay"]))
         if value.get("drop"):
@@ -194,6 +378,10 @@ class Handler(BaseHTTPRequestHandler):
         if path == "/__fake__/log":
             with LOCK:
                 payload = json.dumps(LOG, ensure_ascii=False).encode("utf-8")
+            return self.reply(200, payload)
+        if path == "/__fake__/outbox":
+            with LOCK:
+                payload = json.dumps(CODES, ensure_ascii=False).encode("utf-8")
             return self.reply(200, payload)
         if path == "/__fake__/reset":
             with LOCK:

@@ -1,0 +1,143 @@
+// The facade's login entry, temporary-account login, re-authentication and logout.
+#include <nlohmann/json.hpp>
+
+#include "REZuzIravurev/Core/ReZuzIravurev.h"
+#include "REZuzIravurev/KYScreens.h"
+#include "REZuzIravurev/Login/KYLoginManager.h"
+#include "REZuzIravurev/Utility/KYUtil.h"
+#include "os/foundation/Notification.h"
+#include "os/foundation/NotificationCenter.h"
+#include "os/foundation/UserDefaults.h"
+#include "os/runtime/Runtime.h"
+#include "os/ui/Application.h"
+#include "os/ui/ProgressOverlay.h"
+#include "os/ui/Window.h"
+#include "os/values/ValueConversion.h"
+
+namespace {
+
+constexpr const char kLogoutKey[] = "KR_UserDefault_Key_Logout";
+
+
+// A text of a dictionary; none when absent or null.
+std::optional<std::string> textOfEntry(const os::Dictionary* dictionary, std::string_view key) {
+  if (!dictionary) return std::nullopt;
+  os::Ref<os::Object> value = dictionary->object(key);
+  if (!value || os::as<os::Null>(value)) return std::nullopt;
+  return os::textOf(value);
+}
+
+// A code that is missing, empty text or not 0.
+bool failedCode(const os::Object* code) {
+  if (!code || os::as<const os::Null>(code)) return true;
+  if (auto* text = os::as<const os::String>(code); text && text->empty()) return true;
+  return os::integerValue(code) != 0;
+}
+
+}  // namespace
+
+void ReZuzIravurev::registerRuntimeClass() {
+  static os::Registration registration = os::runtime::ClassBuilder<ReZuzIravurev>("ReZuzIravurev")
+                                             .method("handleAuth:userInfo:", &ReZuzIravurev::handleAuth)
+                                             .registerClass();
+}
+
+int ReZuzIravurev::KyLogin(int flag) { return KyLoginEx(flag); }
+
+int ReZuzIravurev::KyLoginEx(int) {
+  bool loggedOut = os::UserDefaults::standard().boolForKey(kLogoutKey);
+  os::Ref<os::Array> accounts = readAccountList();
+  if (accounts->count() == 0) {
+    KYScreens::current().showLoginPage(nullptr);
+    return kKyResultDone;
+  }
+  if (loggedOut) {
+    // Kept as the system always did: the state claims an account while the manager is open.
+    setCurrentLoginState(kFullAccount);
+    KyEnterAccountManage();
+    return kKyResultDone;
+  }
+  auto* first = os::as<os::Dictionary>(accounts->at(0));
+  std::optional<std::string> userId = textOfEntry(first, "KR_Platform_UserID");
+  os::Ref<os::Dictionary> record = userId ? readUserInfo(*userId) : nullptr;
+  std::optional<std::string> token = textOfEntry(record.get(), "KR_Platform_Token");
+  if (userId && token && KYUtil::currentNetworkStatus() != os::net::Reachability::Status::NotReachable) {
+    const auto& windows = os::ui::Application::shared().windows();
+    if (!windows.empty()) os::ui::ProgressOverlay::showOn(windows.front(), true);
+    KYLoginManager::instance().validateWithUserId(*userId, *token, this, "handleAuth:userInfo:");
+    return kKyResultDone;
+  }
+  KyEnterAccountManage();
+  return kKyResultDone;
+}
+
+void ReZuzIravurev::handleAuth(os::Ref<os::Dictionary> result, os::Ref<os::Dictionary> account) {
+  std::optional<std::string> uid = textOfEntry(account.get(), "uid");
+  os::Ref<os::Dictionary> remembered = uid ? getUserInfoByUid(*uid) : nullptr;
+  if (failedCode(result ? result->object("error_code").get() : nullptr)) {
+    setUserId(std::nullopt);
+    setSessionId(std::nullopt);
+    reAuth(textOfEntry(remembered.get(), "KR_Platform_UserName").value_or(""),
+           static_cast<int>(os::integerValue(remembered ? remembered->object("KR_Platform_UserType").get() : nullptr)));
+    return;
+  }
+  KYLoginManager::instance().getUserInfoWithUserId(uid.value_or(""), textOfEntry(account.get(), "token").value_or(""),
+                                                   nullptr, "");
+}
+
+void ReZuzIravurev::reAuth(const std::string& userName, int type) {
+  KyEnterAccountManage();
+  if (type >= 1)
+    KYScreens::current().showOutsideLogin(type);
+  else
+    KYScreens::current().showAccountLoginForm(userName);
+}
+
+void ReZuzIravurev::KySwitchAccount() { KyEnterAccountManage(); }
+
+int ReZuzIravurev::KyEnterAccountManage() {
+  os::Ref<os::Array> accounts = readAccountList();
+  if (accounts->count() == 0) return KyLoginEx(0);
+  os::Ref<os::Array> entries = os::Array::make();
+  for (const os::Ref<os::Object>& item : *accounts) {
+    auto* account = os::as<os::Dictionary>(item);
+    std::optional<std::string> nick = textOfEntry(account, "KR_Platform_NickName");
+    if (!nick || nick->empty()) continue;
+    std::optional<std::string> userId = textOfEntry(account, "KR_Platform_UserID");
+    os::Ref<os::Dictionary> record = userId ? readUserInfo(*userId) : nullptr;
+    // In this order, up to the first missing value.
+    std::pair<const char*, std::optional<std::string>> fields[] = {
+        {"userType", textOfEntry(account, "KR_Platform_UserType")},
+        {"nickName", nick},
+        {"userName", textOfEntry(account, "KR_Platform_UserName")},
+        {"userId", userId},
+        {"token", textOfEntry(record.get(), "KR_Platform_Token")}};
+    os::Ref<os::Dictionary> entry = os::Dictionary::make();
+    for (const auto& [key, value] : fields) {
+      if (!value) break;
+      entry->setText(key, *value);
+    }
+    entries->add(entry);
+  }
+  KYScreens::current().showLoginPage(entries);
+  return kKyResultDone;
+}
+
+int ReZuzIravurev::KyLogout(int flag) {
+  if (getCurrentLoginState() == kNotLoggedIn) return kKyResultNotLoggedIn;
+  os::UserDefaults& defaults = os::UserDefaults::standard();
+  defaults.setBool(kLogoutKey, true);
+  defaults.synchronize();
+  defaults.setBool("autoLogin", false);
+  if (flag == 1 && loginUin()) {
+    deleteAccount(*loginUin());
+    delUserInfo(*loginUin());
+  }
+  setCurrentLoginState(kNotLoggedIn);
+  setSessionId(std::nullopt);
+  setUserId(std::string());
+  setUserName(std::string());
+  os::NotificationCenter::defaultCenter().post(kKyCPLeavePlatformNotification, nullptr,
+                                               nlohmann::ordered_json{{"result", "1"}, {"type", std::to_string(flag)}});
+  return kKyResultDone;
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The one object through which the login screens and the facade talk to the account server about
+// logins: temporary and account logins, the check of a kept token, the profile that completes a
+// login, the recovery of a temporary account, and the code, reset and registration requests. It
+// signs every request, encrypts the credentials of a login, turns a login reply into the facade's
+// session, the remembered accounts and kKyCPLoginNotification, and reports each result either to
+// a callback target (called by selector with one or two arguments) or as a notification.
+//
+// The target is held weakly: one that is gone is never called. The progress overlay of a request
+// comes down when the request ends, whatever its outcome. Main thread.
+#include <string>
+
+#include "REZuzIravurev/Core/KYRequest.h"
+#include "os/values/Value.h"
+
+class KYLoginManager : public os::Object, public KYRequestDelegate {
+ public:
+  static KYLoginManager& instance();
+
+  // Login family: each sets the target and its selector and empties kyObject first.
+  void guestLoginWithCallBackTarget(os::Object* target, const std::string& action);
+  void loginWithAccount(const std::string& account, const std::string& password, os::Object* target,
+                        const std::string& action);
+  // kyObject becomes {uid, token}.
+  void validateWithUserId(const std::string& userId, const std::string& token, os::Object* target,
+                          const std::string& action);
+  void getUserInfoWithUserId(const std::string& userId, const std::string& token, os::Object* target,
+                             const std::string& action);
+  void restoreAccountWithUid(const std::string& userId, const std::string& recoveryCode, os::Object* target,
+                             const std::string& action);
+  // Codes, resets and registration leave the target as it is; their replies are posted.
+  void sendEmailCaptcha(const std::string& email);
+  void sendPhoneCaptcha(const std::string& phone);
+  void sendForgetPasswordPhoneCaptcha(const std::string& phone);
+  void checkEmailCaptcha(const std::string& email, const std::string& code);
+  void checkPhoneCaptcha(const std::string& phone, const std::string& code);
+  void updatePwdByEmail(const std::string& email, const std::string& password);
+  void updatePwdByPhone(const std::string& phone, const std::string& password);
+  void kr_register(const std::string& userName, const std::string& nickName, const std::string& password);
+
+  // Applies a login reply (the outside-account page hands in one it built).
+  void handleResult(const os::Ref<os::Dictionary>& reply, os::Object* target, const std::string& action);
+
+  void showActivityView();
+  void hideActivityView();
+  void showError(const std::string& text);
+  // The post-login prompt: "m/api/remind" on a worker, then the facade's prompt on the main thread.
+  void ifComplete();
+
+  os::Ref<os::Object> kyTarget() const { return kyTarget_.lock(); }
+  void setKyTarget(os::Object* target) { kyTarget_ = os::Weak<os::Object>(target); }
+  const std::string& kyAction() const { return kyAction_; }
+  const os::Ref<os::Dictionary>& kyObject() const { return kyObject_; }
+  const std::string& appId() const { return appId_; }
+
+  // The Base64 of AES-128-ECB (PKCS#7) of `text` under the last 16 characters of the app key.
+  static std::string encryptCredential(const std::string& text);
+
+  void requestDidFinishLoadingWithResult(KYRequest& request, const os::Ref<os::Dictionary>& result) override;
+  void requestDidFailWithError(KYRequest& request, const os::Ref<os::Error>& error) override;
+  void requestDidEnd(KYRequest& request) override;
+
+ private:
+  KYLoginManager();
+  void setTarget(os::Object* target, const std::string& action);
+  void send(const std::string& path, const std::string& method, os::Ref<os::Dictionary> params, bool overlay);
+  void callTarget(const os::Ref<os::Object>& first, const os::Ref<os::Object>* second);
+
+  os::Weak<os::Object> kyTarget_;
+  std::string kyAction_;
+  os::Ref<os::Dictionary> kyObject_ = os::Dictionary::make();
+  std::string appId_;
+};

@@ -1,0 +1,258 @@
+// The login manager against the loopback account server: each operation's request as the server
+// checks it, the login replies it turns into the session, and the replies it refuses.
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include "REZuzIravurev/Core/ReZuzIravurev.h"
+#include "REZuzIravurev/Login/KYLoginManager.h"
+#include "os/foundation/Notification.h"
+#include "os/foundation/NotificationCenter.h"
+#include "os/foundation/UserDefaults.h"
+#include "os/runtime/Runtime.h"
+#include "os/ui/Application.h"
+#include "os/ui/ProgressOverlay.h"
+#include "os/ui/Window.h"
+#include "os/values/ValueConversion.h"
+#include "tests/REZuzIravurev/LoginFixture.h"
+#include "tests/support/ScopedSetting.h"
+
+namespace vorta::test {
+namespace {
+
+using LoginManagerTest = LoginServerTest;
+
+TEST_F(LoginManagerTest, EveryOperationSendsItsSignedFieldsInOrder) {
+  KYLoginManager& manager = KYLoginManager::instance();
+  struct Case {
+    const char* path;
+    const char* method;
+    std::function<void()> call;
+    std::vector<std::string> fields;
+    const char* notification;
+  };
+  std::string uid = "31415";
+  std::vector<Case> cases = {
+      {"m/api/tempLogin", "POST", [&] { manager.guestLoginWithCallBackTarget(target_.get(), "done:"); },
+       {"mac", "app_id", "t", "sign", "channel_id"}, nullptr},
+      {"m/api/secureLogin", "POST",
+       [&] { manager.loginWithAccount("player@vorta.example", kPassword, target_.get(), "done:"); },
+       {"account", "password", "app_id", "t", "sign", "channel_id"}, nullptr},
+      {"m/api/validate", "GET", [&] { manager.validateWithUserId(uid, "tok-full-31415", target_.get(), "done:"); },
+       {"userId", "appId", "token", "t", "sign", "channel_id"}, nullptr},
+      {"m/api/getUserInfo", "POST",
+       [&] { manager.getUserInfoWithUserId(uid, "tok-full-31415", target_.get(), "done:"); },
+       {"user_id", "app_id", "access_token", "t", "sign", "channel_id"}, nullptr},
+      {"m/api/checkRecoveryCode", "POST",
+       [&] { manager.restoreAccountWithUid(uid, "00000000", target_.get(), "done:"); },
+       {"app_id", "user_id", "recovery_code", "t", "sign", "channel_id"}, nullptr},
+      {"m/api/sendEmailCaptchaWithOutLogin", "POST", [&] { manager.sendEmailCaptcha("player@vorta.example"); },
+       {"app_id", "email", "t", "sign", "channel_id"}, nullptr},
+      {"m/sendPhoneCaptcha", "POST", [&] { manager.sendPhoneCaptcha("13800138000"); },
+       {"app_id", "phone", "t", "sign", "channel_id"}, nullptr},
+      {"m/sendPhoneCaptchaFindPwd", "POST", [&] { manager.sendForgetPasswordPhoneCaptcha("13800138001"); },
+       {"app_id", "phone", "t", "sign", "channel_id"}, nullptr},
+      {"m/api/checkEmailCaptchaWithOutLogin", "POST", [&] { manager.checkEmailCaptcha("player@vorta.example", "1"); },
+       {"app_id", "email", "verification_code", "t", "sign", "channel_id"}, kKyCPCheckNotification},
+      {"m/checkPhoneCaptcha", "POST", [&] { manager.checkPhoneCaptcha("13800138000", "2"); },
+       {"app_id", "phone", "captcha", "t", "sign", "channel_id"}, kKyCPCheckNotification},
+      {"m/api/updatePwdByEmail", "POST", [&] { manager.updatePwdByEmail("player@vorta.example", "n3w-Pass-1"); },
+       {"email", "new_password", "t", "sign", "channel_id", "app_id"}, kKyCPResetPasswordNotification},
+      {"m/api/updatePwdByPhone", "POST", [&] { manager.updatePwdByPhone("13800138000", "n3w-Pass-2"); },
+       {"phone", "new_password", "t", "sign", "channel_id", "app_id"}, kKyCPResetPasswordNotification},
+      {"m/api/register", "POST", [&] { manager.kr_register("13900139000", "新人", "r3g-Pass"); },
+       {"app_id", "username", "nickname", "password", "t", "sign", "channel_id"}, kKyCPRegisterNotification},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    posted_.clear();
+    server_->reset();
+    c.call();
+    // Its reply has been handled once the overlay is down and, for those, the reply was posted
+    // (a login's prompt request may follow it).
+    nlohmann::json request;
+    ASSERT_TRUE(runUntil([&] {
+      for (const auto& entry : server_->log())
+        if (entry["path"] == std::string("/") + c.path) request = entry;
+      return !request.is_null() && !overlayShown() && (!c.notification || !posted_.empty());
+    }));
+    EXPECT_EQ(request["path"], std::string("/") + c.path);
+    EXPECT_EQ(request["method"], c.method);
+    std::vector<std::string> fields;
+    for (const auto& param : request["params"])
+      if (param["source"] == "query") fields.push_back(param["key"]);
+    EXPECT_EQ(fields, c.fields);
+    ASSERT_TRUE(request["sign"].is_object());
+    EXPECT_TRUE(request["sign"]["matched"]);
+    EXPECT_EQ(request["sign"]["case"], "lower");
+    if (std::string(c.path) == "m/api/secureLogin") {
+      EXPECT_EQ(request["decrypted"], (nlohmann::json{{"account", "player@vorta.example"}, {"password", kPassword}}));
+    }
+    if (c.notification) {
+      ASSERT_EQ(posted_.size(), 1u);
+      EXPECT_EQ(posted_[0].name, c.notification);
+      EXPECT_TRUE(posted_[0].object.contains("code"));
+    }
+  }
+}
+
+TEST_F(LoginManagerTest, LoginRepliesSetTheSessionTheListAndTheKeychainAndPostTheLogin) {
+  KYLoginManager& manager = KYLoginManager::instance();
+  ReZuzIravurev& facade = ReZuzIravurev::defaultPlatform();
+  struct Case {
+    const char* name;
+    std::function<void()> call;
+    std::string uid, userName, nickName, userType;
+    int state;
+    bool recovery;
+  };
+  std::vector<Case> cases = {
+      // A first temporary login: in get_info, with a recovery code, without a nick name.
+      {"temporary", [&] { manager.guestLoginWithCallBackTarget(target_.get(), "done:"); }, "900001", "ky900001",
+       "游客", "-1", ReZuzIravurev::kTemporaryAccount, true},
+      // A flat reply of a full account.
+      {"flat", [&] { manager.loginWithAccount("player@vorta.example", kPassword, target_.get(), "done:"); },
+       "31415", "player@vorta.example", "晨星", "0", ReZuzIravurev::kFullAccount, false},
+      // In get_info, without names or source.
+      {"profile", [&] { manager.getUserInfoWithUserId(kTestUserId, kTestToken, target_.get(), "done:"); },
+       kTestUserId, "游客", "游客", "0", ReZuzIravurev::kFullAccount, false},
+  };
+  int prompts = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    posted_.clear();
+    target_->calls.clear();
+    os::UserDefaults::standard().setBool("KR_UserDefault_Key_Logout", true);
+    c.call();
+    ASSERT_TRUE(runUntil([&] { return !target_->calls.empty(); }));
+    ASSERT_EQ(posted_.size(), 1u);
+    const nlohmann::ordered_json& info = posted_[0].userInfo;
+    EXPECT_EQ(posted_[0].name, kKyCPLoginNotification);
+    EXPECT_EQ(info["uid"], c.uid);
+    EXPECT_EQ(info["userName"], c.userName);
+    EXPECT_EQ(info["nickName"], c.nickName);
+    EXPECT_EQ(info["userType"], c.userType);
+    EXPECT_EQ(info.contains("recoveryCode"), c.recovery);
+    EXPECT_EQ(ReZuzIravurev::sessionId(), info["token"].get<std::string>());
+    EXPECT_EQ(ReZuzIravurev::loginUin(), c.uid);
+    EXPECT_EQ(ReZuzIravurev::getCurrentLoginState(), c.state);
+    EXPECT_EQ(ReZuzIravurev::getCurrentLoginType(), std::stoi(c.userType));
+    // Names the reply did not carry stay empty in the session.
+    EXPECT_EQ(ReZuzIravurev::nickName().has_value(), c.nickName != "游客");
+    EXPECT_FALSE(os::UserDefaults::standard().boolForKey("KR_UserDefault_Key_Logout"));
+    os::Ref<os::Array> list = facade.readAccountList();
+    auto* front = os::as<os::Dictionary>(list->at(0));
+    ASSERT_NE(front, nullptr);
+    EXPECT_EQ(os::textOf(front->object("KR_Platform_UserID")), c.uid);
+    os::Ref<os::Dictionary> record = facade.readUserInfo(c.uid);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(os::textOf(record->object("KR_Platform_Token")), info["token"].get<std::string>());
+
+    // A recovery code goes to the target and skips the prompt; otherwise the target hears an
+    // empty object and the prompt follows with the server's flag.
+    ASSERT_EQ(target_->calls.size(), 1u);
+    EXPECT_EQ(target_->calls[0].second, nullptr);
+    if (c.recovery) {
+      EXPECT_EQ(os::textOf(target_->calls[0].first->object("recoveryCode")).size(), 8u);
+    } else {
+      EXPECT_EQ(target_->calls[0].first->count(), 0u);
+      ++prompts;
+      ASSERT_TRUE(runUntil([&] { return screens_.argumentsOf("KyShowUserPrompt").size() == std::size_t(prompts); }));
+      EXPECT_EQ(screens_.argumentsOf("KyShowUserPrompt").back(), "1");
+    }
+  }
+  EXPECT_EQ(screens_.argumentsOf("KyShowUserPrompt").size(), 2u);
+  nlohmann::json log = server_->log();
+  EXPECT_EQ(log.back()["path"], "/m/api/remind");
+  EXPECT_EQ(log.back()["sign"]["recipe"], "getSign");
+  EXPECT_TRUE(log.back()["sign"]["matched"]);
+}
+
+TEST_F(LoginManagerTest, RefusedRepliesReachTheTargetOrAToastAndFailuresEndTheLogin) {
+  KYLoginManager& manager = KYLoginManager::instance();
+  struct Case {
+    const char* name;
+    nlohmann::json reply;  // the server's switch (empty: its own answer)
+    const char* action;
+    const char* toast;     // expected toast, if any
+    int targetArgs;        // arguments the target heard: 0 (not called), 1, 2
+    bool loginFailure;
+  } cases[] = {
+      {"wrong password, no handleAuth", {}, "done:", "账号或密码错误", 0, false},
+      {"expired token, handleAuth", {}, "handleAuth:userInfo:", nullptr, 2, false},
+      {"no msg", {{"no_msg", true}}, "done:", nullptr, 0, false},
+      {"out-of-range code", {{"code", 20001}}, "done:", nullptr, 1, true},
+      {"no token, no code", {{"json", nlohmann::json::object()}}, "done:", nullptr, 0, false},
+      {"not an object", {{"json", nlohmann::json::array()}}, "done:", nullptr, 0, false},
+      {"404", {{"status", 404}, {"json", {{"code", 0}}}}, "done:", nullptr, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server_->reset();
+    posted_.clear();
+    screens_.clear();
+    target_->calls.clear();
+    logIn();
+    ReZuzIravurev::setCurrentLoginState(ReZuzIravurev::kFullAccount);
+    std::string path = std::string(c.action) == "done:" ? "m/api/secureLogin" : "m/api/validate";
+    if (!c.reply.empty()) server_->setSwitch(path, c.reply);
+    if (path == "m/api/secureLogin")
+      manager.loginWithAccount("player@vorta.example", "wrong", target_.get(), c.action);
+    else
+      manager.validateWithUserId(kTestUserId, "tok-expired", target_.get(), c.action);
+    ASSERT_TRUE(runUntil([&] {
+      return server_->log().size() == 1 && !overlayShown() && (!c.targetArgs || !target_->calls.empty());
+    }));
+    os::RunLoop::main().runUntilIdle();
+    if (c.toast) {
+      EXPECT_EQ(screens_.toasts(), std::vector<std::string>{c.toast});
+    } else {
+      EXPECT_TRUE(screens_.toasts().empty());
+    }
+    ASSERT_EQ(target_->calls.size(), c.targetArgs ? 1u : 0u);
+    if (c.loginFailure) {
+      EXPECT_TRUE(target_->calls[0].first->contains("error_info"));
+    }
+    if (c.targetArgs == 2) {
+      ASSERT_TRUE(target_->calls[0].second);
+      EXPECT_EQ(os::intValue(target_->calls[0].first->object("error_code").get()), 10004);
+      EXPECT_EQ(os::textOf(target_->calls[0].first->object("error_info")), "登录已失效");
+      EXPECT_EQ(os::textOf(target_->calls[0].second->object("uid")), kTestUserId);
+      EXPECT_EQ(os::textOf(target_->calls[0].second->object("token")), "tok-expired");
+    }
+    EXPECT_EQ(posted_.size(), c.loginFailure ? 1u : 0u);
+    if (c.loginFailure) {
+      EXPECT_TRUE(posted_[0].userInfo.contains("error_info"));
+    }
+    EXPECT_EQ(ReZuzIravurev::getCurrentLoginState(),
+              c.loginFailure ? ReZuzIravurev::kNotLoggedIn : ReZuzIravurev::kFullAccount);
+    EXPECT_EQ(ReZuzIravurev::sessionId(), std::string(kTestToken));
+  }
+}
+
+TEST_F(LoginManagerTest, AResetIsRefusedUntilTheAddressHoldsACheckedCode) {
+  KYLoginManager& manager = KYLoginManager::instance();
+  auto lastPosted = [&](std::size_t count) {
+    runUntil([&] { return posted_.size() >= count; });
+    return posted_.size() >= count ? posted_[count - 1].object : nlohmann::ordered_json();
+  };
+  manager.updatePwdByPhone("13800138000", "n3w-Pass-3");
+  EXPECT_NE(lastPosted(1)["code"], 0);
+  manager.sendForgetPasswordPhoneCaptcha("13800138000");
+  ASSERT_TRUE(runUntil([&] { return server_->log().size() == 2; }));
+  manager.checkPhoneCaptcha("13800138000", "not-the-code");
+  EXPECT_EQ(lastPosted(2)["code"], 10006);
+  manager.updatePwdByPhone("13800138000", "n3w-Pass-3");
+  EXPECT_NE(lastPosted(3)["code"], 0);
+  // The fake's outbox holds the code that was "sent".
+  nlohmann::json outbox = server_->outbox();
+  std::string code = outbox["13800138000"]["code"];
+  manager.checkPhoneCaptcha("13800138000", code);
+  EXPECT_EQ(lastPosted(4)["code"], 0);
+  manager.updatePwdByPhone("13800138000", "n3w-Pass-3");
+  EXPECT_EQ(lastPosted(5)["code"], 10002);  // checked, but no account of that number
+  EXPECT_EQ(posted_[4].name, kKyCPResetPasswordNotification);
+}
+
+}  // namespace
+}  // namespace vorta::test
