@@ -15,6 +15,7 @@
 #include "REZuzIravurev/Utility/KYUtil.h"
 #include "os/foundation/NotificationCenter.h"
 #include "os/foundation/Paths.h"
+#include "os/foundation/RunLoop.h"
 #include "os/foundation/UncaughtException.h"
 #include "os/ui/Application.h"
 #include "os/values/ValueConversion.h"
@@ -32,6 +33,13 @@ class StatisticsTest : public AccountServerTest {
     std::map<std::string, std::string> out;
     for (const auto& pair : entry["pairs"]) out.emplace(pair[0].get<std::string>(), pair[1].get<std::string>());
     return out;
+  }
+
+  // The fake logs a ping when it arrives, before its reply reaches the client: a transfer still
+  // running when the process ends would hold its request for ever, so let the replies come in.
+  void TearDown() override {
+    os::RunLoop::main().runUntil([] { return false; }, 0.5);
+    AccountServerTest::TearDown();
   }
 
   nlohmann::json waitForPings(std::size_t count) {
