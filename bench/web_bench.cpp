@@ -4,9 +4,7 @@
 //   idle: the share of a core the process uses while the main loop runs a 60 Hz display link
 //         for 3 s with a loaded page shown (the aim is under 5%).
 // Each load line prints both times and their ratio (ours / WebKit's).
-#include <gtk/gtk.h>
 #include <sys/resource.h>
-#include <webkit2/webkit2.h>
 
 #include <chrono>
 #include <cstdio>
@@ -14,6 +12,7 @@
 
 #include "os/foundation/RunLoop.h"
 #include "os/ui/WebView.h"
+#include "os/web/BareLoad.h"
 #include "os/web/Web.h"
 #include "tests/support/fakes/HttpPeer.h"
 
@@ -65,41 +64,6 @@ double ours(const std::string& url, int count, bool warm) {
   return t;
 }
 
-double bare(const std::string& url, int count, bool warm) {
-  static WebKitWebContext* context = webkit_web_context_new_ephemeral();
-  auto make = [] {
-    GtkWidget* window = gtk_offscreen_window_new();
-    GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, nullptr));
-    gtk_container_add(GTK_CONTAINER(window), view);
-    gtk_widget_set_size_request(window, 640, 960);
-    gtk_widget_show_all(window);
-    return std::pair{window, WEBKIT_WEB_VIEW(view)};
-  };
-  auto load = [&](WebKitWebView* view) {
-    bool done = false;
-    gulong id = g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent e, gpointer d) {
-                                   if (e == WEBKIT_LOAD_FINISHED) *static_cast<bool*>(d) = true;
-                                 }),
-                                 &done);
-    webkit_web_view_load_uri(view, url.c_str());
-    while (!done) g_main_context_iteration(nullptr, TRUE);
-    g_signal_handler_disconnect(view, id);
-  };
-  auto [window, view] = make();
-  load(view);
-  auto start = Clock::now();
-  for (int i = 0; i < count; ++i) {
-    if (!warm) {
-      gtk_widget_destroy(window);
-      std::tie(window, view) = make();
-    }
-    load(view);
-  }
-  double t = secondsSince(start);
-  gtk_widget_destroy(window);
-  return t;
-}
-
 }  // namespace
 
 int main() {
@@ -112,7 +76,7 @@ int main() {
   const std::string url = peer.base() + "/page/pay";
   const int n = 20;
   for (bool warm : {true, false}) {
-    double a = ours(url, n, warm), b = bare(url, n, warm);
+    double a = ours(url, n, warm), b = os::web::bareLoadSeconds(url, n, !warm);
     std::printf("page load (%s view): ours %.1f ms, WebKit %.1f ms, ratio %.2f\n", warm ? "warm" : "new",
                 a / n * 1000, b / n * 1000, a / b);
   }
