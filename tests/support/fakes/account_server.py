@@ -11,13 +11,7 @@ parts with their sizes and digests, and the signature check: the fake recomputes
 own MD5 (the common set: user_id + app_id + access_token + t + key; otherwise the ordered values
 as they arrived, then t and key) and records the recipe, the sign's case and whether it matched.
 
-Control paths (the client never uses them):
-  POST /__fake__/switch {"name": path, "value": {...}, "count": n}  reply switch for a path:
-       value may hold "status", "body" (text sent as it is), "json" (sent as JSON), "delay"
-       (seconds before answering) and "drop" (close the connection without an answer); count
-       limits how many requests it serves (absent: all).
-  GET  /__fake__/log    the recorded requests, oldest first
-  POST /__fake__/reset  forgets the log and the switches
+Control paths and the generic switch values: fake_frame.py. Its own control path:
   GET  /__fake__/outbox the verification codes "sent", by address
 Switch values may also hold "code" (the computed reply gets this code), "no_msg", "no_token"
 (the reply's "msg" or "access_token" left out) and "remind" (the prompt flag of m/api/remind).
@@ -38,17 +32,9 @@ import email.parser
 import email.policy
 import hashlib
 import json
-import socket
-import sys
-import threading
-import time
-import urllib.parse
-from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
-LOCK = threading.Lock()
-LOG = []
-SWITCHES = {}
-STATE = {}
+import fake_frame
+from fake_frame import LOCK, STATE
 TEMPORARY = {}   # device key -> user
 CODES = {}       # address -> {"code", "checked"}
 NEXT_ID = [900000]
@@ -66,15 +52,7 @@ UNSIGNED_KEYS = {"t", "sign", "channel_id"}
 
 
 def split_pairs(text, source):
-    pairs = []
-    if not text:
-        return pairs
-    for piece in text.split("&"):
-        if not piece:
-            continue
-        key, _, value = piece.partition("=")
-        pairs.append({"key": urllib.parse.unquote(key), "value": urllib.parse.unquote(value), "source": source})
-    return pairs
+    return [{"key": key, "value": value, "source": source} for key, value in fake_frame.split_pairs(text)]
 
 
 def split_multipart(content_type, body):
@@ -284,27 +262,8 @@ def adjust(answer, switch):
     return answer
 
 
-class Handler(BaseHTTPRequestHandler):
-    protocol_version = "HTTP/1.1"
-
-    def log_message(self, *args):  # the fake prints nothing but its port
-        pass
-
-    def reply(self, status, body, content_type="application/json"):
-        self.send_response(status)
-        self.send_header("Content-Type", content_type)
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
-
-    def handle_any(self):
-        length = int(self.headers.get("Content-Length") or 0)
-        body = self.rfile.read(length) if length else b""
-        path, _, query = self.path.partition("?")
-
-        if path.startswith("/__fake__/"):
-            return self.control(path, body)
-
+class Handler(fake_frame.FakeHandler):
+    def answer(self, path, query, body):
         params = split_pairs(query, "query")
         parts = []
         content_type = self.headers.get("Content-Type") or ""
@@ -333,19 +292,10 @@ class Handler(BaseHTTPRequestHandler):
             "body_base64": base64.b64encode(body).decode("ascii"),
             "sign": check_sign(params, path),
         }
-        with LOCK:
-            LOG.append(entry)
-            switch = SWITCHES.get(path)
-            if switch is not None:
-                if switch["count"] is not None:
-                    switch["count"] -= 1
-                    if switch["count"] <= 0:
-                        del SWITCHES[path]
-                value = switch["value"]
-            else:
-                value = None
+        fake_frame.record(entry)
+        value = fake_frame.take_switch(path)
 
-        if value is None or not ({"status", "body", "json", "drop", "delay"} & set(value)):
+        if not fake_frame.is_generic(value):
             values = {}
             for p in params:
                 values.setdefault(p["key"], p["value"])
@@ -353,55 +303,17 @@ class Handler(BaseHTTPRequestHandler):
                 answer = login_family(path, values, entry)
             answer = adjust(answer, value or {})
             return self.reply(200, json.dumps(answer, ensure_ascii=False).encode("utf-8"))
-        if value.get("delay"):
-            time.sleep(float(value["delay"]))
-        if value.get("drop"):
-            self.close_connection = True
-            try:
-                self.connection.shutdown(socket.SHUT_RDWR)
-            except OSError:
-                pass
-            return
-        status = int(value.get("status", 200))
-        if "json" in value:
-            payload = json.dumps(value["json"], ensure_ascii=False).encode("utf-8")
-        else:
-            payload = str(value.get("body", "")).encode("utf-8")
-        self.reply(status, payload, value.get("content_type", "application/json"))
+        if not self.answer_switch(value):
+            self.reply(200, b"")
 
-    def control(self, path, body):
-        if path == "/__fake__/switch":
-            request = json.loads(body or b"{}")
-            with LOCK:
-                SWITCHES[request["name"]] = {"value": request.get("value") or {}, "count": request.get("count")}
-            return self.reply(200, b"{}")
-        if path == "/__fake__/log":
-            with LOCK:
-                payload = json.dumps(LOG, ensure_ascii=False).encode("utf-8")
-            return self.reply(200, payload)
+    def extra_control(self, path, body):
         if path == "/__fake__/outbox":
             with LOCK:
                 payload = json.dumps(CODES, ensure_ascii=False).encode("utf-8")
-            return self.reply(200, payload)
-        if path == "/__fake__/reset":
-            with LOCK:
-                LOG.clear()
-                SWITCHES.clear()
-            return self.reply(200, b"{}")
-        return self.reply(404, b"{}")
-
-    do_GET = handle_any
-    do_POST = handle_any
-
-
-def main():
-    with open(sys.argv[1], encoding="utf-8") as f:
-        STATE.update(json.load(f))
-    server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-    server.daemon_threads = True
-    print("PORT %d" % server.server_address[1], flush=True)
-    server.serve_forever()
+            self.reply(200, payload)
+            return True
+        return False
 
 
 if __name__ == "__main__":
-    main()
+    fake_frame.serve(Handler)

@@ -1,0 +1,156 @@
+"""What every loopback fake server shares: the port line, the request log, the per-path reply
+switches and the control paths under /__fake__/.
+
+A fake subclasses FakeHandler, implements answer(path, query, body) and calls serve(Handler).
+Control paths (the client never uses them):
+  POST /__fake__/switch {"name": path, "value": {...}, "count": n}  reply switch for a path; a
+       count of n makes it hold for n requests, none for all of them
+  GET  /__fake__/log    the recorded requests, oldest first
+  POST /__fake__/reset  forgets the log and the switches
+A fake adds its own control paths by overriding extra_control(path, body).
+
+The generic switch values, which answer_switch() applies: "delay" (seconds before answering),
+"drop" (close without an answer), "status", "json" (a reply object), "body" (a reply text),
+"content_type".
+"""
+
+import json
+import socket
+import sys
+import threading
+import time
+import urllib.parse
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+LOCK = threading.Lock()
+LOG = []
+SWITCHES = {}
+STATE = {}
+
+GENERIC_SWITCH_KEYS = {"status", "body", "json", "drop", "delay"}
+
+
+def split_pairs(text):
+    """The pairs of a query or form body in order, percent-decoded ("+" stays "+"); empty pairs
+    and a trailing "&" are skipped."""
+    pairs = []
+    for piece in (text or "").split("&"):
+        if not piece:
+            continue
+        key, _, value = piece.partition("=")
+        pairs.append((urllib.parse.unquote(key), urllib.parse.unquote(value)))
+    return pairs
+
+
+def record(entry):
+    with LOCK:
+        LOG.append(entry)
+
+
+def take_switch(path):
+    """The switch value for path (None without one), counting one use of it."""
+    with LOCK:
+        switch = SWITCHES.get(path)
+        if switch is None:
+            return None
+        if switch["count"] is not None:
+            switch["count"] -= 1
+            if switch["count"] <= 0:
+                del SWITCHES[path]
+        return switch["value"]
+
+
+def is_generic(value):
+    return bool(value) and bool(GENERIC_SWITCH_KEYS & set(value))
+
+
+class FakeHandler(BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, *args):  # a fake prints nothing but its port
+        pass
+
+    def reply(self, status, body, content_type="application/json", headers=None):
+        self.send_response(status)
+        self.send_header("Content-Type", content_type)
+        for name, value in (headers or {}).items():
+            self.send_header(name, value)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def reply_json(self, value, status=200):
+        self.reply(status, json.dumps(value, ensure_ascii=False).encode("utf-8"))
+
+    def drop(self):
+        self.close_connection = True
+        try:
+            self.connection.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
+
+    def answer_switch(self, value):
+        """Applies a switch's generic values. True when the request has been answered (or
+        dropped); a switch with only "delay" waits and leaves the answer to the fake."""
+        value = value or {}
+        if value.get("delay"):
+            time.sleep(float(value["delay"]))
+        if value.get("drop"):
+            self.drop()
+            return True
+        if not ({"status", "json", "body"} & set(value)):
+            return False
+        if "json" in value:
+            payload = json.dumps(value["json"], ensure_ascii=False).encode("utf-8")
+        else:
+            payload = str(value.get("body", "")).encode("utf-8")
+        self.reply(int(value.get("status", 200)), payload, value.get("content_type", "application/json"))
+        return True
+
+    def handle_any(self):
+        length = int(self.headers.get("Content-Length") or 0)
+        body = self.rfile.read(length) if length else b""
+        path, _, query = self.path.partition("?")
+        if path.startswith("/__fake__/"):
+            return self.control(path, body)
+        self.answer(path, query, body)
+
+    def answer(self, path, query, body):
+        raise NotImplementedError
+
+    def extra_control(self, path, body):
+        """A fake's own control paths: True when answered."""
+        return False
+
+    def control(self, path, body):
+        if path == "/__fake__/switch":
+            request = json.loads(body or b"{}")
+            with LOCK:
+                SWITCHES[request["name"]] = {"value": request.get("value") or {}, "count": request.get("count")}
+            return self.reply(200, b"{}")
+        if path == "/__fake__/log":
+            with LOCK:
+                payload = json.dumps(LOG, ensure_ascii=False).encode("utf-8")
+            return self.reply(200, payload)
+        if path == "/__fake__/reset":
+            with LOCK:
+                LOG.clear()
+                SWITCHES.clear()
+            return self.reply(200, b"{}")
+        if self.extra_control(path, body):
+            return None
+        return self.reply(404, b"{}")
+
+    do_GET = handle_any
+    do_POST = handle_any
+
+
+def serve(handler):
+    """Loads the state file named on the command line, listens on 127.0.0.1 on a free port and
+    prints "PORT <n>" as its first line."""
+    with open(sys.argv[1], encoding="utf-8") as f:
+        STATE.update(json.load(f))
+    server = ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    server.daemon_threads = True
+    print("PORT %d" % server.server_address[1], flush=True)
+    server.serve_forever()
