@@ -1,9 +1,17 @@
 #pragma once
-// The forum's session store: the cookies of the forum's sign-in and what the forum learnt about
-// the signed-in user. One shared store per process. Main thread.
+// The forum's one session: it logs the signed-in platform user into the forum server, keeps the
+// forum's cookies and the Cookie header built from them, the form token every write sends back,
+// the ids of the game's board and of the customer-service board, the version of the post pages'
+// script with a cached copy of it, and a 30-minute cache of the user's forum profile.
+//
+// The store is read on request workers while the main thread merges replies into it, so one
+// mutex guards every field and the getters return copies. requestForCookie and getStore block
+// their caller for up to the transport's time-out.
+#include <mutex>
 #include <optional>
 #include <string>
 
+#include "REZuzIravurev/Forum/Models/KYDiscuzPersonalStore.h"
 #include "os/values/Value.h"
 
 class KYCookieStore : public os::Object {
@@ -11,35 +19,70 @@ class KYCookieStore : public os::Object {
   // The one store, made on first use under a lock.
   static KYCookieStore& sharedCookieStore();
 
-  // Forgets the whole forum session (cookies, cookie text and prefix, the cached profile, the
-  // forum's user id, form hash and forum id), so the next forum request signs in again.
+  // The Cookie header of the forum session; none while the user is not logged into the forum.
+  std::optional<std::string> getCookie() const;
+
+  // Logs the platform user into the forum (a GET of module "login"). NO only when the forum
+  // refused the platform token ("login_error_is_token_10004"), which changes nothing; YES for
+  // every other outcome, also a failed request (then nothing is stored).
+  bool requestForCookie();
+  // Merges the `cookie` object of a reply and rebuilds the header. NO for a missing value or one
+  // that is not an object (nothing changes), and for an entry that is neither text nor number
+  // (the merge stops there, the header stays as it was).
+  bool checkCookie(const os::Ref<os::Object>& cookie);
+  // Ends the forum session: cookies, prefix, header, form token, board id and profile go; the
+  // customer-service board id and the script's version stay.
   void cleanCookies();
-  // Forgets the cached profile of the current user only.
+
+  // Records the page script's version and code and fetches the script when it is not cached.
+  // A missing value, or one that holds "/" or is "." or "..", does nothing.
+  void checkJsWithVersion(const os::Ref<os::Object>& version, const os::Ref<os::Object>& code);
+  // Writes the script text to the cache file of the recorded version and code: only non-empty
+  // UTF-8 text, atomically, 0600 in a 0700 folder.
+  void storeJs(const std::string& text);
+  // The cache file of the recorded version and code, whether or not it exists; none without a
+  // recorded (and acceptable) version and code.
+  std::optional<std::string> jsFilePath() const;
+
+  // The cached forum profile, fetched again when it is older than 1800 s or has no user name.
+  os::Ref<KYDiscuzPersonalStore> getStore();
+  void requestForStore();
   void cleanPersonalStore();
 
-  const os::Ref<os::Dictionary>& cookies() const { return cookies_; }
-  void setCookies(os::Ref<os::Dictionary> cookies) { cookies_ = std::move(cookies); }
-  const std::optional<std::string>& cookieString() const { return cookieString_; }
-  void setCookieString(std::optional<std::string> text) { cookieString_ = std::move(text); }
-  const std::optional<std::string>& cookiePre() const { return cookiePre_; }
-  void setCookiePre(std::optional<std::string> prefix) { cookiePre_ = std::move(prefix); }
-  const os::Ref<os::Dictionary>& personalData() const { return personalData_; }
-  void setPersonalData(os::Ref<os::Dictionary> data) { personalData_ = std::move(data); }
-  const std::optional<std::string>& uid() const { return uid_; }
-  void setUid(std::optional<std::string> uid) { uid_ = std::move(uid); }
-  const std::optional<std::string>& formhash() const { return formhash_; }
-  void setFormhash(std::optional<std::string> formhash) { formhash_ = std::move(formhash); }
-  const std::optional<std::string>& fid() const { return fid_; }
-  void setFid(std::optional<std::string> fid) { fid_ = std::move(fid); }
+  // The parameters of the forum login.
+  os::Ref<os::Dictionary> resetLoaingInfo() const;
+
+  // --- Accessors (copies).
+  os::Ref<os::Dictionary> dictionaryCookie() const;
+  std::optional<std::string> stringCookiepre() const;
+  std::optional<std::string> stringCookie() const { return getCookie(); }
+  std::optional<std::string> stringFormHash() const;
+  void setStringFormHash(std::optional<std::string> formHash);
+  // The ids as the server sent them (text or number).
+  os::Ref<os::Object> stringFid() const;
+  void setStringFid(os::Ref<os::Object> fid);
+  os::Ref<os::Object> stringCustomerFid() const;
+  std::optional<std::string> stringVersion() const;
+  std::optional<std::string> stringCode() const;
+  os::Ref<KYDiscuzPersonalStore> personalStoreMain() const;
+  double latestLoadPersonalStoreTime() const;
+  bool isHorizontal() const;
+  void setIsHorizontal(bool horizontal);
 
  private:
   KYCookieStore() = default;
+  std::optional<std::string> jsFilePathLocked() const;
 
-  os::Ref<os::Dictionary> cookies_;
-  std::optional<std::string> cookieString_;
-  std::optional<std::string> cookiePre_;
-  os::Ref<os::Dictionary> personalData_;
-  std::optional<std::string> uid_;
-  std::optional<std::string> formhash_;
-  std::optional<std::string> fid_;
+  mutable std::mutex mutex_;
+  os::Ref<os::Dictionary> dictionaryCookie_;
+  std::optional<std::string> stringCookiepre_;
+  std::optional<std::string> stringCookie_;
+  std::optional<std::string> stringFormHash_;
+  os::Ref<os::Object> stringFid_;
+  os::Ref<os::Object> stringCustomerFid_;
+  std::optional<std::string> stringVersion_;
+  std::optional<std::string> stringCode_;
+  os::Ref<KYDiscuzPersonalStore> personalStoreMain_;
+  double latestLoadPersonalStoreTime_ = 0;
+  bool isHorizontal_ = false;
 };

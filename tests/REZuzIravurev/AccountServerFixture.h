@@ -65,10 +65,7 @@ class AccountServerTest : public ::testing::Test {
 
   // The decoded parameters of one recorded request from one source ("query", "multipart", "form").
   static nlohmann::json paramsFrom(const nlohmann::json& request, const std::string& source) {
-    nlohmann::json out = nlohmann::json::object();
-    for (const auto& param : request["params"])
-      if (param["source"] == source) out[param["key"].get<std::string>()] = param["value"];
-    return out;
+    return PythonFake::paramsFrom(request, source);
   }
 
   // Runs the main loop until `done` holds (network replies arrive on it).

@@ -73,43 +73,40 @@ TEST(PlatformFacadeTest, ANewSessionTokenDropsTheForumSessionAndTheSameOneDoesNo
   KYCookieStore& store = KYCookieStore::sharedCookieStore();
   EXPECT_EQ(&store, &KYCookieStore::sharedCookieStore());
   EXPECT_FALSE(ReZuzIravurev::isLogined());
+  auto openForumSession = [&store] {
+    store.checkCookie(os::Dictionary::make({{"sid", os::String::make("1")}}));
+    store.setStringFormHash("abc");
+    store.setStringFid(os::String::make("2"));
+  };
 
   ReZuzIravurev::setSessionId("token-a");
   EXPECT_TRUE(ReZuzIravurev::isLogined());
-  store.setCookieString("forum=1");
+  openForumSession();
   ReZuzIravurev::setSessionId("token-a");
-  EXPECT_EQ(store.cookieString(), "forum=1");
+  EXPECT_EQ(store.getCookie(), "sid=1;");
 
   struct Case {
     std::optional<std::string> token;
     bool logined;
   };
   for (const Case& c : {Case{"token-b", true}, Case{std::nullopt, false}}) {
-    store.setCookies(os::Dictionary::make({{"sid", os::String::make("1")}}));
-    store.setCookieString("forum=1");
-    store.setCookiePre("pre_");
-    store.setPersonalData(os::Dictionary::make());
-    store.setUid("9");
-    store.setFormhash("abc");
-    store.setFid("2");
+    openForumSession();
     ReZuzIravurev::setSessionId(c.token);
     EXPECT_EQ(ReZuzIravurev::sessionId(), c.token);
     EXPECT_EQ(ReZuzIravurev::isLogined(), c.logined);
-    EXPECT_FALSE(store.cookies());
-    EXPECT_FALSE(store.cookieString());
-    EXPECT_FALSE(store.cookiePre());
-    EXPECT_FALSE(store.personalData());
-    EXPECT_FALSE(store.uid());
-    EXPECT_FALSE(store.formhash());
-    EXPECT_FALSE(store.fid());
+    EXPECT_FALSE(store.dictionaryCookie());
+    EXPECT_FALSE(store.getCookie());
+    EXPECT_FALSE(store.stringCookiepre());
+    EXPECT_FALSE(store.personalStoreMain());
+    EXPECT_FALSE(store.stringFormHash());
+    EXPECT_FALSE(store.stringFid());
   }
 
-  // The personal store alone goes, the session stays.
-  store.setCookieString("forum=2");
-  store.setPersonalData(os::Dictionary::make());
+  // The profile alone goes, the session stays.
+  openForumSession();
   store.cleanPersonalStore();
-  EXPECT_FALSE(store.personalData());
-  EXPECT_EQ(store.cookieString(), "forum=2");
+  EXPECT_FALSE(store.personalStoreMain());
+  EXPECT_EQ(store.getCookie(), "sid=1;");
 }
 
 TEST(PlatformFacadeTest, EachNotificationNameIsItsOwnText) {

@@ -62,6 +62,13 @@ PythonFake::~PythonFake() {
   if (!stateFile_.empty()) std::remove(stateFile_.c_str());
 }
 
+nlohmann::json PythonFake::paramsFrom(const nlohmann::json& request, const std::string& source) {
+  nlohmann::json out = nlohmann::json::object();
+  for (const auto& param : request["params"])
+    if (param["source"] == source) out[param["key"].get<std::string>()] = param["value"];
+  return out;
+}
+
 std::string PythonFake::url(const std::string& path) const {
   return "http://127.0.0.1:" + std::to_string(port_) + "/" + path;
 }

@@ -26,6 +26,10 @@ class PythonFake {
   nlohmann::json log() const;
   void reset();
 
+  // The decoded parameters of one recorded request from one source ("query", "multipart",
+  // "form"), by name.
+  static nlohmann::json paramsFrom(const nlohmann::json& request, const std::string& source);
+
  protected:
   PythonFake(const char* script, const char* label, const nlohmann::json& state);
   ~PythonFake();

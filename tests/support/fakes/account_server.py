@@ -28,8 +28,6 @@ unknown token is answered 10004. Any other path answers {"code": 0, "msg": "ok"}
 
 import base64
 import random
-import email.parser
-import email.policy
 import hashlib
 import json
 
@@ -49,40 +47,6 @@ LOGIN_FAMILY = {
 
 COMMON_KEYS = ["user_id", "app_id", "access_token", "t"]
 UNSIGNED_KEYS = {"t", "sign", "channel_id"}
-
-
-def split_pairs(text, source):
-    return [{"key": key, "value": value, "source": source} for key, value in fake_frame.split_pairs(text)]
-
-
-def split_multipart(content_type, body):
-    message = email.parser.BytesParser(policy=email.policy.HTTP).parsebytes(
-        b"Content-Type: " + content_type.encode("latin-1") + b"\r\n\r\n" + body)
-    parts = []
-    if not message.is_multipart():
-        return parts
-    for part in message.iter_parts():
-        data = part.get_payload(decode=True) or b""
-        parts.append({
-            "name": part.get_param("name", header="content-disposition"),
-            "filename": part.get_filename(),
-            "content_type": part.get_content_type() if part.get("Content-Type") else None,
-            "size": len(data),
-            "md5": hashlib.md5(data).hexdigest(),
-            "text": data.decode("utf-8", "replace") if part.get_filename() is None else None,
-        })
-    return parts
-
-
-def sign_case(sign):
-    letters = [c for c in sign if c.isalpha()]
-    if not letters:
-        return "none"
-    if all(c.isupper() for c in letters):
-        return "upper"
-    if all(c.islower() for c in letters):
-        return "lower"
-    return "mixed"
 
 
 def check_sign(params, path=""):
@@ -106,7 +70,7 @@ def check_sign(params, path=""):
         text = "".join(values[k] for k in order if k not in UNSIGNED_KEYS) + values.get("t", "") + key
     expected = hashlib.md5(text.encode("utf-8")).hexdigest()
     sign = values["sign"]
-    return {"recipe": recipe, "case": sign_case(sign), "matched": sign.lower() == expected}
+    return {"recipe": recipe, "case": fake_frame.sign_case(sign), "matched": sign.lower() == expected}
 
 
 def users():
@@ -264,21 +228,7 @@ def adjust(answer, switch):
 
 class Handler(fake_frame.FakeHandler):
     def answer(self, path, query, body):
-        params = split_pairs(query, "query")
-        parts = []
-        content_type = self.headers.get("Content-Type") or ""
-        if body.startswith(b"--"):
-            boundary_type = content_type if "multipart/" in content_type else None
-            if boundary_type is None:
-                # A prelude without a multipart type: take the boundary from its first line.
-                first = body.split(b"\r\n", 1)[0][2:].decode("latin-1")
-                boundary_type = "multipart/form-data; boundary=" + first
-            parts = split_multipart(boundary_type, body)
-            for part in parts:
-                if part["filename"] is None and part["name"] is not None:
-                    params.append({"key": part["name"], "value": part["text"], "source": "multipart"})
-        elif body:
-            params.extend(split_pairs(body.decode("utf-8", "replace"), "form"))
+        params, parts = fake_frame.read_params(self, query, body)
 
         entry = {
             "method": self.command,

@@ -14,6 +14,9 @@ The generic switch values, which answer_switch() applies: "delay" (seconds befor
 "content_type".
 """
 
+import email.parser
+import email.policy
+import hashlib
 import json
 import socket
 import sys
@@ -40,6 +43,64 @@ def split_pairs(text):
         key, _, value = piece.partition("=")
         pairs.append((urllib.parse.unquote(key), urllib.parse.unquote(value)))
     return pairs
+
+
+def params_of(text, source):
+    """The pairs of a query or form body as parameter records with their source."""
+    return [{"key": key, "value": value, "source": source} for key, value in split_pairs(text)]
+
+
+def split_multipart(content_type, body):
+    """The parts of a multipart body: name, file name, type, size, digest and (text parts) text."""
+    message = email.parser.BytesParser(policy=email.policy.HTTP).parsebytes(
+        b"Content-Type: " + content_type.encode("latin-1") + b"\r\n\r\n" + body)
+    parts = []
+    if not message.is_multipart():
+        return parts
+    for part in message.iter_parts():
+        data = part.get_payload(decode=True) or b""
+        parts.append({
+            "name": part.get_param("name", header="content-disposition"),
+            "filename": part.get_filename(),
+            "content_type": part.get_content_type() if part.get("Content-Type") else None,
+            "size": len(data),
+            "md5": hashlib.md5(data).hexdigest(),
+            "text": data.decode("utf-8", "replace") if part.get_filename() is None else None,
+        })
+    return parts
+
+
+def read_params(handler, query, body):
+    """The request's parameters (query pairs, multipart text parts, form-body pairs, each with its
+    source) and its multipart parts."""
+    params = params_of(query, "query")
+    parts = []
+    content_type = handler.headers.get("Content-Type") or ""
+    if body.startswith(b"--"):
+        boundary_type = content_type if "multipart/" in content_type else None
+        if boundary_type is None:
+            # A prelude without a multipart type: take the boundary from its first line.
+            first = body.split(b"\r\n", 1)[0][2:].decode("latin-1")
+            boundary_type = "multipart/form-data; boundary=" + first
+        parts = split_multipart(boundary_type, body)
+        for part in parts:
+            if part["filename"] is None and part["name"] is not None:
+                params.append({"key": part["name"], "value": part["text"], "source": "multipart"})
+    elif body:
+        params.extend(params_of(body.decode("utf-8", "replace"), "form"))
+    return params, parts
+
+
+def sign_case(sign):
+    """"upper", "lower", "mixed" or "none" (no letters) for a hex digest."""
+    letters = [c for c in sign if c.isalpha()]
+    if not letters:
+        return "none"
+    if all(c.isupper() for c in letters):
+        return "upper"
+    if all(c.islower() for c in letters):
+        return "lower"
+    return "mixed"
 
 
 def record(entry):

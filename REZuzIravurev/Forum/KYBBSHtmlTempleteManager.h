@@ -1,0 +1,56 @@
+#pragma once
+// Turns a thread's posts into the post page's HTML: a whole page from the bundle's template
+// "KYThreadHtml/viewthread_box_v3.html" for the first page, and fragments the page script appends
+// for later pages and for the user's own reply (ready to stand inside a double-quoted script
+// string). One instance for the process; main thread.
+//
+// The posts' bodies are the server's HTML and stay HTML; the author, the date, the subject, the
+// avatar address and the attachments' names and addresses are the players' text and are escaped
+// (an entity the server already sent is kept).
+#include <string>
+
+#include "REZuzIravurev/Forum/Models/KYBBSModels.h"
+#include "os/values/Value.h"
+
+class KYBBSHtmlTempleteManager {
+ public:
+  static KYBBSHtmlTempleteManager& sharedInstanceManager();
+  KYBBSHtmlTempleteManager(const KYBBSHtmlTempleteManager&) = delete;
+  KYBBSHtmlTempleteManager& operator=(const KYBBSHtmlTempleteManager&) = delete;
+
+  // A whole page of the posts with the subject.
+  std::string htmlPageWithThreadData(const os::Array& posts, const std::string& title);
+  // The escaped fragment of posts to append to the page on screen (their indexes follow the
+  // posts already in threadArray).
+  std::string htmlPageCellWithThreadData(const os::Array& posts);
+  // The escaped fragment of one post marked as the user's own reply.
+  std::string htmlReplyCellWithThread(const KYBBSThread& post);
+  // The HTML of one post.
+  std::string htmlCellWithBBSThread(const KYBBSThread& post, bool reply) const;
+  // Appends the posts to threadArray and their HTML to htmlContent, which it returns.
+  const std::string& htmlWithBBSThreadArray(const os::Array& posts, bool reply = false);
+  // Loads and prepares the template (with the page script's tag when its file exists).
+  std::string htmlPage();
+  // Fills "[KYResourcePath]" with the template folder and removes line breaks.
+  static std::string htmlPathReplacement(const std::string& text);
+  // The post body with its attachment marks replaced by thumbnails (marks of missing ones go).
+  static std::string HTMLReplaceAttachImage(const std::string& body, const KYBBSThread& post);
+  // The HTML of one attachment listed under a post.
+  static std::string imgTagWithDictionary(const os::Dictionary& attachment);
+  // The folder of the template and its images.
+  static std::string resourcePath();
+
+  const std::string& htmlTemplate() const { return htmlTemplate_; }
+  const std::string& htmlContent() const { return htmlContent_; }
+  const os::Ref<os::Array>& threadArray() const { return threadArray_; }
+  void setThreadArray(os::Ref<os::Array> posts) { threadArray_ = std::move(posts); }
+
+ private:
+  KYBBSHtmlTempleteManager() = default;
+  // The page's fragment made ready for a double-quoted script string.
+  static std::string scriptStringFragment(const std::string& html);
+
+  std::string htmlTemplate_;
+  std::string htmlContent_;
+  os::Ref<os::Array> threadArray_ = os::Array::make();
+};

@@ -1,0 +1,61 @@
+#pragma once
+// The post page's data: it fetches a thread's posts page by page (the first page as a whole HTML
+// page, later pages as fragments to append), sends the user's reply, fetches the quote of a post
+// being answered and adds the thread to the favourites.
+#include <optional>
+#include <string>
+
+#include "REZuzIravurev/Forum/KYBBSBaseDataManager.h"
+#include "REZuzIravurev/Forum/Models/KYBBSModels.h"
+
+class KYBBSPostDetailManager : public KYBBSBaseDataManager {
+ public:
+  enum Type { kView = 0, kReply = 1, kQuote = 2, kFavourite = 3 };
+
+  static os::Ref<KYBBSPostDetailManager> initWithUrl(std::string url, std::string tid, std::optional<std::string> title) {
+    return os::make<KYBBSPostDetailManager>(std::move(url), std::move(tid), std::move(title));
+  }
+  KYBBSPostDetailManager(std::string url, std::string tid, std::optional<std::string> title);
+
+  // htmlContent becomes the fragment of one post marked as the user's own reply.
+  void setupWebViewReplyWithThread(const KYBBSThread& post);
+
+  int type() const { return type_; }
+  void setType(int type) { type_ = type; }
+  const std::string& stringTid() const { return stringTid_; }
+  const os::Ref<os::Object>& stringFid() const { return stringFid_; }
+  const std::optional<std::string>& stringThreadName() const { return stringThreadName_; }
+  int pageIndex() const { return pageIndex_; }
+  void setPageIndex(int index) { pageIndex_ = index; }
+  int pageNumber() const { return pageNumber_; }
+  int pageEveryNumber() const { return pageEveryNumber_; }
+  bool ordertype() const { return ordertype_; }
+  void setOrdertype(bool reversed) { ordertype_ = reversed; }
+  int pageReply() const { return pageReply_; }
+  void setPageReply(int position) { pageReply_ = position; }
+  const os::Ref<os::Dictionary>& dictionaryReply() const { return dictionaryReply_; }
+  void setDictionaryReply(os::Ref<os::Dictionary> reply) { dictionaryReply_ = std::move(reply); }
+  const os::Ref<os::Dictionary>& messageDic() const { return messageDic_; }
+  const std::string& htmlContent() const { return htmlContent_; }
+
+ protected:
+  void resetLoaingInfo(os::Dictionary& info) override;
+  bool check(const os::Dictionary& reply) override;
+  bool dropsFailedReply() const override { return type_ == kQuote; }
+  // A quote names a loaded post, or nothing is sent.
+  bool canSend() const override;
+
+ private:
+  int type_ = kView;
+  std::string stringTid_;
+  os::Ref<os::Object> stringFid_;
+  std::optional<std::string> stringThreadName_;
+  int pageIndex_ = 1;
+  int pageNumber_ = 0;
+  int pageEveryNumber_ = 10;
+  bool ordertype_ = false;
+  int pageReply_ = 0;
+  os::Ref<os::Dictionary> dictionaryReply_;
+  os::Ref<os::Dictionary> messageDic_ = os::Dictionary::make();
+  std::string htmlContent_;
+};

@@ -1,0 +1,22 @@
+#include "REZuzIravurev/Forum/KYBBSRequestBase.h"
+
+#include "REZuzIravurev/Core/KYCookieStore.h"
+#include "REZuzIravurev/Forum/KYBBSRequestFrame.h"
+#include "REZuzIravurev/Forum/Models/KYForumCommon.h"
+
+void KYBBSRequestBase::startRequest(const os::Dictionary* dictionary, bool cookieAtStart,
+                                    const std::optional<std::string>& cookie) {
+  dictionaryLoadingInfo_ = dictionary ? dictionary->copy() : os::Dictionary::make();
+  os::Ref<os::Dictionary> params = dictionaryLoadingInfo_;
+  if (!cookieAtStart || cookie) resetLoaingInfo(*params);
+  std::function<std::optional<std::string>()> cookieOnWorker;
+  if (cookieAtStart)
+    cookieOnWorker = [cookie] { return cookie; };
+  else
+    cookieOnWorker = [] { return KYCookieStore::sharedCookieStore().getCookie(); };
+  os::Ref<KYBBSRequestBase> self(this);
+  KYForumLoadOnWorker(stringLoadingURL_, params, std::move(cookieOnWorker),
+                      [self](const os::Ref<os::Object>& reply) { self->endLoding(reply); });
+}
+
+void KYBBSRequestBase::resetLoaingInfo(os::Dictionary& info) { KYForumAddCommonParameters(info); }

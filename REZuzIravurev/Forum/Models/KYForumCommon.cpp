@@ -1,0 +1,28 @@
+#include "REZuzIravurev/Forum/Models/KYForumCommon.h"
+
+#include "REZuzIravurev/Core/ReZuzIravurev.h"
+#include "REZuzIravurev/Utility/KYUtil.h"
+#include "os/foundation/Settings.h"
+
+std::string KYForumEntryPoint() { return os::Settings::instance().getString("platform.forumEntry"); }
+
+std::string KYForumRootAddress() { return os::Settings::instance().getString("platform.forumRoot"); }
+
+void KYForumAddCommonParameters(os::Dictionary& info) {
+  ReZuzIravurev& facade = ReZuzIravurev::defaultPlatform();
+  std::string userId = ReZuzIravurev::loginUin().value_or("");
+  std::string appId = std::to_string(facade.appId());
+  std::string token = ReZuzIravurev::sessionId().value_or("");
+  std::string t = KYUtil::timeText();
+  info.setText("user_id", userId);
+  info.setText("app_id", appId);
+  info.setText("access_token", token);
+  info.setText("t", t);
+  info.setText("sign", KYForumMD5WithArray({userId, appId, token, t, facade.appKey()}));
+}
+
+std::string KYForumMD5WithArray(const std::vector<std::string>& strings) {
+  std::string joined;
+  for (const std::string& text : strings) joined += text;
+  return KYUtil::UtilMD5(joined);
+}
