@@ -223,7 +223,8 @@ def main():
         scale = 2 if "@2x" in name else 1
         with open(os.path.join(here, name), "wb") as out:
             out.write(png_rgba(w * scale, h * scale, image_bytes(w * scale, h * scale, colour)))
-    for stale in set(os.listdir(here)) - set(IMAGES):
+    # The post pages' template folder is make_thread_html.py's.
+    for stale in set(os.listdir(here)) - set(IMAGES) - {"KYThreadHtml"}:
         os.remove(os.path.join(here, stale))
 
 

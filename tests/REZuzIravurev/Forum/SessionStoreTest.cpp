@@ -133,7 +133,7 @@ TEST_F(ForumTest, ThePageScriptIsFetchedOncePerVersionAndOnlyAcceptableNamesAndT
   const std::string folder = os::Paths::instance().caches() + "/KYDiscuzJS";
   std::string script;
   ASSERT_TRUE(os::readFile(folder + "/3_a1b2.js", script));
-  EXPECT_EQ(script, "function get(){}");
+  EXPECT_NE(script.find("function setdata("), std::string::npos);  // the bundle's page script
   EXPECT_EQ(modeOf(folder), 0700);
   EXPECT_EQ(modeOf(folder + "/3_a1b2.js"), 0600);
   EXPECT_EQ(store.jsFilePath(), folder + "/3_a1b2.js");

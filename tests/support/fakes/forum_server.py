@@ -32,6 +32,7 @@ upload's aid as given: null or a text), "script_base64" (the page script's bytes
 import base64
 import hashlib
 import json
+import os
 import secrets
 
 import fake_frame
@@ -50,6 +51,17 @@ FAVOURITES = []
 NEXT_AID = [7000]
 
 
+def default_script():
+    """The bundle's page script (the kit's own), or a stand-in when it is not there."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "resources",
+                        "ReZuzIravurev_Resources_3.bundle", "KYThreadHtml", "viewthread_page.js")
+    try:
+        with open(path, encoding="utf-8") as f:
+            return f.read()
+    except OSError:
+        return "function get(id) { return document.getElementById(id); }"
+
+
 def defaults():
     STATE.setdefault("cookiepre", "ky_")
     STATE.setdefault("fid", 36)
@@ -60,7 +72,7 @@ def defaults():
         {"fid": 38, "name": "玩家建议", "posts": 64, "threads": 12, "todayposts": 1},
     ])
     STATE.setdefault("temp", {"temp_version": "3", "temp_code": "a1b2"})
-    STATE.setdefault("script", "function get(){}")
+    STATE.setdefault("script", default_script())
     STATE.setdefault("threads", 25)
     STATE.setdefault("tpp", 10)
     STATE.setdefault("ppp", 10)
