@@ -82,6 +82,37 @@ bool CCBAnimationManager::init() {
 
 void CCBAnimationManager::setSequences(Array* sequences) { _sequences = sequences; }
 
+void CCBAnimationManager::setRootNode(Node* node) { _rootNode = node; }
+
+void CCBAnimationManager::watch(Node* node) {
+    const intptr_t key = nodeKey(node);
+    auto found = _nodes.find(key);
+    if (found != _nodes.end()) {
+        if (found->second.get() == node) return;
+        // What the table says there belongs to a node that has gone.
+        _nodeSequences->removeObjectForKey(key);
+        _baseValues->removeObjectForKey(key);
+    }
+    _nodes[key] = node;
+}
+
+Node* CCBAnimationManager::liveNode(intptr_t key) const {
+    auto found = _nodes.find(key);
+    return found != _nodes.end() ? found->second.get() : nullptr;
+}
+
+void CCBAnimationManager::forgetGoneNodes() {
+    for (auto it = _nodes.begin(); it != _nodes.end();) {
+        if (it->second) {
+            ++it;
+            continue;
+        }
+        _nodeSequences->removeObjectForKey(it->first);
+        _baseValues->removeObjectForKey(it->first);
+        it = _nodes.erase(it);
+    }
+}
+
 const tessera::Size& CCBAnimationManager::getContainerSize(Node* node) const {
     return node ? node->getContentSize() : _rootContainerSize;
 }
@@ -106,11 +137,13 @@ void CCBAnimationManager::addDocumentOutletName(const std::string& name) {
 
 void CCBAnimationManager::addNode(Node* node, Dictionary* sequences) {
     if (!node || !sequences) return;
+    watch(node);
     _nodeSequences->setObject(sequences, nodeKey(node));
 }
 
 void CCBAnimationManager::setBaseValue(Object* value, Node* node, const std::string& propertyName) {
     if (!node) return;
+    watch(node);
     auto* props = dynamic_cast<Dictionary*>(_baseValues->objectForKey(nodeKey(node)));
     if (!props) {
         props = Dictionary::create();
@@ -120,6 +153,7 @@ void CCBAnimationManager::setBaseValue(Object* value, Node* node, const std::str
 }
 
 Object* CCBAnimationManager::getBaseValue(Node* node, const std::string& propertyName) const {
+    if (!node || liveNode(nodeKey(node)) != node) return nullptr;
     auto* props = dynamic_cast<Dictionary*>(_baseValues->objectForKey(nodeKey(node)));
     return props ? props->objectForKey(propertyName) : nullptr;
 }
@@ -142,7 +176,8 @@ CCBSequence* CCBAnimationManager::getSequence(int sequenceId) const {
 }
 
 void CCBAnimationManager::moveAnimationsFromNode(Node* fromNode, Node* toNode) {
-    if (!fromNode || !toNode) return;
+    if (!fromNode || !toNode || liveNode(nodeKey(fromNode)) != fromNode) return;
+    watch(toNode);
     for (Dictionary* table : {_baseValues.get(), _nodeSequences.get()}) {
         if (Object* entry = table->objectForKey(nodeKey(fromNode))) {
             tessera::Retained<Object> keep(entry);
@@ -322,8 +357,9 @@ void CCBAnimationManager::runAction(Node* node, CCBSequenceProperty* sequencePro
 
 void CCBAnimationManager::stopAllAnimations() {
     if (_rootNode) _rootNode->stopAllActions();
+    forgetGoneNodes();
     for (auto* e = _nodeSequences->firstElement(); e; e = e->getNext())
-        reinterpret_cast<Node*>(e->getIntKey())->stopAllActions();
+        if (Node* node = liveNode(e->getIntKey())) node->stopAllActions();
     _runningSequence = nullptr;
 }
 
@@ -337,8 +373,10 @@ void CCBAnimationManager::runAnimationsForSequenceIdTweenDuration(int sequenceId
         return;
     }
     tessera::Retained<CCBSequence> keep(sequence);
+    forgetGoneNodes();
     for (auto* e = _nodeSequences->firstElement(); e; e = e->getNext()) {
-        Node* node = reinterpret_cast<Node*>(e->getIntKey());
+        Node* node = liveNode(e->getIntKey());
+        if (!node) continue;
         node->stopAllActions();
         std::set<std::string> animated;
         // Scripts add nodes with dictionaries of their own: entries of other kinds are skipped.
@@ -434,7 +472,7 @@ Object* CCBAnimationManager::actionForCallbackChannel(CCBSequenceProperty* chann
             auto* callFunc = dynamic_cast<tessera::CallFunc*>(_keyframeCallFuncs->objectForKey(key));
             return callFunc ? callFunc->clone() : nullptr;
         }
-        Object* target = targetType == 1 ? static_cast<Object*>(_rootNode) : targetType == 2 ? _owner : nullptr;
+        Object* target = targetType == 1 ? static_cast<Object*>(_rootNode.get()) : targetType == 2 ? _owner.get() : nullptr;
         auto* resolver = dynamic_cast<CCBSelectorResolver*>(target);
         if (!resolver || name.empty()) return nullptr;
         tessera::SEL_CallFuncN selector = resolver->onResolveCCBCCCallFuncSelector(target, name.c_str());

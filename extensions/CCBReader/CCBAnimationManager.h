@@ -3,13 +3,18 @@
 // node's properties become actions, properties the sequence does not animate go back to their base
 // values, the callback and sound channels run on the document root, and at the end the delegate,
 // the completion callback and the chained sequence follow. The reader fills it while it reads.
+// The manager watches its root, its owner and its nodes without holding them (they hold it, through
+// the root): a node that has gone is no longer animated, and a new node made where it was is not
+// taken for it.
 #include <string>
+#include <unordered_map>
 
 #include "tessera/actions/CallFunc.h"
 #include "tessera/base/Point.h"
 #include "tessera/base/Object.h"
 #include "tessera/base/Retained.h"
 #include "tessera/base/Size.h"
+#include "tessera/base/WeakRef.h"
 
 namespace tessera {
 class Action;
@@ -49,7 +54,7 @@ public:
     int getAutoPlaySequenceId() const { return _autoPlaySequenceId; }
     void setAutoPlaySequenceId(int id) { _autoPlaySequenceId = id; }
     tessera::Node* getRootNode() const { return _rootNode; }
-    void setRootNode(tessera::Node* node) { _rootNode = node; }
+    void setRootNode(tessera::Node* node);
     const tessera::Size& getRootContainerSize() const { return _rootContainerSize; }
     void setRootContainerSize(const tessera::Size& size) { _rootContainerSize = size; }
     // The node's content size, the root container size for no node.
@@ -112,14 +117,23 @@ private:
     int storedType(tessera::Node* node, const std::string& propertyName) const;
     tessera::Point absolutePosition(tessera::Node* node, float x, float y) const;
     void sequenceCompleted();
+    // Starts watching a node the tables name (a table entry of a gone node at the same address is
+    // dropped first).
+    void watch(tessera::Node* node);
+    // The live node of a table key, or null.
+    tessera::Node* liveNode(intptr_t key) const;
+    // Drops the table entries of the nodes that have gone.
+    void forgetGoneNodes();
 
     bool _jsControlled = false;
-    tessera::Object* _owner = nullptr;  // not retained
+    tessera::WeakRef<tessera::Object> _owner;
     tessera::Retained<tessera::Array> _sequences;
     tessera::Retained<tessera::Dictionary> _nodeSequences;
     tessera::Retained<tessera::Dictionary> _baseValues;
     int _autoPlaySequenceId = 0;
-    tessera::Node* _rootNode = nullptr;  // not retained
+    tessera::WeakRef<tessera::Node> _rootNode;
+    // The nodes of _nodeSequences and _baseValues, by their key.
+    std::unordered_map<intptr_t, tessera::WeakRef<tessera::Node>> _nodes;
     tessera::Size _rootContainerSize;
     CCBAnimationManagerDelegate* _delegate = nullptr;
     tessera::Retained<tessera::Object> _delegateObject;

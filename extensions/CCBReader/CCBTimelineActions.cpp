@@ -15,7 +15,7 @@ CCBSetSpriteFrame* CCBSetSpriteFrame::create(tessera::SpriteFrame* spriteFrame) 
 }
 
 void CCBSetSpriteFrame::update(float) {
-    if (auto* sprite = dynamic_cast<tessera::Sprite*>(_target)) sprite->setDisplayFrame(_spriteFrame);
+    if (auto* sprite = dynamic_cast<tessera::Sprite*>(_target.get())) sprite->setDisplayFrame(_spriteFrame);
 }
 
 CCBSetSpriteFrame* CCBSetSpriteFrame::clone() { return create(_spriteFrame); }

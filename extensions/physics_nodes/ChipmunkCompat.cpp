@@ -212,8 +212,11 @@ std::optional<cpShape*> spaceAddStaticShape(cpSpace* space, cpShape* shape) {
 }
 
 std::optional<cpConstraint*> spaceAddConstraint(cpSpace* space, cpConstraint* constraint) {
+    // Between two bodies of infinite mass (static, kinematic) no impulse can be solved for, and
+    // chipmunk aborts in the step.
     if (locked(space) || constraint->space != nullptr || !bodyFits(constraint->a, space) ||
-        !bodyFits(constraint->b, space)) {
+        !bodyFits(constraint->b, space) ||
+        (cpBodyGetMass(constraint->a) == INFINITY && cpBodyGetMass(constraint->b) == INFINITY)) {
         return std::nullopt;
     }
     return cpSpaceAddConstraint(space, constraint);

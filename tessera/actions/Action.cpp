@@ -1,5 +1,7 @@
 #include "tessera/actions/Action.h"
 
+#include "tessera/scene/Node.h"
+
 namespace tessera {
 
 Action::Action() = default;
@@ -14,6 +16,10 @@ void Action::startWithTarget(Node* target) {
     _originalTarget = target;
     _target = target;
 }
+
+void Action::setTarget(Node* target) { _target = target; }
+
+void Action::setOriginalTarget(Node* originalTarget) { _originalTarget = originalTarget; }
 
 void Action::stop() { _target = nullptr; }
 

@@ -1,9 +1,11 @@
 #pragma once
 // Base of everything that changes a node over time. An action is bound to a target node by
 // startWithTarget, advanced once per frame through step by the action manager, and removed when
-// isDone reports true (after stop). Actions never retain their target.
+// isDone reports true (after stop). Actions never retain their target (it owns them through the
+// action manager): they watch it, so an action kept past its node's end finds no target.
 #include "tessera/base/Clonable.h"
 #include "tessera/base/Object.h"
+#include "tessera/base/WeakRef.h"
 
 namespace tessera {
 
@@ -29,16 +31,17 @@ public:
     virtual void stop();
     virtual void step(float dt);
 
+    // Null once the node has gone.
     Node* getTarget() const { return _target; }
-    void setTarget(Node* target) { _target = target; }
+    void setTarget(Node* target);
     Node* getOriginalTarget() const { return _originalTarget; }
-    void setOriginalTarget(Node* originalTarget) { _originalTarget = originalTarget; }
+    void setOriginalTarget(Node* originalTarget);
     int getTag() const { return _tag; }
     void setTag(int tag) { _tag = tag; }
 
 protected:
-    Node* _originalTarget = nullptr;  // not retained
-    Node* _target = nullptr;          // not retained
+    WeakRef<Node> _originalTarget;
+    WeakRef<Node> _target;
     int _tag = kActionTagInvalid;
 };
 

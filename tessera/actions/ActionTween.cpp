@@ -23,7 +23,7 @@ void ActionTween::startWithTarget(Node* target) {
 }
 
 void ActionTween::update(float time) {
-    if (auto* delegate = dynamic_cast<ActionTweenDelegate*>(_target))
+    if (auto* delegate = dynamic_cast<ActionTweenDelegate*>(_target.get()))
         delegate->applyTweenValue(_to - _delta * (1.0f - time), _key.c_str());
 }
 

@@ -56,7 +56,7 @@ void Animate::startWithTarget(Node* target) {
 }
 
 void Animate::update(float time) {
-    auto* sprite = dynamic_cast<Sprite*>(_target);
+    auto* sprite = dynamic_cast<Sprite*>(_target.get());
     if (!_animation || !sprite) return;
     if (time < 1.0f) {
         const float loops = static_cast<float>(_animation->getLoops());
@@ -82,7 +82,7 @@ void Animate::update(float time) {
 }
 
 void Animate::stop() {
-    auto* sprite = dynamic_cast<Sprite*>(_target);
+    auto* sprite = dynamic_cast<Sprite*>(_target.get());
     if (_animation && _animation->getRestoreOriginalFrame() && sprite && _origFrame) sprite->setDisplayFrame(_origFrame);
     ActionInterval::stop();
 }

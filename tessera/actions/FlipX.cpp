@@ -13,7 +13,7 @@ bool FlipX::initWithFlipX(bool flipX) {
 }
 
 void FlipX::update(float) {
-    if (auto* sprite = dynamic_cast<Sprite*>(_target)) sprite->setFlipX(_flipX);
+    if (auto* sprite = dynamic_cast<Sprite*>(_target.get())) sprite->setFlipX(_flipX);
 }
 
 FlipX* FlipX::reverse() { return create(!_flipX); }

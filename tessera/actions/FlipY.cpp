@@ -13,7 +13,7 @@ bool FlipY::initWithFlipY(bool flipY) {
 }
 
 void FlipY::update(float) {
-    if (auto* sprite = dynamic_cast<Sprite*>(_target)) sprite->setFlipY(_flipY);
+    if (auto* sprite = dynamic_cast<Sprite*>(_target.get())) sprite->setFlipY(_flipY);
 }
 
 FlipY* FlipY::reverse() { return create(!_flipY); }

@@ -17,6 +17,28 @@ namespace tessera::extension {
 
 class ScrollView;
 
+// A delegate or data source a view calls. Not retained (native delegates usually own the view),
+// unless the view is asked to hold the engine object behind it.
+template <class T>
+class DelegatePointer {
+public:
+    DelegatePointer& operator=(T* pointer) {
+        set(pointer, nullptr);
+        return *this;
+    }
+    // The pointer changes before the old holder goes.
+    void set(T* pointer, tessera::Object* holder) {
+        _pointer = pointer;
+        _holder = holder;
+    }
+    operator T*() const { return _pointer; }
+    T* operator->() const { return _pointer; }
+
+private:
+    T* _pointer = nullptr;
+    tessera::Retained<tessera::Object> _holder;
+};
+
 class ScrollViewDelegate {
 public:
     virtual ~ScrollViewDelegate() = default;
@@ -84,6 +106,9 @@ public:
     virtual void setDirection(Direction direction) { _direction = direction; }
     ScrollViewDelegate* getDelegate() const { return _delegate; }
     void setDelegate(ScrollViewDelegate* delegate) { _delegate = delegate; }
+    // A delegate that nothing else holds (the script host's forwarders): the view keeps `holder`,
+    // the delegate's engine object, alive while it is the delegate.
+    void holdDelegate(ScrollViewDelegate* delegate, tessera::Object* holder) { _delegate.set(delegate, holder); }
     bool isClippingToBounds() const { return _clippingToBounds; }
     void setClippingToBounds(bool clipping) { _clippingToBounds = clipping; }
     float getMinScale() const { return _minScale; }
@@ -119,7 +144,7 @@ protected:
     void beforeDraw();
     void afterDraw();
 
-    ScrollViewDelegate* _delegate = nullptr;  // not retained
+    DelegatePointer<ScrollViewDelegate> _delegate;
     Direction _direction = Direction::BOTH;
     bool _dragging = false;
     // Held by the view as well as through the child list: a script may remove it from its parent.

@@ -55,6 +55,11 @@ public:
     void setDataSource(TableViewDataSource* source) { _dataSource = source; }
     TableViewDelegate* getDelegate() const { return _tableViewDelegate; }
     void setDelegate(TableViewDelegate* delegate) { _tableViewDelegate = delegate; }
+    // As ScrollView::holdDelegate: the table keeps `holder` alive while it is the data source or
+    // the delegate.
+    void holdDataSource(TableViewDataSource* source, tessera::Object* holder) { _dataSource.set(source, holder); }
+    void holdDelegate(TableViewDelegate* delegate, tessera::Object* holder) { _tableViewDelegate.set(delegate, holder); }
+    using ScrollView::holdDelegate;
     // Reloads when cells are in use.
     void setVerticalFillOrder(VerticalFillOrder order);
     VerticalFillOrder getVerticalFillOrder() const { return _vordering; }
@@ -118,8 +123,8 @@ protected:
     std::vector<float> _cellsPositions;
     tessera::Retained<ArrayForObjectSorting> _cellsUsed;
     tessera::Retained<ArrayForObjectSorting> _cellsFreed;
-    TableViewDataSource* _dataSource = nullptr;       // not retained
-    TableViewDelegate* _tableViewDelegate = nullptr;  // not retained
+    DelegatePointer<TableViewDataSource> _dataSource;
+    DelegatePointer<TableViewDelegate> _tableViewDelegate;
     Direction _oldDirection = Direction::NONE;
 
 private:

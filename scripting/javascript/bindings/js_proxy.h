@@ -55,6 +55,9 @@ struct js_proxy {
     // The class's precondition while the object has not met it yet; null once it held (the
     // states it names never go back) and for objects that never needed it.
     const js_precondition* precondition = nullptr;
+    // The references scripts took with `retain` and have not given back: a script's `release`
+    // gives back only those, so a script cannot free a native that the engine still holds.
+    uint32_t script_retains = 0;
 };
 
 namespace jsb_detail {

@@ -342,6 +342,38 @@ bool audioLevel(JSContext* cx, const JS::CallArgs& args) {
     return true;
 }
 
+// __testHost.attempt(fn, self, args): calls fn with `this` self and the array args, and gives
+// {outcome, value}: outcome 0 when it returned value, 1 when it threw (the exception is dropped),
+// 2 when it failed without an exception, an error no script can catch.
+bool attemptCall(JSContext* cx, const JS::CallArgs& args) {
+    if (args.length() != 3 || !args[2].isObject()) {
+        JS_ReportErrorUTF8(cx, "%s", "__testHost.attempt(fn, self, args)");
+        return false;
+    }
+    JS::RootedObject list(cx, &args[2].toObject());
+    uint32_t length = 0;
+    if (!JS::GetArrayLength(cx, list, &length)) return false;
+    JS::RootedValueVector values(cx);
+    JS::RootedValue value(cx);
+    for (uint32_t i = 0; i < length; ++i) {
+        if (!JS_GetElement(cx, list, i, &value) || !values.append(value)) return false;
+    }
+    JS::RootedValue result(cx);
+    int outcome = 0;
+    if (!JS::Call(cx, args[1], args[0], JS::HandleValueArray(values), &result)) {
+        outcome = JS_IsExceptionPending(cx) ? 1 : 2;
+        JS_ClearPendingException(cx);
+    }
+    JS::RootedObject out(cx, JS_NewPlainObject(cx));
+    if (!out) return false;
+    value.setInt32(outcome);
+    if (!JS_SetProperty(cx, out, "outcome", value)) return false;
+    if (outcome != 0) result.setUndefined();
+    if (!JS_SetProperty(cx, out, "value", result)) return false;
+    args.rval().setObject(*out);
+    return true;
+}
+
 bool shrinkingGC(JSContext* cx, const JS::CallArgs& args) {
     JS::PrepareForFullGC(cx);
     JS::NonIncrementalGC(cx, JS::GCOptions::Shrink, JS::GCReason::API);
@@ -367,6 +399,7 @@ const JSFunctionSpec kTestHostFunctions[] = {
     JS_FN("audio", jsb::native<startLoopbackAudio>, 0, 0),
     JS_FN("audioLevel", jsb::native<audioLevel>, 2, 0),
     JS_FN("touch", jsb::native<injectTouch>, 3, 0),
+    JS_FN("attempt", jsb::native<attemptCall>, 3, 0),
     JS_FS_END,
 };
 

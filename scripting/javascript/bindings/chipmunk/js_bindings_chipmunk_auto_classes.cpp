@@ -199,7 +199,7 @@ const JSFunctionSpec kSpace[] = {
     M("setIdleSpeedThreshold", &cpSpaceSetIdleSpeedThreshold),
     M("setIterations", &cp6::spaceSetIterations),
     M("setSleepTimeThreshold", &cpSpaceSetSleepTimeThreshold),
-    M("step", &cp6::spaceStep),
+    M("step", &stepSpace),
     M("useSpatialHash", &cp6::spaceUseSpatialHash),
     HAND("addShape", spaceAddShape, 1),
     HAND("addCollisionHandler", spaceAddCollisionHandler, 7),

@@ -29,6 +29,11 @@ std::unordered_map<const void*, uint32_t> g_ids;
 // Never reset, not even between VMs: an id names one object for the life of the process.
 uint32_t g_nextId = 1;
 std::vector<uint32_t> g_spareArbiterIds;
+// The spaces whose step is running (a collision callback may step another one), and the spaces
+// whose owning wrapper was collected meanwhile (a collection inside a callback): those are freed
+// when their step is over, never under it.
+std::vector<const cpSpace*> g_stepping;
+std::vector<uint32_t> g_freeAfterStep;
 JSContext* g_cx = nullptr;
 bool g_tearingDown = false;
 std::optional<JS::PersistentRootedObject> g_prototypes[static_cast<size_t>(Class::Count)];
@@ -93,6 +98,12 @@ void emptySpace(cpSpace* space) {
     cp6::spaceRemoveAll(space);
 }
 
+bool stepping(const Record& r) {
+    return r.kind == Kind::Space &&
+           (static_cast<const cpSpace*>(r.ptr)->locked != 0 ||
+            std::find(g_stepping.begin(), g_stepping.end(), r.ptr) != g_stepping.end());
+}
+
 // The objects whose body was freed can no longer be used.
 void orphanDependents(const cpBody* body) {
     if (g_tearingDown) return;
@@ -127,6 +138,8 @@ void freeObject(Record& r) {
             auto* space = static_cast<cpSpace*>(r.ptr);
             dropCollisionHandlers(space);
             if (!cp6::spaceIsDestroyed(space)) emptySpace(space);
+            // The static body is part of the space: what is attached to it goes unusable with it.
+            orphanDependents(space->staticBody);
             if (const uint32_t staticId = knownId(space->staticBody)) forget(staticId);
             cp6::spaceFree(space);
             break;
@@ -182,6 +195,7 @@ void teardown() {
     g_records.clear();
     g_ids.clear();
     g_spareArbiterIds.clear();
+    g_freeAfterStep.clear();
     for (auto& proto : g_prototypes) proto.reset();
     if (g_cx != nullptr) {
         JS_RemoveExtraGCRootsTracer(g_cx, traceTable, nullptr);
@@ -202,6 +216,10 @@ void finalizeWrapper(JS::GCContext*, JSObject* object) {
     }
     const JS::Value& owns = JS::GetReservedSlot(object, kOwnsSlot);
     if (owns.isTrue() && !r->embedded && r->holds == 0) {
+        if (stepping(*r)) {
+            g_freeAfterStep.push_back(id);
+            return;
+        }
         freeObject(*r);
         forget(id);
     }
@@ -299,10 +317,30 @@ uint32_t idOf(void* ptr, Kind kind) {
 bool release(uint32_t id) {
     Record* r = record(id);
     if (r == nullptr) return false;
-    if (r->holds > 0) return false;
+    if (r->holds > 0 || stepping(*r)) return false;
     if (!r->embedded) freeObject(*r);
     forget(id);
     return true;
+}
+
+cp6::Status stepSpace(cpSpace* space, cpFloat dt) {
+    g_stepping.push_back(space);
+    const cp6::Status status = cp6::spaceStep(space, dt);
+    g_stepping.pop_back();
+    std::vector<uint32_t> due;
+    std::erase_if(g_freeAfterStep, [&](uint32_t id) {
+        const Record* r = record(id);
+        if (r != nullptr && stepping(*r)) return false;
+        due.push_back(id);
+        return true;
+    });
+    for (uint32_t id : due) {
+        if (Record* r = record(id)) {
+            freeObject(*r);
+            forget(id);
+        }
+    }
+    return status;
 }
 
 void forget(uint32_t id) {
@@ -605,20 +643,20 @@ bool jsval_to_array_of_cpvect(JSContext* cx, JS::HandleValue value, cpVect** ver
     uint32_t length = 0;
     if (!JS::GetArrayLength(cx, object, &length)) return false;
     if (length % 2 != 0) return fail(cx, kManualFile, fn, "Array lenght should be even");
-    auto* out = static_cast<cpVect*>(std::malloc(sizeof(cpVect) * (length / 2 + 1)));
+    // Read one element at a time, so a length the array does not hold allocates nothing.
+    std::vector<double> numbers;
+    numbers.reserve(jsb::detail::first_reserve(length));
     JS::RootedValue element(cx);
     for (uint32_t i = 0; i < length; ++i) {
         double d = 0;
-        if (!JS_GetElement(cx, object, i, &element) || !JS::ToNumber(cx, element, &d)) {
-            std::free(out);
+        if (!jsb::detail::array_element(cx, object, i, &element) || !JS::ToNumber(cx, element, &d)) {
             return fail(cx, kManualFile, fn, "Error converting value to nsobject");
         }
-        if (i % 2 == 0) {
-            out[i / 2].x = d;
-        } else {
-            out[i / 2].y = d;
-        }
+        numbers.push_back(d);
     }
+    auto* out = static_cast<cpVect*>(std::malloc(sizeof(cpVect) * (length / 2 + 1)));
+    if (out == nullptr) return fail(cx, kManualFile, fn, kErrorProcessing);
+    for (uint32_t i = 0; i + 1 < length; i += 2) out[i / 2] = cpv(numbers[i], numbers[i + 1]);
     *vertices = out;
     *count = static_cast<int>(length / 2);
     return true;

@@ -97,6 +97,9 @@ uint32_t adopt(void* ptr, Kind kind, bool embedded = false);
 // Frees the object of a record (spaces are emptied first, the bodies' shapes and joints become
 // unusable) and forgets the record. False, changing nothing, while a space holds it.
 bool release(uint32_t id);
+// A space's step; a space whose script object was collected during it is freed after it. While a
+// space steps, freeing it is refused.
+cp6::Status stepSpace(cpSpace* space, cpFloat dt);
 // Forgets a record without freeing its object (arbiters after their callback).
 void forget(uint32_t id);
 // The record of an arbiter for one callback, and its end: the ids of ended arbiters are used

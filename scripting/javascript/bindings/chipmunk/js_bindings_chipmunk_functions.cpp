@@ -299,7 +299,7 @@ const JSFunctionSpec kGeneratedFunctions[] = {
     FN("spaceSetIdleSpeedThreshold", "JSB_cpSpaceSetIdleSpeedThreshold", &cpSpaceSetIdleSpeedThreshold),
     FN("spaceSetIterations", "JSB_cpSpaceSetIterations", &cp6::spaceSetIterations),
     FN("spaceSetSleepTimeThreshold", "JSB_cpSpaceSetSleepTimeThreshold", &cpSpaceSetSleepTimeThreshold),
-    FN("spaceStep", "JSB_cpSpaceStep", &cp6::spaceStep),
+    FN("spaceStep", "JSB_cpSpaceStep", &stepSpace),
     FN("spaceUseSpatialHash", "JSB_cpSpaceUseSpatialHash", &cp6::spaceUseSpatialHash),
     FN("fabs", "JSB_cpfabs", &cpfabs),
     FN("fclamp", "JSB_cpfclamp", &cpfclamp),

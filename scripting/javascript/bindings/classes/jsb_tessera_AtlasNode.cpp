@@ -1,4 +1,6 @@
-// "AtlasNode": a node drawn from equally sized tiles of one texture through a texture atlas.
+// "AtlasNode": a node drawn from equally sized tiles of one texture through a texture atlas. A node
+// made by `new` (an atlas node, a character-map label, a tile map) has no atlas until an init: the
+// class's precondition, which its subclasses share.
 #include "scripting/javascript/bindings/jsb_frame.h"
 #include "scripting/javascript/bindings/jsb_static.h"
 #include "tessera/textures/AtlasNode.h"
@@ -9,6 +11,12 @@ namespace {
 
 using Self = tessera::AtlasNode;
 #define JSB_PREFIX "js_tessera_AtlasNode_"
+
+bool hasAtlas(const tessera::Object* node) { return static_cast<const Self*>(node)->getTextureAtlas() != nullptr; }
+// Before an init only the getters of what the node has: no texture, no quads, its colour.
+constexpr js_precondition kInitialised{
+    &hasAtlas, "getTexture getTextureAtlas getQuadsToDraw getColor isOpacityModifyRGB getString",
+    jsb::kErrorProcessing};
 
 // Scripts see the number of quads as an unsigned count.
 constexpr auto kGetQuadsToDraw = [](Self* node) { return static_cast<uint32_t>(node->getQuadsToDraw()); };
@@ -49,6 +57,7 @@ JSB_CLASS(tessera::AtlasNode, AtlasNode, {
     .name = "AtlasNode",
     .parent = jsb::type<tessera::NodeRGBA>,
     .constructor = jsb::strict<Self>,
+    .initialised = &kInitialised,
     .methods = kMethods,
     .statics = kStatics,
 });

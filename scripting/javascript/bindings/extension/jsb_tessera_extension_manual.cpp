@@ -280,7 +280,13 @@ bool setUserObjectDelegate(JSContext* cx, const JS::CallArgs& args) {
     if (!delegateArgument(cx, args, N.text, &object)) return false;
     auto forwarder = newForwarder<Forwarder>(cx, object);
     view->setUserObject(forwarder);
-    view->setDelegate(forwarder);
+    // A scroll view keeps it too: a script that replaces the user object must not free the
+    // delegate the view still calls.
+    if constexpr (requires { view->holdDelegate(forwarder.get(), forwarder.get()); }) {
+        view->holdDelegate(forwarder.get(), forwarder.get());
+    } else {
+        view->setDelegate(forwarder);
+    }
     args.rval().setUndefined();
     return true;
 }
@@ -294,7 +300,7 @@ bool tableViewSetDelegate(JSContext* cx, const JS::CallArgs& args) {
     if (!delegateArgument(cx, args, kName, &object)) return false;
     auto forwarder = newForwarder<JSB_TableViewDelegate>(cx, object);
     tableUserDictionary(table)->setObject(forwarder, kDelegateKey);
-    table->setDelegate(forwarder);
+    table->holdDelegate(forwarder.get(), forwarder.get());
     args.rval().setUndefined();
     return true;
 }
@@ -311,7 +317,7 @@ bool tableViewSetDataSource(JSContext* cx, const JS::CallArgs& args) {
     if (!delegateArgument(cx, args, kName, &object)) return false;
     auto forwarder = newForwarder<JSB_TableViewDataSource>(cx, object);
     tableUserDictionary(table)->setObject(forwarder, kDataSourceKey);
-    table->setDataSource(forwarder);
+    table->holdDataSource(forwarder, forwarder);
     args.rval().setUndefined();
     return true;
 }
@@ -340,7 +346,7 @@ bool tableViewCreate(JSContext* cx, const JS::CallArgs& args) {
     auto forwarder = newForwarder<JSB_TableViewDataSource>(cx, source);
     auto* table = new TableView();
     table->autorelease();
-    table->setDataSource(forwarder);
+    table->holdDataSource(forwarder, forwarder);
     js_proxy* proxy = js_get_or_create_proxy<TableView>(cx, table);
     if (!proxy) return false;
     JS::RootedObject tableObject(cx, proxy->script_object.get());

@@ -47,20 +47,29 @@ bool toFloat(JSContext* cx, JS::HandleValue value, float* out) {
 
 // The reference count works on any engine object, initialised or not.
 bool retain(JSContext* cx, const JS::CallArgs& args) {
-    auto* object = js_proxy_native_as<tessera::Object>(detail::this_proxy(cx, args));
+    js_proxy* proxy = detail::this_proxy(cx, args);
+    auto* object = js_proxy_native_as<tessera::Object>(proxy);
     if (object == nullptr) {
         return fail(cx, kInvalidNativeStop);
     }
     object->retain();
+    ++proxy->script_retains;
     args.rval().setUndefined();
     return true;
 }
 
+// A release the script did not retain for would take a reference the engine holds (the pool's,
+// a parent's, the action manager's) and free the native under it: refused.
 bool release(JSContext* cx, const JS::CallArgs& args) {
-    auto* object = js_proxy_native_as<tessera::Object>(detail::this_proxy(cx, args));
+    js_proxy* proxy = detail::this_proxy(cx, args);
+    auto* object = js_proxy_native_as<tessera::Object>(proxy);
     if (object == nullptr) {
         return fail(cx, kInvalidNativeStop);
     }
+    if (proxy->script_retains == 0) {
+        return fail(cx, "release without a retain of the script's own");
+    }
+    --proxy->script_retains;
     object->release();
     args.rval().setUndefined();
     return true;
@@ -442,7 +451,10 @@ bool programCreate(JSContext* cx, const JS::CallArgs& args, bool fromFiles) {
     } else {
         program->initWithVertexShaderByteArray(first.c_str(), second.c_str());
     }
-    return return_native(cx, args, program);
+    js_proxy* proxy = js_get_or_create_proxy<tessera::GLProgram>(cx, program);
+    // That first reference is the script's to give back.
+    if (proxy != nullptr && !fromFiles) proxy->script_retains = 1;
+    return detail::proxy_value(cx, proxy, args.rval());
 }
 
 }  // namespace

@@ -160,3 +160,46 @@ test("an unretained native dies with the frame's pool and its script object says
     assert.equal(node.getNumberOfRunningActions(), 1);
     node.stopAllActions();
 });
+
+test("an action kept past its node's end finds no target: stepping and updating it change nothing", function () {
+    // Removed from the action manager by the node's cleanup, started by hand, or run by a sequence.
+    var cases = [
+        function (a, n) { n.runAction(a); __testHost.frames(1); n.stopAllActions(); },
+        function (a, n) { a.startWithTarget(n); },
+        function (a, n) {
+            sequence = cc.Sequence.create(a, cc.DelayTime.create(5));
+            sequence.retain();
+            sequence.startWithTarget(n);
+            sequence.step(0);
+            sequence.step(0.1);
+        },
+    ];
+    var sequence = null;
+    cases.forEach(function (start, i) {
+        var a = cc.MoveBy.create(1, {x: 10, y: 0}), n = new cc.Node();
+        a.retain();
+        n.retain();
+        start(a, n);
+        assert.equal(a.getOriginalTarget(), n, "case " + i);
+        n.release();
+        __testHost.frames(1);
+        __testHost.shrinkingGC();
+        assert.equal(a.getTarget(), null, "case " + i + ": the target has gone");
+        assert.equal(a.getOriginalTarget(), null, "case " + i);
+        a.step(0.25);
+        a.update(0.5);
+        a.stop();
+        if (sequence) {
+            sequence.step(0.5);
+            sequence.release();
+            sequence = null;
+        }
+        // The action runs again on a new node.
+        var next = new cc.Node();
+        next.runAction(a);
+        __testHost.frames(1);
+        assert.equal(a.getTarget(), next, "case " + i);
+        next.stopAllActions();
+        a.release();
+    });
+});

@@ -47,6 +47,22 @@ test("a batch node before its init refuses what needs its atlas, by new and by a
     checkTable([[function () { layer.addChild(new cc.Sprite()); }, ERR, ["js_tessera_TMXLayer_addChild: " + ERR]]]);
 });
 
+test("atlas nodes made by new refuse what needs their atlas, and work after their init", function () {
+    var label = new cc.LabelAtlas(), atlas = new cc.AtlasNode(), tiles = new cc.TileMapAtlas();
+    checkTable([
+        [function () { label.setString("A"); }, ERR, ["js_tessera_LabelAtlas_setString: " + ERR]],
+        [function () { label.updateAtlasValues(); }, ERR, ["js_tessera_LabelAtlas_updateAtlasValues: " + ERR]],
+        [function () { atlas.setTexture(cc.SpriteBatchNode.create(sheet).getTexture()); }, ERR,
+         ["js_tessera_AtlasNode_setTexture: " + ERR]],
+        [function () { cc.AtlasNode.prototype.draw.call(tiles); }, ERR, ["js_tessera_AtlasNode_draw: " + ERR]],
+        [function () { new cc.Node().addChild(label); }, INVALID, ["js_tessera_Node_addChild: " + INVALID]],
+    ]);
+    assert.equal(label.getTexture(), null);
+    assert.equal(label.initWithString("12", sheet, 8, 8, 48), true);
+    label.setString("21");
+    assert.equal(label.getString(), "21");
+});
+
 test("a bitmap-font label made by new takes its font from setFntFile and then draws its text", function () {
     var label = new cc.LabelBMFont();
     checkTable([

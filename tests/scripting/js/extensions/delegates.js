@@ -144,3 +144,34 @@ test("the edit box takes a script delegate", function () {
     __testHost.shrinkingGC();
     assert.equal(box.getText(), null);
 });
+
+test("the forwarders live as long as their view uses them, whatever the script does to its user object", function () {
+    var counts = 0, scrolled = [];
+    var table = cc.TableView.create(rows(4, {
+        numberOfCellsInTableView: function () { counts++; return 4; },
+        cellSizeForTable: function () { return {width: 200, height: 40}; },
+    }), size);
+    table.retain();
+    table.setDelegate({scrollViewDidScroll: function () { scrolled.push("table"); }});
+    var view = cc.ScrollView.create(size);
+    view.retain();
+    view.setDelegate({scrollViewDidScroll: function () { scrolled.push("view"); }});
+    // The user object let go of (or replaced by a scroll view's forwarder) while the views go on.
+    [function () { table.setUserObject(cc.Node.create()); view.setUserObject(cc.Node.create()); },
+     function () { cc.ScrollView.prototype.setDelegate.call(table, {scrollViewDidScroll: function () { scrolled.push("as view"); }}); }]
+        .forEach(function (change, i) {
+            change();
+            scrolled = [];
+            __testHost.frames(1);
+            __testHost.shrinkingGC();
+            counts = 0;
+            table.reloadData();
+            assert(counts > 0, "case " + i + ": the data source still answers");
+            view.setContentOffset({x: -i - 1, y: 0});
+            table.setContentOffset({x: 0, y: -i - 1});
+            assert(scrolled.indexOf("view") >= 0, "case " + i + ": the scroll view's delegate still hears");
+            assert(scrolled.indexOf(i === 0 ? "table" : "as view") >= 0, "case " + i + ": " + scrolled);
+        });
+    table.release();
+    view.release();
+});

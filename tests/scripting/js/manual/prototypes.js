@@ -29,6 +29,27 @@ test("retain keeps a native past the frame's pool, release lets it go", function
     ]);
 });
 
+test("release gives back only what the script retained: the engine's own references stay", function () {
+    var parent = new cc.Node(), node = new cc.Node(), action = cc.MoveBy.create(1, {x: 10, y: 0});
+    parent.retain();
+    parent.addChild(node);
+    node.runAction(action);
+    __testHost.frames(1);
+    var NOT_RETAINED = "release without a retain of the script's own";
+    // The parent holds the node and the action manager its action; neither is the script's.
+    [node, action].forEach(function (o) { assert.throws(function () { o.release(); }, NOT_RETAINED); });
+    node.retain();
+    node.retain();
+    node.release();
+    node.release();
+    assert.throws(function () { node.release(); }, NOT_RETAINED, "two retains, two releases");
+    action.step(0.5);
+    assert.equal(node.getParent(), parent, "the node is still its parent's");
+    assert.equal(action.getTarget(), node);
+    parent.removeAllChildren();
+    parent.release();
+});
+
 test("setPosition takes a point or two numbers, on nodes and sprites", function () {
     var node = new cc.Node(), sprite = cc.Sprite.create(__testHost.fixture("../sprites/sheet0.png"));
     [node, sprite].forEach(function (n) {

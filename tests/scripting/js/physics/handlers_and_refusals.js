@@ -1,6 +1,7 @@
 // Collision handlers from scripts, and everything chipmunk would end the process for: bad
 // handles, double adds and removals, changes to a stepping space, masses that are not positive.
 require("action_reports.js");
+require("physics_scene.js");
 
 var ERR = "Error processing arguments", INVALID = "Invalid Native Object";
 var v = function (x, y) { return {x: x, y: y}; };
@@ -8,18 +9,7 @@ var ZERO = v(0, 0);
 
 // A ball of type 2 dropped on a ground segment of type 1.
 function scene() {
-    var space = new cp.Space();
-    space.setGravity(v(0, -200));
-    var ground = new cp.SegmentShape(space.getStaticBody(), v(-100, 0), v(100, 0), 0);
-    ground.setCollisionType(1);
-    space.addStaticShape(ground);
-    var ball = new cp.Body(1, cp.momentForCircle(1, 0, 5, ZERO));
-    ball.setPos(v(0, 20));
-    space.addBody(ball);
-    var circle = new cp.CircleShape(ball, 5, ZERO);
-    circle.setCollisionType(2);
-    space.addShape(circle);
-    return {space: space, ground: ground, ball: ball, circle: circle};
+    return ballScene(20);
 }
 
 function steps(space, n) {

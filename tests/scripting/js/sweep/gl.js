@@ -1,0 +1,8 @@
+// Every member of gl called with hostile arguments (the sweep is in sweep.js).
+require("sweep.js");
+assert(__testHost.openView(), "a headless GL view");
+
+test("every call on gl returns or raises a catchable error", function () {
+    assert(sweepNamespace(gl) > 0, "calls were made");
+    sweepCheck();
+});
