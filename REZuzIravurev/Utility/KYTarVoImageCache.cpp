@@ -11,9 +11,9 @@
 
 namespace {
 
-constexpr long long kImageLifetimeSeconds = 28800;  // eight hours
+constexpr long long kIconLifetimeSeconds = 28800;  // eight hours
 
-std::string asciiLower(std::string text) {
+std::string lowerCasedUrl(std::string text) {
   for (char& c : text)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return text;
@@ -21,7 +21,7 @@ std::string asciiLower(std::string text) {
 
 // What follows the last "." of the last path component ("" without one); a query is not split
 // off, so "b.png?size=2" gives "png?size=2".
-std::string pathExtensionOf(std::string path) {
+std::string urlPathExtension(std::string path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   std::string last = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
   std::size_t dot = last.find_last_of('.');
@@ -46,7 +46,7 @@ void KYTarVoImageCache::setImageCachePath(std::string path) {
   path_ = std::move(path);
 }
 
-std::string KYTarVoImageCache::fileNameForUrl(const std::string& url) { return KYUtil::UtilMD5(asciiLower(url)); }
+std::string KYTarVoImageCache::fileNameForUrl(const std::string& url) { return KYUtil::UtilMD5(lowerCasedUrl(url)); }
 
 void KYTarVoImageCache::smartMakeCacheDirectory() {
   std::string folder = imageCachePath();
@@ -58,7 +58,7 @@ bool KYTarVoImageCache::checkImageCacheWithFileName(const std::string& fileName)
   struct stat attributes {};
   if (::stat((imageCachePath() + fileName).c_str(), &attributes) != 0 || !S_ISREG(attributes.st_mode)) return false;
   auto now = static_cast<long long>(std::floor(os::clock().unixTime()));
-  return now - static_cast<long long>(attributes.st_mtime) < kImageLifetimeSeconds;
+  return now - static_cast<long long>(attributes.st_mtime) < kIconLifetimeSeconds;
 }
 
 os::Ref<os::ui::Image> KYTarVoImageCache::fetchImageWithString(const std::string& url) {
@@ -68,7 +68,7 @@ os::Ref<os::ui::Image> KYTarVoImageCache::fetchImageWithString(const std::string
 }
 
 bool KYTarVoImageCache::imageCacheSaveToFile(const std::string& url, const os::ui::Image& image) {
-  std::string extension = pathExtensionOf(asciiLower(url));
+  std::string extension = urlPathExtension(lowerCasedUrl(url));
   std::string bytes;
   if (extension == "jpg")
     bytes = image.jpegData(0.8);

@@ -4,7 +4,7 @@
 
 namespace {
 
-std::vector<std::string> splitAt(const std::string& text, char separator) {
+std::vector<std::string> splitMarkupAt(const std::string& text, char separator) {
   std::vector<std::string> pieces;
   std::size_t begin = 0;
   for (std::size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, begin)) {
@@ -23,12 +23,12 @@ os::ui::StyledText KYTextMarkup::attrStringFromMarkup(const std::string& text) {
   const os::ui::Font plainFont = os::ui::Font::named("Helvetica", 12);
   os::ui::StyledText styled;
   styled.setLineSpacing(4);
-  for (const std::string& piece : splitAt(text, '{')) {
+  for (const std::string& piece : splitMarkupAt(text, '{')) {
     if (piece.find('}') == std::string::npos) {
       styled.append(piece, plain, plainFont);
       continue;
     }
-    std::vector<std::string> parts = splitAt(piece, '}');
+    std::vector<std::string> parts = splitMarkupAt(piece, '}');
     styled.append(parts[0], marked);
     styled.append(parts[1], plain, plainFont);
   }

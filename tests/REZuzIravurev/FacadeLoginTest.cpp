@@ -224,7 +224,9 @@ TEST_F(FacadeLoginTest, ATemporaryLoginThatCannotCompleteIsReportedAsAFailure) {
       {"server error", {{"status", 500}, {"body", ""}}, false},
       {"closed connection", {{"drop", true}}, false},
       // The game hears "游客" for missing names while the session keeps none.
-      {"no names", {{"json", {{"code", 0}, {"get_info", {{"access_token", "tmp-x"}, {"user_id", 77}}}}}}, true},
+      {"no names",
+       {{"json", {{"code", 0}, {"get_info", {{"access_token", "tmp-x"}, {"user_id", 77}, {"recovery_code", "73194628"}}}}}},
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -256,6 +258,7 @@ TEST_F(FacadeLoginTest, ATemporaryLoginThatCannotCompleteIsReportedAsAFailure) {
   screens_.clear();
   facade.alertViewClickedButtonAtIndex(nullptr, 0);
   EXPECT_TRUE(screens_.calls().empty());
+  for (const char* secret : {"tmp-x", "73194628"}) EXPECT_EQ(logs_.text().find(secret), std::string::npos) << secret;
 }
 
 }  // namespace
