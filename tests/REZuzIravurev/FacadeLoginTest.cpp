@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "REZuzIravurev/Core/ReZuzIravurev.h"
+#include "REZuzIravurev/Utility/KYUtil.h"
 #include "os/foundation/UserDefaults.h"
 #include "os/ui/AlertView.h"
 #include "os/ui/Driver.h"
@@ -206,6 +207,16 @@ TEST_F(FacadeLoginTest, ATemporaryLoginIsConfirmedAndLogsInWithTheDevicesAccount
             "900001");
   EXPECT_EQ(os::textOf(facade.readUserInfo("900001")->object("KR_Platform_Token")), token);
   EXPECT_EQ(logs_.text().find(token), std::string::npos);
+
+  // Below system 7.0 the device key is the MAC address.
+  ScopedSetting older("device.systemVersion", "6.1");
+  server_->reset();
+  facade.alertViewClickedButtonAtIndex(nullptr, 1);
+  ASSERT_TRUE(runUntil([&] { return loginsPosted().size() == 2; }));
+  log = requests();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(paramsFrom(log[0], "query")["mac"], KYUtil::getMacAddress().value_or(""));
+  EXPECT_TRUE(log[0]["sign"]["matched"]);
 }
 
 TEST_F(FacadeLoginTest, ATemporaryLoginThatCannotCompleteIsReportedAsAFailure) {
