@@ -10,8 +10,10 @@
 
 #include "os/foundation/NotificationCenter.h"
 #include "os/foundation/RunLoop.h"
+#include "os/ui/AlertView.h"
 #include "os/values/Value.h"
 
+class KyBuyInfo;
 class KyLastLoginUserInfo;
 
 // The SDK's notifications; each name's text is the name itself.
@@ -34,7 +36,7 @@ inline constexpr const char KYCloseSettingViewNotice[] = "KYCloseSettingViewNoti
 inline constexpr int kKyResultDone = 0;
 inline constexpr int kKyResultNotLoggedIn = -11;
 
-class ReZuzIravurev : public os::Object {
+class ReZuzIravurev : public os::Object, public os::ui::AlertViewDelegate {
  public:
   // Login states.
   enum LoginState : std::int32_t { kNotLoggedIn = 0, kTemporaryAccount = 1, kFullAccount = 2 };
@@ -147,6 +149,17 @@ class ReZuzIravurev : public os::Object {
   // no part).
   int KyLogin(int flag);
   int KyLoginEx(int flag);
+  // Temporary-account login: an alert asks the player to confirm (the facade is its delegate);
+  // "确定" (index 1) shows the loading view "登录中" and asks the account server for this device's
+  // temporary account. The result is kKyCPLoginNotification, also when the request fails.
+  int KyLoginFs(int flag);
+  void alertViewClickedButtonAtIndex(os::ui::AlertView* alert, int index) override;
+  // Main thread: signs the device's request and sends it from a worker; its reply (none on a
+  // transport failure) comes back to handleFastAccountData on the main thread.
+  void startLoadingFastAccount();
+  // Main thread: the temporary-account reply completes the login, or posts the failure
+  // {error_code "10003", result "0"} (a refusal, no reply, or no access token in get_info).
+  void handleFastAccountData(const os::Ref<os::Object>& reply);
   // The token check's answer: {error_code, ...} and the account {uid, token}.
   void handleAuth(os::Ref<os::Dictionary> result, os::Ref<os::Dictionary> account);
   // The account manager, then the login form of that account (or its outside-account page).
@@ -158,6 +171,11 @@ class ReZuzIravurev : public os::Object {
   int KyEnterAccountManage();
   // The tip after a login (the screens show it).
   void KyShowUserPrompt(int flag, bool prompt);
+
+  // Payment entry: opens the payment page of the purchase over the game's controller. 0 without
+  // network (after its toast) and when there is no window to show the page on; -11 while nobody
+  // is logged in. Later outcomes come as kKyCPBuyResultNotification from the page.
+  int KyUniPay(const os::Ref<KyBuyInfo>& buyInfo);
 
   // Remembered accounts. The list of the accounts that logged in on this device, most recent
   // first, lives on a pasteboard every app of the platform shares; each change of it is one

@@ -1,14 +1,20 @@
 // The facade's login entry, temporary-account login, re-authentication and logout.
+#include <memory>
+
 #include <nlohmann/json.hpp>
 
+#include "REZuzIravurev/Core/KYRequest.h"
 #include "REZuzIravurev/Core/ReZuzIravurev.h"
 #include "REZuzIravurev/KYScreens.h"
 #include "REZuzIravurev/Login/KYLoginManager.h"
 #include "REZuzIravurev/Utility/KYUtil.h"
+#include "os/device/Profile.h"
+#include "os/dispatch/GlobalQueue.h"
 #include "os/foundation/Notification.h"
 #include "os/foundation/NotificationCenter.h"
 #include "os/foundation/UserDefaults.h"
 #include "os/runtime/Runtime.h"
+#include "os/ui/AlertView.h"
 #include "os/ui/Application.h"
 #include "os/ui/ProgressOverlay.h"
 #include "os/ui/Window.h"
@@ -140,4 +146,75 @@ int ReZuzIravurev::KyLogout(int flag) {
   os::NotificationCenter::defaultCenter().post(kKyCPLeavePlatformNotification, nullptr,
                                                nlohmann::ordered_json{{"result", "1"}, {"type", std::to_string(flag)}});
   return kKyResultDone;
+}
+
+int ReZuzIravurev::KyLoginFs(int) {
+  os::Ref<os::ui::AlertView> alert = os::ui::AlertView::make(
+      "将以试玩账号进入游戏", "为了保障账号安全，建议进入游戏后尽快升级完善为正式账号（支持手机、邮箱、微博、QQ等方式）。",
+      this, std::string("取消"), {"确定"});
+  alert->show();  // its window keeps it until a button dismisses it
+  return kKyResultDone;
+}
+
+void ReZuzIravurev::alertViewClickedButtonAtIndex(os::ui::AlertView*, int index) {
+  if (index != 1) return;
+  KYScreens::current().showLoading("登录中");
+  startLoadingFastAccount();
+}
+
+void ReZuzIravurev::startLoadingFastAccount() {
+  std::optional<std::string> deviceKey =
+      os::device::current().systemVersionNumber() < 7.0 ? KYUtil::getMacAddress() : KYUtil::sharedDeviceId();
+  os::Ref<os::Array> list = os::Array::make();
+  for (auto [key, value] : {std::pair<const char*, std::string>{"mac", deviceKey.value_or("")},
+                            std::pair<const char*, std::string>{"app_id", std::to_string(appId())}}) {
+    os::Ref<os::Dictionary> entry = os::Dictionary::make();
+    entry->setText(key, value);
+    list->add(entry);
+  }
+  // Signed here, so the worker reads none of the facade's state: it only sends and parses.
+  os::Ref<os::Dictionary> params = KYUtil::signParameter(*list);
+  std::string url = KYLoginManager::accountServer() + "m/api/tempLogin";
+  auto reply = std::make_shared<os::Ref<os::Object>>();
+  os::GlobalQueue::shared().async(
+      [url, params, reply] { *reply = KYRequest::syncRequestWithURL(url, "POST", params.get()); },
+      [reply] { defaultPlatform().handleFastAccountData(*reply); });
+}
+
+void ReZuzIravurev::handleFastAccountData(const os::Ref<os::Object>& reply) {
+  KYScreens::current().stopLoading();
+  os::NotificationCenter& center = os::NotificationCenter::defaultCenter();
+  auto* answer = os::as<os::Dictionary>(reply);
+  auto* info = answer ? os::as<os::Dictionary>(answer->object("get_info")) : nullptr;
+  std::optional<std::string> token = textOfEntry(info, "access_token");
+  if (!answer || failedCode(answer->object("code").get()) || !token) {
+    // Without a token the login cannot complete: the game hears a failure like any other.
+    center.post(kKyCPLoginNotification, nullptr, nlohmann::ordered_json{{"error_code", "10003"}, {"result", "0"}});
+    return;
+  }
+  std::optional<std::string> userId = textOfEntry(info, "user_id");
+  std::optional<std::string> account = textOfEntry(info, "user_account");
+  std::optional<std::string> name = textOfEntry(info, "user_name");
+
+  os::UserDefaults& defaults = os::UserDefaults::standard();
+  defaults.setBool(kLogoutKey, false);
+  defaults.synchronize();
+
+  setSessionId(token);
+  setUserId(userId);
+  setUserName(account);
+  setNickname(name);
+  setCurrentLoginState(kTemporaryAccount);
+  setCurrentLoginType(-1);
+  if (userId) {
+    updateAccountList();
+    saveUserInfo(*userId);
+  }
+  addLogin(userId.value_or(""));
+  center.post(kKyCPLoginNotification, nullptr,
+              nlohmann::ordered_json{{"token", *token},
+                                     {"uid", userId.value_or("")},
+                                     {"userName", account.value_or("游客")},
+                                     {"nickName", name.value_or("游客")},
+                                     {"userType", "-1"}});
 }

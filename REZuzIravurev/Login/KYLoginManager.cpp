@@ -25,10 +25,6 @@
 
 namespace {
 
-constexpr const char kAccountServerSetting[] = "platform.accountServer";
-
-std::string accountServer() { return os::Settings::instance().getString(kAccountServerSetting); }
-
 os::Ref<os::Dictionary> pair(std::string key, std::string value) {
   os::Ref<os::Dictionary> entry = os::Dictionary::make();
   entry->setText(std::move(key), std::move(value));
@@ -65,6 +61,8 @@ nlohmann::ordered_json errorJson(const os::Error& error) {
 }
 
 }  // namespace
+
+std::string KYLoginManager::accountServer() { return os::Settings::instance().getString("platform.accountServer"); }
 
 KYLoginManager& KYLoginManager::instance() {
   static std::once_flag once;

@@ -16,6 +16,8 @@
 class KYLoginManager : public os::Object, public KYRequestDelegate {
  public:
   static KYLoginManager& instance();
+  // The account server's base address, ending with "/" (the setting "platform.accountServer").
+  static std::string accountServer();
 
   // Login family: each sets the target and its selector and empties kyObject first.
   void guestLoginWithCallBackTarget(os::Object* target, const std::string& action);

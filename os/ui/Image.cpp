@@ -97,4 +97,13 @@ std::string Image::pngData() const {
   return std::string(png.begin(), png.end());
 }
 
+std::string Image::jpegData(double quality) const {
+  // Premultiplied colours are already the colours over black.
+  std::vector<std::uint8_t> rgb;
+  rgb.reserve(static_cast<std::size_t>(width_) * height_ * 3);
+  for (std::size_t i = 0; i + 3 < rgba_.size(); i += 4) rgb.insert(rgb.end(), rgba_.begin() + i, rgba_.begin() + i + 3);
+  std::vector<std::uint8_t> jpeg = gfx::encodeJpegPixels(width_, height_, rgb.data(), std::clamp(quality, 0.0, 1.0));
+  return std::string(jpeg.begin(), jpeg.end());
+}
+
 }  // namespace os::ui

@@ -39,6 +39,9 @@ class Image : public Object {
 
   // PNG bytes of the pixels (straight alpha).
   std::string pngData() const;
+  // JPEG bytes at `quality` (0 to 1, clamped): the colours over black, as JPEG has no alpha.
+  // Empty when the encoder fails.
+  std::string jpegData(double quality) const;
 
  private:
   std::vector<std::uint8_t> rgba_;

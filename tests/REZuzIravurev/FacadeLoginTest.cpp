@@ -4,7 +4,10 @@
 #include <nlohmann/json.hpp>
 
 #include "REZuzIravurev/Core/ReZuzIravurev.h"
+#include "REZuzIravurev/Utility/KYUtil.h"
 #include "os/foundation/UserDefaults.h"
+#include "os/ui/AlertView.h"
+#include "os/ui/Driver.h"
 #include "os/values/ValueConversion.h"
 #include "tests/REZuzIravurev/LoginFixture.h"
 
@@ -143,6 +146,130 @@ TEST_F(FacadeLoginTest, LogoutEndsTheSessionAndForgetsTheAccountOnlyWhenAsked) {
     EXPECT_EQ(facade.KyLogout(flag), kKyResultNotLoggedIn);
     EXPECT_TRUE(posted_.empty());
   }
+}
+
+TEST_F(FacadeLoginTest, ATemporaryLoginIsConfirmedAndLogsInWithTheDevicesAccount) {
+  using os::ui::Driver;
+  ReZuzIravurev& facade = ReZuzIravurev::defaultPlatform();
+  // "取消" ends it there.
+  EXPECT_EQ(facade.KyLoginFs(5), kKyResultDone);
+  ASSERT_EQ(os::ui::AlertView::visibleAlerts().size(), 1u);
+  os::ui::AlertView* alert = os::ui::AlertView::visibleAlerts()[0];
+  EXPECT_EQ(alert->title(), "将以试玩账号进入游戏");
+  EXPECT_EQ(alert->message(), "为了保障账号安全，建议进入游戏后尽快升级完善为正式账号（支持手机、邮箱、微博、QQ等方式）。");
+  EXPECT_EQ(alert->buttonTitleAtIndex(0), "取消");
+  EXPECT_EQ(alert->buttonTitleAtIndex(1), "确定");
+  ASSERT_TRUE(Driver::tap(Driver::findByText("取消")));
+  EXPECT_TRUE(os::ui::AlertView::visibleAlerts().empty());
+  os::RunLoop::main().runUntilIdle();
+  EXPECT_TRUE(screens_.calls().empty());
+  EXPECT_TRUE(paths().empty());
+
+  // "确定": the loading view, the request from a worker, and the login on the main thread.
+  facade.KyLoginFs(0);
+  ASSERT_TRUE(Driver::tap(Driver::findByText("确定")));
+  EXPECT_TRUE(os::ui::AlertView::visibleAlerts().empty());
+  EXPECT_EQ(screens_.calls(), (std::vector<ScreensRecorder::Call>{{"showLoading", "登录中"}}));
+  EXPECT_TRUE(loginsPosted().empty());  // the reply is not waited for on the main thread
+  ASSERT_TRUE(runUntil([&] { return !loginsPosted().empty(); }));
+  EXPECT_EQ(screens_.calls().back(), (ScreensRecorder::Call{"stopLoading", ""}));
+
+  nlohmann::json log = requests();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0]["path"], "/m/api/tempLogin");
+  EXPECT_EQ(log[0]["method"], "POST");
+  std::vector<std::string> fields;
+  for (const auto& param : log[0]["params"])
+    if (param["source"] == "query") fields.push_back(param["key"]);
+  EXPECT_EQ(fields, (std::vector<std::string>{"mac", "app_id", "t", "sign", "channel_id"}));
+  EXPECT_EQ(paramsFrom(log[0], "query")["mac"], "5E1D0C2B-7A4F-4E2B-9C11-0D3E5F6A7B8C");
+  EXPECT_EQ(paramsFrom(log[0], "query")["app_id"], std::to_string(kTestAppId));
+  EXPECT_TRUE(log[0]["sign"]["matched"]);
+
+  ASSERT_EQ(loginsPosted().size(), 1u);
+  const nlohmann::ordered_json info = loginsPosted()[0].userInfo;  // a copy: loginsPosted() is a new list
+  std::string token = info["token"];
+  EXPECT_EQ(token.rfind("tmp-", 0), 0u);
+  EXPECT_EQ(info, (nlohmann::ordered_json{{"token", token},
+                                          {"uid", "900001"},
+                                          {"userName", "ky900001"},
+                                          {"nickName", "游客"},
+                                          {"userType", "-1"}}));
+  EXPECT_EQ(ReZuzIravurev::sessionId(), token);
+  EXPECT_EQ(ReZuzIravurev::loginUin(), std::string("900001"));
+  EXPECT_EQ(ReZuzIravurev::userName(), std::string("ky900001"));
+  EXPECT_EQ(ReZuzIravurev::nickName(), std::nullopt);
+  EXPECT_EQ(ReZuzIravurev::getCurrentLoginState(), ReZuzIravurev::kTemporaryAccount);
+  EXPECT_EQ(ReZuzIravurev::getCurrentLoginType(), -1);
+  EXPECT_FALSE(os::UserDefaults::standard().boolForKey("KR_UserDefault_Key_Logout"));
+  ASSERT_GE(facade.readAccountList()->count(), 1u);
+  EXPECT_EQ(os::textOf(os::as<os::Dictionary>(facade.readAccountList()->at(0))->object("KR_Platform_UserID")),
+            "900001");
+  EXPECT_EQ(os::textOf(facade.readUserInfo("900001")->object("KR_Platform_Token")), token);
+  EXPECT_EQ(logs_.text().find(token), std::string::npos);
+
+  // Below system 7.0 the device key is the MAC address.
+  ScopedSetting older("device.systemVersion", "6.1");
+  server_->reset();
+  facade.alertViewClickedButtonAtIndex(nullptr, 1);
+  ASSERT_TRUE(runUntil([&] { return loginsPosted().size() == 2; }));
+  log = requests();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(paramsFrom(log[0], "query")["mac"], KYUtil::getMacAddress().value_or(""));
+  EXPECT_TRUE(log[0]["sign"]["matched"]);
+}
+
+TEST_F(FacadeLoginTest, ATemporaryLoginThatCannotCompleteIsReportedAsAFailure) {
+  ReZuzIravurev& facade = ReZuzIravurev::defaultPlatform();
+  const nlohmann::ordered_json failure = {{"error_code", "10003"}, {"result", "0"}};
+  struct Case {
+    const char* name;
+    nlohmann::json tempLoginSwitch;
+    bool loggedIn;
+  } cases[] = {
+      {"refused", {{"code", 10002}}, false},
+      {"no access token in get_info", {{"no_token", true}}, false},
+      {"empty code text", {{"json", {{"code", ""}, {"get_info", {{"access_token", "tmp-x"}}}}}}, false},
+      {"no code", {{"json", {{"msg", "?"}}}}, false},
+      {"a reply that is no object", {{"body", "<html>busy</html>"}, {"content_type", "text/html"}}, false},
+      {"server error", {{"status", 500}, {"body", ""}}, false},
+      {"closed connection", {{"drop", true}}, false},
+      // The game hears "游客" for missing names while the session keeps none.
+      {"no names",
+       {{"json", {{"code", 0}, {"get_info", {{"access_token", "tmp-x"}, {"user_id", 77}, {"recovery_code", "73194628"}}}}}},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    posted_.clear();
+    screens_.clear();
+    ReZuzIravurev::setCurrentLoginState(ReZuzIravurev::kNotLoggedIn);
+    server_->setSwitch("m/api/tempLogin", c.tempLoginSwitch, 1);
+    facade.alertViewClickedButtonAtIndex(nullptr, 1);
+    ASSERT_TRUE(runUntil([&] { return !loginsPosted().empty(); }));
+    os::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(screens_.calls(),
+              (std::vector<ScreensRecorder::Call>{{"showLoading", "登录中"}, {"stopLoading", ""}}));
+    ASSERT_EQ(loginsPosted().size(), 1u);
+    if (!c.loggedIn) {
+      EXPECT_EQ(loginsPosted()[0].userInfo, failure);
+      EXPECT_EQ(ReZuzIravurev::getCurrentLoginState(), ReZuzIravurev::kNotLoggedIn);
+      continue;
+    }
+    EXPECT_EQ(loginsPosted()[0].userInfo, (nlohmann::ordered_json{{"token", "tmp-x"},
+                                                                  {"uid", "77"},
+                                                                  {"userName", "游客"},
+                                                                  {"nickName", "游客"},
+                                                                  {"userType", "-1"}}));
+    EXPECT_EQ(ReZuzIravurev::userName(), std::nullopt);
+    EXPECT_EQ(ReZuzIravurev::nickName(), std::nullopt);
+    EXPECT_EQ(ReZuzIravurev::getCurrentLoginState(), ReZuzIravurev::kTemporaryAccount);
+  }
+  // Other buttons do nothing.
+  screens_.clear();
+  facade.alertViewClickedButtonAtIndex(nullptr, 0);
+  EXPECT_TRUE(screens_.calls().empty());
+  for (const char* secret : {"tmp-x", "73194628"}) EXPECT_EQ(logs_.text().find(secret), std::string::npos) << secret;
 }
 
 }  // namespace

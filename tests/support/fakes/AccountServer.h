@@ -1,5 +1,7 @@
 #pragma once
 // The platform's account server (account_server.py) as a loopback child process.
+#include <string>
+
 #include "tests/support/fakes/PythonFake.h"
 
 namespace vorta::test {
@@ -10,6 +12,8 @@ class AccountServer : public PythonFake {
   explicit AccountServer(const nlohmann::json& state);
   // The verification codes "sent", by address: {"code", "checked"}.
   nlohmann::json outbox() const { return control("outbox"); }
+  // From now on a GET of `path` (any query) answers these bytes.
+  void serveFile(const std::string& path, const std::string& bytes, const std::string& contentType = "image/png");
   // Switch values: "status", "body" (sent as it is), "json", "delay" (seconds), "drop" (close
   // without an answer); also "code", "no_msg", "no_token" and "remind" on the login family's own
   // replies.

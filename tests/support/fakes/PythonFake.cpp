@@ -1,6 +1,7 @@
 #include "tests/support/fakes/PythonFake.h"
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,9 +35,14 @@ PythonFake::PythonFake(const char* script, const char* label, const nlohmann::js
 
   int out[2];
   if (pipe(out) != 0) throw std::runtime_error(label_ + ": no pipe");
+  pid_t parent = getpid();
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error(label_ + ": no process");
   if (pid_ == 0) {
+    // The fake ends with a test that crashes: left running, it would hold the test's output
+    // open, and the crash would look like a hang to the test runner.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(127);
     dup2(out[1], 1);
     close(out[0]);
     close(out[1]);

@@ -11,8 +11,10 @@ parts with their sizes and digests, and the signature check: the fake recomputes
 own MD5 (the common set: user_id + app_id + access_token + t + key; otherwise the ordered values
 as they arrived, then t and key) and records the recipe, the sign's case and whether it matched.
 
-Control paths and the generic switch values: fake_frame.py. Its own control path:
+Control paths and the generic switch values: fake_frame.py. Its own control paths:
   GET  /__fake__/outbox the verification codes "sent", by address
+  POST /__fake__/file   the body's bytes are served at the path of the header X-Fake-Path, with the
+                        request's Content-Type
 Switch values may also hold "code" (the computed reply gets this code), "no_msg", "no_token"
 (the reply's "msg" or "access_token" left out) and "remind" (the prompt flag of m/api/remind).
 
@@ -23,7 +25,8 @@ reset and registration paths, remind) is served from the state: users {"user_id"
 a reset is refused unless that address holds a checked code. "secureLogin" decrypts "account" and
 "password" with AES-128-ECB under the last 16 characters of the key and records them as
 "decrypted". A signed login-family request whose sign does not match is refused with 10009; an
-unknown token is answered 10004. Any other path answers {"code": 0, "msg": "ok"}.
+unknown token is answered 10004. Files set through the control path are served by GET at their path, whatever the query, like the
+avatars of the image host. Any other path answers {"code": 0, "msg": "ok"}.
 """
 
 import base64
@@ -244,6 +247,10 @@ class Handler(fake_frame.FakeHandler):
         }
         fake_frame.record(entry)
         value = fake_frame.take_switch(path)
+        with LOCK:
+            served = STATE.get("files", {}).get(path)
+        if served is not None and not value:
+            return self.reply(200, served["bytes"], served["content_type"])
 
         if not fake_frame.is_generic(value):
             values = {}
@@ -257,6 +264,12 @@ class Handler(fake_frame.FakeHandler):
             self.reply(200, b"")
 
     def extra_control(self, path, body):
+        if path == "/__fake__/file":
+            with LOCK:
+                STATE.setdefault("files", {})[self.headers.get("X-Fake-Path", "")] = {
+                    "bytes": body, "content_type": self.headers.get("Content-Type") or "application/octet-stream"}
+            self.reply(200, b"{}")
+            return True
         if path == "/__fake__/outbox":
             with LOCK:
                 payload = json.dumps(CODES, ensure_ascii=False).encode("utf-8")

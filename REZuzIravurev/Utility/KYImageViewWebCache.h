@@ -1,0 +1,44 @@
+#pragma once
+// Image views that show a picture from a URL: the account centre's and the forum's avatars. The
+// picture is kept in Caches/"ImageCache" under the lower-case MD5 of the URL's path alone (host,
+// port and query play no part, so such URLs share one file); these files never expire. A load
+// runs on a detached thread of its own and hands its bytes to the main thread, which stores them
+// and shows the picture; meanwhile the placeholder shows at half alpha under a grey spinner
+// (the image view's subview of tag 1001, shared by the loads of one view).
+#include <optional>
+#include <string>
+
+#include "os/values/Value.h"
+
+namespace os::ui {
+class Image;
+class ImageView;
+}  // namespace os::ui
+
+class KYImageViewWebCache {
+ public:
+  KYImageViewWebCache() = delete;
+
+  static constexpr int kLoadingIndicatorTag = 1001;
+
+  // The cache file of `key` (the folder made when missing); none for none or empty text.
+  static std::optional<std::string> cachePathForKey(const std::optional<std::string>& key);
+  // The path component of a URL ("" without one), as its cache key.
+  static std::string pathOfUrl(const std::string& url);
+
+  // Main thread. Shows the URL's picture: the cached one unless `isUpdate`, else the placeholder
+  // while it loads; no URL shows the placeholder.
+  static void setImageWithURL(os::ui::ImageView& view, const std::optional<std::string>& url);
+  static void setImageWithURL(os::ui::ImageView& view, const std::optional<std::string>& url,
+                              const os::Ref<os::ui::Image>& placeholder, bool isUpdate);
+  // Removes the cached picture of the URL.
+  static void clear(const std::optional<std::string>& url);
+
+  // The worker's half of a load: the URL's bytes (default time-out), handed to end() on the main
+  // thread, which the worker waits for; a failed load hands over neither "data" nor "url". The
+  // worker's hold on the view ends on the main thread.
+  static void start(os::Ref<os::ui::ImageView> view, const std::string& url);
+  // The main thread's half: stores and shows the bytes when there are some, then takes the
+  // spinner away and the view back to alpha 1.
+  static void end(os::ui::ImageView& view, const os::Dictionary& handOver);
+};
