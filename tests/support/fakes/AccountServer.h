@@ -10,6 +10,8 @@ class AccountServer : public PythonFake {
   explicit AccountServer(const nlohmann::json& state);
   // The verification codes "sent", by address: {"code", "checked"}.
   nlohmann::json outbox() const { return control("outbox"); }
+  // The charges accepted and the cashier forms sent: {"orders": [..], "submitted": [..]}.
+  nlohmann::json orders() const { return control("orders"); }
   // Switch values: "status", "body" (sent as it is), "json", "delay" (seconds), "drop" (close
   // without an answer); also "code", "no_msg", "no_token" and "remind" on the login family's own
   // replies.
