@@ -6,6 +6,7 @@
 #include "REZuzIravurev/KYScreens.h"
 #include "os/device/Profile.h"
 #include "os/foundation/UserDefaults.h"
+#include "os/ui/Application.h"
 
 namespace {
 
@@ -109,4 +110,17 @@ void ReZuzIravurev::setKyLoginCloseButton(bool show) { session().loginCloseButto
 const std::string& ReZuzIravurev::deviceAddress() { return session().deviceAddress; }
 void ReZuzIravurev::setDeviceAddress(std::string address) { session().deviceAddress = std::move(address); }
 
-void ReZuzIravurev::KyShowUserPrompt(int, bool prompt) { KYScreens::current().KyShowUserPrompt(prompt); }
+int ReZuzIravurev::KyShowUserPrompt(int, bool prompt) {
+  if (getCurrentLoginState() == kNotLoggedIn) {
+    KyEnterAccountManage();
+    return kKyResultNotLoggedIn;
+  }
+  KYScreens::current().KyShowUserPrompt(prompt);
+  return kKyResultDone;
+}
+
+void ReZuzIravurev::KySetScreenOrientation(int orientation) {
+  orientation_ = orientation;
+  if (os::device::current().systemVersionNumber() >= 6.0)
+    os::ui::Application::shared().setStatusBarOrientation(orientation, false);
+}

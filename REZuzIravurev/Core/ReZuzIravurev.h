@@ -4,6 +4,7 @@
 // player, which belongs to the class (one copy per process, whatever instance asks). It also names
 // the SDK's notifications. Main thread only, except the lock around making the shared instance.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -15,6 +16,13 @@
 
 class KyBuyInfo;
 class KyLastLoginUserInfo;
+class KYMYSettingDataManager;
+namespace os::ui {
+class Image;
+class View;
+struct Point;
+struct Rect;
+}  // namespace os::ui
 
 // The SDK's notifications; each name's text is the name itself.
 inline constexpr const char kKyCPLoginNotification[] = "kKyCPLoginNotification";
@@ -169,8 +177,48 @@ class ReZuzIravurev : public os::Object, public os::ui::AlertViewDelegate {
   void KySwitchAccount();
   // The login page listing the remembered accounts that have a nick name.
   int KyEnterAccountManage();
-  // The tip after a login (the screens show it).
-  void KyShowUserPrompt(int flag, bool prompt);
+  // The tip after a login (the screens show it: nothing while KyToastHide is set, the
+  // temporary-account tip for `prompt` after a temporary-account login, else the welcome tip).
+  // While nobody is logged in: the account manager and -11. `flag` plays no part.
+  int KyShowUserPrompt(int flag, bool prompt);
+  // Stores the interface orientation and turns the status bar to it (not animated).
+  void KySetScreenOrientation(int orientation);
+
+  // Screen entries; the screens' library (rezuz_screens) defines them. The account centre, its
+  // forum tab and customer service open from the main queue in a new screen container with its
+  // dismiss button, the entry returning 0 at once; while nobody is logged in the account manager
+  // opens instead and the entry returns -11.
+  int KyEnterUserSetting();
+  int KyEnterDiscuzPage();
+  int KyEnterCustomerService();
+  // The game help page presented over the game's controller, logged in or not; 0.
+  int kyEnterGameHelpWithUrlString(const std::optional<std::string>& url);
+  // Asks the open SDK page to close (KYCloseSettingViewNotice); 0.
+  int KySendCloseSettingView();
+  // A 50 x 50 view at `point` whose button opens the account centre; the game places it.
+  os::Ref<os::ui::View> KySettingIconPoint(const os::ui::Point& point);
+
+  // Profile changes through the shared settings data manager; the handler hears (success,
+  // result, error) and stays for later answers of the same kind. A nick-name change that
+  // succeeds becomes the session's nick name and the remembered entry's before the handler runs.
+  using Completion = std::function<void(bool success, const os::Ref<os::Object>& result,
+                                        const std::optional<std::string>& error)>;
+  static KYMYSettingDataManager& SettingDataManagerInstance();
+  void changeNickName(const std::optional<std::string>& nickName, Completion completion);
+  void changeAvator(const os::Ref<os::ui::Image>& image, Completion completion);
+  // The data manager's answer (type 7 nick name, 0 avatar; others call nothing).
+  void loadingSuccess(bool success, const os::Ref<os::Object>& result, const std::optional<std::string>& error,
+                      int type);
+
+  // What the player sees: the game's frame with the SDK's views over it, at the screen's scale.
+  static os::Ref<os::ui::Image> KyGetScreenShot();
+  // `view` drawn into an opaque image of the rectangle's size at scale 1, from the view's own
+  // origin (the rectangle's origin plays no part).
+  static os::Ref<os::ui::Image> KyGetViewCapture(const os::ui::View* view, const os::ui::Rect& captureRect);
+  // A local notification `seconds` from now: no repeat, badge 0, default sound, action "打开".
+  bool KySetLocalNotification(double seconds, const std::string& alertBody);
+  // The badge to 0 and every scheduled local notification cancelled.
+  void KyCancelAllLocalNotification();
 
   // Payment entry: opens the payment page of the purchase over the game's controller. 0 without
   // network (after its toast) and when there is no window to show the page on; -11 while nobody
@@ -213,6 +261,9 @@ class ReZuzIravurev : public os::Object, public os::ui::AlertViewDelegate {
   bool shouldAutoRotate_ = false;
   bool postKeyboardDismiss_ = false;
   bool showLoadingWhenAutoLogin_ = false;
+
+  Completion nickNameCompletion_, avatarCompletion_;
+  std::optional<std::string> pendingNickName_;
 
   os::Subscriptions appEvents_;
   os::TimerId firstStart_ = 0;

@@ -1,5 +1,7 @@
 #include "os/net/CookieJar.h"
 
+#include <cstdlib>
+
 #include <curl/curl.h>
 #include <strings.h>
 
@@ -63,6 +65,10 @@ bool parseUrl(const std::string& url, UrlParts& out) {
   }
   if (ok && curl_url_get(u, CURLUPART_PATH, &part, 0) == CURLUE_OK) {
     out.path = part;
+    curl_free(part);
+  }
+  if (ok && curl_url_get(u, CURLUPART_PORT, &part, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+    out.port = std::atoi(part);
     curl_free(part);
   }
   curl_url_cleanup(u);

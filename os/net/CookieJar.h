@@ -55,6 +55,7 @@ class CookieJar {
 // The parts of an address the jar and the loader need; false when it is no valid http(s) address.
 struct UrlParts {
   std::string scheme, host, path;
+  int port = 0;  // the scheme's default when the address names none
 };
 bool parseUrl(const std::string& url, UrlParts& out);
 

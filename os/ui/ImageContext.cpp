@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "os/ui/Compositor.h"
+#include "os/ui/Screen.h"
 
 namespace os::ui {
 
@@ -53,6 +54,35 @@ Ref<Image> ImageContext::imageOfView(const View* view, double scale) {
   std::vector<std::uint8_t> rgba = Compositor::renderView(view, scale, &w, &h, true);
   if (rgba.empty()) return nullptr;
   return Image::fromPixels(w, h, std::move(rgba), scale);
+}
+
+Ref<Image> ImageContext::imageOfView(const View* view, Size size, double scale) {
+  if (!view) return nullptr;
+  if (scale <= 0) scale = 1;
+  const int w = std::max(1, static_cast<int>(std::lround(size.width * scale)));
+  const int h = std::max(1, static_cast<int>(std::lround(size.height * scale)));
+  int vw = 0, vh = 0;
+  std::vector<std::uint8_t> drawn = Compositor::renderView(view, scale, &vw, &vh, true);
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4, 255);
+  const int cw = std::min(w, vw), ch = std::min(h, vh);
+  for (int y = 0; y < ch; ++y)
+    std::memcpy(&rgba[static_cast<std::size_t>(y) * w * 4], &drawn[static_cast<std::size_t>(y) * vw * 4],
+                static_cast<std::size_t>(cw) * 4);
+  return Image::fromPixels(w, h, std::move(rgba), scale);
+}
+
+Ref<Image> ImageContext::keyWindowImage() {
+  const Screen screen = Screen::main();
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> rgba = Compositor::shared().screenshot(&w, &h);
+  if (rgba.empty()) {
+    w = std::max(1, static_cast<int>(std::lround(screen.bounds.size.width * screen.scale)));
+    h = std::max(1, static_cast<int>(std::lround(screen.bounds.size.height * screen.scale)));
+    rgba = Compositor::renderTree(w, h, screen.scale);
+    // Over black, so the image is opaque like the frame it stands for.
+    for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+  }
+  return Image::fromPixels(w, h, std::move(rgba), screen.scale);
 }
 
 }  // namespace os::ui

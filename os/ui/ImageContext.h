@@ -26,6 +26,12 @@ class ImageContext {
   Ref<Image> image() const;
   // A view and its subviews drawn into a new opaque image from the view's own origin.
   static Ref<Image> imageOfView(const View* view, double scale = 1);
+  // The same into an opaque image of `size` (points) at `scale`: the view's top-left part when it
+  // is larger, white where the view does not reach.
+  static Ref<Image> imageOfView(const View* view, Size size, double scale);
+  // The key window as the player sees it: the game's last GL frame read back with the view tree
+  // over it, at the screen's scale (the tree alone over black before the first frame).
+  static Ref<Image> keyWindowImage();
 
  private:
   int width_, height_;

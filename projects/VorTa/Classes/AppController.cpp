@@ -1,6 +1,6 @@
 #include "projects/VorTa/Classes/AppController.h"
 
-#include "REZuzIravurev/UI/KYPlatformScreens.h"
+#include "REZuzIravurev/Screens/KYPlatformPages.h"
 #include "os/device/Profile.h"
 #include "os/foundation/Log.h"
 #include "os/foundation/Settings.h"
@@ -41,8 +41,8 @@ bool AppController::didFinishLaunching(os::ui::Application& app, const os::Ref<o
     else
         _window->setRootViewController(_viewController);
     _window->makeKeyAndVisible();
-    // The kit shows its toasts and loading view over the game's window from now on.
-    if (!_platformScreens) _platformScreens = std::make_unique<KYPlatformScreens>();
+    // The kit shows its toasts, loading view and pages over the game's window from now on.
+    if (!_platformScreens) _platformScreens = std::make_unique<KYPlatformPages>();
     app.setIdleTimerDisabled(true);
     app.setStatusBarHidden(true);
 

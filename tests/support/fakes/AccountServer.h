@@ -14,6 +14,8 @@ class AccountServer : public PythonFake {
   nlohmann::json outbox() const { return control("outbox"); }
   // From now on a GET of `path` (any query) answers these bytes.
   void serveFile(const std::string& path, const std::string& bytes, const std::string& contentType = "image/png");
+  // The charges accepted and the cashier forms sent: {"orders": [..], "submitted": [..]}.
+  nlohmann::json orders() const { return control("orders"); }
   // Switch values: "status", "body" (sent as it is), "json", "delay" (seconds), "drop" (close
   // without an answer); also "code", "no_msg", "no_token" and "remind" on the login family's own
   // replies.

@@ -15,6 +15,7 @@ Control paths and the generic switch values: fake_frame.py. Its own control path
   GET  /__fake__/outbox the verification codes "sent", by address
   POST /__fake__/file   the body's bytes are served at the path of the header X-Fake-Path, with the
                         request's Content-Type
+  GET  /__fake__/orders the accepted charges and the cashier forms sent: {"orders", "submitted"}
 Switch values may also hold "code" (the computed reply gets this code), "no_msg", "no_token"
 (the reply's "msg" or "access_token" left out) and "remind" (the prompt flag of m/api/remind).
 
@@ -25,18 +26,40 @@ reset and registration paths, remind) is served from the state: users {"user_id"
 a reset is refused unless that address holds a checked code. "secureLogin" decrypts "account" and
 "password" with AES-128-ECB under the last 16 characters of the key and records them as
 "decrypted". A signed login-family request whose sign does not match is refused with 10009; an
-unknown token is answered 10004. Files set through the control path are served by GET at their path, whatever the query, like the
-avatars of the image host. Any other path answers {"code": 0, "msg": "ok"}.
+unknown token is answered 10004. Files set through the control path are served by GET at their
+path, whatever the query, like the avatars of the image host. "m/checkUsername" answers 10008 for a name an account already has.
+
+The profile paths: "m/api/changeOtherNickName" (the getSign recipe; the user's nick becomes
+"nick_name") and "m/api/uploadHeadImg" (the common set and a PNG part "avatar"; the reply's
+"avatar" is the new image's address), each refused with 10009 for a sign that does not match and
+10004 for a token that is not the user's.
+
+The charge road, built from the client's own base (its Host header): GET "m/charge/wap" checks the
+charge sign (upper-case MD5 of amount, appId, appOrder, channelId, ext, payType, platform, serverId,
+t, token, userId and the key, missing values empty) and that the token is the user's, records the
+order under "orders" (its entry's "charge"), then redirects to "cashier/<appOrder>"; the cashier
+redirects to "m/charge/ret?code=<result code>". Switch values on "/m/charge/wap": "result_code" (text,
+default "0"; "" gives an empty code), "drop_cashier" (the first N cashier loads are closed without an
+answer), "html" (the cashier is a form page with a card field whose submit, POST
+"cashier/submit", is answered with the redirect). A refused charge answers an HTML page holding the
+reason. "m/help" is a help page linking "m/help2".
+Any other path answers {"code": 0, "msg": "ok"}.
 """
 
 import base64
 import random
 import hashlib
 import json
+import urllib.parse
 
 import fake_frame
 from fake_frame import LOCK, STATE
 TEMPORARY = {}   # device key -> user
+CHARGE = {"result_code": "0", "drop_cashier": 0, "html": False}
+ORDERS = []      # {"appOrder", "amount", "userId", "params"}, the accepted charges
+SUBMITTED = []   # the cashier forms sent, their fields
+CASHIER_COLOUR = "#2a6cd8"
+HELP_COLOURS = {"/m/help": "#20a050", "/m/help2": "#c04080"}
 CODES = {}       # address -> {"code", "checked"}
 NEXT_ID = [900000]
 
@@ -213,6 +236,49 @@ def login_family(path, v, entry):
     return {"code": 0, "msg": "ok"}
 
 
+CHARGE_SIGNED = ["amount", "appId", "appOrder", "channelId", "ext", "payType", "platform", "serverId", "t",
+                 "token", "userId"]
+
+
+def page(colour, body, title="page"):
+    html = ("<!DOCTYPE html><html><head><meta charset='utf-8'><title>%s</title>"
+            "<style>html,body{margin:0;height:100%%;background:%s;color:#fff;font:16px sans-serif}"
+            "a,input,button{font-size:20px}</style></head><body>%s</body></html>") % (title, colour, body)
+    return html.encode("utf-8")
+
+
+def base_of(handler):
+    return "http://%s/" % handler.headers.get("Host", "127.0.0.1")
+
+
+def charge_check(v):
+    """None when the charge request holds, else the reason it is refused."""
+    text = "".join(v.get(k, "") for k in CHARGE_SIGNED) + str(STATE.get("key", ""))
+    expected = hashlib.md5(text.encode("utf-8")).hexdigest().upper()
+    if v.get("sign") != expected:
+        return "sign"
+    user = user_by_token(v.get("token"))
+    if user is None or str(user["user_id"]) != v.get("userId"):
+        return "token"
+    return None
+
+
+def profile_path(path, v, entry, parts):
+    if entry["sign"] is None or not entry["sign"]["matched"]:
+        return {"code": 10009, "msg": "签名错误"}
+    user = user_by_token(v.get("access_token"))
+    if user is None or str(user["user_id"]) != v.get("user_id"):
+        return {"code": 10004, "msg": "登录已失效"}
+    if path == "/m/api/changeOtherNickName":
+        user["nick"] = v.get("nick_name")
+        return {"code": 0, "msg": "修改成功"}
+    avatar = [p for p in parts if p["name"] == "avatar" and p["filename"] is not None]
+    if not avatar or avatar[0]["content_type"] != "image/png":
+        return {"code": 10003, "msg": "头像格式错误"}
+    user["avatar_md5"] = avatar[0]["md5"]
+    return {"code": 0, "msg": "上传成功", "avatar": "http://127.0.0.1/avatar/%s.png" % user["user_id"]}
+
+
 def adjust(answer, switch):
     """The switches that change a computed reply."""
     answer = dict(answer)
@@ -246,6 +312,8 @@ class Handler(fake_frame.FakeHandler):
             "sign": check_sign(params, path),
         }
         fake_frame.record(entry)
+        if path.startswith("/cashier/") or path == "/m/charge/wap" or path in HELP_COLOURS:
+            return self.web_road(path, params, entry)
         value = fake_frame.take_switch(path)
         with LOCK:
             served = STATE.get("files", {}).get(path)
@@ -257,11 +325,59 @@ class Handler(fake_frame.FakeHandler):
             for p in params:
                 values.setdefault(p["key"], p["value"])
             with LOCK:
-                answer = login_family(path, values, entry)
+                if path in ("/m/api/changeOtherNickName", "/m/api/uploadHeadImg"):
+                    answer = profile_path(path, values, entry, parts)
+                elif path == "/m/checkUsername":
+                    taken = any(user.get("account") == values.get("username") for user in users())
+                    answer = {"code": 10008, "msg": "用户名已存在"} if taken else {"code": 0, "msg": "可以使用"}
+                else:
+                    answer = login_family(path, values, entry)
             answer = adjust(answer, value or {})
             return self.reply(200, json.dumps(answer, ensure_ascii=False).encode("utf-8"))
         if not self.answer_switch(value):
             self.reply(200, b"")
+
+    def redirect(self, target):
+        self.reply(302, b"", "text/html", {"Location": target})
+
+    def web_road(self, path, params, entry):
+        values = {}
+        for p in params:
+            values.setdefault(p["key"], p["value"])
+        base = base_of(self)
+        if path in HELP_COLOURS:
+            link = "<a id='next' href='%sm/help2' style='display:block;padding:40px'>下一页</a>" % base
+            return self.reply(200, page(HELP_COLOURS[path], link if path == "/m/help" else "<p>第二页</p>", path[3:]),
+                              "text/html; charset=utf-8")
+        if path == "/m/charge/wap":
+            switch = fake_frame.take_switch(path) or {}
+            with LOCK:
+                reason = charge_check(values)
+                entry["charge"] = {"accepted": reason is None, "reason": reason}
+                if reason is not None:
+                    return self.reply(200, page("#000000", "<p>refused: %s</p>" % reason), "text/html; charset=utf-8")
+                CHARGE["result_code"] = str(switch.get("result_code", "0"))
+                CHARGE["drop_cashier"] = int(switch.get("drop_cashier", 0))
+                CHARGE["html"] = bool(switch.get("html", False))
+                ORDERS.append({"appOrder": values.get("appOrder"), "amount": values.get("amount"),
+                               "userId": values.get("userId"), "params": values})
+            return self.redirect(base + "cashier/" + urllib.parse.quote(values.get("appOrder", "")))
+        result = base + "m/charge/ret?code=" + urllib.parse.quote(CHARGE["result_code"])
+        with LOCK:
+            if CHARGE["drop_cashier"] > 0:
+                CHARGE["drop_cashier"] -= 1
+                entry["dropped"] = True
+                return self.drop()
+        if path == "/cashier/submit":
+            with LOCK:
+                SUBMITTED.append(values)
+            return self.redirect(result)
+        if CHARGE["html"]:
+            form = ("<form id='pay' method='post' action='%scashier/submit' style='padding:20px'>"
+                    "<input id='card' name='card' type='text' style='width:260px;height:40px'>"
+                    "<button id='submit' type='submit' style='width:200px;height:60px'>付款</button></form>") % base
+            return self.reply(200, page(CASHIER_COLOUR, form, "cashier"), "text/html; charset=utf-8")
+        return self.redirect(result)
 
     def extra_control(self, path, body):
         if path == "/__fake__/file":
@@ -269,6 +385,11 @@ class Handler(fake_frame.FakeHandler):
                 STATE.setdefault("files", {})[self.headers.get("X-Fake-Path", "")] = {
                     "bytes": body, "content_type": self.headers.get("Content-Type") or "application/octet-stream"}
             self.reply(200, b"{}")
+            return True
+        if path == "/__fake__/orders":
+            with LOCK:
+                payload = json.dumps({"orders": ORDERS, "submitted": SUBMITTED}, ensure_ascii=False).encode("utf-8")
+            self.reply(200, payload)
             return True
         if path == "/__fake__/outbox":
             with LOCK:

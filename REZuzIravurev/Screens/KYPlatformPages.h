@@ -1,0 +1,14 @@
+#pragma once
+// The kit's screens with its pages: the widgets' toasts and loading view, and the pages the SDK's
+// non-screen code asks for through the seam (the post-login tips, the payment page). Made, it is
+// the installed screens object; destroyed, it puts back the one it replaced. Main thread only.
+#include "REZuzIravurev/UI/KYPlatformScreens.h"
+
+class KYPlatformPages : public KYPlatformScreens {
+ public:
+  KYPlatformPages() = default;
+
+  // Nothing while the facade's toasts are hidden; the temporary-account tip for `flag` after a
+  // temporary-account login; else the welcome-back tip with the session's nick name.
+  void KyShowUserPrompt(bool flag) override;
+};

@@ -1,0 +1,147 @@
+#include "REZuzIravurev/UserCenter/KYMYSettingDataManager.h"
+
+#include "REZuzIravurev/Core/ReZuzIravurev.h"
+#include "REZuzIravurev/Utility/KYUtil.h"
+#include "os/foundation/Notification.h"
+#include "os/foundation/NotificationCenter.h"
+#include "os/foundation/RunLoop.h"
+#include "os/foundation/Settings.h"
+#include "os/ui/Application.h"
+#include "os/ui/Image.h"
+#include "os/ui/ProgressOverlay.h"
+#include "os/ui/Window.h"
+#include "os/values/ValueConversion.h"
+
+namespace {
+
+std::string settingsServer() { return os::Settings::instance().getString("platform.accountServer"); }
+
+os::ui::Window* settingsFirstWindow() {
+  const auto& windows = os::ui::Application::shared().windows();
+  return windows.empty() ? nullptr : windows.front();
+}
+
+// The reply's "msg", else its "message"; none when it has neither.
+std::optional<std::string> replyMessage(const os::Dictionary& reply) {
+  if (os::Ref<os::Object> m = reply.object("msg")) return os::textOf(m);
+  if (os::Ref<os::Object> m = reply.object("message")) return os::textOf(m);
+  return std::nullopt;
+}
+
+}  // namespace
+
+KYMYSettingDataManager::~KYMYSettingDataManager() {
+  if (request_) request_->setDelegate(nullptr);
+}
+
+os::Ref<KYMYSettingDataManager> KYMYSettingDataManager::copy() const {
+  os::Ref<KYMYSettingDataManager> other = make();
+  other->accountInfo_ = accountInfo_;
+  other->stringInfo_ = stringInfo_;
+  other->delegate_ = delegate_.get();
+  other->request_ = request_;
+  return other;
+}
+
+void KYMYSettingDataManager::connectWithUrl(const std::string& url, const os::Ref<os::Dictionary>& params) {
+  const std::string full = url.find("://") == std::string::npos ? settingsServer() + url : url;
+  if (request_) request_->setDelegate(nullptr);
+  request_ = KYRequest::requestWithURL(full, "POST", params, this);
+  request_->connect();
+}
+
+void KYMYSettingDataManager::uploadAvater(const os::Ref<os::ui::Image>& image) {
+  type_ = kUploadAvatar;
+  os::Ref<os::Dictionary> params = KYUtil::getSign();
+  if (image) params->set("avatar", image);
+  connectWithUrl("m/api/uploadHeadImg", params);
+}
+
+void KYMYSettingDataManager::changeNickname(const std::string& nickName) {
+  stringInfo_ = nickName;
+  type_ = kChangeNickname;
+  ReZuzIravurev& facade = ReZuzIravurev::defaultPlatform();
+  const std::string t = KYUtil::timeText();
+  const std::string appId = std::to_string(facade.appId());
+  const std::string userId = ReZuzIravurev::loginUin().value_or("");
+  const std::string token = ReZuzIravurev::sessionId().value_or("");
+  os::Ref<os::Dictionary> params = os::Dictionary::make();
+  params->setText("app_id", appId);
+  params->setText("user_id", userId);
+  params->setText("nick_name", nickName);
+  params->setText("access_token", token);
+  params->setText("t", t);
+  params->setText("sign", KYUtil::UtilMD5(userId + appId + token + t + facade.appKey()));
+  connectWithUrl("m/api/changeOtherNickName", params);
+}
+
+void KYMYSettingDataManager::checkUsername(const std::string& userName) {
+  stringInfo_ = userName;
+  type_ = kCheckUsername;
+  os::Ref<os::Dictionary> params = os::Dictionary::make();
+  params->setText("username", userName);
+  connectWithUrl("m/checkUsername", params);
+}
+
+void KYMYSettingDataManager::showActivityView() {
+  os::RunLoop::main().post([] {
+    if (os::ui::Window* window = settingsFirstWindow()) os::ui::ProgressOverlay::showOn(window, true);
+  });
+}
+
+void KYMYSettingDataManager::hideActivityView() {
+  os::RunLoop::main().post([] {
+    if (os::ui::Window* window = settingsFirstWindow()) os::ui::ProgressOverlay::hideAllOn(window, true);
+  });
+}
+
+void KYMYSettingDataManager::report(bool success, const os::Ref<os::Object>& result,
+                                    const std::optional<std::string>& error) {
+  if (KYMYSettingDataManagerDelegate* d = delegate_.get()) d->loadingSuccess(success, result, error, type_);
+}
+
+void KYMYSettingDataManager::requestDidFinishLoadingWithResult(KYRequest&, const os::Ref<os::Dictionary>& result) {
+  hideActivityView();
+  if (!delegate_.get()) {
+    if (result) {
+      os::Ref<os::Object> code = result->object("code");
+      KYUtil::checkErrorCode(code ? code.get() : result->object("error_code").get());
+    }
+    return;
+  }
+  if (!result) {
+    report(false, nullptr, std::string("发送失败"));
+    return;
+  }
+  std::optional<std::string> message = replyMessage(*result);
+  if (!message) {
+    report(false, nullptr, std::string("发送失败"));
+    return;
+  }
+  os::Ref<os::Object> code = result->object("code");
+  if (code && os::intValue(code.get()) == 0) {
+    if (type_ == kChangeNickname) {
+      report(true, os::String::make(stringInfo_.value_or("")), std::nullopt);
+      // The dictionary is the notification's object, not its user information.
+      os::Notification changed;
+      changed.name = kKyCPUserInfoDidChange;
+      changed.object = nlohmann::ordered_json{{"result", "1"}};
+      os::NotificationCenter::defaultCenter().post(changed);
+      return;
+    }
+    report(true, result, std::nullopt);
+    return;
+  }
+  report(false, result, message);
+  KYUtil::checkErrorCode(code.get());
+}
+
+void KYMYSettingDataManager::requestDidFailWithError(KYRequest&, const os::Ref<os::Error>& error) {
+  hideActivityView();
+  if (!delegate_.get()) return;
+  std::string message = "网络连接错误";
+  if (error && error->userInfo())
+    if (auto* reply = os::as<os::Dictionary>(error->userInfo()->object("error")))
+      if (os::Ref<os::Object> m = reply->object("msg")) message = os::textOf(m);
+  report(false, nullptr, message);
+}

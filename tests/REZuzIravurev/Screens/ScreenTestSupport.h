@@ -1,0 +1,76 @@
+#pragma once
+// The fixture of the screen-frame tests: the view tree with a key window whose root controller
+// stands for the game's (with a tap recogniser on its view, as the game has), the phone's or the
+// tablet's screen in an orientation the facade sets before any page opens, and the rule that every
+// image a page asks for is in the kit's bundle. No container is left current at the end.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "REZuzIravurev/Core/ReZuzIravurev.h"
+#include "REZuzIravurev/Screens/KYSDKRootViewController.h"
+#include "REZuzIravurev/UI/KYResourceBundle.h"
+#include "os/ui/Driver.h"
+#include "os/ui/GestureRecognizer.h"
+#include "os/ui/ViewController.h"
+#include "tests/os/ui/UiTestSupport.h"
+#include "tests/support/ScopedSetting.h"
+
+namespace screentest {
+
+// One device and orientation row of the tests that run on each.
+struct DeviceRow {
+  bool pad;
+  int orientation;
+  const char* name;
+};
+inline const DeviceRow kDeviceRows[] = {
+    {false, 1, "PhonePortrait"}, {false, 3, "PhoneLandscape"}, {true, 1, "PadPortrait"}, {true, 4, "PadLandscape"}};
+inline std::string rowName(const ::testing::TestParamInfo<DeviceRow>& info) { return info.param.name; }
+
+// A game controller that turns with every orientation.
+class GameController : public os::ui::ViewController {
+ public:
+  bool shouldAutorotateToInterfaceOrientation(int) override { return true; }
+  int supportedInterfaceOrientations() override { return os::ui::kOrientationMaskAll; }
+};
+
+class ScreenTest : public uitest::EditingUiTest {
+ protected:
+  // Call first in SetUp (the device is read once per process, before the first page).
+  void useDevice(bool pad) {
+    if (pad) padScreen.emplace();
+  }
+  void SetUp() override {
+    uitest::EditingUiTest::SetUp();
+    game = os::make<GameController>();
+    window->setRootViewController(game);
+    gameTap = os::ui::TapGestureRecognizer::make();
+    game->view()->addGestureRecognizer(gameTap);
+  }
+  void TearDown() override {
+    if (KYSDKRootViewController* current = KYSDKRootViewController::currentSDKRootViewController()) current->dismiss();
+    os::ui::Driver::advance(1);
+    KYSDKRootViewController::dismissCurrent();
+    EXPECT_TRUE(KYResourceBundle::missingNames().empty())
+        << "missing bundle image: " << KYResourceBundle::missingNames().front();
+    uitest::EditingUiTest::TearDown();
+  }
+  // A container around a plain page, shown.
+  os::Ref<KYSDKRootViewController> showContainer(os::Ref<os::ui::ViewController> page = nullptr) {
+    if (!page) page = os::ui::ViewController::make();
+    os::Ref<KYSDKRootViewController> container = os::make<KYSDKRootViewController>(page);
+    container->show();
+    os::ui::Driver::advance(0);
+    return container;
+  }
+  bool gameGesturesOn() const { return gameTap->isEnabled(); }
+
+  std::optional<uitest::PadScreen> padScreen;
+  os::Ref<GameController> game;
+  os::Ref<os::ui::TapGestureRecognizer> gameTap;
+};
+
+}  // namespace screentest
