@@ -48,7 +48,8 @@ void KYImageViewWebCache::setImageWithURL(os::ui::ImageView& view, const std::op
   view.setAlpha(0.5);
   auto* indicator = dynamic_cast<os::ui::ActivityIndicatorView*>(view.viewWithTag(kLoadingIndicatorTag));
   if (!indicator) {
-    os::Ref<os::ui::ActivityIndicatorView> made = os::ui::ActivityIndicatorView::make(os::ui::ActivityIndicatorStyle::Gray);
+    os::Ref<os::ui::ActivityIndicatorView> made =
+        os::ui::ActivityIndicatorView::make(os::ui::ActivityIndicatorStyle::Gray);
     made->setTag(kLoadingIndicatorTag);
     os::ui::Rect bounds = view.bounds();
     made->setCenter(os::ui::Point{bounds.size.width / 2, bounds.size.height / 2});

@@ -1,4 +1,4 @@
-// Images by bundle name and scale, cap insets, content modes, image contexts and styled text.
+// Images by bundle name and scale, cap insets, encoded bytes, content modes, image contexts and styled text.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -72,6 +72,31 @@ TEST_F(Images, BundleNamesPreferTheScaleTwoFileOnAScaleTwoScreen) {
   Ref<Image> again = Image::fromData(image->pngData(), 2);
   ASSERT_TRUE(again);
   EXPECT_EQ(again->pixels(), image->pixels());
+}
+
+TEST_F(Images, JpegBytesFollowTheQualityAndDropAlpha) {
+  // A noisy 32 x 32 picture whose left half is half transparent (premultiplied).
+  std::vector<std::uint8_t> rgba;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      std::uint8_t a = x < 16 ? 128 : 255;
+      std::uint8_t v = static_cast<std::uint8_t>((x * 37 + y * 91) % 256);
+      rgba.insert(rgba.end(), {std::uint8_t(v * a / 255), std::uint8_t(200 * a / 255), std::uint8_t(40 * a / 255), a});
+    }
+  Ref<Image> image = Image::fromPixels(32, 32, rgba);
+  std::string low = image->jpegData(0.2), high = image->jpegData(1.0);
+  ASSERT_GE(low.size(), 3u);
+  EXPECT_EQ(low.substr(0, 3), "\xFF\xD8\xFF");
+  EXPECT_LT(low.size(), high.size());
+  EXPECT_EQ(image->jpegData(7.0), high);  // clamped to 1
+  Ref<Image> back = Image::fromData(high);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->pixelWidth(), 32);
+  // Opaque on return, the transparent half over black.
+  Px left = pixel(*back, 4, 4), right = pixel(*back, 28, 4);
+  EXPECT_EQ(left[3], 255);
+  EXPECT_NEAR(left[1], 100, 20);  // JPEG and its colour subsampling move the noisy picture a little
+  EXPECT_NEAR(right[1], 200, 20);
 }
 
 TEST_F(Images, CapInsetsKeepTheCornersAndStretchTheRest) {
