@@ -2,6 +2,7 @@
 
 #include "REZuzIravurev/Core/ReZuzIravurev.h"
 #include "REZuzIravurev/Screens/KYLoginTipViews.h"
+#include "REZuzIravurev/Screens/KYPayBasicViewController.h"
 
 void KYPlatformPages::KyShowUserPrompt(bool flag) {
   if (ReZuzIravurev::KyToastHide()) return;
@@ -10,4 +11,8 @@ void KYPlatformPages::KyShowUserPrompt(bool flag) {
     return;
   }
   KYLoginSuccessTipView::showOnTopWithNick(ReZuzIravurev::nickName(), true);
+}
+
+os::Ref<os::ui::ViewController> KYPlatformPages::paymentPage(const os::Ref<KyBuyInfo>& buyInfo) {
+  return os::make<KYPayBasicViewController>(buyInfo);
 }

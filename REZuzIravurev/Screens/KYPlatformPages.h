@@ -11,4 +11,6 @@ class KYPlatformPages : public KYPlatformScreens {
   // Nothing while the facade's toasts are hidden; the temporary-account tip for `flag` after a
   // temporary-account login; else the welcome-back tip with the session's nick name.
   void KyShowUserPrompt(bool flag) override;
+  // A new payment page for the purchase, which the facade presents.
+  os::Ref<os::ui::ViewController> paymentPage(const os::Ref<KyBuyInfo>& buyInfo) override;
 };
