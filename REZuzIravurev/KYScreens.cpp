@@ -22,7 +22,7 @@ void KYScreens::showAccountLoginForm(const std::string&) {
   os::log("KYScreens: showAccountLoginForm (no screens installed)");
 }
 void KYScreens::showOutsideLogin(int) { os::log("KYScreens: showOutsideLogin (no screens installed)"); }
-os::Ref<os::ui::ViewController> KYScreens::paymentPage(const KyBuyInfo&) {
+os::Ref<os::ui::ViewController> KYScreens::paymentPage(const os::Ref<KyBuyInfo>&) {
   os::log("KYScreens: paymentPage (no screens installed)");
   return nullptr;
 }

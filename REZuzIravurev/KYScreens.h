@@ -29,8 +29,9 @@ class KYScreens {
   virtual void showAccountLoginForm(const std::string& userName);
   // On the current screen container: the outside-account login page of that type.
   virtual void showOutsideLogin(int type);
-  // A new payment page for the purchase; the caller presents it (none: nothing to present).
-  virtual os::Ref<os::ui::ViewController> paymentPage(const KyBuyInfo& buyInfo);
+  // A new payment page for the purchase; the caller presents it (none: nothing to present). The
+  // page keeps the record: its result notification carries the same one back.
+  virtual os::Ref<os::ui::ViewController> paymentPage(const os::Ref<KyBuyInfo>& buyInfo);
   // The tip after a login: the welcome tip or, with `flag`, the temporary-account tip.
   virtual void KyShowUserPrompt(bool flag);
 

@@ -12,6 +12,7 @@
 #include "os/foundation/RunLoop.h"
 #include "os/values/Value.h"
 
+class KyBuyInfo;
 class KyLastLoginUserInfo;
 
 // The SDK's notifications; each name's text is the name itself.
@@ -158,6 +159,11 @@ class ReZuzIravurev : public os::Object {
   int KyEnterAccountManage();
   // The tip after a login (the screens show it).
   void KyShowUserPrompt(int flag, bool prompt);
+
+  // Payment entry: opens the payment page of the purchase over the game's controller. 0 without
+  // network (after its toast) and when there is no window to show the page on; -11 while nobody
+  // is logged in. Later outcomes come as kKyCPBuyResultNotification from the page.
+  int KyUniPay(const os::Ref<KyBuyInfo>& buyInfo);
 
   // Remembered accounts. The list of the accounts that logged in on this device, most recent
   // first, lives on a pasteboard every app of the platform shares; each change of it is one

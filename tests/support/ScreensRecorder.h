@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "REZuzIravurev/Core/KyBuyInfo.h"
 #include "REZuzIravurev/KYScreens.h"
 #include "os/ui/ViewController.h"
 #include "os/values/ValueConversion.h"
@@ -40,15 +41,18 @@ class ScreensRecorder : public KYScreens {
   }
   void showAccountLoginForm(const std::string& userName) override { calls_.push_back({"showAccountLoginForm", userName}); }
   void showOutsideLogin(int type) override { calls_.push_back({"showOutsideLogin", std::to_string(type)}); }
-  // Hands out the controller a test set (none by default).
-  os::Ref<os::ui::ViewController> paymentPage(const KyBuyInfo&) override {
+  // Hands out the controller a test set (none by default); the record asked for is kept.
+  os::Ref<os::ui::ViewController> paymentPage(const os::Ref<KyBuyInfo>& buyInfo) override {
     calls_.push_back({"paymentPage", ""});
+    paymentRecords_.push_back(buyInfo);
     return paymentPage_;
   }
   void KyShowUserPrompt(bool flag) override { calls_.push_back({"KyShowUserPrompt", flag ? "1" : "0"}); }
 
   void setPaymentPage(os::Ref<os::ui::ViewController> page) { paymentPage_ = std::move(page); }
   const os::Ref<os::Array>& loginEntries() const { return loginEntries_; }
+  // The records the payment pages were asked for, in order.
+  const std::vector<os::Ref<KyBuyInfo>>& paymentRecords() const { return paymentRecords_; }
   // The calls of one operation, their arguments in order.
   std::vector<std::string> argumentsOf(const std::string& operation) const {
     std::vector<std::string> out;
@@ -65,12 +69,16 @@ class ScreensRecorder : public KYScreens {
       if (call.operation == "toast") texts.push_back(call.argument);
     return texts;
   }
-  void clear() { calls_.clear(); }
+  void clear() {
+    calls_.clear();
+    paymentRecords_.clear();
+  }
 
  private:
   KYScreens* previous_;
   os::Ref<os::Array> loginEntries_;
   os::Ref<os::ui::ViewController> paymentPage_;
+  std::vector<os::Ref<KyBuyInfo>> paymentRecords_;
   std::vector<Call> calls_;
 };
 
