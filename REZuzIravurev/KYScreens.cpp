@@ -27,6 +27,8 @@ os::Ref<os::ui::ViewController> KYScreens::paymentPage(const os::Ref<KyBuyInfo>&
   return nullptr;
 }
 void KYScreens::KyShowUserPrompt(bool) { os::log("KYScreens: KyShowUserPrompt (no screens installed)"); }
+void KYScreens::enterUserSetting() { os::log("KYScreens: enterUserSetting (no screens installed)"); }
+void KYScreens::enterDiscuzPage() { os::log("KYScreens: enterDiscuzPage (no screens installed)"); }
 
 KYScreens& KYScreens::current() { return installedScreens ? *installedScreens : defaultScreens(); }
 

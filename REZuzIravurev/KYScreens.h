@@ -34,6 +34,10 @@ class KYScreens {
   virtual os::Ref<os::ui::ViewController> paymentPage(const os::Ref<KyBuyInfo>& buyInfo);
   // The tip after a login: the welcome tip or, with `flag`, the temporary-account tip.
   virtual void KyShowUserPrompt(bool flag);
+  // The account centre in a new screen container with its dismiss button shown.
+  virtual void enterUserSetting();
+  // The account centre on its forum tab in a new screen container with its dismiss button shown.
+  virtual void enterDiscuzPage();
 
   // The installed object (the logging default when none is).
   static KYScreens& current();

@@ -157,6 +157,11 @@ class ReZuzIravurev : public os::Object {
   void KySwitchAccount();
   // The login page listing the remembered accounts that have a nick name.
   int KyEnterAccountManage();
+  // The account centre, and the account centre on its forum tab: opened on the main run loop
+  // after returning 0 while someone is logged in; otherwise the account manager opens and the
+  // result is -11.
+  int KyEnterUserSetting();
+  int KyEnterDiscuzPage();
   // The tip after a login (the screens show it).
   void KyShowUserPrompt(int flag, bool prompt);
 

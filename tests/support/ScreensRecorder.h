@@ -48,6 +48,8 @@ class ScreensRecorder : public KYScreens {
     return paymentPage_;
   }
   void KyShowUserPrompt(bool flag) override { calls_.push_back({"KyShowUserPrompt", flag ? "1" : "0"}); }
+  void enterUserSetting() override { calls_.push_back({"enterUserSetting", ""}); }
+  void enterDiscuzPage() override { calls_.push_back({"enterDiscuzPage", ""}); }
 
   void setPaymentPage(os::Ref<os::ui::ViewController> page) { paymentPage_ = std::move(page); }
   const os::Ref<os::Array>& loginEntries() const { return loginEntries_; }
