@@ -29,6 +29,9 @@ struct Request {
   std::string body;
   // Seconds for the whole transfer; 0 or less takes the setting "net.timeout" (default 60).
   double timeout = 0;
+  // Whether the request may be pipelined with others on one connection (GET and HEAD of a
+  // request client set it); kept with the request, the loader does not act on it.
+  bool allowsPipelining = false;
   // Ordinary loads follow redirects; web-view loads set this off and are offered each hop.
   bool followRedirects = true;
   // Where cookies are taken from and stored: null takes the shared jar.

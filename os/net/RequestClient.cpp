@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "os/foundation/Settings.h"
+#include "os/net/Reachability.h"
 #include "os/values/ValueConversion.h"
 
 namespace os::net {
@@ -47,6 +48,14 @@ RequestClient::RequestClient(std::string baseUrl) : baseUrl_(std::move(baseUrl))
   auto& s = Settings::instance();
   setDefaultHeader("Accept-Language", s.getString("device.language", "en"));
   setDefaultHeader("User-Agent", s.getString("app.name", "VorTa") + "/" + s.getString("app.shortVersion", "1.0"));
+  Reachability& reachability = Reachability::shared();
+  reachabilityWatch_ = reachability.observe([this](Reachability::Status status) { reachability_ = static_cast<int>(status); });
+  reachability_ = static_cast<int>(reachability.status());
+}
+
+std::string RequestClient::reachabilityStatus() const {
+  int status = reachability_;
+  return status < 0 ? "unknown" : Reachability::name(static_cast<Reachability::Status>(status));
 }
 
 RequestClient::~RequestClient() = default;
@@ -81,6 +90,7 @@ Request RequestClient::requestWith(const std::string& method, const std::string&
                                    const Ref<Dictionary>& parameters) {
   Request r(resolve(path));
   r.method = method;
+  r.allowsPipelining = method == "GET" || method == "HEAD";
   for (const auto& [name, value] : defaultHeaders_) r.setHeader(name, value);
   if (!parameters) return r;
   if (method == "GET" || method == "HEAD" || method == "DELETE") {

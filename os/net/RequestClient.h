@@ -4,11 +4,13 @@
 // succeed for a status of 200 to 299 with the reply bytes. Both completions run on the main run
 // loop. A client that must change every request (the kit encrypts bodies) overrides
 // requestWith(). Main thread.
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "os/foundation/Registration.h"
 #include "os/net/UrlLoader.h"
 
 namespace os::net {
@@ -43,6 +45,10 @@ class RequestClient {
   // Cancels every operation still running (no completion for them).
   void cancelAll();
 
+  // The network's reachability as the client knows it: read when the client is made and kept
+  // current by its observer. "notReachable", "WiFi", "WWAN", or "unknown" while no reading exists.
+  std::string reachabilityStatus() const;
+
   // The address of `path` resolved against the base address.
   std::string resolve(const std::string& path) const;
   // The standard form encoding: key=value pairs in the dictionary's order, both escaped so that
@@ -54,6 +60,9 @@ class RequestClient {
   Headers defaultHeaders_;
   Encoding encoding_ = Encoding::Form;
   std::vector<std::weak_ptr<Transfer>> operations_;
+  // A Reachability::Status, or -1 while no reading exists.
+  std::atomic<int> reachability_{-1};
+  Registration reachabilityWatch_;
 };
 
 }  // namespace os::net

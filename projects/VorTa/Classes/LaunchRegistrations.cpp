@@ -6,6 +6,7 @@
 #include "plugin/jsbindings/jsb_pluginx_protocols.h"
 #include "plugin/plugins/BuiltInPlugins.h"
 #include "projects/VorTa/Classes/RegisterVideoJS.h"
+#include "projects/VorTa/Classes/UserTarvo.h"
 #include "scripting/javascript/bindings/XMLHTTPRequest.h"
 #include "scripting/javascript/bindings/chipmunk/js_bindings_chipmunk_core.h"
 #include "scripting/javascript/bindings/classes/jsb_tessera_classes.h"
@@ -58,9 +59,11 @@ void registerXMLHttpRequestClass(JSContext* cx, JS::Handle<JSObject*> global) {
 // The global WebSocket class.
 void registerWebSocketClass(JSContext* cx, JS::Handle<JSObject*> global) { register_jsb_websocket(cx, global); }
 
-// The plugin framework classes in "plugin"; the game's plugins are loadable by name from here on.
+// The plugin framework classes in "plugin"; the game's plugins (the built-in ones and the user and
+// payment plugin "UserTarvo") are loadable by name from here on.
 void registerPluginProtocolBindings(JSContext* cx, JS::Handle<JSObject*> global) {
     tessera::plugin::registerBuiltInPlugins();
+    registerUserTarvo();
     register_all_pluginx_protocols(cx, global);
 }
 

@@ -6,9 +6,11 @@
 #include <string>
 
 #include "os/foundation/RunLoop.h"
+#include "os/net/Reachability.h"
 #include "os/net/RequestClient.h"
 #include "os/values/ValueConversion.h"
 #include "tests/os/net/NetPeer.h"
+#include "tests/support/ScopedSetting.h"
 
 namespace {
 
@@ -133,6 +135,33 @@ TEST_F(RequestClientTest, AClientCanRebuildEveryRequestAndCancelItsOperations) {
   ASSERT_TRUE(wait(after));
   RunLoop::main().runUntilIdle();
   EXPECT_FALSE(cancelled.done);
+}
+
+TEST_F(RequestClientTest, AClientKnowsTheReachabilityAndFollowsItsChanges) {
+  vorta::test::ScopedSetting wwan("net.reachability", "wwan");
+  Reachability::shared().refresh();
+  RequestClient client("http://127.0.0.1:1/");
+  EXPECT_EQ(client.reachabilityStatus(), "WWAN");
+  {
+    vorta::test::ScopedSetting none("net.reachability", "none");
+    Reachability::shared().refresh();
+    RunLoop::main().runUntilIdle();
+    EXPECT_EQ(client.reachabilityStatus(), "notReachable");
+  }
+  Reachability::shared().refresh();
+  RunLoop::main().runUntilIdle();
+  EXPECT_EQ(client.reachabilityStatus(), "WWAN");
+}
+
+TEST_F(RequestClientTest, OnlyGetAndHeadRequestsAllowPipelining) {
+  RequestClient client("http://127.0.0.1:1/");
+  for (const char* method : {"GET", "HEAD", "POST", "DELETE", "PUT"}) {
+    bool expected = std::string(method) == "GET" || std::string(method) == "HEAD";
+    EXPECT_EQ(client.requestWith(method, "p", nullptr).allowsPipelining, expected) << method;
+    EXPECT_EQ(client.requestWith(method, "p", Dictionary::make({{"a", String::make("1")}})).allowsPipelining, expected)
+        << method;
+  }
+  EXPECT_FALSE(Request("http://127.0.0.1:1/").allowsPipelining);
 }
 
 }  // namespace

@@ -49,6 +49,7 @@
 #include "tessera/scheduler/Scheduler.h"
 #include "tests/plugin/support/PluginTestGlobals.h"
 #include "tests/support/fakes/HttpPeer.h"
+#include "tests/scripting/host/platform_fakes.h"
 #include "tests/support/fakes/WsPeer.h"
 
 namespace {
@@ -407,7 +408,7 @@ const JSFunctionSpec kTestHostFunctions[] = {
 void registerTestHost(JSContext* cx, JS::HandleObject global) {
     JS::RootedObject testHost(cx, JS_NewPlainObject(cx));
     if (!testHost || !JS_DefineProperty(cx, global, "__testHost", testHost, JSPROP_READONLY) ||
-        !JS_DefineFunctions(cx, testHost, kTestHostFunctions)) {
+        !JS_DefineFunctions(cx, testHost, kTestHostFunctions) || !registerPlatformFakes(cx, testHost)) {
         return;
     }
     if (!ScriptingCore::getInstance()->evaluateFile(VORTA_JS_ASSERT_LIBRARY)) {
@@ -493,6 +494,7 @@ int main(int argc, char** argv) {
     tessera::ScriptEngineManager::destroyInstance();
     g_httpPeer.reset();
     g_wsPeer.reset();
+    stopPlatformFakes();
     if (g_loopback) {
         // The audio engine closes its devices before the loopback goes.
         TesseraAudio::SimpleAudioEngine::end();

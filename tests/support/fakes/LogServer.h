@@ -1,7 +1,8 @@
 #pragma once
 // The platform's log server (log_server.py) as a loopback child process. Its log entries hold
 // "method", "path", "query", "pairs" ([key, value] in order, decoded), for "/a" the "sign" check
-// {matched, lower} and for "/error" the "stack" decoded from "info".
+// {matched, lower}, for "/open" the "open" check {problems, sign} and for "/error" the "stack"
+// decoded from "info".
 #include "tests/support/fakes/PythonFake.h"
 
 namespace vorta::test {

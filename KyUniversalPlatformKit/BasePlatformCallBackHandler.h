@@ -1,0 +1,44 @@
+#pragma once
+// The base of the kit's handlers: it holds the kit user and confirms a platform login with the
+// kit server (user/login over the encrypted channel), posting the inner login notifications.
+// Main thread.
+#include <optional>
+#include <string>
+
+#include "KyUniversalPlatformKit/KYUBaseInfo.h"
+#include "os/values/Value.h"
+
+class BasePlatformCallBackHandler : public os::Object {
+ public:
+  const KYUUserInfo& userInfo() const { return userInfo_; }
+
+  // With all four present: user/login with {platUid, platToken, channelId, extraJson, platform
+  // "2"}; with any missing: KYUServerLoginFailed.
+  void thirdPartyUserLoginKYUServerWithUserId(const std::optional<std::string>& userId,
+                                              const std::optional<std::string>& token,
+                                              std::optional<int> channelId,
+                                              const std::optional<std::string>& extraJson);
+  // POST user/login; a confirmed login sets the kit user and posts the inner login succeeded,
+  // anything else (transport failure, a code other than 0, a reply that does not decrypt or
+  // parse) is KYUServerLoginFailed.
+  void userLoginWithParameters(const os::Ref<os::Dictionary>& parameters);
+  // Inner login failed {1001, "渠道服务器登录失败"}; the kit user is cleared.
+  void userLoginChannelPlatformFailed(const std::string& reason);
+  // Inner login failed {1002, "通用服务器登录失败"}, then the platform's quiet logout; the kit user
+  // is cleared.
+  void KYUServerLoginFailed(const std::string& reason);
+  // Logs the platform out after a login the kit server refused; raises "请重写此方法" here.
+  virtual void logoutChannelPlatformForKYUPlatformLoginFailed();
+  // Runs on the main run loop after a confirmed login; nothing here.
+  virtual void getUserInfoSecurity() {}
+  // An alert "登陆失败" with the text and the button "好的".
+  void showLoginFailedAlertViewWithMessage(const std::string& message);
+
+ protected:
+  void clearUserInfo() { userInfo_.resetUserInfo(); }
+
+ private:
+  void loginReplied(const std::optional<std::string>& body);
+
+  KYUUserInfo userInfo_;
+};
