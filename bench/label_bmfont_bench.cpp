@@ -4,7 +4,8 @@
 // looks each character's glyph and kerning up in the same parsed font and writes its quad
 // (position from the pen, offsets, advance and kerning; texture coordinates from the glyph's
 // rectangle) into one array. Only the layout is timed, not the drawing. The sides' frames are
-// interleaved; printed are the medians per frame and the ratio (labels / direct).
+// interleaved; printed are the medians per frame and the ratio (labels / direct), of wall time and
+// of the thread's CPU time (steadier on a loaded machine).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "bench/FrameBench.h"
+#include "bench/CpuTime.h"
 #include "os/foundation/Paths.h"
 #include "tessera/base/PoolManager.h"
 #include "tessera/labels/CCBMFontConfiguration.h"
@@ -96,22 +98,27 @@ int main() {
       }
     }
   };
-  std::vector<double> engineMs, directMs;
-  auto timed = [](const auto& side, int f) {
+  std::vector<double> engineMs, directMs, engineCpu, directCpu;
+  auto timed = [&](const auto& side, int f, std::vector<double>* ms, std::vector<double>* cpu) {
     auto start = Clock::now();
+    double before = bench::threadCpuMs();
     side(f);
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    double n = bench::threadCpuMs() - before;
+    double t = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    if (f <= kWarmup) return;
+    ms->push_back(t);
+    cpu->push_back(n);
   };
   for (int f = 1; f <= kWarmup + kFrames; ++f) {
-    double e = timed(engine, f), d = timed(direct, f);
+    timed(engine, f, &engineMs, &engineCpu);
+    timed(direct, f, &directMs, &directCpu);
     PoolManager::sharedPoolManager()->getCurrentPool()->clear();
-    if (f <= kWarmup) continue;
-    engineMs.push_back(e);
-    directMs.push_back(d);
   }
   double a = median(engineMs), b = median(directMs);
   std::printf("%d bitmap-font labels re-laid per frame: labels %.3f ms, direct quads %.3f ms, ratio %.3f (%zu quads)\n",
               kLabels, a, b, a / b, quads.size());
+    std::printf("  CPU per frame: labels %.3f ms, direct quads %.3f ms, ratio %.3f\n", median(engineCpu),
+                median(directCpu), median(engineCpu) / median(directCpu));
   for (LabelBMFont* label : labels) label->release();
   return 0;
 }

@@ -4,7 +4,8 @@
 // from its bytes by CCBReader, against the same 2,001 nodes made in C++ with the same calls the
 // loaders make (a frame made of the file's texture, found once, or taken from the sheet's cache
 // per sprite).
-// The sides' repetitions are interleaved; printed are the medians and the ratio (reader / C++).
+// The sides' repetitions are interleaved; printed are the medians and the ratio (reader / C++), of
+// wall time and of the thread's CPU time (steadier on a loaded machine).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "bench/FrameBench.h"
+#include "bench/CpuTime.h"
 #include "extensions/CCBReader/CCBReader.h"
 #include "extensions/CCBReader/NodeLoaderLibrary.h"
 #include "os/foundation/Paths.h"
@@ -98,9 +100,12 @@ int main() {
     reader->release();
     return root;
   };
-  auto timed = [](const auto& make, int* count) {
+  double lastCpu = 0;
+  auto timed = [&](const auto& make, int* count) {
     auto start = Clock::now();
+    double before = bench::threadCpuMs();
     Node* root = make();
+    lastCpu = bench::threadCpuMs() - before;
     double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     *count = root ? static_cast<int>(root->getChildrenCount()) + 1 : 0;
     PoolManager::sharedPoolManager()->getCurrentPool()->clear();
@@ -113,13 +118,17 @@ int main() {
   int readCount = 0, handCount = 0;
   timed(read, &readCount);  // warm both: the textures load once
   timed(byHand, &handCount);
-  std::vector<double> reader, hand;
+  std::vector<double> reader, hand, readerCpu, handCpu;
   for (int r = 0; r < kRounds; ++r) {
     reader.push_back(timed(read, &readCount));
+    readerCpu.push_back(lastCpu);
     hand.push_back(timed(byHand, &handCount));
+    handCpu.push_back(lastCpu);
   }
   double a = median(reader), b = median(hand);
   std::printf("%d nodes from a %lu KB document: reader %.3f ms, by hand %.3f ms, ratio %.3f (%d nodes by hand)\n",
               readCount, size >> 10, a, b, a / b, handCount);
+    std::printf("  CPU: reader %.3f ms, by hand %.3f ms, ratio %.3f\n", median(readerCpu), median(handCpu),
+                median(readerCpu) / median(handCpu));
   return 0;
 }

@@ -4,7 +4,8 @@
 //   serialise  os::serializeJson(value) vs ordered_json::dump() of the same document, compact
 // The document is a server reply of the kit's sort: an array of records (strings with escapes
 // and Chinese text, integers, reals, booleans, nulls, nested arrays and dictionaries). The sides'
-// repetitions are interleaved; printed are the medians and the ratios (values / ordered_json).
+// repetitions are interleaved; printed are the medians and the ratios (values / ordered_json), of
+// wall time and of the thread's CPU time (steadier on a loaded machine).
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/CpuTime.h"
 #include "os/values/ValueConversion.h"
 
 namespace {
@@ -27,10 +29,13 @@ double median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
+// Wall milliseconds of f, and the CPU milliseconds it took into `cpu`.
 template <typename F>
-double millis(F&& f) {
+double millis(F&& f, std::vector<double>& cpu) {
   auto start = Clock::now();
+  double before = bench::threadCpuMs();
   f();
+  cpu.push_back(bench::threadCpuMs() - before);
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
@@ -65,17 +70,20 @@ int main() {
     return 1;
   }
   std::vector<double> parseOurs, parseTheirs, dumpOurs, dumpTheirs;
+  std::vector<double> parseOursCpu, parseTheirsCpu, dumpOursCpu, dumpTheirsCpu;
   std::size_t sink = 0;
   for (int r = 0; r < kRounds; ++r) {
-    parseTheirs.push_back(millis([&] { sink += Json::parse(text).size(); }));
-    parseOurs.push_back(millis([&] { sink += os::parseJson(text) ? 1 : 0; }));
-    dumpTheirs.push_back(millis([&] { sink += json.dump().size(); }));
-    dumpOurs.push_back(millis([&] { sink += os::serializeJson(value.get())->size(); }));
+    parseTheirs.push_back(millis([&] { sink += Json::parse(text).size(); }, parseTheirsCpu));
+    parseOurs.push_back(millis([&] { sink += os::parseJson(text) ? 1 : 0; }, parseOursCpu));
+    dumpTheirs.push_back(millis([&] { sink += json.dump().size(); }, dumpTheirsCpu));
+    dumpOurs.push_back(millis([&] { sink += os::serializeJson(value.get())->size(); }, dumpOursCpu));
   }
   double p0 = median(parseOurs), p1 = median(parseTheirs), d0 = median(dumpOurs), d1 = median(dumpTheirs);
   std::printf("parse %zu KB     values %8.3f ms, ordered_json %8.3f ms, ratio %.3f\n", text.size() >> 10, p0, p1,
               p0 / p1);
   std::printf("serialise %zu KB values %8.3f ms, ordered_json %8.3f ms, ratio %.3f  (%zu)\n", text.size() >> 10, d0,
               d1, d0 / d1, sink % 10);
+    std::printf("CPU time: parse ratio %.3f, serialise ratio %.3f\n", median(parseOursCpu) / median(parseTheirsCpu),
+                median(dumpOursCpu) / median(dumpTheirsCpu));
   return 0;
 }
