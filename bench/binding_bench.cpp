@@ -1,5 +1,8 @@
 // The binding frame's call cost, in one VM and run, each against a plain script baseline:
-//  setPosition      node.setPosition(x, y) through a frame-bound native
+//  setPosition      node.setPosition(x, y) through the shipped hand-written native
+//                   vs an empty plain JSNative on the node called the same way (the floor of a
+//                   native call: what is left is the native's own work)
+//  frame setPosition  the same through a frame-bound native (defined as framedSetPosition)
 //                   vs a plain script method doing the same two stores on a plain object
 //  setPositionX+Y   node.setPositionX(x); node.setPositionY(y)
 //                   vs the same plain method
@@ -20,6 +23,8 @@
 //   binding_bench [calls per repetition]
 #include <js/CompilationAndEvaluation.h>
 #include <js/SourceText.h>
+#include <js/String.h>
+#include <js/Conversions.h>
 #include <jsapi.h>
 
 #include <algorithm>
@@ -35,6 +40,7 @@
 #include "scripting/javascript/bindings/ScriptingCore.h"
 #include "scripting/javascript/bindings/classes/jsb_tessera_classes.h"
 #include "scripting/javascript/bindings/jsb_frame.h"
+#include "scripting/javascript/bindings/manual/jsb_tessera_specifics.h"
 #include "tessera/base/PoolManager.h"
 #include "tessera/base/ScriptEngineManager.h"
 #include "tessera/config/Configuration.h"
@@ -42,11 +48,19 @@
 
 namespace {
 
-// setPosition(x, y) as the frame binds a two-number engine operation.
+// A native that does nothing: the floor of calling one.
+bool emptyNative(JSContext*, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    args.rval().setUndefined();
+    return true;
+}
+
+// setPosition(x, y) as the frame binds a two-number engine operation, beside the shipped one.
 const JSFunctionSpec kSetPosition[] = {
-    JSB_FN("setPosition", jsb::Overloaded, "js_tessera_Node_setPosition",
+    JSB_FN("framedSetPosition", jsb::Overloaded, "js_tessera_Node_setPosition",
            jsb::pick<void(float, float)>(&tessera::Node::setPosition),
            jsb::pick<void(const tessera::Point&)>(&tessera::Node::setPosition)),
+    JS_FN("emptyNative", emptyNative, 2, 0),
     JS_FS_END,
 };
 
@@ -70,6 +84,14 @@ double timed(JSContext* cx, const std::string& code) {
     bool ok = JS::Evaluate(cx, options, source, &result);
     auto end = std::chrono::steady_clock::now();
     if (!ok) {
+        JS::RootedValue exception(cx);
+        if (JS_GetPendingException(cx, &exception)) {
+            JS_ClearPendingException(cx);
+            if (JSString* text = JS::ToString(cx, exception)) {
+                JS::UniqueChars chars = JS_EncodeStringToUTF8(cx, JS::RootedString(cx, text));
+                if (chars) std::fprintf(stderr, "script error: %s\n", chars.get());
+            }
+        }
         JS_ClearPendingException(cx);
         return -1;
     }
@@ -121,6 +143,8 @@ int main(int argc, char** argv) {
     tessera::PoolManager::sharedPoolManager()->push();
     ScriptingCore* host = ScriptingCore::getInstance();
     host->addRegistrationCallback(register_all_tessera);
+    // The hand-written natives the client ships over the tables' (setPosition among them).
+    host->addRegistrationCallback(register_tessera_specifics);
     host->addRegistrationCallback(registerSetPosition);
     if (!host->startVM()) {
         std::fprintf(stderr, "the script VM did not start\n");
@@ -133,9 +157,11 @@ int main(int argc, char** argv) {
         "var node = new cc.Node();"
         "var tinted = new cc.NodeRGBA();"
         "var plain = { x: 0, y: 0, setPosition: function (x, y) { this.x = x; this.y = y; } };"
-        "function viaNative(n) { for (var i = 0; i < n; ++i) node.setPosition(i, i + 0.5); }"
+        "function viaShipped(n) { for (var i = 0; i < n; ++i) node.setPosition(i, i + 0.5); }"
+        "function viaEmpty(n) { for (var i = 0; i < n; ++i) node.emptyNative(i, i + 0.5); }"
+        "function viaNative(n) { for (var i = 0; i < n; ++i) node.framedSetPosition(i, i + 0.5); }"
         "function viaNativeXY(n) { for (var i = 0; i < n; ++i) { node.setPositionX(i); node.setPositionY(i + 0.5); } }"
-        "function viaSubclass(n) { for (var i = 0; i < n; ++i) tinted.setPosition(i, i + 0.5); }"
+        "function viaSubclass(n) { for (var i = 0; i < n; ++i) tinted.framedSetPosition(i, i + 0.5); }"
         "function viaScript(n) { for (var i = 0; i < n; ++i) plain.setPosition(i, i + 0.5); }"
         "function viaWrites(n) { for (var i = 0; i < n; ++i) { plain.x = i; plain.y = i + 0.5; } }"
         "var sprite = new cc.Sprite();"
@@ -150,7 +176,7 @@ int main(int argc, char** argv) {
         "function labelNew(n) { for (var i = 0; i < n; ++i) label.setString(texts[i & 1]); }"
         "function plainLabelNew(n) { for (var i = 0; i < n; ++i) plainLabel.setString(texts[i & 1]); }"
         // Warm every path up so the loops run compiled.
-        "viaNative(20000); viaNativeXY(20000); viaSubclass(20000); viaScript(20000); viaWrites(20000);"
+        "viaShipped(20000); viaEmpty(20000); viaNative(20000); viaNativeXY(20000); viaSubclass(20000); viaScript(20000); viaWrites(20000);"
         "spriteX(20000); plainSpriteX(20000); labelSame(20000); plainLabelSame(20000);"
         "labelNew(200); plainLabelNew(200);";
     if (timed(cx, setup) < 0) {
@@ -158,7 +184,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("%ld calls per repetition, %d repetitions\n", calls, kRepetitions);
-    bool ok = compare(cx, "setPosition", "viaNative", "viaScript", calls) &&
+    bool ok = compare(cx, "setPosition", "viaShipped", "viaEmpty", calls) &&
+              compare(cx, "frame setPosition", "viaNative", "viaScript", calls) &&
               compare(cx, "setPositionX+Y", "viaNativeXY", "viaScript", calls) &&
               compare(cx, "subclass", "viaSubclass", "viaScript", calls) &&
               compare(cx, "property write", "viaScript", "viaWrites", calls) &&

@@ -157,20 +157,45 @@ void CCBReader::alignBits() {
 }
 
 int CCBReader::readInt(bool isSigned) {
+    if (_failed) return 0;
+    // The bits are read from locals and the position stored once: what readBit() would do bit by
+    // bit, with its failures at the same places.
+    long long byte = _currentByte;
+    int bit = _currentBit;
+    auto endsEarly = [&] {
+        _currentByte = byte;
+        _currentBit = bit;
+        fail("CCBReader: the document ends early or is damaged at byte " + std::to_string(byte));
+        return 0;
+    };
+    auto inside = [&] { return _bytes && byte >= 0 && byte < _size; };
     int zeros = 0;
-    while (!readBit()) {
-        if (_failed) return 0;
+    for (;;) {
+        if (!inside()) return endsEarly();
+        const bool one = (_bytes[byte] >> bit) & 1;
+        if (++bit >= 8) {
+            bit = 0;
+            ++byte;
+        }
+        if (one) break;
         if (++zeros > kMaxGammaZeros) {
-            fail("CCBReader: an integer code is too long at byte " + std::to_string(_currentByte));
+            _currentByte = byte;
+            _currentBit = bit;
+            fail("CCBReader: an integer code is too long at byte " + std::to_string(byte));
             return 0;
         }
     }
-    if (_failed) return 0;
     uint64_t code = uint64_t(1) << zeros;
-    for (int bit = zeros - 1; bit >= 0; --bit) {
-        if (readBit()) code |= uint64_t(1) << bit;
-        if (_failed) return 0;
+    for (int k = zeros - 1; k >= 0; --k) {
+        if (!inside()) return endsEarly();
+        if ((_bytes[byte] >> bit) & 1) code |= uint64_t(1) << k;
+        if (++bit >= 8) {
+            bit = 0;
+            ++byte;
+        }
     }
+    _currentByte = byte;
+    _currentBit = bit;
     alignBits();
     int64_t value;
     if (isSigned) {
@@ -235,13 +260,14 @@ std::string CCBReader::readUTF8() {
     return text;
 }
 
-std::string CCBReader::readCachedString() {
+const std::string& CCBReader::readCachedString() {
+    static const std::string none;
     const int index = readInt(false);
-    if (_failed) return std::string();
+    if (_failed) return none;
     if (index < 0 || std::size_t(index) >= _stringCache.size()) {
         fail("CCBReader: string " + std::to_string(uint32_t(index)) + " is not in the cache of " +
              std::to_string(_stringCache.size()));
-        return std::string();
+        return none;
     }
     return _stringCache[std::size_t(index)];
 }
@@ -287,8 +313,8 @@ CCBKeyframe* CCBReader::readKeyframe(int type) {
             break;
         }
         case kPropTypeSpriteFrame: {
-            const std::string sheet = readCachedString();
-            const std::string file = readCachedString();
+            const std::string& sheet = readCachedString();
+            const std::string& file = readCachedString();
             if (!_failed) value = spriteFrameFor(sheet, file);
             break;
         }
@@ -304,7 +330,7 @@ bool CCBReader::readCallbackKeyframesForSeq(CCBSequence* sequence) {
     CCBSequenceProperty* channel = CCBSequenceProperty::create();
     for (int i = 0; i < count; ++i) {
         const float time = readFloat();
-        const std::string name = readCachedString();
+        const std::string& name = readCachedString();
         const int targetType = readInt(false);
         if (_failed) return true;
         CCBKeyframe* keyframe = CCBKeyframe::create();
@@ -326,7 +352,7 @@ bool CCBReader::readSoundKeyframesForSeq(CCBSequence* sequence) {
     CCBSequenceProperty* channel = CCBSequenceProperty::create();
     for (int i = 0; i < count; ++i) {
         const float time = readFloat();
-        const std::string file = readCachedString();
+        const std::string& file = readCachedString();
         const float pitch = readFloat();
         const float pan = readFloat();
         const float gain = readFloat();
@@ -406,7 +432,7 @@ tessera::Node* CCBReader::readNodeGraph(tessera::Node* parent, int level) {
         return nullptr;
     }
     _nesting = level;
-    const std::string className = readCachedString();
+    const std::string& className = readCachedString();
     std::string controllerName;
     if (_jsControlled) controllerName = readCachedString();
     const int assignmentType = readInt(false);

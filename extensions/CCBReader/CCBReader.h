@@ -133,7 +133,9 @@ public:
     unsigned char readByte();
     bool readBool();
     std::string readUTF8();
-    std::string readCachedString();
+    // The cached string at the index read next (empty when the read fails); a reference into the
+    // document's string cache, valid while the reader lives.
+    const std::string& readCachedString();
     CCBKeyframe* readKeyframe(int propertyType);
     bool readCallbackKeyframesForSeq(CCBSequence* sequence);
     bool readSoundKeyframesForSeq(CCBSequence* sequence);

@@ -61,13 +61,14 @@ void NodeLoader::parseProperties(Node* node, Node* parent, CCBReader* reader) {
     for (long long i = 0; i < total && !reader->hasFailed(); ++i) {
         const bool isExtra = i >= regularCount;
         const int type = reader->readInt(false);
-        const std::string nameText = reader->readCachedString();
+        const std::string& nameText = reader->readCachedString();
         const unsigned char platform = reader->readByte();
         if (reader->hasFailed()) return;
         const char* name = nameText.c_str();
         bool setProp = platform == 0 || platform == 1;
 
-        if (auto* ccbFile = dynamic_cast<CCBFile*>(node); ccbFile && ccbFile->getCCBFileNode() && isExtra) {
+        // The cheap test first: only extra properties can move to an embedded document's root.
+        if (auto* ccbFile = isExtra ? dynamic_cast<CCBFile*>(node) : nullptr; ccbFile && ccbFile->getCCBFileNode()) {
             // From here on the record's properties go to the embedded document's root.
             node = ccbFile->getCCBFileNode();
             inEmbeddedRoot = true;
@@ -343,8 +344,8 @@ bool NodeLoader::parseCheck(Node* node, Node*, CCBReader* reader, const char* na
 }
 
 tessera::SpriteFrame* NodeLoader::parseSpriteFrame(Node* node, Node*, CCBReader* reader, const char* name) {
-    const std::string sheet = reader->readCachedString();
-    const std::string file = reader->readCachedString();
+    const std::string& sheet = reader->readCachedString();
+    const std::string& file = reader->readCachedString();
     if (reader->hasFailed()) return nullptr;
     tessera::SpriteFrame* frame = reader->spriteFrameFor(sheet, file);
     if (frame && isAnimated(reader, name)) reader->getAnimationManager()->setBaseValue(frame, node, name);
@@ -352,8 +353,8 @@ tessera::SpriteFrame* NodeLoader::parseSpriteFrame(Node* node, Node*, CCBReader*
 }
 
 tessera::Animation* NodeLoader::parseAnimation(Node*, Node*, CCBReader* reader) {
-    const std::string file = reader->readCachedString();
-    const std::string name = reader->readCachedString();
+    const std::string& file = reader->readCachedString();
+    const std::string& name = reader->readCachedString();
     if (reader->hasFailed() || name.empty()) return nullptr;
     const std::string animationFile = CCBReader::lastPathComponent((reader->getCCBRootPath() + file).c_str());
     const std::string animationName = CCBReader::lastPathComponent(name.c_str());
@@ -363,7 +364,7 @@ tessera::Animation* NodeLoader::parseAnimation(Node*, Node*, CCBReader* reader) 
 }
 
 tessera::Texture2D* NodeLoader::parseTexture(Node*, Node*, CCBReader* reader) {
-    const std::string file = reader->readCachedString();
+    const std::string& file = reader->readCachedString();
     if (reader->hasFailed() || file.empty()) return nullptr;
     return tessera::TextureCache::getInstance()->addImage((reader->getCCBRootPath() + file).c_str());
 }
@@ -433,7 +434,7 @@ tessera::Object* callbackTarget(Node* node, CCBReader* reader, const std::string
 }  // namespace
 
 BlockData NodeLoader::parseBlock(Node* node, Node*, CCBReader* reader) {
-    const std::string name = reader->readCachedString();
+    const std::string& name = reader->readCachedString();
     const int targetType = reader->readInt(false);
     if (reader->hasFailed()) return {};
     tessera::Object* target = callbackTarget(node, reader, name, targetType);
@@ -448,7 +449,7 @@ BlockData NodeLoader::parseBlock(Node* node, Node*, CCBReader* reader) {
 }
 
 BlockControlData NodeLoader::parseBlockControl(Node* node, Node*, CCBReader* reader) {
-    const std::string name = reader->readCachedString();
+    const std::string& name = reader->readCachedString();
     const int targetType = reader->readInt(false);
     const int events = reader->readInt(false);
     if (reader->hasFailed()) return {};
@@ -464,7 +465,7 @@ BlockControlData NodeLoader::parseBlockControl(Node* node, Node*, CCBReader* rea
 }
 
 Node* NodeLoader::parseCCBFile(Node*, Node* parent, CCBReader* reader) {
-    const std::string named = reader->readCachedString();
+    const std::string& named = reader->readCachedString();
     if (reader->hasFailed()) return nullptr;
     const long long maxDepth =
         os::Settings::instance().getInt(CCBReader::kMaxEmbeddingDepthSetting, CCBReader::kDefaultMaxEmbeddingDepth);

@@ -147,10 +147,14 @@ size_t onWrite(char* data, size_t size, size_t count, void* user) {
   return size * count;
 }
 
-// Sets up the handle for the request; false when libcurl refused it.
+// Sets up the handle for the request (a new one, or the one the Io holds, reset); false when
+// libcurl refused it.
 bool configure(Io& io, bool followRedirects) {
   globalInit();
-  io.easy = curl_easy_init();
+  if (io.easy)
+    curl_easy_reset(io.easy);
+  else
+    io.easy = curl_easy_init();
   if (!io.easy) return false;
   CURL* e = io.easy;
   const Request& r = io.request;
@@ -212,6 +216,46 @@ bool configure(Io& io, bool followRedirects) {
   set(CURLOPT_HTTPHEADER, io.headerList);
   return ok;
 }
+
+// Easy handles of finished synchronous loads, each with the connections it kept alive: the next
+// load takes one (from whichever thread), so the peer's open connection serves it. A handle is
+// used by one thread at a time. Never destroyed: a worker may load while the process exits.
+class IdleHandles {
+ public:
+  static IdleHandles& shared() {
+    static IdleHandles* handles = new IdleHandles();
+    return *handles;
+  }
+  CURL* take() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (!idle_.empty()) {
+        CURL* e = idle_.back();
+        idle_.pop_back();
+        return e;
+      }
+    }
+    globalInit();
+    return curl_easy_init();
+  }
+  void give(CURL* e) {
+    if (!e) return;
+    curl_easy_reset(e);  // no option points into the finished load any more
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (idle_.size() < kKept) {
+        idle_.push_back(e);
+        return;
+      }
+    }
+    curl_easy_cleanup(e);
+  }
+
+ private:
+  static constexpr std::size_t kKept = 4;
+  std::mutex mutex_;
+  std::vector<CURL*> idle_;
+};
 
 // The address without query and fragment, for log lines.
 std::string logAddress(const std::string& url) { return addressForLog(url); }
@@ -455,6 +499,15 @@ std::optional<LoadResult> UrlLoader::load(const Request& request, Ref<Error>* er
   if (!parseUrl(request.url, parts)) return fail(kBadUrl);
   Io io;
   io.request = request;
+  io.easy = IdleHandles::shared().take();
+  // The handle goes back for the next load however this one ends.
+  struct GiveBack {
+    Io& io;
+    ~GiveBack() {
+      IdleHandles::shared().give(io.easy);
+      io.easy = nullptr;
+    }
+  } giveBack{io};
   if (!configure(io, true)) return fail(kUnknown);
   CURLcode result = curl_easy_perform(io.easy);
   if (result != CURLE_OK) {

@@ -4,6 +4,9 @@
 // the response, the data chunks, the offer to cache (always refused), then finish or fail.
 // cancel() on the main thread means no later event. Synchronous loads block the calling thread
 // (a worker: the main thread would stall) and report a transport failure as no result.
+// Connections are kept alive and reused: the network thread keeps those of asynchronous
+// transfers, and synchronous loads take a handle that kept its connections from the loads before
+// (of any thread, one at a time).
 // No log line carries an address's query, a header value or a body.
 #include <atomic>
 #include <condition_variable>

@@ -44,24 +44,38 @@ void drawSublayers(Canvas& canvas, const Layer& layer) {
   }
 }
 
-// Draws `view` in its superview's coordinates, with the values shown now (animations included).
-void drawView(Canvas& canvas, const View& view) {
-  double alpha = view.presentationAlpha();
-  if (view.isHidden() || alpha <= 0) return;
+// Whether the view shows anything now (animations included).
+bool shows(const View& view) {
+  if (view.isHidden() || view.presentationAlpha() <= 0) return false;
   // A transform that flattens the view (a scale through zero, a half turn animated through its
   // matrix) shows nothing of it; handed to cairo it would also break the rest of the redraw.
   const Transform transform = view.presentationTransform();
   const double determinant = transform.a * transform.d - transform.b * transform.c;
-  if (determinant == 0 || !std::isfinite(determinant)) return;
-  cairo_t* cr = canvas.cairo();
-  canvas.save();
-  // Into the view's own coordinates: centre, transform, then the bounds' middle and origin.
+  return determinant != 0 && std::isfinite(determinant);
+}
+
+// From the superview's coordinates into the view's own: centre, transform, then the bounds'
+// middle and origin.
+void enterView(Canvas& canvas, const View& view) {
   const Rect b = view.presentationBounds();
   const Point center = view.presentationCenter();
   canvas.translate(center.x, center.y);
-  canvas.concat(transform);
+  canvas.concat(view.presentationTransform());
   canvas.translate(-b.size.width / 2 - b.origin.x, -b.size.height / 2 - b.origin.y);
-  bool group = alpha < 1;
+}
+
+bool clipsItsContent(const View& view) { return view.clipsToBounds() || view.layer()->masksToBounds(); }
+
+// Draws `view` in its superview's coordinates, with the values shown now (animations included);
+// with its subviews, or only its own drawing.
+void drawView(Canvas& canvas, const View& view, bool withSubviews = true) {
+  if (!shows(view)) return;
+  double alpha = view.presentationAlpha();
+  cairo_t* cr = canvas.cairo();
+  canvas.save();
+  enterView(canvas, view);
+  const Rect b = view.presentationBounds();
+  bool group = alpha < 1 && withSubviews;
   if (group) cairo_push_group(cr);
 
   const Layer& layer = *view.layer();
@@ -71,14 +85,15 @@ void drawView(Canvas& canvas, const View& view) {
     if (auto background = view.presentationBackgroundColor()) canvas.fillRect(b, *background, layer.cornerRadius());
   }
   canvas.save();
-  if (view.clipsToBounds() || layer.masksToBounds()) canvas.clipToRect(b, layer.cornerRadius());
+  if (clipsItsContent(view)) canvas.clipToRect(b, layer.cornerRadius());
   if (!glView) {
     drawSublayers(canvas, layer);
     canvas.save();
     const_cast<View&>(view).drawRect(canvas, b);
     canvas.restore();
   }
-  for (const Ref<View>& sub : view.subviews()) drawView(canvas, *sub);
+  if (withSubviews)
+    for (const Ref<View>& sub : view.subviews()) drawView(canvas, *sub);
   canvas.restore();
   if (!glView && layer.borderWidth() > 0) canvas.strokeRect(b, layer.borderColor(), layer.borderWidth(), layer.cornerRadius());
 
@@ -99,11 +114,17 @@ std::vector<Window*> bottomToTop() {
   return windows;
 }
 
-// Draws into `pixels` (cairo ARGB32 of width x height, cleared by the caller).
-void drawTree(std::uint8_t* pixels, int width, int height, double scale) {
+// Draws into `pixels` (cairo ARGB32 of width x height, cleared by the caller), everywhere or only
+// inside `clip`.
+void drawTree(std::uint8_t* pixels, int width, int height, double scale,
+              const std::vector<Compositor::Box>* clip = nullptr) {
   cairo_surface_t* surface =
       cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, width, height, width * 4);
   cairo_t* cr = cairo_create(surface);
+  if (clip) {
+    for (const Compositor::Box& b : *clip) cairo_rectangle(cr, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+    cairo_clip(cr);
+  }
   cairo_scale(cr, scale, scale);
   Canvas canvas(cr);
   for (Window* w : bottomToTop()) {
@@ -113,6 +134,44 @@ void drawTree(std::uint8_t* pixels, int width, int height, double scale) {
   cairo_destroy(cr);
   cairo_surface_flush(surface);
   cairo_surface_destroy(surface);
+}
+
+// The pixels of a `width` x `height` image at `scale` that the view's own drawing (not its
+// subviews') covers, as it would be drawn now: empty when it shows nothing.
+Compositor::Box inkOf(const View& view, int width, int height, double scale) {
+  Window* window = view.window();
+  if (!window || window->isHidden()) return {};
+  std::vector<const View*> chain;  // the view, then its superviews up to the window
+  for (const View* v = &view; v; v = v->superview()) {
+    if (!shows(*v)) return {};
+    chain.push_back(v);
+  }
+  cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+  cairo_t* cr = cairo_create(recording);
+  cairo_scale(cr, scale, scale);
+  {
+    Canvas canvas(cr);
+    for (std::size_t i = chain.size() - 1; i >= 1; --i) {
+      const View& outer = *chain[i];
+      enterView(canvas, outer);
+      if (clipsItsContent(outer)) canvas.clipToRect(outer.presentationBounds(), outer.layer()->cornerRadius());
+    }
+    drawView(canvas, view, false);
+  }
+  cairo_destroy(cr);
+  double x = 0, y = 0, w = 0, h = 0;
+  cairo_recording_surface_ink_extents(recording, &x, &y, &w, &h);
+  cairo_surface_destroy(recording);
+  if (w <= 0 || h <= 0) return {};
+  // Antialiasing may touch a pixel next to the exact extents.
+  Compositor::Box box{static_cast<int>(std::floor(x)) - 2, static_cast<int>(std::floor(y)) - 2,
+                      static_cast<int>(std::ceil(x + w)) + 2, static_cast<int>(std::ceil(y + h)) + 2};
+  box.x0 = std::clamp(box.x0, 0, width);
+  box.x1 = std::clamp(box.x1, 0, width);
+  box.y0 = std::clamp(box.y0, 0, height);
+  box.y1 = std::clamp(box.y1, 0, height);
+  if (box.empty()) return {};
+  return box;
 }
 
 // cairo's native-endian premultiplied ARGB to premultiplied RGBA bytes.
@@ -331,83 +390,108 @@ void Compositor::redraw(int width, int height, double scale) {
   ++redraws_;
   image_.assign(static_cast<std::size_t>(width) * height * 4, 0);
   drawTree(image_.data(), width, height, scale);
-  // The box of pixels that hold something.
-  int x0 = width, y0 = height, x1 = 0, y1 = 0;
-  const auto* px = reinterpret_cast<const std::uint32_t*>(image_.data());
-  for (int y = 0; y < height; ++y) {
-    const std::uint32_t* row = px + static_cast<std::size_t>(y) * width;
-    int first = -1, last = -1;
-    for (int x = 0; x < width; ++x) {
-      if (row[x] >> 24) {
-        if (first < 0) first = x;
-        last = x;
-      }
-    }
-    if (first < 0) continue;
-    x0 = std::min(x0, first);
-    x1 = std::max(x1, last + 1);
-    y0 = std::min(y0, y);
-    y1 = y + 1;
-  }
-  if (x1 <= x0) x0 = y0 = x1 = y1 = 0;
-  boxX0_ = x0;
-  boxY0_ = y0;
-  boxX1_ = x1;
-  boxY1_ = y1;
-  classifyTiles(width, height);
+  tilesX_ = (width + kTile - 1) / kTile;
+  tilesY_ = (height + kTile - 1) / kTile;
+  tiles_.assign(static_cast<std::size_t>(tilesX_) * tilesY_, Tile{});
+  for (int ty = 0; ty < tilesY_; ++ty)
+    for (int tx = 0; tx < tilesX_; ++tx) classifyTile(tx, ty, width, height);
+  buildQuads(width, height);
 }
 
-void Compositor::classifyTiles(int width, int height) {
+void Compositor::redrawDamaged(const std::vector<Box>& boxes, int width, int height, double scale) {
+  ++redraws_;
+  ++partialRedraws_;
+  for (const Box& b : boxes)
+    for (int y = b.y0; y < b.y1; ++y)
+      std::memset(&image_[(static_cast<std::size_t>(y) * width + b.x0) * 4], 0, static_cast<std::size_t>(b.x1 - b.x0) * 4);
+  drawTree(image_.data(), width, height, scale, &boxes);
+  // Only the tiles the boxes touch can have changed (each once, however many boxes touch it).
+  std::vector<bool> done(tiles_.size(), false);
+  for (const Box& b : boxes)
+    for (int ty = b.y0 / kTile; ty <= (b.y1 - 1) / kTile; ++ty)
+      for (int tx = b.x0 / kTile; tx <= (b.x1 - 1) / kTile; ++tx) {
+        std::size_t i = static_cast<std::size_t>(ty) * tilesX_ + tx;
+        if (done[i]) continue;
+        done[i] = true;
+        classifyTile(tx, ty, width, height);
+      }
+  buildQuads(width, height);
+}
+
+void Compositor::classifyTile(int tx, int ty, int width, int height) {
+  const auto* px = reinterpret_cast<const std::uint32_t*>(image_.data());
+  int x0 = tx * kTile, y0 = ty * kTile, x1 = std::min(x0 + kTile, width), y1 = std::min(y0 + kTile, height);
+  // The box of the tile's pixels that hold something, and whether they are all of one colour.
+  int ix0 = x1, iy0 = y1, ix1 = x0, iy1 = y0;
+  std::uint32_t colour = 0;
+  bool oneColour = true;
+  long inked = 0;
+  for (int y = y0; y < y1; ++y) {
+    const std::uint32_t* row = px + static_cast<std::size_t>(y) * width;
+    for (int x = x0; x < x1; ++x) {
+      std::uint32_t p = row[x];
+      if (!p) continue;
+      if (!inked) colour = p;
+      oneColour = oneColour && p == colour;
+      ++inked;
+      ix0 = std::min(ix0, x);
+      ix1 = std::max(ix1, x + 1);
+      iy0 = std::min(iy0, y);
+      iy1 = y + 1;
+    }
+  }
+  Tile& tile = tiles_[static_cast<std::size_t>(ty) * tilesX_ + tx];
+  if (!inked) {
+    tile = Tile{};
+    return;
+  }
+  // One colour only when it fills the whole box of what holds something.
+  bool solid = oneColour && inked == static_cast<long>(ix1 - ix0) * (iy1 - iy0);
+  tile = Tile{static_cast<std::uint8_t>(solid ? 1 : 2), solid ? colour : 0, Box{ix0, iy0, ix1, iy1}};
+}
+
+void Compositor::buildQuads(int width, int height) {
   vertices_.clear();
   solidRuns_.clear();
   texturedCount_ = 0;
   verticesUploaded_ = false;
-  if (boxX1_ <= boxX0_) return;
-  const auto* px = reinterpret_cast<const std::uint32_t*>(image_.data());
-  // A tile's class: 0 empty, 1 one colour (`colour`), 2 mixed.
-  auto classify = [&](int x0, int y0, int x1, int y1, std::uint32_t* colour) {
-    std::uint32_t first = px[static_cast<std::size_t>(y0) * width + x0];
-    for (int y = y0; y < y1; ++y) {
-      const std::uint32_t* row = px + static_cast<std::size_t>(y) * width;
-      for (int x = x0; x < x1; ++x)
-        if (row[x] != first) return 2;
-    }
-    *colour = first;
-    return first >> 24 ? 1 : 0;
-  };
-  struct Quad {
-    int x0, y0, x1, y1;
-  };
-  std::vector<Quad> textured;
-  std::vector<std::pair<std::uint32_t, Quad>> solid;
-  // Rows of tiles (aligned to the image's tile grid, so that the rasteriser's own blocks are
-  // covered whole) become runs of one class and colour; a run the same as one of the row above
-  // grows that quad downwards: a panel's fill becomes a few large quads.
+  Box box{width, height, 0, 0};
   struct Open {
     int kind;
     std::uint32_t colour;
-    Quad quad;
+    Box quad;
   };
-  std::vector<Open> above, current;
+  std::vector<Box> textured;
+  std::vector<std::pair<std::uint32_t, Box>> solid;
   auto close = [&](const Open& o) {
     if (o.kind == 2) textured.push_back(o.quad);
     if (o.kind == 1) solid.emplace_back(o.colour, o.quad);
   };
-  for (int ty = boxY0_ / kTile * kTile; ty < boxY1_; ty += kTile) {
-    int y0 = std::max(ty, boxY0_), y1 = std::min(ty + kTile, boxY1_);
+  // Rows of tiles (aligned to the image's tile grid, so that the rasteriser's own blocks are
+  // covered whole) become runs of one class and colour; a run the same as one of the row above
+  // grows that quad downwards: a panel's fill becomes a few large quads.
+  std::vector<Open> above, current;
+  for (int ty = 0; ty < tilesY_; ++ty) {
     current.clear();
-    for (int tx = boxX0_ / kTile * kTile; tx < boxX1_; tx += kTile) {
-      int x0 = std::max(tx, boxX0_), x1 = std::min(tx + kTile, boxX1_);
-      std::uint32_t colour = 0;
-      int kind = classify(x0, y0, x1, y1, &colour);
-      if (!current.empty() && current.back().kind == kind && (kind != 1 || current.back().colour == colour))
-        current.back().quad.x1 = x1;
-      else
-        current.push_back(Open{kind, colour, Quad{x0, y0, x1, y1}});
+    for (int tx = 0; tx < tilesX_; ++tx) {
+      const Tile& t = tiles_[static_cast<std::size_t>(ty) * tilesX_ + tx];
+      if (!t.kind) continue;
+      const Box& q = t.ink;
+      box = Box{std::min(box.x0, q.x0), std::min(box.y0, q.y0), std::max(box.x1, q.x1), std::max(box.y1, q.y1)};
+      if (!current.empty()) {
+        Open& last = current.back();
+        if (last.kind == t.kind && last.colour == t.colour && last.quad.x1 == q.x0 && last.quad.y0 == q.y0 &&
+            last.quad.y1 == q.y1) {
+          last.quad.x1 = q.x1;
+          continue;
+        }
+      }
+      current.push_back(Open{t.kind, t.colour, q});
     }
     for (Open& o : current) {
       auto same = std::find_if(above.begin(), above.end(), [&](const Open& a) {
-        return a.kind == o.kind && a.colour == o.colour && a.quad.x0 == o.quad.x0 && a.quad.x1 == o.quad.x1;
+        return a.kind == o.kind && a.colour == o.colour && a.quad.x0 == o.quad.x0 && a.quad.x1 == o.quad.x1 &&
+               a.quad.y1 == o.quad.y0;
       });
       if (same != above.end()) {
         o.quad.y0 = same->quad.y0;
@@ -418,8 +502,10 @@ void Compositor::classifyTiles(int width, int height) {
     above.swap(current);
   }
   for (const Open& a : above) close(a);
+  if (box.x1 <= box.x0) box = Box{};
+  box_ = box;
   // The quads in clip space (row 0 of the image is the top of the screen) and in the texture.
-  auto emit = [&](const Quad& q) {
+  auto emit = [&](const Box& q) {
     float x0 = 2.0f * static_cast<float>(q.x0) / static_cast<float>(width) - 1.0f;
     float x1 = 2.0f * static_cast<float>(q.x1) / static_cast<float>(width) - 1.0f;
     float y0 = 1.0f - 2.0f * static_cast<float>(q.y0) / static_cast<float>(height);
@@ -429,7 +515,7 @@ void Compositor::classifyTiles(int width, int height) {
     const float six[] = {x0, y0, u0, v0, x0, y1, u0, v1, x1, y0, u1, v0, x1, y0, u1, v0, x0, y1, u0, v1, x1, y1, u1, v1};
     vertices_.insert(vertices_.end(), std::begin(six), std::end(six));
   };
-  for (const Quad& q : textured) emit(q);
+  for (const Box& q : textured) emit(q);
   texturedCount_ = static_cast<int>(textured.size()) * 6;
   std::stable_sort(solid.begin(), solid.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (std::size_t i = 0; i < solid.size();) {
@@ -442,22 +528,58 @@ void Compositor::classifyTiles(int width, int height) {
   }
 }
 
+bool Compositor::damagedBoxes(const std::vector<const View*>& views, int width, int height, double scale,
+                              std::vector<std::pair<const View*, Box>>* inks, std::vector<Box>* boxes) const {
+  long area = 0;
+  for (const View* v : views) {
+    auto known = inks_.find(v);
+    Box now = inkOf(*v, width, height, scale);
+    inks->emplace_back(v, now);
+    if (known == inks_.end()) return false;  // where it drew before is not known
+    for (const Box& b : {known->second, now}) {
+      if (b.empty()) continue;
+      boxes->push_back(b);
+      area += static_cast<long>(b.x1 - b.x0) * (b.y1 - b.y0);
+    }
+  }
+  // Past a third of the screen one whole redraw costs less than drawing through the boxes.
+  return !views.empty() && area * 3 <= static_cast<long>(width) * height;
+}
+
 void Compositor::compositeOver(gl::Context* context, unsigned framebuffer, int width, int height, double scale) {
   if (width <= 0 || height <= 0) return;
   lastFramebuffer_ = framebuffer;
   lastW_ = width;
   lastH_ = height;
   runLayoutPass();
+  TreeDamage damage = takeTreeDamage();
   bool sizeChanged = width != textureW_ || height != textureH_ || scale != drawnScale_;
   // Running animations change what is drawn every frame.
   bool moving = animation::running() || Layer::anyMoving();
   bool changed = sizeChanged || moving || treeGeneration() != drawnGeneration_ || context != context_;
+  Box before = box_;
+  std::vector<Box> damaged;
+  bool partial = false;
   if (changed) {
-    redraw(width, height, scale);
+    // Where the changed views draw now; with where they drew before, all that differs when
+    // nothing else changed.
+    std::vector<std::pair<const View*, Box>> inks;
+    bool whole = damage.whole || sizeChanged || moving || context != context_ || !texture_;
+    partial = !whole && damagedBoxes(damage.views, width, height, scale, &inks, &damaged);
+    if (!partial) {
+      inks_.clear();
+      if (inks.size() < damage.views.size())
+        for (std::size_t i = inks.size(); i < damage.views.size(); ++i)
+          inks.emplace_back(damage.views[i], inkOf(*damage.views[i], width, height, scale));
+      redraw(width, height, scale);
+    } else {
+      redrawDamaged(damaged, width, height, scale);
+    }
+    for (const auto& [v, ink] : inks) inks_[v] = ink;
     drawnGeneration_ = treeGeneration();
     drawnScale_ = scale;
   }
-  if (boxX1_ <= boxX0_ && !sizeChanged && textureW_ != 0) return;  // nothing shown
+  if (box_.empty() && !sizeChanged && textureW_ != 0 && !(changed && !before.empty())) return;  // nothing shown
   if (!ensureGL(context)) return;
 
   GLState state;
@@ -474,13 +596,27 @@ void Compositor::compositeOver(gl::Context* context, unsigned framebuffer, int w
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image_.data());
       textureW_ = width;
       textureH_ = height;
-    } else if (boxY1_ > boxY0_) {
-      // Whole rows of the box (ES 2 has no row length for a narrower upload).
-      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, boxY0_, width, boxY1_ - boxY0_, GL_RGBA, GL_UNSIGNED_BYTE,
-                      image_.data() + static_cast<std::size_t>(boxY0_) * width * 4);
+    } else if (partial) {
+      // Only the damaged boxes, each packed into rows of its own width (ES 2 has no row length).
+      for (const Box& b : damaged) {
+        int w = b.x1 - b.x0;
+        upload_.resize(static_cast<std::size_t>(w) * (b.y1 - b.y0) * 4);
+        for (int y = b.y0; y < b.y1; ++y)
+          std::memcpy(&upload_[static_cast<std::size_t>(y - b.y0) * w * 4],
+                      &image_[(static_cast<std::size_t>(y) * width + b.x0) * 4], static_cast<std::size_t>(w) * 4);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, b.x0, b.y0, w, b.y1 - b.y0, GL_RGBA, GL_UNSIGNED_BYTE, upload_.data());
+      }
+    } else {
+      // Whole rows of what holds something now or held something before (the texture matches
+      // the image everywhere else: it is clear there in both).
+      int y0 = before.empty() ? box_.y0 : box_.empty() ? before.y0 : std::min(before.y0, box_.y0);
+      int y1 = before.empty() ? box_.y1 : box_.empty() ? before.y1 : std::max(before.y1, box_.y1);
+      if (y1 > y0)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, width, y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE,
+                        image_.data() + static_cast<std::size_t>(y0) * width * 4);
     }
   }
-  if (boxX1_ > boxX0_) {
+  if (!box_.empty()) {
     if (vao_) gl::extensions().bindVertexArray(vao_);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, width, height);

@@ -2,13 +2,17 @@
 // Draws the view tree over the game's GL frame before it is shown: every visible window, by level
 // and then creation order, with every view but the GL view itself (the game's frame is under it),
 // drawn with cairo into an image at points x scale, uploaded into a texture and blended over the
-// frame buffer. The image is drawn and uploaded again only when the tree changed since; a frame
-// with an unchanged tree only blends the tiles of the image that hold something, and a tree that
-// shows nothing costs nothing. A tile of one colour (a panel's fill) is blended as that colour,
+// frame buffer. The image is drawn and uploaded again only when the tree changed since, and only
+// where it changed when all that changed is the drawing of a few views (a label's text): their
+// old and new ink is cleared, drawn again through a clip with whatever lies under and over it,
+// and uploaded. A frame with an unchanged tree only blends the tiles of the image that hold
+// something, and a tree that shows nothing costs nothing. A tile of one colour (a panel's fill) is blended as that colour,
 // without reading the texture, and drawn without blending when it is opaque: sampling the texture
 // is most of the cost of a frame's composite on a software rasteriser. Main thread only; GL calls
 // need the frame's context current.
 #include <cstdint>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace os::gl {
@@ -36,18 +40,32 @@ class Compositor {
   static std::vector<std::uint8_t> renderView(const View* view, double scale, int* width = nullptr,
                                                int* height = nullptr, bool opaqueBackground = true);
 
-  // How often the tree was drawn again (an unchanged tree is not).
+  // How often the tree was drawn again (an unchanged tree is not), and how many of those drew
+  // only the damaged parts.
   long redraws() const { return redraws_; }
+  long partialRedraws() const { return partialRedraws_; }
   // The last frame buffer the tree was composited over, read back (RGBA, top row first): the
   // screen as the player sees it. Empty before the first frame.
   std::vector<std::uint8_t> screenshot(int* width = nullptr, int* height = nullptr) const;
+
+  // Pixels [x0, x1) x [y0, y1) of the overlay's image.
+  struct Box {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+  };
 
  private:
   Compositor() = default;
   struct GLState;
   bool ensureGL(gl::Context* context);
   void redraw(int width, int height, double scale);
-  void classifyTiles(int width, int height);
+  void redrawDamaged(const std::vector<Box>& boxes, int width, int height, double scale);
+  void classifyTile(int tx, int ty, int width, int height);
+  void buildQuads(int width, int height);
+  // The boxes to draw again for the changed views (where they drew, where they draw now) and
+  // their new ink; false when a whole redraw is due (an earlier ink not known, too much damage).
+  bool damagedBoxes(const std::vector<const View*>& views, int width, int height, double scale,
+                    std::vector<std::pair<const View*, Box>>* inks, std::vector<Box>* boxes) const;
 
   gl::Context* context_ = nullptr;
   unsigned program_ = 0, solidProgram_ = 0, texture_ = 0, buffer_ = 0, vao_ = 0;
@@ -56,8 +74,20 @@ class Compositor {
   std::uint64_t drawnGeneration_ = 0;
   double drawnScale_ = 0;
   // The part of the image that holds something, in pixels (empty when nothing is shown).
-  int boxX0_ = 0, boxY0_ = 0, boxX1_ = 0, boxY1_ = 0;
-  std::vector<std::uint8_t> image_;  // cairo's ARGB32, premultiplied
+  Box box_;
+  std::vector<std::uint8_t> image_;  // cairo's ARGB32, premultiplied; the texture holds the same
+  std::vector<std::uint8_t> upload_;
+  // Tiles of the image: empty (0), one colour (1) or mixed (2), with the box of their pixels that
+  // hold something.
+  struct Tile {
+    std::uint8_t kind = 0;
+    std::uint32_t colour = 0;
+    Box ink;
+  };
+  std::vector<Tile> tiles_;
+  int tilesX_ = 0, tilesY_ = 0;
+  // Where the views whose drawing changed drew last; forgotten at every whole redraw.
+  std::unordered_map<const View*, Box> inks_;
   // The quads to blend, two triangles each of (x, y, u, v) in clip space and texture space: first
   // those of mixed tiles (textured), then those of one-colour tiles by colour.
   struct SolidRun {
@@ -68,7 +98,7 @@ class Compositor {
   int texturedCount_ = 0;
   std::vector<SolidRun> solidRuns_;
   bool verticesUploaded_ = false;
-  long redraws_ = 0;
+  long redraws_ = 0, partialRedraws_ = 0;
   unsigned lastFramebuffer_ = 0;
   int lastW_ = 0, lastH_ = 0;
 };

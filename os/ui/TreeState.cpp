@@ -1,5 +1,6 @@
 #include "os/ui/TreeState.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "os/foundation/RunLoop.h"
@@ -11,9 +12,31 @@ namespace os::ui {
 namespace {
 std::uint64_t g_generation = 1;
 bool g_layoutPosted = false;
+// Nothing is drawn yet: the first drawing is whole.
+TreeDamage g_damage{true, {}};
 }  // namespace
 
-void markTreeChanged() { ++g_generation; }
+void markTreeChanged() {
+  ++g_generation;
+  g_damage.whole = true;
+}
+
+void markViewContentChanged(const View* view) {
+  ++g_generation;
+  if (std::find(g_damage.views.begin(), g_damage.views.end(), view) == g_damage.views.end())
+    g_damage.views.push_back(view);
+}
+
+void forgetChangedView(const View* view) {
+  auto& views = g_damage.views;
+  views.erase(std::remove(views.begin(), views.end(), view), views.end());
+}
+
+TreeDamage takeTreeDamage() {
+  TreeDamage out = std::move(g_damage);
+  g_damage = TreeDamage{};
+  return out;
+}
 
 std::uint64_t treeGeneration() { return g_generation; }
 

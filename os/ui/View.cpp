@@ -25,6 +25,7 @@ View::~View() {
   for (const Ref<GestureRecognizer>& g : recognizers_) g->view_ = nullptr;
   layer_->view_ = nullptr;
   animation::forget(this);
+  forgetChangedView(this);
   markTreeChanged();
 }
 
@@ -227,7 +228,7 @@ void View::setClipsToBounds(bool clips) {
   markTreeChanged();
 }
 
-void View::setNeedsDisplay() { markTreeChanged(); }
+void View::setNeedsDisplay() { markViewContentChanged(this); }
 
 View* View::viewWithTag(int tag) {
   if (tag_ == tag) return this;

@@ -2,8 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <typeinfo>
+#include <vector>
 
 #include "os/foundation/PropertyList.h"
 
@@ -80,18 +83,181 @@ std::optional<Json> toJson(const Object* value) {
   return std::nullopt;
 }
 
+namespace {
+
+// Builds the value objects straight from the parser's events: the same values fromJson makes of
+// the parsed document (a repeated key keeps its first place and its last value), without the
+// document in between.
+class ValueBuilder {
+ public:
+  Ref<Object> result;
+
+  bool null() { return put(Null::null()); }
+  bool boolean(bool b) { return put(Number::boolean(b)); }
+  bool number_integer(std::int64_t n) { return put(Number::integer(n)); }
+  bool number_unsigned(std::uint64_t u) {
+    if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+      return put(Number::real(static_cast<double>(u)));
+    return put(Number::integer(static_cast<std::int64_t>(u)));
+  }
+  bool number_float(double d, const std::string&) { return put(Number::real(d)); }
+  bool string(std::string& s) { return put(String::make(std::move(s))); }
+  bool binary(Json::binary_t&) { return false; }  // JSON text has none
+  bool start_object(std::size_t) {
+    Ref<Dictionary> d = Dictionary::make();
+    open_.push_back(Open{d.get(), nullptr, {}});
+    return put(std::move(d), 1);
+  }
+  bool key(std::string& k) {
+    open_.back().key = std::move(k);
+    return true;
+  }
+  bool end_object() {
+    open_.pop_back();
+    return true;
+  }
+  bool start_array(std::size_t) {
+    Ref<Array> a = Array::make();
+    open_.push_back(Open{nullptr, a.get(), {}});
+    return put(std::move(a), 1);
+  }
+  bool end_array() {
+    open_.pop_back();
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) {
+    result = nullptr;
+    return false;
+  }
+
+ private:
+  struct Open {
+    Dictionary* dictionary;
+    Array* array;
+    std::string key;
+  };
+  // Into the collection `depth` levels down from the innermost open one (1: a collection just
+  // opened goes into the one around it), or the result at the top.
+  bool put(Ref<Object> value, std::size_t depth = 0) {
+    if (open_.size() <= depth) {
+      result = std::move(value);
+    } else if (Open& o = open_[open_.size() - 1 - depth]; o.array) {
+      o.array->add(std::move(value));
+    } else {
+      o.dictionary->set(std::move(o.key), std::move(value));
+    }
+    return true;
+  }
+  std::vector<Open> open_;
+};
+
+// Writes values as compact JSON text, strings and reals through nlohmann's own writer (its
+// escapes, its replacement of invalid UTF-8, its shortest reals), so the text is the one
+// toJson(value)->dump() gives, without building that document.
+class JsonWriter {
+ public:
+  explicit JsonWriter(std::string& out)
+      : out_(out), leaf_(nlohmann::detail::output_adapter<char, std::string>(out), ' ', Json::error_handler_t::replace) {}
+
+  // False (with the text unfinished) for what JSON cannot hold.
+  bool write(const Object* value) {
+    if (!value) return false;
+    const std::type_info& type = typeid(*value);
+    if (type == typeid(String)) {
+      writeString(static_cast<const String*>(value)->utf8());
+      return true;
+    }
+    if (type == typeid(Number)) {
+      const auto* n = static_cast<const Number*>(value);
+      switch (n->kind()) {
+        case Number::Kind::Boolean:
+          out_.append(n->boolValue() ? "true" : "false");
+          return true;
+        case Number::Kind::Integer: {
+          char digits[24];
+          auto end = std::to_chars(digits, digits + sizeof digits, n->integerValue()).ptr;
+          out_.append(digits, static_cast<std::size_t>(end - digits));
+          return true;
+        }
+        case Number::Kind::Real: {
+          double d = n->doubleValue();
+          if (!std::isfinite(d)) return false;
+          real_.get_ref<double&>() = d;
+          leaf_.dump(real_, false, false, 0);
+          return true;
+        }
+      }
+      return false;
+    }
+    if (type == typeid(Null)) {
+      out_.append("null");
+      return true;
+    }
+    if (type == typeid(Array)) {
+      out_.push_back('[');
+      bool first = true;
+      for (const auto& item : *static_cast<const Array*>(value)) {
+        if (!first) out_.push_back(',');
+        first = false;
+        if (!write(item.get())) return false;
+      }
+      out_.push_back(']');
+      return true;
+    }
+    if (type == typeid(Dictionary)) {
+      out_.push_back('{');
+      bool first = true;
+      for (const auto& [key, item] : *static_cast<const Dictionary*>(value)) {
+        if (!first) out_.push_back(',');
+        first = false;
+        writeString(key);
+        out_.push_back(':');
+        if (!write(item.get())) return false;
+      }
+      out_.push_back('}');
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  // Plain ASCII without quotes, backslashes or control characters is written as it stands;
+  // anything else goes through the library's writer.
+  void writeString(const std::string& text) {
+    bool plain = true;
+    for (unsigned char c : text) plain &= c >= 0x20 && c < 0x80 && c != '"' && c != '\\';
+    if (plain) {
+      out_.push_back('"');
+      out_.append(text);
+      out_.push_back('"');
+      return;
+    }
+    scratch_.get_ref<std::string&>() = text;
+    leaf_.dump(scratch_, false, false, 0);
+  }
+
+  std::string& out_;
+  nlohmann::detail::serializer<Json> leaf_;
+  // The leaf being written: the writer takes a document, so a string or real is copied into one
+  // kept across the whole text (its storage reused).
+  Json scratch_ = Json(std::string());
+  Json real_ = Json(0.0);
+};
+
+}  // namespace
+
 Ref<Object> parseJson(std::string_view text) {
   if (text.empty()) return nullptr;
-  Json json = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-  if (json.is_discarded()) return nullptr;
-  return fromJson(json);
+  ValueBuilder builder;
+  if (!Json::sax_parse(text.begin(), text.end(), &builder)) return nullptr;
+  return std::move(builder.result);
 }
 
 std::optional<std::string> serializeJson(const Object* value) {
-  auto json = toJson(value);
-  if (!json) return std::nullopt;
-  // Invalid UTF-8 in a string is replaced rather than thrown.
-  return json->dump(-1, ' ', false, Json::error_handler_t::replace);
+  std::string out;
+  JsonWriter writer(out);
+  if (!writer.write(value)) return std::nullopt;
+  return out;
 }
 
 Ref<Object> fromPlist(const PlistValue& plist) {

@@ -105,13 +105,16 @@ void LabelBMFont::setString(const char* text, bool needUpdateLabel) {
 }
 
 void LabelBMFont::setStringUTF16(const unsigned short* text, bool needUpdateLabel) {
-    if (needUpdateLabel)
+    if (needUpdateLabel) {
+        // The new text is laid out by updateLabel, which hides every glyph first: laying out the
+        // text shown so far once more before it (what the last layout already made) is skipped.
         _initialString = unitsOf(text);
-    else
-        _string = unitsOf(text);
+        updateLabel();
+        return;
+    }
+    _string = unitsOf(text);
     eachChildNode(_children, [](Node* child) { child->setVisible(false); });
     createFontChars();
-    if (needUpdateLabel) updateLabel();
 }
 
 Sprite* LabelBMFont::glyphAt(int tag) { return static_cast<Sprite*>(getChildByTag(tag)); }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <nlohmann/json.hpp>
 
@@ -247,6 +248,51 @@ TEST_F(UrlLoaderTest, SynchronousLoadsOnAWorkerGiveTheReplyOrNoResult) {
   // The failure is logged without the address's query.
   EXPECT_TRUE(logs.contains("UrlLoader: "));
   EXPECT_FALSE(logs.contains("5ecret77"));
+}
+
+// A peer that keeps connections alive answers each request with the client's port: loads of one
+// kind, one after another (synchronous ones from different threads), come over the same
+// connection; one that asks to close it ends it, and the next opens a new one.
+TEST_F(UrlLoaderTest, LoadsReuseTheirKeptAliveConnection) {
+  httplib::Server server;
+  server.Get("/port", [](const httplib::Request& req, httplib::Response& res) {
+    res.set_content(std::to_string(req.remote_port), "text/plain");
+  });
+  int port = server.bind_to_any_port("127.0.0.1");
+  std::thread serving([&] { server.listen_after_bind(); });
+  while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/port";
+  auto async = [&](bool close) {
+    Recorder r;
+    Request request(url);
+    if (close) request.setHeader("Connection", "close");
+    loader_.start(request, r.events_());
+    EXPECT_TRUE(wait(r));
+    return r.body;
+  };
+  auto sync = [&](bool close) {
+    std::string body;
+    std::thread worker([&] {
+      Request request(url);
+      if (close) request.setHeader("Connection", "close");
+      if (auto result = UrlLoader::load(request)) body = result->body;
+    });
+    worker.join();
+    return body;
+  };
+  for (bool synchronous : {false, true}) {
+    SCOPED_TRACE(synchronous ? "synchronous" : "asynchronous");
+    auto get = [&](bool close) { return synchronous ? sync(close) : async(close); };
+    std::vector<std::string> ports = {get(false), get(false), get(false), get(true)};
+    for (const std::string& p : ports) EXPECT_EQ(p, ports[0]);
+    EXPECT_FALSE(ports[0].empty());
+    // A new connection, closed again, so the peer stops at once.
+    std::string next = get(true);
+    EXPECT_NE(next, ports[0]);
+    EXPECT_FALSE(next.empty());
+  }
+  server.stop();
+  serving.join();
 }
 
 TEST_F(UrlLoaderTest, TlsIsVerifiedWithTheCaSettingAndRefusedWithoutIt) {

@@ -2,6 +2,8 @@
 // and text that stays inside its measured box, CJK included.
 #include <gtest/gtest.h>
 
+#include <GLES2/gl2.h>
+
 #include <numbers>
 
 #include "os/ui/Canvas.h"
@@ -10,6 +12,7 @@
 #include "os/ui/Layer.h"
 #include "os/ui/Window.h"
 #include "tests/os/ui/UiTestSupport.h"
+#include "tests/support/HeadlessGL.h"
 
 namespace {
 
@@ -118,6 +121,84 @@ TEST_F(Drawing, ALabelsInkStaysInsideItsMeasuredBoxCJKIncluded) {
   }
   // CJK glyphs are as wide as the font is high: eight in 16 points are about 128 points.
   EXPECT_NEAR(os::ui::measureText("一二三四五六七八", os::ui::Font::system(16)).width, 128, 3);
+}
+
+// Labels changed one after another are drawn again only where they drew and draw now, and the
+// overlay then shows exactly what a whole drawing of the tree shows: text that runs out of its
+// label, a shadow, a clipping translucent panel, a veil over the label, a label in a faded
+// view, a hidden one; a change of anything else (a move) draws the whole tree again.
+TEST_F(Drawing, ChangedLabelsAreDrawnAgainInTheirBoxesAndTheOverlayMatchesAWholeDrawing) {
+  ASSERT_NE(vorta::test::HeadlessGL::context(), nullptr);
+  vorta::test::HeadlessGL gl(640, 960);
+  ASSERT_TRUE(gl.ok());
+  os::ui::Compositor& compositor = os::ui::Compositor::shared();
+  // The overlay over a clear frame is the tree's own premultiplied image.
+  auto matches = [&](const char* step) {
+    gl.bind();
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    compositor.compositeOver(vorta::test::HeadlessGL::context(), gl.framebuffer().name(), 640, 960, 2);
+    std::vector<std::uint8_t> shown = gl.read(), whole = os::ui::Compositor::renderTree(640, 960, 2);
+    long wrong = 0;
+    for (std::size_t i = 0; i < shown.size(); ++i) wrong += std::abs(shown[i] - whole[i]) > 1;
+    EXPECT_EQ(wrong, 0) << step;
+  };
+  Ref<View> panel = View::make(Rect(20, 100, 200, 120));
+  panel->setBackgroundColor(Color::rgba(1, 1, 1, 0.9));
+  panel->layer()->setCornerRadius(8);
+  panel->setClipsToBounds(true);
+  Ref<os::ui::Label> title = os::ui::Label::make(Rect(10, 10, 120, 30), "Sign in");
+  title->setShadowColor(Color::rgba(0, 0, 0, 0.5));
+  title->setShadowOffset(os::ui::Size{2, 3});
+  title->setNumberOfLines(1);
+  panel->addSubview(title);
+  Ref<View> veil = View::make(Rect(60, 20, 40, 60));
+  veil->setBackgroundColor(Color::rgba(0, 0, 1, 0.4));
+  panel->addSubview(veil);
+  Ref<View> faded = View::make(Rect(20, 300, 280, 60));
+  faded->setAlpha(0.5);
+  Ref<os::ui::Label> score = os::ui::Label::make(Rect(0, 0, 100, 60), "0");
+  score->setTextColor(Color::rgba(1, 0, 0));
+  faded->addSubview(score);
+  Ref<os::ui::Label> hidden = os::ui::Label::make(Rect(20, 400, 100, 30), "hidden");
+  hidden->setHidden(true);
+  for (const Ref<View>& v : std::vector<Ref<View>>{panel, faded, hidden}) window->addSubview(v);
+  matches("first drawing");
+
+  long partial = compositor.partialRedraws(), redraws = compositor.redraws();
+  const char* texts[] = {"Sign in again", "a text far longer than its label that runs out of it", "短", "",
+                         "登录 Sign in", "W"};
+  for (const char* text : texts) {
+    title->setText(text);
+    matches(text);
+  }
+  // Each in boxes: where the label drew was learnt when it was first drawn (its set-up changed it).
+  EXPECT_EQ(compositor.redraws() - redraws, 6);
+  EXPECT_EQ(compositor.partialRedraws() - partial, 6);
+
+  // Two labels at once, one in a faded view, and a hidden one: all in the same frame.
+  score->setText("12345678901234567890");
+  title->setTextColor(Color::rgba(0, 0.5, 0));
+  hidden->setText("still hidden");
+  matches("three labels");
+  score->setText("1");
+  matches("the score again");
+  EXPECT_EQ(compositor.partialRedraws() - partial, 8);
+
+  // A move is drawn whole, and where the labels drew is forgotten: the next change of one is drawn
+  // whole again (and learnt), the one after it in boxes.
+  panel->setCenter(os::ui::Point{200, 200});
+  matches("moved");
+  title->setText("moved");
+  matches("a label after the move");
+  EXPECT_EQ(compositor.partialRedraws() - partial, 8);
+  title->setText("and changed again");
+  matches("a label after the move, again");
+  EXPECT_EQ(compositor.partialRedraws() - partial, 9);
+  // Unchanged: not drawn again.
+  long settled = compositor.redraws();
+  matches("unchanged");
+  EXPECT_EQ(compositor.redraws(), settled);
 }
 
 TEST_F(Drawing, AViewRendersFromItsOwnOriginIntoAnImage) {

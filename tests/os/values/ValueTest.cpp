@@ -227,6 +227,57 @@ TEST(ValueConversionTest, JsonNullStaysDistinctFromAMissingKeyAndOrderIsKept) {
   EXPECT_FALSE(serializeJson(withData.get()));
 }
 
+// Texts read straight into values and values written straight into text give what the document
+// in between gives (fromJson of the parsed document, toJson(...)->dump()): number kinds and
+// extremes, escapes, invalid and cut-off UTF-8 (replaced), repeated keys (first place, last
+// value), nesting, and the texts that are no JSON.
+TEST(ValueConversionTest, DirectReadingAndWritingMatchTheDocumentInBetween) {
+  using Json = nlohmann::ordered_json;
+  const std::vector<std::string> texts = {
+      R"({"a":1,"b":-0,"c":18446744073709551615,"d":9223372036854775807,"e":-9223372036854775808})",
+      R"([1.5,-2.25e-300,1e308,0.1,100000000000000000000,3.0,1E2,-0.0,5e-324])",
+      R"({"s":"tab\t quote\" slash\/ back\\ nl\n \u0001 \u001f \u007f \ud83d\ude00 玩家"})",
+      "{\"k\":1,\"j\":2,\"k\":[3],\"j\":null}",
+      R"([[[[[]]]],{},{"":""},[null,true,false]])",
+      "\"top-level text\"",
+      "  42  ",
+      "null",
+  };
+  for (const std::string& text : texts) {
+    Json json = Json::parse(text);
+    Ref<Object> direct = parseJson(text), viaDocument = fromJson(json);
+    ASSERT_TRUE(direct) << text;
+    EXPECT_TRUE(valuesEqual(direct.get(), viaDocument.get())) << text;
+    EXPECT_EQ(serializeJson(direct.get()), toJson(viaDocument.get())->dump()) << text;
+    if (auto* d = as<Dictionary>(direct)) {
+      EXPECT_EQ(d->keys(), as<Dictionary>(viaDocument)->keys()) << text;
+    }
+  }
+  // Number kinds survive the direct read.
+  Ref<Object> read = parseJson("[true,1,1.0,18446744073709551615]");
+  auto* kinds = as<Array>(read);
+  ASSERT_TRUE(kinds);
+  EXPECT_TRUE(as<Number>(kinds->at(0))->isBoolean());
+  EXPECT_EQ(as<Number>(kinds->at(1))->kind(), Number::Kind::Integer);
+  EXPECT_TRUE(as<Number>(kinds->at(2))->isReal());
+  EXPECT_TRUE(as<Number>(kinds->at(3))->isReal());
+
+  // Strings with bytes that are no UTF-8 (lone continuation, cut-off sequences, overlong forms,
+  // a cut at the very end) are written with the replacement character, as the document's dump.
+  for (const std::string& bytes : {std::string("a\x80" "b"), std::string("\xE7\x8E"), std::string("x\xE7\x8E" "y"),
+                                   std::string("\xC0\xAF"), std::string("\xF0\x9F\x98"), std::string("ok\xFF\xFE" "end"),
+                                   std::string("\xED\xA0\x80")}) {
+    auto value = Array::make({String::make(bytes), Dictionary::make({{bytes, String::make("v")}})});
+    EXPECT_EQ(serializeJson(value.get()), toJson(value.get())->dump(-1, ' ', false, Json::error_handler_t::replace));
+  }
+  // What is no JSON reads as a missing value.
+  for (const char* bad : {"{\"a\":1,}", "[1 2]", "{\"a\" 1}", "tru", "[1]]", "{} {}", "\"\\x\"", "[\"\x01\"]"})
+    EXPECT_FALSE(parseJson(bad)) << bad;
+  // A value that cannot be written deep inside leaves no text.
+  auto deep = Array::make({Dictionary::make({{"ok", Number::integer(1)}, {"bad", Array::make({Number::real(INFINITY)})}})});
+  EXPECT_FALSE(serializeJson(deep.get()));
+}
+
 TEST(ValueConversionTest, XmlPlistRoundTripKeepsOrderAndKinds) {
   auto d = Dictionary::make({{"zeta", String::make("\xE7\x8E\xA9\xE5\xAE\xB6")},
                              {"alpha", Number::integer(-30)},

@@ -186,6 +186,47 @@ TEST_F(LabelBMFontTest, ShorterTextHidesSurplusGlyphsAndTintReachesEveryGlyph) {
     EXPECT_TRUE(glPixelNear(6, 28, {0, 0, 0, 255}));
 }
 
+// A label given a new text shows what a label made with that text shows: the same glyphs visible
+// at the same places with the same rectangles, and the same size; for texts longer and shorter
+// than before, over lines, wrapped to a width and centred, and for no text at all.
+TEST_F(LabelBMFontTest, ANewTextLaysOutAsALabelMadeWithIt) {
+    struct Case {
+        const char* before;
+        const char* after;
+        float width;
+        TextHAlignment alignment;
+    };
+    const Case cases[] = {{"ab", "AVx cd", kLabelAutomaticWidth, TextHAlignment::LEFT},
+                          {"abcdefgh", "xy", kLabelAutomaticWidth, TextHAlignment::LEFT},
+                          {"ab", "ab\ncd e\n", kLabelAutomaticWidth, TextHAlignment::CENTER},
+                          {"abc def", "abcd efgh ijk", 50, TextHAlignment::RIGHT},
+                          {"abc", "", kLabelAutomaticWidth, TextHAlignment::LEFT},
+                          {"", "a~b", kLabelAutomaticWidth, TextHAlignment::LEFT}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.before) + " -> " + c.after);
+        LabelBMFont* changed = LabelBMFont::create(c.before, kFont, c.width, c.alignment, Point(0, 0));
+        LabelBMFont* made = LabelBMFont::create(c.after, kFont, c.width, c.alignment, Point(0, 0));
+        ASSERT_NE(changed, nullptr);
+        ASSERT_NE(made, nullptr);
+        changed->setString(c.after);
+        EXPECT_EQ(laidOut(changed), laidOut(made));
+        if (*c.after) {
+            EXPECT_EQ(changed->getContentSize().width, made->getContentSize().width);
+            EXPECT_EQ(changed->getContentSize().height, made->getContentSize().height);
+        }
+        for (int i = 0; i < 16; ++i) {
+            Sprite* a = glyph(changed, i);
+            Sprite* b = glyph(made, i);
+            bool shownA = a && a->isVisible(), shownB = b && b->isVisible();
+            EXPECT_EQ(shownA, shownB) << i;
+            if (!shownA || !shownB) continue;
+            EXPECT_EQ(a->getPosition().x, b->getPosition().x) << i;
+            EXPECT_EQ(a->getPosition().y, b->getPosition().y) << i;
+            EXPECT_TRUE(a->getTextureRect().equals(b->getTextureRect())) << i;
+        }
+    }
+}
+
 TEST_F(LabelBMFontTest, LabelsShareTheConfigurationUntilThePurge) {
     vorta::test::ScopedLogCapture log;
     LabelBMFont* first = LabelBMFont::create("a", kFont);

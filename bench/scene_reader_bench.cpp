@@ -1,0 +1,134 @@
+// The scene reader against building the same nodes by hand, on the headless surface, in one run:
+// a document of a layer with 2,000 sprites (bench/scene_reader/make_scene.py: each placed, turned,
+// scaled, tinted, faded and visible, half showing an image file, half a frame of a sheet) read
+// from its bytes by CCBReader, against the same 2,001 nodes made in C++ with the same calls the
+// loaders make (a frame made of the file's texture, found once, or taken from the sheet's cache
+// per sprite).
+// The sides' repetitions are interleaved; printed are the medians and the ratio (reader / C++), of
+// wall time and of the thread's CPU time (steadier on a loaded machine).
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "bench/FrameBench.h"
+#include "bench/CpuTime.h"
+#include "extensions/CCBReader/CCBReader.h"
+#include "extensions/CCBReader/NodeLoaderLibrary.h"
+#include "os/foundation/Paths.h"
+#include "tessera/base/Create.h"
+#include "tessera/base/Data.h"
+#include "tessera/base/PoolManager.h"
+#include "tessera/config/Configuration.h"
+#include "tessera/layers/Layer.h"
+#include "tessera/platform/FileUtils.h"
+#include "tessera/sprites/Sprite.h"
+#include "tessera/sprites/SpriteFrame.h"
+#include "tessera/sprites/SpriteFrameCache.h"
+#include "tessera/textures/Texture2D.h"
+#include "tessera/textures/TextureCache.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace tessera;
+using tessera::extension::CCBReader;
+using tessera::extension::NodeLoaderLibrary;
+
+constexpr int kSprites = 2000;  // as make_scene.py writes
+constexpr int kRounds = 21;
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// The nodes of the document, made by hand.
+Node* byHand() {
+  Layer* root = Layer::create();
+  root->setPosition(Point(0, 0));
+  root->setContentSize(Size(640, 960));
+  SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+  Texture2D* texture = TextureCache::getInstance()->addImage("red.png");
+  const Size size = texture->getContentSize();
+  for (int i = 0; i < kSprites; ++i) {
+    Sprite* sprite = Sprite::create();
+    sprite->setPosition(Point(static_cast<float>(i % 40 * 16) + 0.5f, static_cast<float>(i / 40 * 16) + 0.25f));
+    SpriteFrame* frame = nullptr;
+    if (i % 2 == 0) {
+      frame = SpriteFrame::createWithTexture(texture, Rect(0, 0, size.width, size.height));
+    } else {
+      frame = frames->getSpriteFrameByName(i % 4 == 1 ? "green" : "white");
+    }
+    sprite->setDisplayFrame(frame);
+    sprite->setColor(Color3B(static_cast<GLubyte>(i % 256), static_cast<GLubyte>(255 - i % 256), 128));
+    sprite->setOpacity(static_cast<GLubyte>(128 + i % 128));
+    sprite->setScaleX(1.0f + static_cast<float>(i % 3) * 0.25f);
+    sprite->setScaleY(1.5f);
+    sprite->setRotation(static_cast<float>(i % 360));
+    sprite->setVisible(true);
+    root->addChild(sprite);
+  }
+  return root;
+}
+
+}  // namespace
+
+int main() {
+  bench::HeadlessScreen screen(640, 960);
+  if (!screen.ok()) return 1;
+  Configuration::getInstance()->collectGLCapabilities();  // images load only after it
+  os::Paths::instance().setBundleRoot(VORTA_SCENE_BENCH_DIR);
+  FileUtils::destroyInstance();
+  unsigned long size = 0;
+  unsigned char* bytes = FileUtils::getInstance()->getFileData(
+      FileUtils::getInstance()->fullPathForFilename("bench.ccbi").c_str(), "rb", &size);
+  if (!bytes) {
+    std::fprintf(stderr, "no bench.ccbi in %s\n", VORTA_SCENE_BENCH_DIR);
+    return 1;
+  }
+  Retained<Data> data = adoptRetained(new Data(bytes, static_cast<int>(size)));
+  delete[] bytes;
+  Retained<NodeLoaderLibrary> library = adoptRetained(new NodeLoaderLibrary());
+  library->registerDefaultNodeLoaders();
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui.plist");
+
+  auto read = [&] {
+    auto* reader = new CCBReader(library);
+    Node* root = reader->readNodeGraphFromData(data, nullptr, Size(640, 960));
+    reader->release();
+    return root;
+  };
+  double lastCpu = 0;
+  auto timed = [&](const auto& make, int* count) {
+    auto start = Clock::now();
+    double before = bench::threadCpuMs();
+    Node* root = make();
+    lastCpu = bench::threadCpuMs() - before;
+    double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    *count = root ? static_cast<int>(root->getChildrenCount()) + 1 : 0;
+    PoolManager::sharedPoolManager()->getCurrentPool()->clear();
+    return ms;
+  };
+  if (!TextureCache::getInstance()->addImage("red.png")) {
+    std::fprintf(stderr, "red.png does not load\n");
+    return 1;
+  }
+  int readCount = 0, handCount = 0;
+  timed(read, &readCount);  // warm both: the textures load once
+  timed(byHand, &handCount);
+  std::vector<double> reader, hand, readerCpu, handCpu;
+  for (int r = 0; r < kRounds; ++r) {
+    reader.push_back(timed(read, &readCount));
+    readerCpu.push_back(lastCpu);
+    hand.push_back(timed(byHand, &handCount));
+    handCpu.push_back(lastCpu);
+  }
+  double a = median(reader), b = median(hand);
+  std::printf("%d nodes from a %lu KB document: reader %.3f ms, by hand %.3f ms, ratio %.3f (%d nodes by hand)\n",
+              readCount, size >> 10, a, b, a / b, handCount);
+    std::printf("  CPU: reader %.3f ms, by hand %.3f ms, ratio %.3f\n", median(readerCpu), median(handCpu),
+                median(readerCpu) / median(handCpu));
+  return 0;
+}
