@@ -219,3 +219,52 @@ TEST_F(FacadeEntries, TheFloatingIconOpensTheAccountCentre) {
 }
 
 }  // namespace
+
+namespace {
+
+class SettingAnswers : public os::Object, public KYMYSettingDataManagerDelegate {
+ public:
+  void loadingSuccess(bool success, const Ref<os::Object>& result, const std::optional<std::string>& error,
+                      int type) override {
+    std::string shown = !result ? "none" : os::as<os::Dictionary>(result) ? "reply" : os::textOf(result);
+    answers.push_back(std::string(success ? "yes " : "no ") + shown + " " + error.value_or("-") + " " +
+                      std::to_string(type));
+  }
+  std::vector<std::string> answers;
+};
+
+TEST_F(FacadeEntries, TheUserNameCheckSendsOnlyTheNameAndReadsTheAnswerByItsRules) {
+  Ref<KYMYSettingDataManager> manager = KYMYSettingDataManager::make();
+  Ref<SettingAnswers> heard = os::make<SettingAnswers>();
+  manager->setDelegate(heard.get());
+  struct Case {
+    nlohmann::json reply;  // a switch for the path, or null for the fake's own answer
+    const char* answer;
+  } cases[] = {
+      {nullptr, "yes reply - 8"},
+      {{{"json", {{"code", 10008}, {"msg", "用户名已存在"}}}}, "no reply 用户名已存在 8"},
+      {{{"json", {{"code", 0}, {"message", "可以"}}}}, "yes reply - 8"},
+      {{{"json", {{"code", 0}}}}, "no none 发送失败 8"},
+      {{{"json", {{"code", 20001}, {"msg", "系统繁忙"}}}}, "no none 系统繁忙 8"},
+      {{{"body", "<html>busy</html>"}}, "no none 网络连接错误 8"},  // an unreadable reply
+  };
+  for (const Case& c : cases) {
+    heard->answers.clear();
+    if (!c.reply.is_null()) server_->setSwitch("m/checkUsername", c.reply, 1);
+    manager->checkUsername("player@vorta.example");
+    ASSERT_TRUE(runUntil([&] { return !heard->answers.empty(); })) << c.answer;
+    EXPECT_EQ(heard->answers, (std::vector<std::string>{c.answer}));
+  }
+  EXPECT_EQ(manager->stringInfo(), "player@vorta.example");
+  nlohmann::json log = requests();
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log[0]["path"], "/m/checkUsername");
+  nlohmann::json sent = paramsFrom(log[0], "query");
+  EXPECT_EQ(sent, (nlohmann::json{{"username", "player@vorta.example"}}));
+  // Without a delegate nothing is reported.
+  manager->setDelegate(nullptr);
+  manager->checkUsername("x");
+  os::ui::Driver::advance(0);
+}
+
+}  // namespace
