@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -66,6 +67,8 @@ TEST_F(StatisticsTest, TheFirstStartPingsGoOutAFifthOfASecondAfterTheFacadeWasMa
   os::RunLoop::main().advance(0.01);
   nlohmann::json log = waitForPings(2);
   ASSERT_EQ(log.size(), 2u);
+  // The two pings travel on their own connections, so either may reach the server first.
+  if (log[0]["path"] != "/start") std::swap(log[0], log[1]);
   EXPECT_EQ(log[0]["path"], "/start");
   auto start = pairsOf(log[0]);
   EXPECT_EQ(start["action"], "start");
