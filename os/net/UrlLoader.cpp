@@ -181,6 +181,11 @@ bool configure(Io& io, bool followRedirects) {
 
   std::string method = r.method.empty() ? "GET" : r.method;
   for (auto& c : method) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  // A request that may change the server's state goes on a connection of its own: when a reused
+  // connection dies before any answer, libcurl sends the request again on a new one, and a POST
+  // the server had already acted on (a pre-order, a payment) would then run twice. The new
+  // connection is kept for later requests all the same.
+  if (method != "GET" && method != "HEAD") set(CURLOPT_FRESH_CONNECT, 1L);
   if (method == "HEAD") {
     set(CURLOPT_NOBODY, 1L);
   } else if (method == "POST") {

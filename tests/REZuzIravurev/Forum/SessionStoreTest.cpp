@@ -78,9 +78,10 @@ TEST_F(ForumTest, ARefusedTokenAnswersNoAndChangesNothingAndAReplyWithoutCookieO
   EXPECT_EQ(os::intValue(store.stringFid()), 36);
   EXPECT_TRUE(store.stringFormHash());
 
-  // A failed login (nothing answers) is a YES with nothing stored.
+  // A failed login (nothing answers) is a YES with nothing stored. Every attempt is dropped: a GET
+  // whose reused connection dies unanswered is sent once more on a new one.
   store.cleanCookies();
-  server_->setSwitch("login", {{"drop", true}}, 1);
+  server_->setSwitch("login", {{"drop", true}});
   EXPECT_TRUE(store.requestForCookie());
   EXPECT_FALSE(store.getCookie());
 }
