@@ -45,6 +45,8 @@ public:
     }
 
     void set(T* object) {
+        // Watching the same live object again (an action restarted on its node) costs nothing.
+        if (object != nullptr && object == _object && _link.object != nullptr) return;
         weak_detail::detach(&_link);
         _object = object;
         if (object) weak_detail::attach(&_link, object);

@@ -36,7 +36,9 @@ public:
 
 class Director : public Object, public TypeInfo {
 public:
-    enum Projection { kProjection2D = 0, kProjection3D = 1, kProjectionCustom = 2 };
+    // Of a fixed type, so any number a script passes is a value of it (one no projection names
+    // changes nothing but the stored value), never an out-of-range one.
+    enum Projection : int { kProjection2D = 0, kProjection3D = 1, kProjectionCustom = 2 };
 
     // The single director, made (as a DisplayLinkDirector) and initialised on the first call.
     static Director* getInstance();

@@ -35,6 +35,8 @@ TEST_F(WeakRefTest, ReadsNullOnceTheLastReferenceGoesWithoutKeepingTheObject) {
     EXPECT_EQ(moved.get(), object);
     EXPECT_EQ(b.get(), nullptr);
 
+    a = object;  // watching it again changes nothing
+    EXPECT_EQ(a.get(), object);
     object->watcher = &a;
     Watched::seenInDestructor = object;
     object->release();

@@ -1,8 +1,8 @@
-// Every member of cc (part 1 of 3) called with hostile arguments (the sweep is in sweep.js).
+// Every member of cc (part 1 of 6) called with hostile arguments (the sweep is in sweep.js).
 require("sweep.js");
 assert(__testHost.openView(), "a headless GL view");
 
-test("every call on cc (part 1 of 3) returns or raises a catchable error", function () {
-    assert(sweepNamespace(cc, 0, 3) > 0, "calls were made");
+test("every call on cc (part 1 of 6) returns or raises a catchable error", function () {
+    assert(sweepNamespace(cc, 0, 6) > 0, "calls were made");
     sweepCheck();
 });
