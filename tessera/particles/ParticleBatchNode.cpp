@@ -46,7 +46,8 @@ bool ParticleBatchNode::initWithTexture(Texture2D* texture, unsigned int capacit
     // An atlas that refuses the capacity (above its limit) starts empty and grows on demand.
     _textureAtlas = makeAutoreleased<TextureAtlas>(&TextureAtlas::initWithTexture, texture, asInt(capacity));
     if (!_textureAtlas) _textureAtlas = makeAutoreleased<TextureAtlas>(&TextureAtlas::initWithTexture, texture, 0);
-    _children = Array::createWithCapacity(capacity);
+    // The children take the room the atlas took: a capacity it refused is no allocation either.
+    _children = Array::createWithCapacity(static_cast<unsigned int>(_textureAtlas->getCapacity()));
     _blendFunc = {GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
     setShaderProgram(ShaderCache::getInstance()->programForKey(kShader_PositionTextureColor));
     return true;
