@@ -333,7 +333,7 @@ class Handler(fake_frame.FakeHandler):
                 else:
                     answer = login_family(path, values, entry)
             answer = adjust(answer, value or {})
-            return self.reply(200, json.dumps(answer, ensure_ascii=False).encode("utf-8"))
+            return self.reply_json(answer)
         if not self.answer_switch(value):
             self.reply(200, b"")
 
@@ -387,14 +387,10 @@ class Handler(fake_frame.FakeHandler):
             self.reply(200, b"{}")
             return True
         if path == "/__fake__/orders":
-            with LOCK:
-                payload = json.dumps({"orders": ORDERS, "submitted": SUBMITTED}, ensure_ascii=False).encode("utf-8")
-            self.reply(200, payload)
+            self.reply_snapshot({"orders": ORDERS, "submitted": SUBMITTED})
             return True
         if path == "/__fake__/outbox":
-            with LOCK:
-                payload = json.dumps(CODES, ensure_ascii=False).encode("utf-8")
-            self.reply(200, payload)
+            self.reply_snapshot(CODES)
             return True
         return False
 

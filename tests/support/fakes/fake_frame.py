@@ -143,6 +143,13 @@ class FakeHandler(BaseHTTPRequestHandler):
     def reply_json(self, value, status=200):
         self.reply(status, json.dumps(value, ensure_ascii=False).encode("utf-8"))
 
+    def reply_snapshot(self, value):
+        """Answers 200 with the JSON text of a structure the request threads change, taken under
+        the lock."""
+        with LOCK:
+            payload = json.dumps(value, ensure_ascii=False).encode("utf-8")
+        self.reply(200, payload)
+
     def drop(self):
         self.close_connection = True
         try:
@@ -190,9 +197,7 @@ class FakeHandler(BaseHTTPRequestHandler):
                 SWITCHES[request["name"]] = {"value": request.get("value") or {}, "count": request.get("count")}
             return self.reply(200, b"{}")
         if path == "/__fake__/log":
-            with LOCK:
-                payload = json.dumps(LOG, ensure_ascii=False).encode("utf-8")
-            return self.reply(200, payload)
+            return self.reply_snapshot(LOG)
         if path == "/__fake__/reset":
             with LOCK:
                 LOG.clear()
@@ -206,11 +211,14 @@ class FakeHandler(BaseHTTPRequestHandler):
     do_POST = handle_any
 
 
-def serve(handler):
-    """Loads the state file named on the command line, listens on 127.0.0.1 on a free port and
-    prints "PORT <n>" as its first line."""
+def serve(handler, prepare=None):
+    """Loads the state file named on the command line, calls prepare() (a fake's defaults for what
+    the state leaves out), listens on 127.0.0.1 on a free port and prints "PORT <n>" as its first
+    line."""
     with open(sys.argv[1], encoding="utf-8") as f:
         STATE.update(json.load(f))
+    if prepare is not None:
+        prepare()
     server = ThreadingHTTPServer(("127.0.0.1", 0), handler)
     server.daemon_threads = True
     print("PORT %d" % server.server_address[1], flush=True)

@@ -292,16 +292,10 @@ class Handler(fake_frame.FakeHandler):
 
     def extra_control(self, path, body):
         if path == "/__fake__/favourites":
-            with LOCK:
-                payload = json.dumps(FAVOURITES, ensure_ascii=False).encode("utf-8")
-            self.reply(200, payload)
+            self.reply_snapshot(FAVOURITES)
             return True
         return False
 
 
 if __name__ == "__main__":
-    import sys
-    with open(sys.argv[1], encoding="utf-8") as f:
-        STATE.update(json.load(f))
-    defaults()
-    fake_frame.serve(Handler)
+    fake_frame.serve(Handler, prepare=defaults)
