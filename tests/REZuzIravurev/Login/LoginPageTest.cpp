@@ -95,6 +95,7 @@ TEST_F(LoginPage, ARememberedAccountsTokenIsCheckedAndTheLoginCompletesOrFails) 
       EXPECT_TRUE(closed()) << c.name;
       EXPECT_EQ(logins.back().userInfo["uid"], logintest::kUserId);
       EXPECT_EQ(ReZuzIravurev::loginUin(), std::string(logintest::kUserId));
+      EXPECT_TRUE(waitForPrompt());
     } else {
       ASSERT_TRUE(runUntil([&] { return !overlayOnWindow() && !paths().empty(); })) << c.name;
       os::RunLoop::main().runUntilIdle();
