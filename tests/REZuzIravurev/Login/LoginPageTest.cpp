@@ -282,3 +282,29 @@ TEST_F(LoginPage, ThePlatformAndOutsideButtonsLeadToTheirPages) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LoginPage, TheFacadesLoginOpensTheFirstLoginOrTheRememberedAccounts) {
+  ReZuzIravurev& facade = ReZuzIravurev::defaultPlatform();
+  EXPECT_EQ(facade.KyLogin(0), 0);
+  Driver::advance(0);
+  ASSERT_NE(loginPage(), nullptr);
+  EXPECT_NE(loginPage()->firstLoginView(), nullptr);
+  KYSDKRootViewController::currentSDKRootViewController()->dismiss();
+  ASSERT_TRUE(closed());
+  // After a logout the remembered accounts are offered, each with its nick name.
+  rememberFullAccount(0);
+  ReZuzIravurev::setCurrentLoginState(2);
+  ReZuzIravurev::setUserId(std::string(logintest::kFullUserId));
+  EXPECT_EQ(facade.KyLogout(0), 0);
+  EXPECT_EQ(facade.KyLogin(0), 0);
+  Driver::advance(0);
+  Driver::layout();
+  ASSERT_NE(loginPage(), nullptr);
+  ASSERT_NE(loginPage()->accountListLoginView(), nullptr);
+  EXPECT_EQ(loginPage()->accountListLoginView()->accountSelectView()->text(), "晨星");
+  EXPECT_TRUE(paths().empty());
+}
+
+}  // namespace
