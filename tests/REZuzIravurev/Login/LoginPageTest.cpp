@@ -308,3 +308,36 @@ TEST_F(LoginPage, TheFacadesLoginOpensTheFirstLoginOrTheRememberedAccounts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LoginPage, TheFacadesReauthenticationOpensTheFormOrTheOutsidePageOnTheContainer) {
+  ReZuzIravurev& facade = ReZuzIravurev::defaultPlatform();
+  facade.reAuth(logintest::kAccount, 0);
+  Driver::advance(1);
+  ASSERT_NE(loginPage(), nullptr) << "the account manager first";
+  auto* form = dynamic_cast<KYLoginExtViewController*>(topPage());
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->loginExtView()->accountTextField()->text(), logintest::kAccount);
+  KYSDKRootViewController::currentSDKRootViewController()->dismiss();
+  ASSERT_TRUE(closed());
+
+  facade.reAuth("", 2);
+  Driver::advance(1);
+  KYSDKRootViewController* container = KYSDKRootViewController::currentSDKRootViewController();
+  ASSERT_NE(container, nullptr);
+  auto* outside = dynamic_cast<KYThirdPartyLoginViewController*>(game->presentedViewController());
+  ASSERT_NE(outside, nullptr) << "over the game, not in the container";
+  EXPECT_EQ(outside->type(), 2);
+  EXPECT_EQ(topPage(), loginPage());
+  game->dismissViewController(false);
+
+  // A container that is not current is shown first.
+  Ref<KYSDKRootViewController> other = os::make<KYSDKRootViewController>(os::ui::ViewController::make());
+  other->showWithTarVoLoginWithAccount("someone");
+  Driver::advance(1);
+  EXPECT_EQ(KYSDKRootViewController::currentSDKRootViewController(), other.get());
+  EXPECT_NE(dynamic_cast<KYLoginExtViewController*>(other->contentController()->topViewController()), nullptr);
+}
+
+}  // namespace
