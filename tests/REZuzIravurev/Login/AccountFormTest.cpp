@@ -174,3 +174,22 @@ TEST_F(AccountForm, TheRecoveryLinkPushesTheRecoveryPageAndBackReturns) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AccountForm, TurningThePhoneRelaysTheFormsButNotTheEntryViews) {
+  KYLoginExtViewController* page = openForm("");
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->loginExtView()->frame(), os::ui::Rect(0, 0, 300, 446));
+  os::ui::Application::shared().setStatusBarOrientation(3);
+  page->deviceOrientationDidChange();
+  EXPECT_EQ(page->loginExtView()->frame(), os::ui::Rect(0, 0, 446, 300));
+  EXPECT_EQ(page->loginExtView()->accountTextField()->frame(), os::ui::Rect(10, 5, 406, 40));
+  loginPage()->deviceOrientationDidChange();
+  EXPECT_EQ(loginPage()->firstLoginView()->frame().size, (os::ui::Size{300, 273})) << "the portrait layout in landscape";
+  os::ui::Application::shared().setStatusBarOrientation(1);
+  page->deviceOrientationDidChange();
+  EXPECT_EQ(page->loginExtView()->frame(), os::ui::Rect(0, 0, 300, 446));
+}
+
+}  // namespace
