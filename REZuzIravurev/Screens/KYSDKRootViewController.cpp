@@ -3,6 +3,8 @@
 #include <numbers>
 
 #include "REZuzIravurev/Core/ReZuzIravurev.h"
+#include "REZuzIravurev/Screens/Login/KYLoginExtViewController.h"
+#include "REZuzIravurev/Screens/Login/KYThirdPartyLoginViewController.h"
 #include "REZuzIravurev/UI/KYResourceBundle.h"
 #include "REZuzIravurev/UI/KYUIGenerator.h"
 #include "REZuzIravurev/Utility/KYUIKitHelper.h"
@@ -103,6 +105,20 @@ void KYSDKRootViewController::viewDidLoad() {
                               os::ui::kFlexibleBottomMargin);
   Ref<KYSDKRootViewController> self(this);
   os::RunLoop::main().post([self] { self->resetFrameWithOrientation(statusBarOrientation()); });
+}
+
+void KYSDKRootViewController::showWithTarVoLoginWithAccount(const std::string& account) {
+  if (currentSDKRootViewController() != this) show();
+  Ref<KYLoginExtViewController> form = os::make<KYLoginExtViewController>();
+  form->setAccount(account);
+  view();  // the content stack is made with the view
+  content_->pushViewController(form, true);
+}
+
+void KYSDKRootViewController::showWithThirdPartyLogin(int type) {
+  if (currentSDKRootViewController() != this) show();
+  if (os::ui::ViewController* game = gameViewController())
+    game->presentViewController(os::make<KYThirdPartyLoginViewController>(type), true);
 }
 
 void KYSDKRootViewController::setHideDismissButton(bool hide) {

@@ -49,6 +49,13 @@ class KYSDKRootViewController : public KYBaseViewController {
   // current, and switches the game's gestures on again when no container is current then.
   void dismiss();
 
+  // Shown first when it is not the current container: a new account login page for `account`
+  // pushed on the content stack, animated.
+  void showWithTarVoLoginWithAccount(const std::string& account);
+  // Shown first when it is not the current container: the outside-account login page of `type`
+  // presented over the game's controller, animated (over the container, not in it).
+  void showWithThirdPartyLogin(int type);
+
   bool hideDismissButton() const { return hideDismissButton_; }
   void setHideDismissButton(bool hide);
   int dismissButtonPositionType() const { return 0; }

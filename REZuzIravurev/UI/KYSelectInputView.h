@@ -16,7 +16,7 @@ class KYSelectInputView : public KYBorderedTextField, public os::ui::TextFieldDe
   void setPopoverView(const os::Ref<os::ui::PopoverView>& view) { popoverView_ = view; }
 
   // Opens a new popover with the content view; nothing without one.
-  void showPopover();
+  virtual void showPopover();
   // The field is its own delegate: asked to begin editing, it opens the popover and refuses.
   bool textFieldShouldBeginEditing(os::ui::TextField*) override;
   // A subclass's or owner's delegate is a slot of its own (held weakly): it is asked about

@@ -21,6 +21,10 @@ using Headers = std::vector<std::pair<std::string, std::string>>;
 std::optional<std::string> headerValue(const Headers& headers, std::string_view name);
 void setHeaderValue(Headers& headers, std::string name, std::string value);
 
+// Where a load may take its answer from (the phone's numbers): the protocol's rules, or what the
+// cache holds, loading only when it holds nothing.
+enum class CachePolicy { UseProtocol = 0, ReturnCacheElseLoad = 2 };
+
 struct Request {
   explicit Request(std::string address = {}) : url(std::move(address)) {}
   std::string url;
@@ -29,6 +33,8 @@ struct Request {
   std::string body;
   // Seconds for the whole transfer; 0 or less takes the setting "net.timeout" (default 60).
   double timeout = 0;
+  // Kept with the request; the loaders have no cache of their own, so every policy loads.
+  CachePolicy cachePolicy = CachePolicy::UseProtocol;
   // Whether the request may be pipelined with others on one connection (GET and HEAD of a
   // request client set it); kept with the request, the loader does not act on it.
   bool allowsPipelining = false;

@@ -103,8 +103,10 @@ void TableViewCell::drawRect(Canvas& canvas, const Rect&) {
   Rect b = bounds();
   if (selected_ && selectionStyle_ != 0 && !selectedBackground_)
     canvas.fillRect(b, selectionStyle_ == 2 ? Color::rgba(0.85, 0.85, 0.85) : Color::rgba(0.02, 0.55, 0.96));
-  // The line under the row, from the text's margin.
-  if (separator_) canvas.fillRect(Rect(10, b.maxY() - 1, b.size.width - 10, 1), Color::rgba(0.8, 0.8, 0.8));
+  // The line under the row, within the table's separator inset.
+  if (separator_)
+    canvas.fillRect(Rect(separatorInset_.left, b.maxY() - 1, b.size.width - separatorInset_.left - separatorInset_.right, 1),
+                    Color::rgba(0.8, 0.8, 0.8));
   if (!accessoryView_ && accessory_ != TableViewCellAccessory::None) {
     const char* mark = accessory_ == TableViewCellAccessory::Checkmark ? "\u2713" : "\u203A";
     canvas.drawText(mark, Rect(b.maxX() - 25, b.midY() - 12, 20, 24), Font::boldSystem(20),
@@ -140,6 +142,11 @@ void TableView::setSeparatorStyle(int style) {
   setNeedsLayout();
 }
 
+void TableView::setSeparatorInset(const EdgeInsets& inset) {
+  separatorInset_ = inset;
+  setNeedsLayout();
+}
+
 void TableView::setBackgroundView(const Ref<View>& view) {
   if (backgroundView_) backgroundView_->removeFromSuperview();
   backgroundView_ = view;
@@ -155,8 +162,10 @@ void TableView::enqueue(const Ref<TableViewCell>& cell) {
 void TableView::reloadData() {
   for (auto& [path, cell] : visible_) enqueue(cell);
   visible_.clear();
-  for (Section& s : sections_)
+  for (Section& s : sections_) {
     if (s.header) s.header->removeFromSuperview();
+    if (s.footer) s.footer->removeFromSuperview();
+  }
   geometryDirty_ = true;
   setNeedsLayout();
 }
@@ -220,7 +229,12 @@ void TableView::rebuildGeometry() {
       sec.rowHeights.push_back(h);
       y += h;
     }
-    if (style_ == TableViewStyle::Grouped) y += 10;
+    double footer = d ? d->heightForFooterInSection(this, s) : -1;
+    if (footer < 0) footer = style_ == TableViewStyle::Grouped ? 10 : 0;
+    sec.footerTop = y;
+    sec.footerHeight = footer;
+    if (d) sec.footer = d->viewForFooterInSection(this, s);
+    y += footer;
     sections_.push_back(std::move(sec));
   }
   setContentSize(Size{bounds().size.width, y});
@@ -252,6 +266,15 @@ void TableView::placeCells() {
         sec.header->removeFromSuperview();
       }
     }
+    if (sec.footer) {
+      bool inView = sec.footerTop < bottom && sec.footerTop + sec.footerHeight > top;
+      if (inView) {
+        sec.footer->setFrame(Rect(0, sec.footerTop, shown.size.width, sec.footerHeight));
+        if (sec.footer->superview() != this) addSubview(sec.footer);
+      } else if (sec.footer->superview() == this) {
+        sec.footer->removeFromSuperview();
+      }
+    }
     const std::vector<double>& tops = sec.rowTops;
     auto first = std::upper_bound(tops.begin(), tops.end(), top);
     std::size_t r = first == tops.begin() ? 0 : static_cast<std::size_t>(first - tops.begin() - 1);
@@ -281,8 +304,9 @@ void TableView::placeCells() {
       if (TableViewDelegate* d = tableDelegate()) d->willDisplayCell(this, cell.get(), path);
     }
     cell->setFrame(rectForRow(path));
-    if (cell->separator_ != (separatorStyle_ != 0)) {
+    if (cell->separator_ != (separatorStyle_ != 0) || cell->separatorInset_ != separatorInset_) {
       cell->separator_ = separatorStyle_ != 0;
+      cell->separatorInset_ = separatorInset_;
       cell->setNeedsDisplay();
     }
     if (cell->superview() != this) addSubview(cell);

@@ -66,6 +66,7 @@ class TableViewCell : public View {
   int selectionStyle_ = 1;
   bool selected_ = false;
   bool separator_ = false;  // set by the table it is shown in
+  EdgeInsets separatorInset_{0, 10, 0, 0};
   friend class TableView;
 };
 
@@ -88,6 +89,9 @@ class TableViewDelegate : public ScrollViewDelegate {
   virtual double heightForRow(TableView*, IndexPath) { return -1; }
   virtual double heightForHeaderInSection(TableView*, int) { return -1; }
   virtual Ref<View> viewForHeaderInSection(TableView*, int) { return nullptr; }
+  // Negative: the style's (10 grouped, none plain).
+  virtual double heightForFooterInSection(TableView*, int) { return -1; }
+  virtual Ref<View> viewForFooterInSection(TableView*, int) { return nullptr; }
   virtual void willDisplayCell(TableView*, TableViewCell*, IndexPath) {}
   virtual void didSelectRow(TableView*, IndexPath) {}
   virtual void didDeselectRow(TableView*, IndexPath) {}
@@ -111,6 +115,9 @@ class TableView : public ScrollView {
   // 0 none, 1 a single line (the phone's numbers).
   void setSeparatorStyle(int style);
   int separatorStyle() const { return separatorStyle_; }
+  // Where each row's separator line starts and ends: left 10 by default (the text's margin).
+  const EdgeInsets& separatorInset() const { return separatorInset_; }
+  void setSeparatorInset(const EdgeInsets& inset);
   void setBackgroundView(const Ref<View>& view);
 
   // Forgets the rows and their cells; they are asked for again at the next layout.
@@ -154,10 +161,10 @@ class TableView : public ScrollView {
 
  private:
   struct Section {
-    double top = 0, headerHeight = 0;
+    double top = 0, headerHeight = 0, footerTop = 0, footerHeight = 0;
     std::vector<double> rowTops, rowHeights;
     std::string title;
-    Ref<View> header;
+    Ref<View> header, footer;
   };
   void rebuildGeometry();
   void placeCells();
@@ -168,6 +175,7 @@ class TableView : public ScrollView {
   WeakPointer<TableViewDelegate> tableDelegate_;
   double rowHeight_ = 44;
   int separatorStyle_ = 1;
+  EdgeInsets separatorInset_{0, 10, 0, 0};
   bool editing_ = false;
   bool geometryDirty_ = true;
   std::vector<Section> sections_;

@@ -48,6 +48,16 @@ default "0"; "" gives an empty code), "drop_cashier" (the first N cashier loads 
 answer), "html" (the cashier is a form page with a card field whose submit, POST
 "cashier/submit", is answered with the redirect). A refused charge answers an HTML page holding the
 reason. "m/help" is a help page linking "m/help2".
+
+The outside-account sign-in: "qqLogin" and "weiboLogin" read the raw query (the QSDK mode, then the
+provider's "code") and "moauth/sign" (the submit of the sign-in form "moauth?appId=" serves) stand
+for the provider's outside account (QQ 1, Weibo 2, the maker's account 3) and answer 302 to the
+client's base + "m/home?token=..&userId=..&username=..&nickname=..&flag=.." (UTF-8 percent-encoded,
+%20 for a space); the token is new and belongs to that account from then on. Switch values on
+"/m/home": "error" (the landing carries it instead of a token), "flag", "no_names" (no username and
+nickname), "other_host" (the landing names "localhost" instead of the client's host). A GET of
+"m/home" itself is a page. "m/api/checkRecoveryCode" also takes the standalone checker's sign (app_id,
+user_id, recovery_code, t and the key, without channel_id).
 Any other path answers {"code": 0, "msg": "ok"}.
 """
 
@@ -93,7 +103,10 @@ def check_sign(params, path=""):
     if "sign" not in values:
         return None
     key = str(STATE.get("key", ""))
-    if all(k in values for k in COMMON_KEYS):
+    if path == "/m/api/checkRecoveryCode" and "channel_id" not in values:
+        recipe = "restore"
+        text = "".join(values.get(k, "") for k in ("app_id", "user_id", "recovery_code", "t")) + key
+    elif all(k in values for k in COMMON_KEYS):
         recipe = "getSign"
         text = "".join(values[k] for k in COMMON_KEYS) + key
     else:
@@ -333,6 +346,60 @@ def adjust(answer, switch):
     return answer
 
 
+# ---- outside-account sign-in (qqLogin, weiboLogin, moauth) ----
+OAUTH_PATHS = {"/qqLogin": 1, "/weiboLogin": 2, "/moauth": 3, "/moauth/sign": 3, "/m/home": 0}
+OAUTH_ACCOUNTS = {1: ("qq_player", "QQ 玩家"), 2: ("weibo_player", "微博 玩家"), 3: ("kyrano_player", "凯罗诺 玩家")}
+OUTSIDE = {}     # provider -> user
+
+
+def outside_user(provider):
+    user = OUTSIDE.get(provider)
+    if user is None:
+        NEXT_ID[0] += 1
+        account, nick = OAUTH_ACCOUNTS[provider]
+        user = {"user_id": NEXT_ID[0], "account": account, "nick": nick, "source": provider}
+        OUTSIDE[provider] = user
+        users().append(user)
+    user["token"] = "oa-%016x" % random.getrandbits(64)
+    return user
+
+
+def oauth_landing(handler, provider, query):
+    """The 302 to the landing for a provider's sign-in, or None when the request is no sign-in."""
+    raw = urllib.parse.unquote(query)
+    if provider in (1, 2) and ("QSDK:APPID:" not in raw or "code=" not in raw):
+        return None
+    switch = fake_frame.take_switch("/m/home") or {}
+    base = base_of(handler)
+    if switch.get("other_host"):
+        base = base.replace("127.0.0.1", "localhost")
+    if "error" in switch:
+        pairs = [("error", str(switch["error"]))]
+    else:
+        with LOCK:
+            user = outside_user(provider)
+        pairs = [("token", user["token"]), ("userId", str(user["user_id"]))]
+        if not switch.get("no_names"):
+            pairs += [("username", user["account"]), ("nickname", user["nick"])]
+        pairs.append(("flag", str(switch.get("flag", user["source"]))))
+    text = "&".join("%s=%s" % (k, urllib.parse.quote(v, safe="")) for k, v in pairs)
+    return base + "m/home?" + text
+
+
+def oauth_road(handler, path, query):
+    if path == "/m/home":
+        return handler.reply(200, page("#10a0a0", "<p>home</p>", "home"), "text/html; charset=utf-8")
+    if path == "/moauth":
+        form = ("<form id='signin' method='get' action='%smoauth/sign'>"
+                "<input id='account' name='account' type='text' style='width:260px;height:40px'>"
+                "<button id='submit' type='submit' style='width:200px;height:60px'>登录</button></form>") % base_of(handler)
+        return handler.reply(200, page("#8040c0", form, "moauth"), "text/html; charset=utf-8")
+    target = oauth_landing(handler, OAUTH_PATHS[path], query)
+    if target is None:
+        return handler.reply(400, page("#000000", "<p>no sign-in</p>"), "text/html; charset=utf-8")
+    return handler.reply(302, b"", "text/html", {"Location": target})
+
+
 class Handler(fake_frame.FakeHandler):
     def answer(self, path, query, body):
         params, parts = fake_frame.read_params(self, query, body)
@@ -350,6 +417,8 @@ class Handler(fake_frame.FakeHandler):
             "sign": check_sign(params, path),
         }
         fake_frame.record(entry)
+        if path in OAUTH_PATHS:
+            return oauth_road(self, path, query)
         if path.startswith("/cashier/") or path == "/m/charge/wap" or path in HELP_COLOURS:
             return self.web_road(path, params, entry)
         value = fake_frame.take_switch(path)
