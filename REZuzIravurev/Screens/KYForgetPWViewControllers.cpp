@@ -3,11 +3,11 @@
 #include "REZuzIravurev/Core/ReZuzIravurev.h"
 #include "REZuzIravurev/Login/KYLoginManager.h"
 #include "REZuzIravurev/Screens/KYCodeFlow.h"
+#include "REZuzIravurev/Screens/Login/KYLoginExtViewController.h"
 #include "REZuzIravurev/Utility/KYUtil.h"
 #include "os/foundation/Log.h"
 #include "os/foundation/Notification.h"
 #include "os/foundation/RunLoop.h"
-#include "os/runtime/Runtime.h"
 #include "os/ui/Application.h"
 #include "os/ui/NavigationController.h"
 
@@ -21,10 +21,9 @@ void pushResetPage(os::ui::ViewController& from, const Ref<os::ui::ViewControlle
   if (os::ui::NavigationController* navigation = from.navigationController()) navigation->pushViewController(page, true);
 }
 
-// The first account login page of the stack: the page that takes an account to show.
-os::ui::ViewController* firstAccountLoginPage(os::ui::NavigationController& navigation) {
+KYLoginExtViewController* firstAccountLoginPage(os::ui::NavigationController& navigation) {
   for (const Ref<os::ui::ViewController>& page : navigation.viewControllers())
-    if (os::runtime::respondsTo(page.get(), "setAccount:")) return page.get();
+    if (auto* login = dynamic_cast<KYLoginExtViewController*>(page.get())) return login;
   return nullptr;
 }
 
@@ -187,9 +186,12 @@ void KYForgetPWResetPasswordViewController::alertViewClickedButtonAtIndex(os::ui
   os::RunLoop::main().post([self] {
     os::ui::NavigationController* navigation = self->navigationController();
     if (!navigation) return;
-    os::ui::ViewController* login = firstAccountLoginPage(*navigation);
+    KYLoginExtViewController* login = firstAccountLoginPage(*navigation);
     if (!login) return;
-    os::runtime::perform(login, "setAccount:", os::String::make(self->destination_));
+    login->setAccount(self->destination_);
+    // The page shows its account when its view loads, which it did long ago: the field shows the
+    // address now, as the player expects on coming back.
+    if (KYLoginExtView* form = login->loginExtView()) form->accountTextField()->setText(self->destination_);
     navigation->popToViewController(login, true);
   });
 }

@@ -20,7 +20,10 @@ class RegisterFlow : public FlowTest {
   KYRegisterInputTokenViewController* codePage() const { return top<KYRegisterInputTokenViewController>(); }
   KYRegisterViewController* registerPage() const { return top<KYRegisterViewController>(); }
 
-  void openSendPage() { open(os::make<KYRegisterSendTokenViewController>()); }
+  void openSendPage() {
+    openFrom("用户注册");
+    ASSERT_NE(sendPage(), nullptr);
+  }
   // From the address page to the code page for `address`.
   void reachCodePage(const std::string& address) {
     openSendPage();

@@ -3,8 +3,8 @@
 // a key window, the manual clock) with the kit's real screens installed, the loopback account
 // server knowing a phone account and an e-mail account, a facade configured with the test's
 // application id and key, the SDK's notifications collected, and the log captured. A container
-// opens over the game with a stand-in account login page at its root (the page the flows start
-// from and the reset returns to). At the end no log line may hold the key, a password typed, a
+// opens over the game with the account login page at its root (the page the flows start from and
+// the reset returns to). At the end no log line may hold the key, a password typed, a
 // code, a token or a sign.
 #include <functional>
 #include <memory>
@@ -18,10 +18,10 @@
 #include "REZuzIravurev/Screens/KYBaseViewController.h"
 #include "REZuzIravurev/Screens/KYPlatformPages.h"
 #include "REZuzIravurev/Screens/KYSDKRootViewController.h"
+#include "REZuzIravurev/Screens/Login/KYLoginExtViewController.h"
 #include "os/foundation/Notification.h"
 #include "os/foundation/RunLoop.h"
 #include "os/net/Reachability.h"
-#include "os/runtime/Runtime.h"
 #include "os/ui/Driver.h"
 #include "os/ui/NavigationController.h"
 #include "os/ui/ProgressOverlay.h"
@@ -39,18 +39,6 @@ inline constexpr const char kMailAccount[] = "player@vorta.example";
 inline constexpr const char kOldPassword[] = "old-Pass-77";
 // A reply code outside 0, 1 and 10001-10010: the client's error road.
 inline constexpr int kErrorRoadCode = 40001;
-
-// Stands in for the account login page: it takes the account a finished reset hands back.
-class AccountPage : public KYBaseViewController {
- public:
-  AccountPage() {
-    static os::Registration cls = os::runtime::ClassBuilder<AccountPage>("RegisterTestAccountPage")
-                                      .method("setAccount:", &AccountPage::setAccount)
-                                      .registerClass();
-  }
-  void setAccount(std::string text) { account = std::move(text); }
-  std::optional<std::string> account;
-};
 
 class FlowTest : public screentest::ScreenTest {
  protected:
@@ -96,12 +84,23 @@ class FlowTest : public screentest::ScreenTest {
     ReZuzIravurev::setSessionId(std::nullopt);
   }
 
-  // A container over the game with the stand-in account page at its root, and `first` pushed.
-  void open(const os::Ref<os::ui::ViewController>& first) {
-    root = os::make<AccountPage>();
+  // A container over the game with the account login page at its root.
+  void openAccountPage() {
+    root = os::make<KYLoginExtViewController>();
     container = showContainer(root);
+    os::ui::Driver::advance(0.5);
+  }
+  // The account login page, then `first` pushed on it.
+  void open(const os::Ref<os::ui::ViewController>& first) {
+    openAccountPage();
     navigation()->pushViewController(first, false);
     os::ui::Driver::advance(0);
+  }
+  // The account login page, then the page its link or button of that title leads to.
+  void openFrom(const std::string& title) {
+    openAccountPage();
+    tapText(title);
+    os::ui::Driver::advance(1);
   }
   os::ui::NavigationController* navigation() const { return container->contentController(); }
   os::ui::ViewController* topPage() const { return navigation()->viewControllers().back().get(); }
@@ -193,7 +192,7 @@ class FlowTest : public screentest::ScreenTest {
   KYPlatformPages pages;
   std::unique_ptr<vorta::test::AccountServer> server;
   std::optional<vorta::test::ScopedSetting> accountServer, reachability;
-  os::Ref<AccountPage> root;
+  os::Ref<KYLoginExtViewController> root;
   os::Ref<KYSDKRootViewController> container;
   os::Subscription subscription;
   std::vector<os::Notification> posted;

@@ -21,7 +21,10 @@ class ResetFlow : public FlowTest {
   KYForgetPWInputTokenViewController* codePage() const { return top<KYForgetPWInputTokenViewController>(); }
   KYForgetPWResetPasswordViewController* resetPage() const { return top<KYForgetPWResetPasswordViewController>(); }
 
-  void openSendPage() { open(os::make<KYForgetPWSendTokenViewController>()); }
+  void openSendPage() {
+    openFrom("忘记密码？");
+    ASSERT_NE(sendPage(), nullptr);
+  }
   void reachCodePage(const std::string& address) {
     openSendPage();
     typeInto(sendPage()->forgetPasswordView()->textField(), address);
@@ -84,7 +87,8 @@ TEST_P(ResetRoads, TheCodeGoesOutByItsRoadAndTheDoneAlertReturnsToTheAccountPage
   ASSERT_TRUE(os::ui::Driver::clickAlertButton(0));
   os::ui::Driver::advance(1);
   ASSERT_EQ(topPage(), root.get());
-  EXPECT_EQ(root->account, road.address);
+  EXPECT_EQ(root->account(), road.address);
+  EXPECT_EQ(root->loginExtView()->accountTextField()->text(), road.address);
 
   // The new password is the account's now.
   KYLoginManager::instance().loginWithAccount(road.address, "n3w-Pass-99", nullptr, "");
