@@ -188,6 +188,11 @@ void KYSDKRootViewController::show() {
     if (KYUIKitHelper::isIOS5Later()) game->addChildViewController(self);
     game->view()->addSubview(Ref<os::ui::View>(view()));
   }
+  // The pages appear with the container (and disappear with it), as pages shown on screen do.
+  if (!content_->isVisible()) {
+    content_->beginAppearance(true, false);
+    content_->endAppearance(false);
+  }
   if (Ref<KYSDKRootViewController> previous = currentContainer()) {
     previous->dismiss();
     currentContainer().reset();
@@ -199,6 +204,10 @@ void KYSDKRootViewController::show() {
 void KYSDKRootViewController::dismiss() {
   Ref<KYSDKRootViewController> self(this);
   os::RunLoop::main().post([self] {
+    if (self->content_ && self->content_->isVisible()) {
+      self->content_->beginAppearance(false, false);
+      self->content_->endAppearance(false);
+    }
     self->view()->removeFromSuperview();
     if (KYUIKitHelper::isIOS5Later()) self->removeFromParentViewController();
     if (currentContainer() == self) dismissCurrent();

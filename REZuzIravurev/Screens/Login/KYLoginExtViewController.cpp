@@ -46,6 +46,8 @@ void KYLoginExtViewController::viewDidLoad() {
   if (account_) loginExtView_->accountTextField()->setText(*account_);
   loginExtView_->accountTextField()->setDelegate(this);
   loginExtView_->passwordTextField()->setDelegate(this);
+  // Systems before 5.0 do not tell a page in a container that it appeared.
+  if (!KYUIKitHelper::isIOS5Later()) viewDidAppear(false);
 }
 
 void KYLoginExtViewController::viewDidAppear(bool animated) {

@@ -4,10 +4,12 @@
 #include "REZuzIravurev/Core/ReZuzIravurev.h"
 #include "REZuzIravurev/Login/KYLoginManager.h"
 #include "REZuzIravurev/Screens/Login/KYLoginExtViewController.h"
+#include "REZuzIravurev/Utility/KYUIKitHelper.h"
 #include "REZuzIravurev/Utility/KYUtil.h"
 #include "os/foundation/RunLoop.h"
 #include "os/foundation/Settings.h"
 #include "os/runtime/Runtime.h"
+#include "os/ui/Animation.h"
 #include "os/ui/Application.h"
 
 using os::Ref;
@@ -87,6 +89,8 @@ void KYThirdPartyLoginViewController::loadView() {
 void KYThirdPartyLoginViewController::viewDidLoad() {
   KYBaseViewController::viewDidLoad();
   loadContent();
+  // Systems before 5.0 do not tell a presented page that it appeared.
+  if (!KYUIKitHelper::isIOS5Later()) viewDidAppear(false);
 }
 
 void KYThirdPartyLoginViewController::viewDidAppear(bool animated) {
@@ -96,7 +100,9 @@ void KYThirdPartyLoginViewController::viewDidAppear(bool animated) {
 
 void KYThirdPartyLoginViewController::willRotateToInterfaceOrientation(int orientation, double duration) {
   KYBaseViewController::willRotateToInterfaceOrientation(orientation, duration);
-  if (thirdPartyLoginView_) thirdPartyLoginView_->layoutWithInterfaceOrientation(orientation);
+  if (!thirdPartyLoginView_) return;
+  Ref<KYThirdPartyLoginView> page = thirdPartyLoginView_;
+  os::ui::animate(duration, [page, orientation] { page->layoutWithInterfaceOrientation(orientation); });
 }
 
 void KYThirdPartyLoginViewController::loadContent() {

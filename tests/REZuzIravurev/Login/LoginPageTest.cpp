@@ -95,6 +95,7 @@ TEST_F(LoginPage, ARememberedAccountsTokenIsCheckedAndTheLoginCompletesOrFails) 
       EXPECT_TRUE(closed()) << c.name;
       EXPECT_EQ(logins.back().userInfo["uid"], logintest::kUserId);
       EXPECT_EQ(ReZuzIravurev::loginUin(), std::string(logintest::kUserId));
+      EXPECT_TRUE(waitForPrompt());
     } else {
       ASSERT_TRUE(runUntil([&] { return !overlayOnWindow() && !paths().empty(); })) << c.name;
       os::RunLoop::main().runUntilIdle();
@@ -278,6 +279,65 @@ TEST_F(LoginPage, ThePlatformAndOutsideButtonsLeadToTheirPages) {
     EXPECT_EQ(game->presentedViewController(), nullptr) << "the close button returns to the login page";
     EXPECT_NE(loginPage(), nullptr);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LoginPage, TheFacadesLoginOpensTheFirstLoginOrTheRememberedAccounts) {
+  ReZuzIravurev& facade = ReZuzIravurev::defaultPlatform();
+  EXPECT_EQ(facade.KyLogin(0), 0);
+  Driver::advance(0);
+  ASSERT_NE(loginPage(), nullptr);
+  EXPECT_NE(loginPage()->firstLoginView(), nullptr);
+  KYSDKRootViewController::currentSDKRootViewController()->dismiss();
+  ASSERT_TRUE(closed());
+  // After a logout the remembered accounts are offered, each with its nick name.
+  rememberFullAccount(0);
+  ReZuzIravurev::setCurrentLoginState(2);
+  ReZuzIravurev::setUserId(std::string(logintest::kFullUserId));
+  EXPECT_EQ(facade.KyLogout(0), 0);
+  EXPECT_EQ(facade.KyLogin(0), 0);
+  Driver::advance(0);
+  Driver::layout();
+  ASSERT_NE(loginPage(), nullptr);
+  ASSERT_NE(loginPage()->accountListLoginView(), nullptr);
+  EXPECT_EQ(loginPage()->accountListLoginView()->accountSelectView()->text(), "晨星");
+  EXPECT_TRUE(paths().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LoginPage, TheFacadesReauthenticationOpensTheFormOrTheOutsidePageOnTheContainer) {
+  ReZuzIravurev& facade = ReZuzIravurev::defaultPlatform();
+  facade.reAuth(logintest::kAccount, 0);
+  Driver::advance(1);
+  ASSERT_NE(loginPage(), nullptr) << "the account manager first";
+  auto* form = dynamic_cast<KYLoginExtViewController*>(topPage());
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->loginExtView()->accountTextField()->text(), logintest::kAccount);
+  KYSDKRootViewController::currentSDKRootViewController()->dismiss();
+  ASSERT_TRUE(closed());
+
+  facade.reAuth("", 2);
+  Driver::advance(1);
+  KYSDKRootViewController* container = KYSDKRootViewController::currentSDKRootViewController();
+  ASSERT_NE(container, nullptr);
+  auto* outside = dynamic_cast<KYThirdPartyLoginViewController*>(game->presentedViewController());
+  ASSERT_NE(outside, nullptr) << "over the game, not in the container";
+  EXPECT_EQ(outside->type(), 2);
+  EXPECT_EQ(topPage(), loginPage());
+  game->dismissViewController(false);
+
+  // A container that is not current is shown first.
+  Ref<KYSDKRootViewController> other = os::make<KYSDKRootViewController>(os::ui::ViewController::make());
+  other->showWithTarVoLoginWithAccount("someone");
+  Driver::advance(1);
+  EXPECT_EQ(KYSDKRootViewController::currentSDKRootViewController(), other.get());
+  EXPECT_NE(dynamic_cast<KYLoginExtViewController*>(other->contentController()->topViewController()), nullptr);
 }
 
 }  // namespace

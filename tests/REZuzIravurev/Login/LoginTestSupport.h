@@ -57,6 +57,16 @@ inline os::Ref<os::Array> entries(std::initializer_list<os::Ref<os::Dictionary>>
   return out;
 }
 
+// The kit's pages, counting the post-login prompts (each follows a "m/api/remind" request).
+class CountingPages : public KYPlatformPages {
+ public:
+  void KyShowUserPrompt(bool flag) override {
+    ++prompts;
+    KYPlatformPages::KyShowUserPrompt(flag);
+  }
+  int prompts = 0;
+};
+
 class LoginScreenTest : public screentest::ScreenTest {
  protected:
   void SetUp() override {
@@ -83,6 +93,11 @@ class LoginScreenTest : public screentest::ScreenTest {
   }
 
   void TearDown() override {
+    // Every prompt a login asked for has arrived (none reaches a later test; a test that resets
+    // the fake's log waits for its prompts first).
+    EXPECT_TRUE(runUntil([&] { return pages.prompts >= reminds(); })) << pages.prompts << " prompts, " << reminds()
+                                                                        << " reminds";
+    for (os::ui::AlertView* alert : os::ui::AlertView::visibleAlerts()) alert->dismissWithClickedButtonIndex(-1, false);
     screentest::ScreenTest::TearDown();
     os::RunLoop::main().runUntilIdle();
     std::string text = logs.text();
@@ -128,10 +143,25 @@ class LoginScreenTest : public screentest::ScreenTest {
       if (!overlay->labelText().empty()) out.push_back(overlay->labelText());
     return out;
   }
+  // Whether the loading overlay (an overlay without text) shows on the window.
+  bool loadingShown() const {
+    for (os::ui::ProgressOverlay* o : os::ui::ProgressOverlay::overlaysOf(window.get()))
+      if (o->isShowing() && o->labelText().empty()) return true;
+    return false;
+  }
   static bool toastShown(const std::string& text) {
     for (const std::string& t : toasts())
       if (t == text) return true;
     return false;
+  }
+  int reminds() const {
+    int n = 0;
+    for (const auto& request : server->log()) n += request["path"] == "/m/api/remind";
+    return n;
+  }
+  // Waits for the prompt that follows a completed login.
+  bool waitForPrompt() {
+    return runUntil([&] { return pages.prompts > 0 && pages.prompts == reminds(); });
   }
   // The paths the fake was asked for, in order.
   std::vector<std::string> paths() const {
@@ -151,7 +181,7 @@ class LoginScreenTest : public screentest::ScreenTest {
 
   vorta::test::ScopedAppHome home;
   vorta::test::ScopedLogCapture logs;
-  KYPlatformPages pages;
+  CountingPages pages;
   std::unique_ptr<vorta::test::AccountServer> server;
   std::optional<vorta::test::ScopedSetting> accountServer, deviceId, reachability;
   os::Subscriptions subscriptions;

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "REZuzIravurev/Core/KyBuyInfo.h"
+#include "REZuzIravurev/Screens/Login/KYLoginViewController.h"
 #include "REZuzIravurev/Screens/KYPayBasicViewController.h"
 #include "os/foundation/Notification.h"
 #include "os/foundation/NotificationCenter.h"
@@ -146,7 +147,10 @@ TEST_F(PaymentPage, EachResultCodeIsReportedAsTheServerSaysIt) {
     // One result per page: the page's release posts nothing more.
     EXPECT_EQ(posted.size(), 1u) << c.code;
   }
-  EXPECT_TRUE(logs.contains("KYScreens: showLoginPage") || logs.contains("showLoginPage"));
+  // The expired login started a new one: the login page is open.
+  KYSDKRootViewController* container = KYSDKRootViewController::currentSDKRootViewController();
+  ASSERT_NE(container, nullptr);
+  EXPECT_NE(dynamic_cast<KYLoginViewController*>(container->rootViewController()), nullptr);
 }
 
 TEST_F(PaymentPage, ClosingWithoutAResultReportsExactlyOneCancel) {

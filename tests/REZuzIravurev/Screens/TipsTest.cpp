@@ -3,6 +3,7 @@
 // their 5 s life and fades, the temporary-account tip's tap, and the logging-in tip's cancel.
 #include "REZuzIravurev/Screens/KYLoginTipViews.h"
 #include "REZuzIravurev/Screens/KYPlatformPages.h"
+#include "REZuzIravurev/Screens/KYSDKRootViewController.h"
 #include "REZuzIravurev/UserCenter/KYUserCenterViewController.h"
 #include "os/ui/Application.h"
 #include "tests/REZuzIravurev/Screens/ScreenTestSupport.h"
@@ -58,7 +59,10 @@ TEST_F(Tips, ThePromptChoosesItsTipByFlagLoginStateAndTheHideSetting) {
     EXPECT_EQ(prompt(c.flag), c.result) << c.state << c.flag;
     EXPECT_EQ(shown<KYLoginSuccessTipView>().size(), std::size_t(c.welcome)) << c.state << c.flag;
     EXPECT_EQ(shown<KYTempAccountLoginSuccessTipView>().size(), std::size_t(c.temporary)) << c.state << c.flag;
-    EXPECT_EQ(logs.contains("showLoginPage"), c.result == -11);
+    // Logged out: the login page opens in a container of its own.
+    KYSDKRootViewController* container = KYSDKRootViewController::currentSDKRootViewController();
+    EXPECT_EQ(container != nullptr, c.result == -11);
+    if (container) container->dismiss();
     os::ui::Driver::advance(6);  // every tip is gone again
     EXPECT_TRUE(shown<KYLoginSuccessTipView>().empty());
     EXPECT_TRUE(shown<KYTempAccountLoginSuccessTipView>().empty());

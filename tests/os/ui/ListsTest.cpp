@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "os/ui/Driver.h"
+#include "os/ui/ImageContext.h"
 #include "os/ui/TableView.h"
 #include "os/ui/Window.h"
 #include "tests/os/ui/UiTestSupport.h"
@@ -124,6 +125,57 @@ TEST_F(Lists, ATableOfAThousandRowsMakesOnlyTheCellsInViewAndReusesThem) {
   EXPECT_EQ(table->contentOffset().y, 200);
   os::ui::Driver::layout();
   EXPECT_NE(table->cellForRow(IndexPath{0, 14}), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Two sections of two rows; the first has a 1-point footer view of its own.
+class Sections final : public os::Object, public os::ui::TableViewDataSource, public os::ui::TableViewDelegate {
+ public:
+  int numberOfSections(TableView*) override { return 2; }
+  int numberOfRows(TableView*, int) override { return 2; }
+  Ref<TableViewCell> cellForRow(TableView*, IndexPath) override {
+    return TableViewCell::make(os::ui::TableViewCellStyle::Default, "row");
+  }
+  double heightForFooterInSection(TableView*, int section) override { return section == 0 ? 1 : -1; }
+  Ref<os::ui::View> viewForFooterInSection(TableView*, int section) override {
+    if (section != 0) return nullptr;
+    footer = os::ui::View::make();
+    return footer;
+  }
+  Ref<os::ui::View> footer;
+};
+
+TEST_F(Lists, SectionFootersTakeTheirHeightAndViewAndSeparatorsKeepTheirInset) {
+  for (auto style : {os::ui::TableViewStyle::Plain, os::ui::TableViewStyle::Grouped}) {
+    Ref<TableView> table = TableView::make(Rect(0, 0, 200, 300), style);
+    auto sections = os::make<Sections>();
+    table->setDataSource(sections.get());
+    table->setDelegate(sections.get());
+    table->layoutIfNeeded();
+    const bool grouped = style == os::ui::TableViewStyle::Grouped;
+    // Grouped: 10-point headers and the default 10-point footer of the second section.
+    EXPECT_EQ(table->contentSize().height, grouped ? 10 + 88 + 1 + 10 + 88 + 10 : 88 + 1 + 88);
+    ASSERT_NE(sections->footer, nullptr);
+    EXPECT_EQ(sections->footer->superview(), table.get());
+    EXPECT_EQ(sections->footer->frame(), Rect(0, grouped ? 98 : 88, 200, 1));
+    EXPECT_EQ(table->rectForRow(IndexPath{1, 0}).minY(), grouped ? 109 : 89);
+  }
+  // The separator line starts at the inset: 10 points in by default, at the edge with none.
+  for (double left : {10.0, 0.0}) {
+    Ref<TableView> table = TableView::make(Rect(0, 0, 200, 100));
+    auto sections = os::make<Sections>();
+    table->setDataSource(sections.get());
+    table->setDelegate(sections.get());
+    table->setSeparatorInset(os::ui::EdgeInsets{0, left, 0, 0});
+    table->layoutIfNeeded();
+    Ref<os::ui::Image> shot = os::ui::ImageContext::imageOfView(table.get(), 1);
+    auto grey = [&](int x, int y) { return shot->pixels()[(std::size_t(y) * shot->pixelWidth() + x) * 4] < 230; };
+    EXPECT_EQ(grey(5, 43), left == 0) << left;
+    EXPECT_TRUE(grey(50, 43)) << left;
+  }
 }
 
 }  // namespace
