@@ -46,6 +46,7 @@ os::Ref<KYMYSettingDataManager> KYMYSettingDataManager::copy() const {
 void KYMYSettingDataManager::connectWithUrl(const std::string& url, const os::Ref<os::Dictionary>& params) {
   const std::string full = url.find("://") == std::string::npos ? settingsServer() + url : url;
   if (request_) request_->setDelegate(nullptr);
+  replied_ = answered_ = false;
   request_ = KYRequest::requestWithURL(full, "POST", params, this);
   request_->connect();
 }
@@ -101,6 +102,7 @@ void KYMYSettingDataManager::report(bool success, const os::Ref<os::Object>& res
 }
 
 void KYMYSettingDataManager::requestDidFinishLoadingWithResult(KYRequest&, const os::Ref<os::Dictionary>& result) {
+  answered_ = true;
   hideActivityView();
   if (!delegate_.get()) {
     if (result) {
@@ -137,6 +139,7 @@ void KYMYSettingDataManager::requestDidFinishLoadingWithResult(KYRequest&, const
 }
 
 void KYMYSettingDataManager::requestDidFailWithError(KYRequest&, const os::Ref<os::Error>& error) {
+  answered_ = true;
   hideActivityView();
   if (!delegate_.get()) return;
   std::string message = "网络连接错误";
@@ -144,4 +147,15 @@ void KYMYSettingDataManager::requestDidFailWithError(KYRequest&, const os::Ref<o
     if (auto* reply = os::as<os::Dictionary>(error->userInfo()->object("error")))
       if (os::Ref<os::Object> m = reply->object("msg")) message = os::textOf(m);
   report(false, nullptr, message);
+}
+
+void KYMYSettingDataManager::requestDidReceiveRawData(KYRequest& request, const std::string&) {
+  if (&request == request_.get()) replied_ = true;
+}
+
+void KYMYSettingDataManager::requestDidEnd(KYRequest& request) {
+  if (&request != request_.get() || !replied_ || answered_) return;
+  answered_ = true;
+  hideActivityView();
+  report(false, nullptr, std::string("发送失败"));
 }

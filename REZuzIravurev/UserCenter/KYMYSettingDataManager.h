@@ -58,6 +58,10 @@ class KYMYSettingDataManager : public os::Object, public KYRequestDelegate {
 
   void requestDidFinishLoadingWithResult(KYRequest& request, const os::Ref<os::Dictionary>& result) override;
   void requestDidFailWithError(KYRequest& request, const os::Ref<os::Error>& error) override;
+  // A reply that brought no answer (no dictionary, or HTTP 404) is reported as a failed send, so
+  // a page waiting for it does not stay busy.
+  void requestDidReceiveRawData(KYRequest& request, const std::string& data) override;
+  void requestDidEnd(KYRequest& request) override;
 
  private:
   void report(bool success, const os::Ref<os::Object>& result, const std::optional<std::string>& error);
@@ -67,4 +71,5 @@ class KYMYSettingDataManager : public os::Object, public KYRequestDelegate {
   os::ui::WeakPointer<KYMYSettingDataManagerDelegate> delegate_;
   os::Ref<KYRequest> request_;
   std::optional<std::string> stringInfo_;
+  bool replied_ = false, answered_ = false;
 };

@@ -1,6 +1,8 @@
 #include "REZuzIravurev/Screens/Login/KYLoginExtViewController.h"
 
 #include "REZuzIravurev/Login/KYLoginManager.h"
+#include "REZuzIravurev/Screens/KYForgetPWViewControllers.h"
+#include "REZuzIravurev/Screens/KYRegisterViewControllers.h"
 #include "REZuzIravurev/Screens/Login/KYRetrieveTempAccountViewController.h"
 #include "REZuzIravurev/UI/KYMessageTipView.h"
 #include "REZuzIravurev/Utility/KYSDKGlobal.h"
@@ -71,6 +73,16 @@ void KYLoginExtViewController::loginWithAccount(const std::string& account, cons
   password_ = password;
   if (KYUtil::currentNetworkStatus() == os::net::Reachability::Status::NotReachable) return;
   KYLoginManager::instance().loginWithAccount(account, password, this, "close");
+}
+
+void KYLoginExtViewController::toRegister() {
+  if (os::ui::NavigationController* nav = navigationController())
+    nav->pushViewController(os::make<KYRegisterSendTokenViewController>(), true);
+}
+
+void KYLoginExtViewController::toForgetPassword() {
+  if (os::ui::NavigationController* nav = navigationController())
+    nav->pushViewController(os::make<KYForgetPWSendTokenViewController>(), true);
 }
 
 void KYLoginExtViewController::toRetrieveTempAccount() {

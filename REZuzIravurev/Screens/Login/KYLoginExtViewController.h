@@ -23,9 +23,9 @@ class KYLoginExtViewController : public KYBaseViewController, public KYLoginExtV
   void deviceOrientationDidChange() override;
 
   void loginWithAccount(const std::string& account, const std::string& password) override;
-  // Registration and password reset are pages of their own, pushed here by those pages' code.
-  void toRegister() override {}
-  void toForgetPassword() override {}
+  // The first page of the registration, of the password reset.
+  void toRegister() override;
+  void toForgetPassword() override;
   void toRetrieveTempAccount() override;
   void kyTopBarButtonDidTapped(int index) override;
   void back();

@@ -27,7 +27,12 @@ a reset is refused unless that address holds a checked code. "secureLogin" decry
 "password" with AES-128-ECB under the last 16 characters of the key and records them as
 "decrypted". A signed login-family request whose sign does not match is refused with 10009; an
 unknown token is answered 10004. Files set through the control path are served by GET at their
-path, whatever the query, like the avatars of the image host. "m/checkUsername" answers 10008 for a name an account already has.
+path, whatever the query, like the avatars of the image host. "m/checkUsername" (unsigned) answers
+10008 for a name an account already has and 0 for a free one (a free phone number also gets its
+first code); "m/api/register" is refused with 10007 unless the address holds a checked code, which
+it uses up. A wrong code is refused with 10006; switches on any path: "no_msg" (the reply without
+"msg"), "json": [] (a reply that is no dictionary), "code": 40001 (outside the answer codes: the
+client's error road).
 
 The profile paths: "m/api/changeOtherNickName" (the getSign recipe; the user's nick becomes
 "nick_name") and "m/api/uploadHeadImg" (the common set and a PNG part "avatar"; the reply's
@@ -236,6 +241,9 @@ def login_family(path, v, entry):
         return reset_password(v.get("phone"), v.get("new_password"))
     if path == "/m/api/register":
         name = v.get("username")
+        refusal = registration_refusal(name)
+        if refusal:
+            return refusal
         if any(user.get("account") == name for user in users()):
             return {"code": 10008, "msg": "账号已存在"}
         NEXT_ID[0] += 1
@@ -247,6 +255,36 @@ def login_family(path, v, entry):
             return {"code": 10004, "msg": "登录已失效"}
         return {"code": 0, "msg": "ok", "remind": bool(STATE.get("remind", False))}
     return {"code": 0, "msg": "ok"}
+
+
+# ---- registration and password reset: the name check and the code book's rules ----
+# A wrong code is refused in range (10006, shown by the client as a toast); a switch "code" of
+# ERROR_ROAD_CODE, outside 0, 1 and 10001-10010, drives the client's error road instead.
+ERROR_ROAD_CODE = 40001
+PHONE_DIGITS = 11
+
+
+def is_phone(name):
+    return isinstance(name, str) and len(name) == PHONE_DIGITS and name.isdigit() and name.startswith("1")
+
+
+def check_username(name):
+    """m/checkUsername (unsigned, "username" only): 10008 for a name an account has; 0 for a free
+    one, and a free phone number gets its first code as the server's SMS."""
+    if any(user.get("account") == name for user in users()):
+        return {"code": 10008, "msg": "用户名已存在"}
+    if is_phone(name):
+        send_code(name)
+    return {"code": 0, "msg": "可以使用"}
+
+
+def registration_refusal(name):
+    """None when the address holds a checked code, which the registration then uses up."""
+    book = CODES.get(name)
+    if not book or not book["checked"]:
+        return {"code": 10007, "msg": "请先验证"}
+    del CODES[name]
+    return None
 
 
 CHARGE_SIGNED = ["amount", "appId", "appOrder", "channelId", "ext", "payType", "platform", "serverId", "t",
@@ -397,8 +435,7 @@ class Handler(fake_frame.FakeHandler):
                 if path in ("/m/api/changeOtherNickName", "/m/api/uploadHeadImg"):
                     answer = profile_path(path, values, entry, parts)
                 elif path == "/m/checkUsername":
-                    taken = any(user.get("account") == values.get("username") for user in users())
-                    answer = {"code": 10008, "msg": "用户名已存在"} if taken else {"code": 0, "msg": "可以使用"}
+                    answer = check_username(values.get("username"))
                 else:
                     answer = login_family(path, values, entry)
             answer = adjust(answer, value or {})
