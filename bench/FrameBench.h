@@ -14,13 +14,14 @@
 #include "os/foundation/RunLoop.h"
 #include "os/gl/Context.h"
 #include "tessera/base/PoolManager.h"
+#include "tessera/config/Configuration.h"
 #include "tessera/director/Director.h"
 #include "tests/support/screen/ScreenProjection.h"
 
 namespace bench {
 
-// A headless context and frame buffer of width x height, bound, with the director made and a
-// projection of 0..width x 0..height in points. ok() is false when there is no headless GL.
+// A headless context and frame buffer of width x height, bound, with the director made, the GL
+// capabilities collected and a projection of 0..width x 0..height in points. ok() is false when there is no headless GL.
 class HeadlessScreen {
 public:
     HeadlessScreen(int width, int height) {
@@ -37,6 +38,8 @@ public:
         framebuffer_->bind();
         glClearColor(0, 0, 0, 1);
         tessera::Director::getInstance();
+        // Images load only once the GL capabilities are known (the GL view collects them).
+        tessera::Configuration::getInstance()->collectGLCapabilities();
         vorta::test::loadScreenProjection(width, height);
     }
     bool ok() const { return context_ != nullptr; }

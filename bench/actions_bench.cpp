@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,7 +33,8 @@
 
 namespace {
 
-constexpr int kNodes = 10000;
+// The number of nodes: 10,000, or the first argument.
+int kNodes = 10000;
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kMoveTime = 1.0f;
 constexpr int kRepetitions = 15;
@@ -114,7 +116,8 @@ tessera::ActionManager* scriptedManager(JSContext* cx) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc > 1 && std::atoi(argv[1]) > 0) kNodes = std::atoi(argv[1]);
     os::RunLoop::main().bindToCurrentThread();
     tessera::PoolManager::sharedPoolManager()->push();
     ScriptingCore* host = ScriptingCore::getInstance();

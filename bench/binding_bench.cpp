@@ -18,9 +18,9 @@
 //  ... new text     the same with a new text per call, so the label renders it (informative:
 //                   text rendering, not the binding, is what this costs)
 // The sides' repetitions are interleaved, so that a shared machine's load falls on both alike;
-// printed are the medians per call and their ratio.
+// printed are the medians per call and their ratio, of wall time and of the thread's CPU time.
 //
-//   binding_bench [calls per repetition]
+//   binding_bench [calls per repetition [path]]   (a path runs only the comparisons it names)
 #include <js/CompilationAndEvaluation.h>
 #include <js/SourceText.h>
 #include <js/String.h>
@@ -31,10 +31,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/CpuTime.h"
 #include "os/foundation/RunLoop.h"
 #include "os/gl/Context.h"
 #include "scripting/javascript/bindings/ScriptingCore.h"
@@ -71,8 +73,9 @@ void registerSetPosition(JSContext* cx, JS::HandleObject) {
     }
 }
 
-// Runs `code` and returns its wall time in seconds (negative when it failed).
-double timed(JSContext* cx, const std::string& code) {
+// Runs `code` and returns its wall time in seconds (negative when it failed); its thread CPU time
+// in seconds goes to `cpu` when given.
+double timed(JSContext* cx, const std::string& code, double* cpu = nullptr) {
     JS::CompileOptions options(cx);
     options.setFileAndLine("binding_bench.js", 1);
     JS::SourceText<mozilla::Utf8Unit> source;
@@ -80,9 +83,11 @@ double timed(JSContext* cx, const std::string& code) {
         return -1;
     }
     JS::RootedValue result(cx);
+    const double cpuStart = bench::threadCpuMs();
     auto start = std::chrono::steady_clock::now();
     bool ok = JS::Evaluate(cx, options, source, &result);
     auto end = std::chrono::steady_clock::now();
+    if (cpu) *cpu = (bench::threadCpuMs() - cpuStart) / 1e3;
     if (!ok) {
         JS::RootedValue exception(cx);
         if (JS_GetPendingException(cx, &exception)) {
@@ -100,6 +105,9 @@ double timed(JSContext* cx, const std::string& code) {
 
 constexpr int kRepetitions = 11;
 
+// The comparison to run alone (null: all).
+const char* onlyPath = nullptr;
+
 double median(std::vector<double> v) {
     std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
     return v[v.size() / 2];
@@ -108,18 +116,25 @@ double median(std::vector<double> v) {
 // Runs the two loops `engine(n)` and `baseline(n)` in turns and prints the medians; false when
 // a script failed.
 bool compare(JSContext* cx, const char* path, const std::string& engine, const std::string& baseline, long calls) {
-    const std::string n = "(" + std::to_string(calls) + ")";
-    std::vector<double> e, b;
+    if (onlyPath != nullptr && std::strcmp(path, onlyPath) != 0) return true;
+    std::string n = "(";
+    n += std::to_string(calls);
+    n += ")";
+    std::vector<double> e, b, ce, cb;
     for (int r = 0; r < kRepetitions; ++r) {
-        double te = timed(cx, engine + n);
-        double tb = timed(cx, baseline + n);
+        double cpuE = 0, cpuB = 0;
+        double te = timed(cx, engine + n, &cpuE);
+        double tb = timed(cx, baseline + n, &cpuB);
         if (te < 0 || tb < 0) return false;
         e.push_back(te);
         b.push_back(tb);
+        ce.push_back(cpuE);
+        cb.push_back(cpuB);
     }
-    const double me = median(e), mb = median(b);
-    std::printf("%-20s engine %7.2f ns/call  baseline %7.2f ns/call  ratio %5.2f\n", path, me * 1e9 / calls,
-                mb * 1e9 / calls, mb > 0 ? me / mb : 0.0);
+    const double me = median(e), mb = median(b), mce = median(ce), mcb = median(cb);
+    std::printf("%-20s engine %7.2f ns/call  baseline %7.2f ns/call  ratio %5.2f  (CPU %7.2f / %7.2f ns, ratio %5.2f)\n",
+                path, me * 1e9 / calls, mb * 1e9 / calls, mb > 0 ? me / mb : 0.0, mce * 1e9 / calls,
+                mcb * 1e9 / calls, mcb > 0 ? mce / mcb : 0.0);
     std::fflush(stdout);
     return true;
 }
@@ -131,6 +146,7 @@ int main(int argc, char** argv) {
     if (calls <= 0) {
         calls = 1000000;
     }
+    if (argc > 2) onlyPath = argv[2];
     os::RunLoop::main().bindToCurrentThread();
     // Labels render their text into textures: a headless GL context, current for the run.
     os::gl::SurfaceConfig surface;
@@ -194,9 +210,9 @@ int main(int argc, char** argv) {
               // Each call renders a text: far fewer of them.
               compare(cx, "... new text", "labelNew", "plainLabelNew", std::max(calls / 1000, 100L));
     const std::string last = std::to_string(calls - 1);
-    if (!ok || timed(cx, "if (node.getPositionX() !== " + last + " || node.getPositionY() !== " + last +
+    if (!ok || (onlyPath == nullptr && timed(cx, "if (node.getPositionX() !== " + last + " || node.getPositionY() !== " + last +
                              " + 0.5 || sprite.getPositionX() !== " + last +
-                             ") throw new Error('setPosition did not store')") < 0) {
+                             ") throw new Error('setPosition did not store')") < 0)) {
         std::fprintf(stderr, "the benchmark script failed\n");
         return 1;
     }

@@ -61,6 +61,11 @@ int main() {
     label->retain();
     labels.push_back(label);
   }
+  // The labels show their text (an atlas that did not load leaves them without glyphs).
+  if (labels.front()->getChildrenCount() == 0) {
+    std::fprintf(stderr, "the labels have no glyphs: the atlas of blocks.fnt did not load\n");
+    return 1;
+  }
   PoolManager::sharedPoolManager()->getCurrentPool()->clear();
 
   // The direct side: the same parsed font, and the atlas size for coordinates.

@@ -40,9 +40,15 @@ public:
     void setTag(int tag) { _tag = tag; }
 
 protected:
-    WeakRef<Node> _originalTarget;
-    WeakRef<Node> _target;
+    // The state of a running action's clock (the duration of finite-time actions, the elapsed time
+    // and first-tick flag of interval actions) is stored here, ahead of the target references:
+    // stepping an action then reads its clock from the cache line that holds its vtable pointer.
+    float _duration = 0.0f;
+    float _elapsed = 0.0f;
+    bool _firstTick = false;
     int _tag = kActionTagInvalid;
+    WeakRef<Node> _target;
+    WeakRef<Node> _originalTarget;
 };
 
 }  // namespace tessera

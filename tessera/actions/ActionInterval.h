@@ -26,9 +26,7 @@ public:
     void setAmplitudeRate(float amplitudeRate);
     float getAmplitudeRate() const;
 
-protected:
-    float _elapsed = 0.0f;
-    bool _firstTick = false;
+    // The clock is Action's `_elapsed` and `_firstTick`.
 };
 
 }  // namespace tessera

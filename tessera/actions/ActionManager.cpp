@@ -1,5 +1,7 @@
 #include "tessera/actions/ActionManager.h"
 
+#include <cstdlib>
+
 #include "tessera/actions/Action.h"
 #include "tessera/base/Retained.h"
 #include "tessera/base/Set.h"
@@ -18,7 +20,8 @@ ActionManager::TargetEntry* ActionManager::findEntry(const Object* target) const
 
 void ActionManager::reserveActionSlot(TargetEntry* entry) {
     if (!entry->actions) {
-        entry->actions = object_array_new(4);
+        entry->storage = ObjectArray{0, 4, static_cast<Object**>(std::calloc(4, sizeof(Object*))), 0};
+        entry->actions = &entry->storage;
     } else if (entry->actions->count == entry->actions->capacity) {
         object_array_double_capacity(entry->actions);
     }
@@ -56,7 +59,11 @@ void ActionManager::removeTargetEntry(TargetEntry* entry) {
         entry->next->previous = entry->previous;
     else
         _last = entry->previous;
-    object_array_free(&entry->actions);
+    if (ObjectArray* actions = entry->actions) {
+        object_array_remove_all(actions);
+        std::free(actions->items - actions->front);
+        entry->actions = nullptr;
+    }
     Retained<Object> target = std::move(entry->target);  // released last, after the entry is gone
     delete entry;
 }
@@ -176,7 +183,7 @@ void ActionManager::update(float dt) {
                 auto* action = static_cast<Action*>(entry->actions->items[visit.index]);
                 // Empty slots, and actions whose step runs further out (this update was called from
                 // inside it), are passed over.
-                if (!action || isSteppedOutside(entry, visit.index)) continue;
+                if (!action || (_visits.size() > 1 && isSteppedOutside(entry, visit.index))) continue;
                 Retained<Action> running(action);  // alive until its step returns, whatever it removes
                 visit.current = action;
                 visit.currentRemoved = false;

@@ -49,7 +49,10 @@ public:
 
 private:
     struct TargetEntry {
+        // Points at `storage` once the first action came, so the walk reads the count and the
+        // slots' address from the entry's own memory.
         ObjectArray* actions = nullptr;
+        ObjectArray storage{};
         Retained<Object> target;
         bool paused = false;
         // Walks visiting the entry now. An entry emptied while visited stays until its last visit

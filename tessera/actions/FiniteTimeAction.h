@@ -15,8 +15,7 @@ public:
     float getDuration() const { return _duration; }
     void setDuration(float duration) { _duration = duration; }
 
-protected:
-    float _duration = 0.0f;
+    // The duration itself is Action's `_duration`.
 };
 
 }  // namespace tessera

@@ -247,7 +247,16 @@ protected:
     // Calls the operation on every child in array order.
     void forEachChild(void (Node::*operation)());
 
-    // Grouped by size, so that an idle node carries no padding.
+    // Grouped by size, so that an idle node carries no padding. The flags come first: a move
+    // writes the position and the dirty flags, which so share the node's first cache line.
+    bool _additionalTransformDirty = false;
+    bool _transformDirty = true;
+    bool _inverseDirty = true;
+    bool _running = false;
+    bool _visible = true;
+    bool _ignoreAnchorPointForPosition = false;
+    bool _reorderChildDirty = false;
+    bool _isTransitionFinished = false;
     float _rotationX = 0.0f;
     float _rotationY = 0.0f;
     float _scaleX = 1.0f;
@@ -285,14 +294,6 @@ protected:
     Retained<ActionManager> _actionManager;
     // Made by the first component.
     std::unique_ptr<ComponentContainer> _componentContainer;
-    bool _additionalTransformDirty = false;
-    bool _transformDirty = true;
-    bool _inverseDirty = true;
-    bool _running = false;
-    bool _visible = true;
-    bool _ignoreAnchorPointForPosition = false;
-    bool _reorderChildDirty = false;
-    bool _isTransitionFinished = false;
 };
 
 }  // namespace tessera

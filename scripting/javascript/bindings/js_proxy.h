@@ -36,8 +36,15 @@ struct js_proxy {
     // The same native as an engine object when it is one (null otherwise): bindings check the
     // class of `this` and of object arguments through it before they use the native.
     tessera::Object* engine_object = nullptr;
+    // The class's precondition while the object has not met it yet; null once it held (the
+    // states it names never go back) and for objects that never needed it.
+    // Beside the native and its type: every bound call reads these four.
+    const js_precondition* precondition = nullptr;
     // TypeTest id of the static type the native pointer was stored as (0 when not known).
     uint32_t type_id = 0;
+    // The references scripts took with `retain` and have not given back: a script's `release`
+    // gives back only those, so a script cannot free a native that the engine still holds.
+    uint32_t script_retains = 0;
     // The key of the pair in the native-keyed table.
     void* native_key = nullptr;
     // Stand-ins for the two reserved slots of a script object whose class has none (an object
@@ -52,12 +59,6 @@ struct js_proxy {
     };
     mutable Cast casts[2];
     mutable uint8_t next_cast = 0;
-    // The class's precondition while the object has not met it yet; null once it held (the
-    // states it names never go back) and for objects that never needed it.
-    const js_precondition* precondition = nullptr;
-    // The references scripts took with `retain` and have not given back: a script's `release`
-    // gives back only those, so a script cannot free a native that the engine still holds.
-    uint32_t script_retains = 0;
 };
 
 namespace jsb_detail {

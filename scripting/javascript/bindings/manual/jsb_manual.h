@@ -44,9 +44,9 @@ inline bool fail_count(JSContext* cx, unsigned argc, unsigned expected) {
 #define JSB_MANUAL_FAIL(cx, function, message) \
     (jsb_report_failure((cx), __FILE__, __LINE__, (function), (message)), false)
 
-// The native of the call's `this` as a T, or null.
+// The native of the call's `this` as a T, or null. Inline: it is the first step of every call.
 template <class T>
-T* this_native(JSContext* cx, const JS::CallArgs& args) {
+[[gnu::always_inline]] inline T* this_native(JSContext* cx, const JS::CallArgs& args) {
     js_proxy* proxy = detail::this_proxy(cx, args);
     T* native = js_proxy_native_as<T>(proxy);
     return native != nullptr && js_proxy_usable(proxy, nullptr) ? native : nullptr;
@@ -125,8 +125,10 @@ JSB_MANUAL_NATIVE(setRunning);
 JSB_MANUAL_NATIVE(retain);
 JSB_MANUAL_NATIVE(release);
 JSB_MANUAL_NATIVE(doNothing);
-JSB_MANUAL_NATIVE(nodeSetPosition);
-JSB_MANUAL_NATIVE(spriteSetPosition);
+// The script engine's entries of the two setPosition natives, made beside their bodies so that the
+// bodies inline into them: scripts call setPosition in their hottest loops.
+bool nodeSetPosition(JSContext* cx, unsigned argc, JS::Value* vp);
+bool spriteSetPosition(JSContext* cx, unsigned argc, JS::Value* vp);
 JSB_MANUAL_NATIVE(setUniformLocationF32);
 JSB_MANUAL_NATIVE(getProgram);
 JSB_MANUAL_NATIVE(getTileFlagsAt);

@@ -6,6 +6,8 @@
 #include <js/experimental/TypedData.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <vector>
 
 #include "scripting/javascript/bindings/manual/jsb_manual.h"
@@ -94,6 +96,14 @@ bool doNothing(JSContext*, const JS::CallArgs& args) {
 
 namespace {
 
+// The point written as one 8-byte value. Written as two 4-byte floats, the engine's one 8-byte
+// read of it could not be forwarded from those stores and would wait until both had retired.
+tessera::Point pointOf(float x, float y) {
+    const uint64_t bits =
+        uint64_t{std::bit_cast<uint32_t>(x)} | (uint64_t{std::bit_cast<uint32_t>(y)} << 32);
+    return std::bit_cast<tessera::Point>(bits);
+}
+
 template <class T>
 bool setPositionOf(JSContext* cx, const JS::CallArgs& args, const char* name) {
     T* node = this_native<T>(cx, args);
@@ -102,9 +112,11 @@ bool setPositionOf(JSContext* cx, const JS::CallArgs& args, const char* name) {
     }
     tessera::Point point;
     if (args.length() == 2) {
-        if (!toFloat(cx, args[0], &point.x) || !toFloat(cx, args[1], &point.y)) {
+        float x = 0, y = 0;
+        if (!toFloat(cx, args[0], &x) || !toFloat(cx, args[1], &y)) {
             return JSB_MANUAL_FAIL(cx, name, kErrorProcessing);
         }
+        point = pointOf(x, y);
     } else if (args.length() == 1) {
         if (!jsval_to_ccpoint(cx, args[0], &point)) {
             return JSB_MANUAL_FAIL(cx, name, kErrorProcessing);
@@ -119,12 +131,24 @@ bool setPositionOf(JSContext* cx, const JS::CallArgs& args, const char* name) {
 
 }  // namespace
 
-bool nodeSetPosition(JSContext* cx, const JS::CallArgs& args) {
+namespace {
+
+bool nodeSetPositionBody(JSContext* cx, const JS::CallArgs& args) {
     return setPositionOf<tessera::Node>(cx, args, "js_tessera_CCNode_setPosition");
 }
 
-bool spriteSetPosition(JSContext* cx, const JS::CallArgs& args) {
+bool spriteSetPositionBody(JSContext* cx, const JS::CallArgs& args) {
     return setPositionOf<tessera::Sprite>(cx, args, "js_tessera_CCSprite_setPosition");
+}
+
+}  // namespace
+
+bool nodeSetPosition(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return jsb::native<nodeSetPositionBody>(cx, argc, vp);
+}
+
+bool spriteSetPosition(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return jsb::native<spriteSetPositionBody>(cx, argc, vp);
 }
 
 bool getTileFlagsAt(JSContext* cx, const JS::CallArgs& args) {

@@ -172,7 +172,7 @@ void register_tessera_specifics(JSContext* cx, JS::HandleObject global) {
                                       JSB_DEF("unschedule", scheduling::unschedule, 1),
                                       JSB_DEF("unscheduleAllCallbacks", scheduling::unscheduleAllCallbacks, 0)},
                                      kReadOnlyPermanent);
-    defineOnPrototype<tessera::Node>(cx, {JSB_DEF("setPosition", prototypes::nodeSetPosition, 1)},
+    defineOnPrototype<tessera::Node>(cx, {Def{"setPosition", prototypes::nodeSetPosition, 1}},
                                      kReadOnlyPermanent);
     defineOnPrototype<tessera::GLProgram>(cx,
                                           {JSB_DEF("setUniformLocationF32", prototypes::setUniformLocationF32, 1),
@@ -190,7 +190,7 @@ void register_tessera_specifics(JSContext* cx, JS::HandleObject global) {
          JSB_DEF("unscheduleAllCallbacksWithMinPriority", scheduling::unscheduleAllCallbacksWithMinPriority, 1),
          JSB_DEF("isTargetPaused", scheduling::isTargetPaused, 1)},
         kReadOnlyPermanent);
-    defineOnPrototype<tessera::Sprite>(cx, {JSB_DEF("setPosition", prototypes::spriteSetPosition, 1)},
+    defineOnPrototype<tessera::Sprite>(cx, {Def{"setPosition", prototypes::spriteSetPosition, 1}},
                                        kReadOnlyPermanent);
     defineOnPrototype<tessera::TMXLayer>(cx, {JSB_DEF("getTileFlagsAt", prototypes::getTileFlagsAt, 1)},
                                          kReadOnlyPermanent);
