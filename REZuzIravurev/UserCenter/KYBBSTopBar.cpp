@@ -91,8 +91,14 @@ KYBBSTopBarIPhone::KYBBSTopBarIPhone(const os::ui::Rect& frame) : KYBBSTopBar(fr
   layoutWithInterfaceOrientation(os::ui::Application::shared().statusBarOrientation());
 }
 
-void KYBBSTopBarIPhone::setupToolButton() {
+void KYBBSTopBar::setupBBSToolButtons() {
+  const bool fresh = !titleIcon_;
   KYProTopBar::setupToolButton();
+  if (fresh) titleIcon_->setHidden(true);
+}
+
+void KYBBSTopBarIPhone::setupToolButton() {
+  setupBBSToolButtons();
   addToolButtons();
   relocationTitleIcon();
 }
@@ -111,7 +117,7 @@ void KYBBSTopBarIPhone::layoutWithInterfaceOrientation(int orientation) {
 KYBBSTopBarIPad::KYBBSTopBarIPad(const os::ui::Rect& frame) : KYBBSTopBar(frame) { setupBar(2, 20, 20); }
 
 void KYBBSTopBarIPad::setupToolButton() {
-  KYProTopBar::setupToolButton();
+  setupBBSToolButtons();
   addToolButtons();
   refreshButton_->sizeToFit();
   refreshButton_->setCenter(os::ui::Point{moreButton_->frame().minX() - buttonSpace_ + refreshButton_->frame().size.width / 2,

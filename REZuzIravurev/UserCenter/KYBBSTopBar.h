@@ -43,6 +43,8 @@ class KYBBSTopBar : public KYProTopBar, public KYProTopBarDelegate {
   // The rule, the tool buttons' ends (the right one 62.5 in from the bar's end), the 60-point gap
   // and the title button.
   void setupBar(int ruleType, float leftMinX, double titleOffset);
+  // The tool pieces not made yet; a new title icon starts hidden (shown once there are boards).
+  void setupBBSToolButtons();
   os::Ref<os::ui::ActivityIndicatorView> refreshAct_;
 
  private:

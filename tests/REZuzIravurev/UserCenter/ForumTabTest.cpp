@@ -167,4 +167,21 @@ TEST_F(ForumTab, CustomerServiceSelectsTheBoardOfTheCustomerServiceIdAndAsksForI
   }
 }
 
+TEST_F(ForumTab, TurningThePhoneRelaysTheFrameViewWithTheSideBarOnTheLeft) {
+  logIn();
+  KYUserCenterViewController* page = enter(&ReZuzIravurev::KyEnterDiscuzPage);
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(settleUntil([&] { return !page->isLoadingPostList(); }));
+  EXPECT_EQ(page->bbsView()->frame().size, (os::ui::Size{300, 446}));
+  ASSERT_TRUE(Driver::setOrientation(3));
+  Driver::advance(1);
+  EXPECT_EQ(page->bbsView()->frame().size, (os::ui::Size{446, 300}));
+  EXPECT_EQ(page->bbsView()->sideBar()->frame(), os::ui::Rect(0, 0, 75, 300));
+  EXPECT_EQ(list(page)->frame(), os::ui::Rect(75, 0, 371, 300));
+  EXPECT_EQ(list(page)->topBar()->separatorImage()->frame().size.width, 358);
+  ASSERT_TRUE(Driver::setOrientation(1));
+  Driver::advance(1);
+  EXPECT_EQ(page->bbsView()->sideBar()->frame(), os::ui::Rect(0, 379, 300, 67));
+}
+
 }  // namespace
