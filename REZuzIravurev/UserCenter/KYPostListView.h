@@ -14,6 +14,7 @@
 #include "os/ui/PullRefreshView.h"
 #include "os/ui/TableView.h"
 #include "os/ui/WeakPointer.h"
+#include "os/values/Value.h"
 
 // The host's side of the post list. Every message is optional.
 class KYPostListViewDelegate : public os::ui::TableViewDelegate,

@@ -172,7 +172,9 @@ bool KYUserCenterViewController::loginBBSIfNeeded() {
   }
   KYMessageTipView::hideOnTopWindowLoading();
   KYSDKGlobal::sharedInstance().setIsTokenInvalid(true);
-  os::NotificationCenter::defaultCenter().post(KYCloseSettingViewNotice);
+  // From the main queue: the first login runs while the page's container is still being built,
+  // before it is shown and listens for the notice.
+  os::RunLoop::main().post([] { os::NotificationCenter::defaultCenter().post(KYCloseSettingViewNotice); });
   ReZuzIravurev::defaultPlatform().KyLoginEx(0);
   return false;
 }
