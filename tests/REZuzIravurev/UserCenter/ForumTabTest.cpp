@@ -184,4 +184,57 @@ TEST_F(ForumTab, TurningThePhoneRelaysTheFrameViewWithTheSideBarOnTheLeft) {
   EXPECT_EQ(page->bbsView()->sideBar()->frame(), os::ui::Rect(0, 379, 300, 67));
 }
 
+TEST_F(ForumTab, TheListsChoicesOpenTheirPagesWithTheirArgumentsAndAPostedThreadRefreshesOnReturn) {
+  std::vector<std::string> opened;
+  auto page = [&](std::string what) {
+    opened.push_back(std::move(what));
+    return os::ui::ViewController::make();
+  };
+  KYUserCenterViewController::Pages& pages = KYUserCenterViewController::pages();
+  pages.search = [&](int type) { return page("search " + std::to_string(type)); };
+  pages.infoList = [&](int type) { return page("list " + std::to_string(type)); };
+  pages.forumProfile = [&] { return page("profile"); };
+  pages.newPost = [&](const std::string& fid) { return page("new " + fid); };
+  pages.postDetail = [&](const os::Ref<os::Dictionary>& thread, const std::string& title) {
+    return page("thread " + os::textOf(thread->object("tid")) + " " + title);
+  };
+  logIn();
+  KYUserCenterViewController* centre = enter(&ReZuzIravurev::KyEnterDiscuzPage);
+  ASSERT_NE(centre, nullptr);
+  ASSERT_TRUE(settleUntil([&] { return !centre->isLoadingPostList(); }));
+  os::ui::NavigationController* navigation = centre->navigationController();
+  ASSERT_NE(navigation, nullptr);
+  auto back = [&] {
+    Driver::advance(1);
+    navigation->popViewController(false);
+    Driver::advance(1);
+  };
+  KYBBSTopBar* bar = list(centre)->topBar();
+  for (int item = 0; item < 3; ++item) {
+    ASSERT_TRUE(Driver::tap(bar->moreButton()));
+    ASSERT_TRUE(Driver::tapPopoverListRow(item));
+    back();
+  }
+  ASSERT_TRUE(Driver::tap(bar->postButton()));
+  back();
+  Driver::layout();
+  ASSERT_TRUE(Driver::tap(list(centre)->tableView()->cellForRow({0, 1})));
+  EXPECT_FALSE(list(centre)->tableView()->indexPathForSelectedRow().has_value());
+  EXPECT_EQ(opened, (std::vector<std::string>{"search 3", "list 2", "profile", "new 36", "thread 1001 帖子标题 2"}));
+  EXPECT_EQ(navigation->topViewController() != centre, true);
+
+  // Back from a page after something was posted: the first page again, once. (The container's
+  // stack does not pass appearances on, so the page is told it appears here.)
+  back();
+  centre->viewWillAppear(false);
+  settle();
+  EXPECT_EQ(listRequests(), (std::vector<std::string>{"36/1"}));
+  KYBBSBaseDataManager::setNeedRefresh(true);
+  centre->viewWillAppear(false);
+  settle();
+  EXPECT_FALSE(KYBBSBaseDataManager::needRefresh());
+  EXPECT_EQ(listRequests(), (std::vector<std::string>{"36/1", "36/1"}));
+  EXPECT_FALSE(centre->isLoadingPostList());
+}
+
 }  // namespace

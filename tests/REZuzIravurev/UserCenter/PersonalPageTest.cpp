@@ -281,4 +281,21 @@ TEST_F(PersonalPage, LoggingOutClosesTheCentreEndsTheForumSessionAndALateReplyRe
   settle();
 }
 
+TEST_F(PersonalPage, ASecondIconFetchWhileOneRunsIsSkippedAndEachIconIsFetchedOnce) {
+  logIn();
+  KYUserCenterViewController* page = enter(&ReZuzIravurev::KyEnterUserSetting);
+  ASSERT_NE(page, nullptr);
+  KYMYAccountDataManager* loader = page->userDataManager();
+  ASSERT_TRUE(settleUntil([&] { return loader->theMainDictionary() != nullptr; }));
+  ASSERT_TRUE(loader->isFetchingGameImages());  // the page asked as the account arrived
+  loader->fetchGameImages();
+  ASSERT_TRUE(settleUntil([&] { return !loader->isFetchingGameImages(); }));
+  settle();
+  EXPECT_EQ(loader->imageArray().size(), 3u);
+  EXPECT_EQ(personal(page)->myGameImages().size(), 3u);
+  const std::vector<std::string> paths = accountPaths();
+  for (const char* icon : {"/img/game1.png", "/img/game2.png", "/img/game3"})
+    EXPECT_EQ(std::count(paths.begin(), paths.end(), icon), 1) << icon;
+}
+
 }  // namespace
