@@ -298,4 +298,55 @@ TEST_F(PersonalPage, ASecondIconFetchWhileOneRunsIsSkippedAndEachIconIsFetchedOn
     EXPECT_EQ(std::count(paths.begin(), paths.end(), icon), 1) << icon;
 }
 
+TEST_F(PersonalPage, TheSettingsGetTheSharedAccountAndTheAccountPagesNoticesRefreshThePage) {
+  logIn();
+  KYUserCenterViewController* page = openLoaded();
+  ASSERT_NE(page, nullptr);
+  os::Ref<os::Dictionary> account = page->userDataManager()->theMainDictionary();
+  ASSERT_NE(account, nullptr);
+  os::Ref<os::Dictionary> handed;
+  KYUserCenterViewController::pages().accountSettings = [&](const os::Ref<os::Dictionary>& given) {
+    handed = given;
+    return os::ui::ViewController::make();
+  };
+  ASSERT_TRUE(Driver::tap(personal(page)->settingButton()));
+  EXPECT_EQ(handed.get(), account.get());  // the same object, not a copy
+  Driver::advance(1);
+  page->navigationController()->popViewController(false);
+  Driver::advance(1);
+
+  os::NotificationCenter& centre = os::NotificationCenter::defaultCenter();
+  account->setText("user_name", "新名字");
+  centre.post(KYUserNicknameChangeNotice);
+  EXPECT_EQ(personal(page)->userNameLabel()->text(), "新名字");
+  EXPECT_EQ(page->userInfo()->userName(), "新名字");
+  centre.post(KYUserBindingMobileSuccessNotice, nullptr, nlohmann::ordered_json{{"mobile", "13800000000"}});
+  centre.post(KYUserBindingEmailSuccessNotice, nullptr, nlohmann::ordered_json{{"email", "a@vorta.example"}});
+  centre.post(KYUserBindingEmailSuccessNotice);  // without the value: nothing changes
+  EXPECT_EQ(os::textOf(account->object("mobile_number")), "13800000000");
+  EXPECT_EQ(os::textOf(account->object("email")), "a@vorta.example");
+
+  // A new avatar is fetched from its address.
+  account_->reset();
+  const std::string avatar = account_->url("img/game2.png");
+  centre.post(KYUserAvatarImageChangedNotice, nullptr, nlohmann::ordered_json{{"user_imageUrl", avatar}});
+  ASSERT_TRUE(settleUntil([&] { return !accountRequests("/img/game2.png").empty(); }));
+  settle();
+  EXPECT_EQ(page->userInfo()->userImageURL(), avatar);
+
+  // An upgraded account: the type again, the account again and a new forum session.
+  forum_->reset();
+  account_->reset();
+  ReZuzIravurev::setCurrentLoginType(2);
+  centre.post(KYUserPerfectSuccessNotice);
+  EXPECT_EQ(page->userType(), 0);  // from the main queue
+  ASSERT_TRUE(settleUntil([&] { return !accountRequests("/m/api/getUserInfo").empty() && page->userType() == 2; }));
+  settle();
+  EXPECT_FALSE(personal(page)->isGuestUser());
+  EXPECT_TRUE(named(personal(page)->userTypeIcon()->image(), "bbs_setting_sina_icon.png"));
+  EXPECT_EQ(forumRequests("login").size(), 1u);
+  EXPECT_TRUE(KYCookieStore::sharedCookieStore().getCookie());
+  EXPECT_NE(page->bbsUserInfo(), nullptr);
+}
+
 }  // namespace
