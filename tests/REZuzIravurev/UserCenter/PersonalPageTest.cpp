@@ -9,6 +9,7 @@
 
 #include "REZuzIravurev/UI/KYMessageTipView.h"
 #include "REZuzIravurev/UserCenter/KYPersonalSettingView.h"
+#include "REZuzIravurev/Utility/KYTarVoImageCache.h"
 #include "os/foundation/UserDefaults.h"
 #include "os/ui/ImageContext.h"
 #include "os/ui/ProgressOverlay.h"
@@ -96,13 +97,23 @@ TEST_F(PersonalPage, AfterARealLoginThePageShowsTheAccountItsIconsAvatarAndForum
   for (const std::string& path : accountPaths())
     if (path.rfind("/img/", 0) == 0) images.push_back(path);
   std::sort(images.begin(), images.end());
-  EXPECT_EQ(images, (std::vector<std::string>{"/img/avatar.png", "/img/game1.png", "/img/game2.png", "/img/game3"}));
+  EXPECT_EQ(images, (std::vector<std::string>{"/img/avatar.png", "/img/game1.png", "/img/game2.jpg", "/img/game3"}));
+  // The cache keeps the PNG and the JPEG under their digests; the address without an ending is not kept.
+  KYTarVoImageCache& cache = KYTarVoImageCache::sharedInstance();
+  for (const char* icon : {"img/game1.png", "img/game2.jpg"})
+    EXPECT_TRUE(cache.checkImageCacheWithFileName(KYTarVoImageCache::fileNameForUrl(account_->url(icon)))) << icon;
+  EXPECT_FALSE(cache.checkImageCacheWithFileName(KYTarVoImageCache::fileNameForUrl(account_->url("img/game3"))));
   EXPECT_TRUE(accountRequests("/m/api/myOrder").empty());
 
   // Drawn: each icon's colour at its frame and the avatar's at its own (inside the rounded corners).
   Driver::layout();
   os::Ref<os::ui::Image> shot = os::ui::ImageContext::imageOfView(view, 1);
   ASSERT_NE(shot, nullptr);
+  auto near = [](const std::array<int, 3>& a, const std::array<int, 3>& b) {
+    for (int c = 0; c < 3; ++c)
+      if (std::abs(a[c] - b[c]) > 8) return false;
+    return true;
+  };
   auto pixel = [&](const os::ui::View* v, Point p) {
     const Point s = v->convertPointTo(p, view);
     const std::size_t i = (std::size_t(s.y) * std::size_t(shot->pixelWidth()) + std::size_t(s.x)) * 4;
@@ -112,7 +123,7 @@ TEST_F(PersonalPage, AfterARealLoginThePageShowsTheAccountItsIconsAvatarAndForum
   const std::vector<os::Ref<os::ui::View>>& icons = view->myGameScrollView()->subviews();
   for (std::size_t k = 0; k < icons.size() && k < 3; ++k) {
     EXPECT_EQ(icons[k]->frame(), os::ui::Rect(72.0 * double(k), (71 - 57) / 2.0, 57, 57));
-    for (Point p : {Point{28.5, 28.5}, Point{5, 5}, Point{52, 52}}) EXPECT_EQ(pixel(icons[k].get(), p), colours[k]) << k;
+    for (Point p : {Point{28.5, 28.5}, Point{5, 5}, Point{52, 52}}) EXPECT_TRUE(near(pixel(icons[k].get(), p), colours[k])) << k;
   }
   EXPECT_EQ(pixel(view->avatarImageView(), Point{34, 34}), (std::array<int, 3>{200, 40, 40}));
   EXPECT_EQ(pixel(view->avatarImageView(), Point{10, 34}), (std::array<int, 3>{200, 40, 40}));
@@ -294,7 +305,7 @@ TEST_F(PersonalPage, ASecondIconFetchWhileOneRunsIsSkippedAndEachIconIsFetchedOn
   EXPECT_EQ(loader->imageArray().size(), 3u);
   EXPECT_EQ(personal(page)->myGameImages().size(), 3u);
   const std::vector<std::string> paths = accountPaths();
-  for (const char* icon : {"/img/game1.png", "/img/game2.png", "/img/game3"})
+  for (const char* icon : {"/img/game1.png", "/img/game2.jpg", "/img/game3"})
     EXPECT_EQ(std::count(paths.begin(), paths.end(), icon), 1) << icon;
 }
 

@@ -21,6 +21,7 @@
 #include "os/foundation/RunLoop.h"
 #include "os/net/Reachability.h"
 #include "os/ui/Driver.h"
+#include "os/ui/Image.h"
 #include "tests/REZuzIravurev/AccountServerFixture.h"
 #include "tests/REZuzIravurev/Screens/ScreenTestSupport.h"
 #include "tests/support/ScopedSetting.h"
@@ -55,7 +56,7 @@ class UserCentreTest : public screentest::ScreenTest {
   virtual nlohmann::json accountUsers() {
     return {{{"user_id", kUserId}, {"token", kToken}, {"account", "player@vorta.example"}, {"password", "pw-31415"},
              {"nick", "晨星"}, {"source", 0}, {"avatar", "img/avatar.png"},
-             {"games", {"img/game1.png", "img/game2.png", "img/game3"}},
+             {"games", {"img/game1.png", "img/game2.jpg", nullptr, "", "img/game3"}},
              {"orders", {{{"appOrder", "KY2024001"}, {"createTime", 1700000000000LL}, {"callbackTime", nullptr},
                           {"amount", 1999}, {"payStatus", 1}}}}},
             {{"user_id", kGuestId}, {"token", kGuestToken}, {"account", "ky900777"}, {"source", -1},
@@ -71,6 +72,15 @@ class UserCentreTest : public screentest::ScreenTest {
         {"users", accountUsers()},
         {"images", {{"/img/avatar.png", {200, 40, 40}}, {"/img/game1.png", {30, 160, 40}},
                     {"/img/game2.png", {40, 60, 200}}, {"/img/game3", {220, 200, 30}}}}});
+    // The second game's icon is a JPEG.
+    std::vector<std::uint8_t> blue(64 * 64 * 4);
+    for (std::size_t i = 0; i < blue.size(); i += 4) {
+      blue[i] = 40;
+      blue[i + 1] = 60;
+      blue[i + 2] = 200;
+      blue[i + 3] = 255;
+    }
+    account_->serveFile("/img/game2.jpg", os::ui::Image::fromPixels(64, 64, std::move(blue))->jpegData(0.95), "image/jpeg");
     nlohmann::json forum = forumState();
     forum["app_id"] = vorta::test::kTestAppId;
     forum["key"] = vorta::test::kTestAppKey;
