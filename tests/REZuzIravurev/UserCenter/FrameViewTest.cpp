@@ -130,6 +130,39 @@ TEST_P(FrameView, ATabTouchOnlyTellsTheHostAndTheHostsIndexSwitchesTheContent) {
   }
 }
 
+TEST_P(FrameView, ThePersonalPagesSectionsFollowTheDevicesMarginsAndWidths) {
+  struct Metrics {
+    double m, a, w, g;
+  } k = GetParam().pad ? Metrics{20, 16, 100, 10} : landscape() ? Metrics{20, 7, 100, 10} : Metrics{10, 7, 85, 13};
+  KYPersonalSettingView* page = frame->personalSettingView();
+  const double width = page->bounds().size.width;
+  EXPECT_EQ(page->topBar()->frame(), Rect(0, 0, width, 56));
+  EXPECT_EQ(page->contentScrollView()->frame(), Rect(0, 56, width, page->bounds().size.height - 56));
+  EXPECT_EQ(page->contentScrollView()->contentSize().height, GetParam().pad ? 600 : 446);
+  EXPECT_EQ(page->avatarImageView()->center(), (Point{34 + k.m, 69.5}));
+  EXPECT_EQ(page->settingButton()->frame(), Rect(k.m + 68 + k.a, 70, k.w, 28));
+  // The placeholders look like a guest: log-out in the settings button's place; a full account
+  // puts it 10 points right of it.
+  EXPECT_EQ(page->logoutButton()->center(), page->settingButton()->center());
+  page->setUserType(0);
+  EXPECT_EQ(page->logoutButton()->frame(), Rect(page->settingButton()->frame().maxX() + 10, 70, k.w, 28));
+  EXPECT_FALSE(page->settingButton()->isHidden());
+  page->setUserType(-1);
+  EXPECT_EQ(page->myGameScrollView()->frame(), Rect(k.m, 33, width - 40, 71));
+  EXPECT_EQ(page->myGameView()->frame().minY(), 117);  // no order section without the setting
+  EXPECT_EQ(page->myBBSView()->frame().minY(), 234);
+  EXPECT_EQ(page->integralLabel()->frame(), Rect(k.m, 40, 130, 20));
+  std::vector<double> xs;
+  for (int tag : {103003, 103004, 103005}) xs.push_back(page->viewWithTag(tag)->frame().minX());
+  EXPECT_EQ(xs, (std::vector<double>{k.m, k.m + k.w + k.g, k.m + 2 * (k.w + k.g)}));
+  EXPECT_EQ(page->myUpgradeView()->frame().minY(), 122);
+  // The placeholders until the host has data: a guest-looking page saying it loads.
+  EXPECT_EQ(page->userNameLabel()->text(), "加载中...");
+  EXPECT_EQ(page->integralLabel()->text(), "我的积分：-");
+  EXPECT_EQ(page->orderPriceLabel()->text(), "金额：￥-");
+  EXPECT_EQ(page->myGameScrollView()->subviews().size(), 1u);
+}
+
 const DeviceRow kFrameRows[] = {{false, 1, "PhonePortrait"}, {false, 3, "PhoneLandscape"}, {true, 1, "PadPortrait"}};
 INSTANTIATE_TEST_SUITE_P(Devices, FrameView, ::testing::ValuesIn(kFrameRows), screentest::rowName);
 
