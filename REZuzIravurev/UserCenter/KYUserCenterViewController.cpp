@@ -267,9 +267,14 @@ int KYUserCenterViewController::fetchDefaultMenuIndex() const {
 void KYUserCenterViewController::sendPostListRequest() {
   auto* entry = bbsTopBarMenuInfo_ ? os::as<KYBBSThreadCategory>(bbsTopBarMenuInfo_->at(static_cast<std::size_t>(bbsTopBarMenuIndex_)))
                                    : nullptr;
-  if (KYUtil::netWorkCheck() == Status::NotReachable || !entry) {
+  if (KYUtil::netWorkCheck() == Status::NotReachable) {
     if (KYPostListView* list = postList()) os::ui::ProgressOverlay::hideAllOn(list, false);
     isLoadingPostList_ = false;
+    return;
+  }
+  if (!entry) {
+    // No boards yet (the first load brought none): that first load again.
+    bbsDataManager_->setForum();
     return;
   }
   bbsDataManager_->setType(1);
