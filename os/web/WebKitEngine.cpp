@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "os/foundation/Log.h"
+#include "os/foundation/Paths.h"
 #include "os/foundation/RunLoop.h"
 #include "os/foundation/Settings.h"
 #include "os/net/CookieJar.h"
@@ -126,6 +127,7 @@ class WebKitEngine final : public ui::WebEngine {
   }
 
   void loadRequest(const net::Request& request) override {
+    ownBase_.clear();
     if (request.method != "GET" || !request.body.empty())
       log("WebView: the engine sends every page request as GET (a %s was asked for)", request.method.c_str());
     WebKitURIRequest* r = webkit_uri_request_new(request.url.c_str());
@@ -134,8 +136,13 @@ class WebKitEngine final : public ui::WebEngine {
     webkit_web_view_load_request(view_, r);
     g_object_unref(r);
   }
+  // A page from text without a base would be about:blank, an address WebKit lets load no file:
+  // the kit's pages name their bundled images and cached scripts by file address. Such a page is
+  // given the bundle's folder as its base, and is still offered and reported as about:blank.
   void loadHTML(const std::string& html, const std::string& baseURL) override {
-    webkit_web_view_load_html(view_, html.c_str(), baseURL.empty() ? nullptr : baseURL.c_str());
+    ownBase_ = baseURL.empty() ? bundleBase() : std::string();
+    const std::string& base = baseURL.empty() ? ownBase_ : baseURL;
+    webkit_web_view_load_html(view_, html.c_str(), base.c_str());
   }
   void reload() override { webkit_web_view_reload(view_); }
   void stop() override { webkit_web_view_stop_loading(view_); }
@@ -146,7 +153,7 @@ class WebKitEngine final : public ui::WebEngine {
   bool isLoading() const override { return started_; }
   std::string url() const override {
     const char* uri = webkit_web_view_get_uri(view_);
-    return uri ? uri : "";
+    return shown(uri ? uri : "");
   }
   std::string title() const override {
     const char* t = webkit_web_view_get_title(view_);
@@ -157,16 +164,16 @@ class WebKitEngine final : public ui::WebEngine {
     std::vector<std::string> out;
     GList* back = webkit_back_forward_list_get_back_list(list);
     for (GList* i = g_list_last(back); i; i = i->prev)
-      out.emplace_back(webkit_back_forward_list_item_get_uri(WEBKIT_BACK_FORWARD_LIST_ITEM(i->data)));
+      out.emplace_back(shown(webkit_back_forward_list_item_get_uri(WEBKIT_BACK_FORWARD_LIST_ITEM(i->data))));
     g_list_free(back);
     *current = static_cast<int>(out.size()) - 1;
     if (WebKitBackForwardListItem* item = webkit_back_forward_list_get_current_item(list)) {
-      out.emplace_back(webkit_back_forward_list_item_get_uri(item));
+      out.emplace_back(shown(webkit_back_forward_list_item_get_uri(item)));
       ++*current;
     }
     GList* forward = webkit_back_forward_list_get_forward_list(list);
     for (GList* i = forward; i; i = i->next)
-      out.emplace_back(webkit_back_forward_list_item_get_uri(WEBKIT_BACK_FORWARD_LIST_ITEM(i->data)));
+      out.emplace_back(shown(webkit_back_forward_list_item_get_uri(WEBKIT_BACK_FORWARD_LIST_ITEM(i->data))));
     g_list_free(forward);
     return out;
   }
@@ -229,6 +236,16 @@ class WebKitEngine final : public ui::WebEngine {
   }
   void build();
   void teardown();
+  // The address a caller sees: the base given to a page from text is about:blank.
+  std::string shown(const std::string& uri) const { return !ownBase_.empty() && uri == ownBase_ ? "about:blank" : uri; }
+  static std::string bundleBase() {
+    std::string root = Paths::instance().bundleRoot();
+    if (root.empty() || root.back() != '/') root += '/';
+    char* uri = g_filename_to_uri(root.c_str(), nullptr, nullptr);
+    std::string out = uri ? uri : "file:///";
+    g_free(uri);
+    return out;
+  }
   void copyPixels();
   void key(guint keyval);
   net::CookieJar& jar() const { return jar_ ? *jar_ : net::CookieJar::shared(); }
@@ -255,6 +272,8 @@ class WebKitEngine final : public ui::WebEngine {
   bool started_ = false, failed_ = false;
   bool buttonDown_ = false;
   std::string refusedHop_;
+  // The base the last page from text was given in place of none ("" for any other page).
+  std::string ownBase_;
   // What the engine was last given from the jar ("name\tdomain\tpath" -> value), to tell the
   // page's changes from the jar's.
   std::map<std::string, std::string> pushed_;
@@ -283,6 +302,10 @@ void WebKitEngine::build() {
   WebKitSettings* settings = webkit_web_view_get_settings(view_);
   webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   webkit_settings_set_enable_developer_extras(settings, FALSE);
+  // A file page loads files (its images and scripts) but its scripts read none, and a page from
+  // the network loads no file at all.
+  webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
+  webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
   window_ = gtk_offscreen_window_new();
   g_object_ref_sink(window_);
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
@@ -447,6 +470,7 @@ gboolean WebKitEngine::onDecide(WebKitWebView* view, WebKitPolicyDecision* decis
   bool redirect = webkit_navigation_action_is_redirect(action);
   WebNavigationType kind = redirect ? WebNavigationType::Other : navigationType(webkit_navigation_action_get_navigation_type(action));
   net::Request r = requestOf(request);
+  r.url = self->shown(r.url);
   bool go = !self->client_ || self->client_->engineShouldStart(r, kind);
   if (go) {
     // The jar's cookies are the page's before it is requested (a redirect hop keeps what the
@@ -495,7 +519,7 @@ gboolean WebKitEngine::onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri,
   Ref<Error> e = !self->refusedHop_.empty()
                      ? errorWithUrl(ui::kWebKitErrorDomain, ui::kWebKitErrorFrameLoadInterrupted, self->refusedHop_,
                                     "Frame load interrupted")
-                     : errorOf(error, uri ? uri : "");
+                     : errorOf(error, self->shown(uri ? uri : ""));
   if (self->client_) self->client_->engineDidFail(e);
   return TRUE;  // no error page: the page shown stays
 }
