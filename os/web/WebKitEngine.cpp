@@ -503,10 +503,17 @@ void WebKitEngine::onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer
       self->started_ = false;
       return;
     }
-    // What the page set is in the jar by the time the load is told finished.
+    // What the page set is in the jar by the time the load is told finished. The telling waits
+    // for the run loop's next turn: the cookies' answer arrives inside WebKit's own channel,
+    // where a delegate's script could never get its answer.
     self->syncCookies(false, [self] {
-      self->started_ = false;
-      if (self->client_) self->client_->engineDidFinish();
+      std::shared_ptr<bool> alive = self->alive_;
+      unsigned generation = self->generation_;
+      RunLoop::main().post([self, alive, generation] {
+        if (!*alive || self->generation_ != generation) return;
+        self->started_ = false;
+        if (self->client_) self->client_->engineDidFinish();
+      });
     });
   }
 }
