@@ -103,6 +103,22 @@ Ref<Error> errorOf(const GError* e, const std::string& url) {
   return errorWithUrl(g_quark_to_string(e->domain), e->code, url, text);
 }
 
+// A link with a port in an address of a scheme of the page's own ("app://2:1") is one WebKit
+// refuses by its port list before anyone is asked. The page's clicks on such links come to the
+// engine in a world of its own, which offers them as link navigations.
+constexpr const char* kLinkWorld = "vorta";
+constexpr const char* kLinkHandler = "vortaLink";
+constexpr const char* kLinkScript =
+    "document.addEventListener('click', function (e) {"
+    "  if (e.defaultPrevented || e.button !== 0) return;"
+    "  var a = e.target && e.target.closest ? e.target.closest('a[href]') : null;"
+    "  if (!a) return;"
+    "  var m = /^([a-zA-Z][a-zA-Z0-9+.-]*):\\/\\/[^\\/?#]*:[0-9]+/.exec(a.href);"
+    "  if (!m || /^(https?|ftp|file|wss?)$/i.test(m[1])) return;"
+    "  e.preventDefault();"
+    "  window.webkit.messageHandlers.vortaLink.postMessage(a.href);"
+    "}, true);";
+
 // Scroll bars stay off: their fade would keep an idle page repainting, and the phone's pages
 // show none.
 constexpr const char* kNoScrollBars = "::-webkit-scrollbar { display: none; }";
@@ -227,6 +243,8 @@ class WebKitEngine final : public ui::WebEngine {
  private:
   static gboolean onDecide(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer data);
   static void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data);
+  // A click on a link WebKit would refuse by its port: offered to the client as a link.
+  static void onLink(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data);
   static gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer data);
   static gboolean onDamage(GtkWidget*, GdkEvent*, gpointer data) {
     auto* self = static_cast<WebKitEngine*>(data);
@@ -272,6 +290,9 @@ class WebKitEngine final : public ui::WebEngine {
   bool started_ = false, failed_ = false;
   bool buttonDown_ = false;
   std::string refusedHop_;
+  // The view's content manager (the view holds it) and a link the client allowed already.
+  WebKitUserContentManager* content_ = nullptr;
+  std::string approved_;
   // The base the last page from text was given in place of none ("" for any other page).
   std::string ownBase_;
   // What the engine was last given from the jar ("name\tdomain\tpath" -> value), to tell the
@@ -296,6 +317,14 @@ void WebKitEngine::build() {
                                                             WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
   webkit_user_content_manager_add_style_sheet(content, sheet);
   webkit_user_style_sheet_unref(sheet);
+  WebKitUserScript* links = webkit_user_script_new_for_world(kLinkScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kLinkWorld,
+                                                             nullptr, nullptr);
+  webkit_user_content_manager_add_script(content, links);
+  webkit_user_script_unref(links);
+  g_signal_connect(content, (std::string("script-message-received::") + kLinkHandler).c_str(), G_CALLBACK(onLink), this);
+  webkit_user_content_manager_register_script_message_handler_in_world(content, kLinkHandler, kLinkWorld);
+  content_ = content;
   view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", contextFor(jar_), "user-content-manager",
                                        content, nullptr));
   g_object_unref(content);
@@ -329,6 +358,7 @@ void WebKitEngine::build() {
 }
 
 void WebKitEngine::teardown() {
+  g_signal_handlers_disconnect_by_data(content_, this);
   g_signal_handlers_disconnect_by_data(view_, this);
   g_signal_handlers_disconnect_by_data(window_, this);
   webkit_web_view_stop_loading(view_);
@@ -471,7 +501,9 @@ gboolean WebKitEngine::onDecide(WebKitWebView* view, WebKitPolicyDecision* decis
   WebNavigationType kind = redirect ? WebNavigationType::Other : navigationType(webkit_navigation_action_get_navigation_type(action));
   net::Request r = requestOf(request);
   r.url = self->shown(r.url);
-  bool go = !self->client_ || self->client_->engineShouldStart(r, kind);
+  bool approved = !self->approved_.empty() && r.url == self->approved_;
+  self->approved_.clear();
+  bool go = approved || !self->client_ || self->client_->engineShouldStart(r, kind);
   if (go) {
     // The jar's cookies are the page's before it is requested (a redirect hop keeps what the
     // hops before it set).
@@ -487,6 +519,19 @@ gboolean WebKitEngine::onDecide(WebKitWebView* view, WebKitPolicyDecision* decis
     webkit_policy_decision_ignore(decision);
   }
   return TRUE;
+}
+
+void WebKitEngine::onLink(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
+  auto* self = static_cast<WebKitEngine*>(data);
+  JSCValue* value = webkit_javascript_result_get_js_value(result);
+  if (!value || !jsc_value_is_string(value)) return;
+  char* text = jsc_value_to_string(value);
+  std::string url = text ? text : "";
+  g_free(text);
+  if (url.empty() || !self->client_) return;
+  if (!self->client_->engineShouldStart(net::Request(url), WebNavigationType::LinkClicked)) return;
+  self->approved_ = url;
+  webkit_web_view_load_uri(self->view_, url.c_str());
 }
 
 void WebKitEngine::onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
