@@ -33,8 +33,14 @@ void KYBBSImagePicking::offer(int uploadImageCount) {
 }
 
 void KYBBSImagePicking::actionSheetClickedButtonAtIndex(os::ui::ActionSheet*, int index) {
-  if (index == 0) jumpPicker(os::ui::ImagePickerSourceType::Camera);
-  if (index == 1) jumpPicker(os::ui::ImagePickerSourceType::PhotoLibrary);
+  if (index != 0 && index != 1) return;
+  const auto source = index == 0 ? os::ui::ImagePickerSourceType::Camera : os::ui::ImagePickerSourceType::PhotoLibrary;
+  if (namesMissingSources_ && !os::ui::ImagePickerController::isSourceTypeAvailable(source)) {
+    KYMessageTipView::showInTopWindowWithMessage(std::string(index == 0 ? "您的设备没有照相机功能，请使用其它方式"
+                                                                        : "您的设备没有相册功能，请使用其它方式"));
+    return;
+  }
+  jumpPicker(source);
 }
 
 void KYBBSImagePicking::jumpPicker(os::ui::ImagePickerSourceType source) {

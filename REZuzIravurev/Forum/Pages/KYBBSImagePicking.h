@@ -23,6 +23,8 @@ class KYBBSImagePicking : public os::Object,
 
   // The strip's add button: the sheet below seven images, else the alert.
   void offer(int uploadImageCount);
+  // The new-thread page names a missing camera or album itself.
+  void setNamesMissingSources(bool on) { namesMissingSources_ = on; }
 
   void actionSheetClickedButtonAtIndex(os::ui::ActionSheet*, int index) override;
   void imagePickerControllerDidFinishPickingMedia(os::ui::ImagePickerController* picker,
@@ -41,4 +43,5 @@ class KYBBSImagePicking : public os::Object,
   std::function<void()> picked_;
   os::Ref<os::ui::PopoverController> kyPopoverController_;
   os::ui::ImagePickerSourceType source_ = os::ui::ImagePickerSourceType::PhotoLibrary;
+  bool namesMissingSources_ = false;
 };
