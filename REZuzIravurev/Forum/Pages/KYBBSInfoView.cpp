@@ -197,9 +197,9 @@ void KYBBSInfoView::layoutPortrait() {
   scrollContentView_->setFrame(Rect(0, 56, 300, 446));
   avatarImageView_->setFrame(Rect(10, 15, 34, 34));
   double y = avatarImageView_->frame().maxY() + 15;
-  // The two buttons share one row: the own-threads button lies over the favourites button.
-  myFavorButton_->setFrame(Rect(10, y, 280, 50));
-  myThreadButton_->setFrame(Rect(10, y, 280, 50));
+  // The two buttons share the row side by side, each reachable.
+  myFavorButton_->setFrame(Rect(10, y, 135, 50));
+  myThreadButton_->setFrame(Rect(155, y, 135, 50));
   if (!hidesMineInfoButton_) y += 50 + 20;
   const int first[] = {kUserGroup, kRegistDate, kOnLineTime, kLastLoginDate, kLastPostDate};
   const int second[] = {kIntegral, kCoin, kPrestige, kPopular};
