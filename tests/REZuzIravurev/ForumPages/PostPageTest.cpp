@@ -346,6 +346,54 @@ TEST_F(PostPageReplies, ASendWhileAQuoteIsOnItsWayDropsTheQuote) {
   EXPECT_EQ(form(requests("sendreply")[0])["message"], "回复2楼：\r\n先发出的回复内容");
 }
 
+TEST_F(PostPageReplies, SevenPicturesGoWithTheReplyAndAnEighthIsRefused) {
+  open({{"tid", "1001"}});
+  KYBBSPostDetailView* view = page->postDetailView();
+  KYBBSNewPostImage* strip = view->uploadImageScrollView();
+  vorta::test::TempDir pictures;
+  std::vector<std::uint8_t> rgba(40 * 30 * 4, 180);
+  const std::string path = pictures.write("p.png", os::ui::Image::fromPixels(40, 30, rgba)->pngData());
+  // The picture button slides the strip into sight.
+  ASSERT_TRUE(os::ui::Driver::tap(view->uploadButton()));
+  os::ui::Driver::advance(0.3);
+  ASSERT_TRUE(view->isBottomShow());
+  for (int n = 1; n <= 7; ++n) {
+    ASSERT_TRUE(os::ui::Driver::tap(strip->addButton())) << n;
+    ASSERT_TRUE(os::ui::Driver::clickSheetButton(1)) << n;
+    os::ui::Driver::advance(0.5);
+    ASSERT_TRUE(os::ui::Driver::pickImage(path)) << n;
+    os::ui::Driver::advance(1.5);
+    EXPECT_EQ(page->uploadImageCount(), n);
+  }
+  ASSERT_TRUE(runUntil([&] {
+    os::RunLoop::main().runUntilIdle();
+    int done = 0;
+    for (const auto& item : *strip->arrayMain())
+      if (auto* image = os::as<KyBBSNewPostImageData>(item); image && image->stringAttach) ++done;
+    return done == 7 && os::waitForDetachedThreads(0);
+  }));
+  ASSERT_TRUE(os::ui::Driver::tap(strip->addButton()));
+  ASSERT_EQ(os::ui::AlertView::visibleAlerts().size(), 1u);
+  EXPECT_EQ(os::ui::AlertView::visibleAlerts()[0]->title(), "提示");
+  EXPECT_EQ(os::ui::AlertView::visibleAlerts()[0]->message(), "您最多只能上传7张图片");
+  EXPECT_EQ(os::ui::AlertView::visibleAlerts()[0]->buttonTitleAtIndex(0), "知道了");
+  ASSERT_TRUE(os::ui::Driver::clickAlertButton(0));
+  os::ui::Driver::advance(0.5);
+
+  reply("带七张图片的回复");
+  ASSERT_TRUE(sent(1));
+  nlohmann::json sentForm = form(requests("sendreply")[0]);
+  int attached = 0;
+  for (const auto& [key, value] : sentForm.items())
+    if (key.rfind("attachnew[", 0) == 0) {
+      ++attached;
+      EXPECT_EQ(key, "attachnew[" + value.get<std::string>() + "][description]");
+    }
+  EXPECT_EQ(attached, 7);
+  EXPECT_EQ(page->uploadImageCount(), 0);
+  EXPECT_EQ(strip->arrayMain()->count(), 0u);
+}
+
 TEST_F(PostPageReplies, NoReplyPermissionClosesThePagesAndLogsInOnce) {
   open({{"tid", "1001"}});
   server->setSwitch("sendreply", {{"messageval", "replyperm_login_nopermission//1"}, {"messagestr", "请先登录"}}, 1);
