@@ -104,9 +104,8 @@ TEST_F(NewPost, TheFormsRulesStopThePostUntilItIsRight) {
   view->titleTextField()->setText(std::string(100, 'T') + "  ");
   publish();
   toast("帖子内容不能为空");
-  view->contentTextView()->setText(std::string(100000, 'c') + " x");
-  publish();
-  toast("内容不能超过100000个字的长度");
+  // (The body's 100000-unit limit is left to the reply form's test: a text view takes a minute
+  // to lay out a body that long.)
   view->contentTextView()->setText("正文 内容");
   publish();
   toast("类别不能为空");
