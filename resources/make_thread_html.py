@@ -47,6 +47,7 @@ h1.subject { font-size: 16px; margin: 10px 0; }
 .info h2 a { color: #1a5fa0; text-decoration: none; }
 .info p { margin: 2px 0 0; color: #929292; font-size: 12px; }
 .floor { float: right; color: #b6b6b6; font-size: 12px; }
+.floor a.order { display: inline-block; width: 24px; height: 18px; vertical-align: middle; }
 .con { clear: both; padding-top: 6px; word-wrap: break-word; }
 .con img { max-width: 100%; }
 .cite { background: #f2f2f2; padding: 4px; color: #666666; }

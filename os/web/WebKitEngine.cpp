@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "os/foundation/Log.h"
+#include "os/foundation/Paths.h"
 #include "os/foundation/RunLoop.h"
 #include "os/foundation/Settings.h"
 #include "os/net/CookieJar.h"
@@ -102,6 +103,22 @@ Ref<Error> errorOf(const GError* e, const std::string& url) {
   return errorWithUrl(g_quark_to_string(e->domain), e->code, url, text);
 }
 
+// A link with a port in an address of a scheme of the page's own ("app://2:1") is one WebKit
+// refuses by its port list before anyone is asked. The page's clicks on such links come to the
+// engine in a world of its own, which offers them as link navigations.
+constexpr const char* kLinkWorld = "vorta";
+constexpr const char* kLinkHandler = "vortaLink";
+constexpr const char* kLinkScript =
+    "document.addEventListener('click', function (e) {"
+    "  if (e.defaultPrevented || e.button !== 0) return;"
+    "  var a = e.target && e.target.closest ? e.target.closest('a[href]') : null;"
+    "  if (!a) return;"
+    "  var m = /^([a-zA-Z][a-zA-Z0-9+.-]*):\\/\\/[^\\/?#]*:[0-9]+/.exec(a.href);"
+    "  if (!m || /^(https?|ftp|file|wss?)$/i.test(m[1])) return;"
+    "  e.preventDefault();"
+    "  window.webkit.messageHandlers.vortaLink.postMessage(a.href);"
+    "}, true);";
+
 // Scroll bars stay off: their fade would keep an idle page repainting, and the phone's pages
 // show none.
 constexpr const char* kNoScrollBars = "::-webkit-scrollbar { display: none; }";
@@ -126,6 +143,7 @@ class WebKitEngine final : public ui::WebEngine {
   }
 
   void loadRequest(const net::Request& request) override {
+    ownBase_.clear();
     if (request.method != "GET" || !request.body.empty())
       log("WebView: the engine sends every page request as GET (a %s was asked for)", request.method.c_str());
     WebKitURIRequest* r = webkit_uri_request_new(request.url.c_str());
@@ -134,8 +152,13 @@ class WebKitEngine final : public ui::WebEngine {
     webkit_web_view_load_request(view_, r);
     g_object_unref(r);
   }
+  // A page from text without a base would be about:blank, an address WebKit lets load no file:
+  // the kit's pages name their bundled images and cached scripts by file address. Such a page is
+  // given the bundle's folder as its base, and is still offered and reported as about:blank.
   void loadHTML(const std::string& html, const std::string& baseURL) override {
-    webkit_web_view_load_html(view_, html.c_str(), baseURL.empty() ? nullptr : baseURL.c_str());
+    ownBase_ = baseURL.empty() ? bundleBase() : std::string();
+    const std::string& base = baseURL.empty() ? ownBase_ : baseURL;
+    webkit_web_view_load_html(view_, html.c_str(), base.c_str());
   }
   void reload() override { webkit_web_view_reload(view_); }
   void stop() override { webkit_web_view_stop_loading(view_); }
@@ -146,7 +169,7 @@ class WebKitEngine final : public ui::WebEngine {
   bool isLoading() const override { return started_; }
   std::string url() const override {
     const char* uri = webkit_web_view_get_uri(view_);
-    return uri ? uri : "";
+    return shown(uri ? uri : "");
   }
   std::string title() const override {
     const char* t = webkit_web_view_get_title(view_);
@@ -157,16 +180,16 @@ class WebKitEngine final : public ui::WebEngine {
     std::vector<std::string> out;
     GList* back = webkit_back_forward_list_get_back_list(list);
     for (GList* i = g_list_last(back); i; i = i->prev)
-      out.emplace_back(webkit_back_forward_list_item_get_uri(WEBKIT_BACK_FORWARD_LIST_ITEM(i->data)));
+      out.emplace_back(shown(webkit_back_forward_list_item_get_uri(WEBKIT_BACK_FORWARD_LIST_ITEM(i->data))));
     g_list_free(back);
     *current = static_cast<int>(out.size()) - 1;
     if (WebKitBackForwardListItem* item = webkit_back_forward_list_get_current_item(list)) {
-      out.emplace_back(webkit_back_forward_list_item_get_uri(item));
+      out.emplace_back(shown(webkit_back_forward_list_item_get_uri(item)));
       ++*current;
     }
     GList* forward = webkit_back_forward_list_get_forward_list(list);
     for (GList* i = forward; i; i = i->next)
-      out.emplace_back(webkit_back_forward_list_item_get_uri(WEBKIT_BACK_FORWARD_LIST_ITEM(i->data)));
+      out.emplace_back(shown(webkit_back_forward_list_item_get_uri(WEBKIT_BACK_FORWARD_LIST_ITEM(i->data))));
     g_list_free(forward);
     return out;
   }
@@ -220,6 +243,8 @@ class WebKitEngine final : public ui::WebEngine {
  private:
   static gboolean onDecide(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer data);
   static void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data);
+  // A click on a link WebKit would refuse by its port: offered to the client as a link.
+  static void onLink(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data);
   static gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer data);
   static gboolean onDamage(GtkWidget*, GdkEvent*, gpointer data) {
     auto* self = static_cast<WebKitEngine*>(data);
@@ -229,6 +254,16 @@ class WebKitEngine final : public ui::WebEngine {
   }
   void build();
   void teardown();
+  // The address a caller sees: the base given to a page from text is about:blank.
+  std::string shown(const std::string& uri) const { return !ownBase_.empty() && uri == ownBase_ ? "about:blank" : uri; }
+  static std::string bundleBase() {
+    std::string root = Paths::instance().bundleRoot();
+    if (root.empty() || root.back() != '/') root += '/';
+    char* uri = g_filename_to_uri(root.c_str(), nullptr, nullptr);
+    std::string out = uri ? uri : "file:///";
+    g_free(uri);
+    return out;
+  }
   void copyPixels();
   void key(guint keyval);
   net::CookieJar& jar() const { return jar_ ? *jar_ : net::CookieJar::shared(); }
@@ -255,6 +290,11 @@ class WebKitEngine final : public ui::WebEngine {
   bool started_ = false, failed_ = false;
   bool buttonDown_ = false;
   std::string refusedHop_;
+  // The view's content manager (the view holds it) and a link the client allowed already.
+  WebKitUserContentManager* content_ = nullptr;
+  std::string approved_;
+  // The base the last page from text was given in place of none ("" for any other page).
+  std::string ownBase_;
   // What the engine was last given from the jar ("name\tdomain\tpath" -> value), to tell the
   // page's changes from the jar's.
   std::map<std::string, std::string> pushed_;
@@ -277,12 +317,24 @@ void WebKitEngine::build() {
                                                             WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
   webkit_user_content_manager_add_style_sheet(content, sheet);
   webkit_user_style_sheet_unref(sheet);
+  WebKitUserScript* links = webkit_user_script_new_for_world(kLinkScript, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
+                                                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kLinkWorld,
+                                                             nullptr, nullptr);
+  webkit_user_content_manager_add_script(content, links);
+  webkit_user_script_unref(links);
+  g_signal_connect(content, (std::string("script-message-received::") + kLinkHandler).c_str(), G_CALLBACK(onLink), this);
+  webkit_user_content_manager_register_script_message_handler_in_world(content, kLinkHandler, kLinkWorld);
+  content_ = content;
   view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", contextFor(jar_), "user-content-manager",
                                        content, nullptr));
   g_object_unref(content);
   WebKitSettings* settings = webkit_web_view_get_settings(view_);
   webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   webkit_settings_set_enable_developer_extras(settings, FALSE);
+  // A file page loads files (its images and scripts) but its scripts read none, and a page from
+  // the network loads no file at all.
+  webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
+  webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
   window_ = gtk_offscreen_window_new();
   g_object_ref_sink(window_);
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
@@ -306,6 +358,7 @@ void WebKitEngine::build() {
 }
 
 void WebKitEngine::teardown() {
+  g_signal_handlers_disconnect_by_data(content_, this);
   g_signal_handlers_disconnect_by_data(view_, this);
   g_signal_handlers_disconnect_by_data(window_, this);
   webkit_web_view_stop_loading(view_);
@@ -447,7 +500,10 @@ gboolean WebKitEngine::onDecide(WebKitWebView* view, WebKitPolicyDecision* decis
   bool redirect = webkit_navigation_action_is_redirect(action);
   WebNavigationType kind = redirect ? WebNavigationType::Other : navigationType(webkit_navigation_action_get_navigation_type(action));
   net::Request r = requestOf(request);
-  bool go = !self->client_ || self->client_->engineShouldStart(r, kind);
+  r.url = self->shown(r.url);
+  bool approved = !self->approved_.empty() && r.url == self->approved_;
+  self->approved_.clear();
+  bool go = approved || !self->client_ || self->client_->engineShouldStart(r, kind);
   if (go) {
     // The jar's cookies are the page's before it is requested (a redirect hop keeps what the
     // hops before it set).
@@ -465,6 +521,19 @@ gboolean WebKitEngine::onDecide(WebKitWebView* view, WebKitPolicyDecision* decis
   return TRUE;
 }
 
+void WebKitEngine::onLink(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
+  auto* self = static_cast<WebKitEngine*>(data);
+  JSCValue* value = webkit_javascript_result_get_js_value(result);
+  if (!value || !jsc_value_is_string(value)) return;
+  char* text = jsc_value_to_string(value);
+  std::string url = text ? text : "";
+  g_free(text);
+  if (url.empty() || !self->client_) return;
+  if (!self->client_->engineShouldStart(net::Request(url), WebNavigationType::LinkClicked)) return;
+  self->approved_ = url;
+  webkit_web_view_load_uri(self->view_, url.c_str());
+}
+
 void WebKitEngine::onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
   auto* self = static_cast<WebKitEngine*>(data);
   if (event == WEBKIT_LOAD_STARTED) {
@@ -479,10 +548,17 @@ void WebKitEngine::onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer
       self->started_ = false;
       return;
     }
-    // What the page set is in the jar by the time the load is told finished.
+    // What the page set is in the jar by the time the load is told finished. The telling waits
+    // for the run loop's next turn: the cookies' answer arrives inside WebKit's own channel,
+    // where a delegate's script could never get its answer.
     self->syncCookies(false, [self] {
-      self->started_ = false;
-      if (self->client_) self->client_->engineDidFinish();
+      std::shared_ptr<bool> alive = self->alive_;
+      unsigned generation = self->generation_;
+      RunLoop::main().post([self, alive, generation] {
+        if (!*alive || self->generation_ != generation) return;
+        self->started_ = false;
+        if (self->client_) self->client_->engineDidFinish();
+      });
     });
   }
 }
@@ -495,7 +571,7 @@ gboolean WebKitEngine::onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri,
   Ref<Error> e = !self->refusedHop_.empty()
                      ? errorWithUrl(ui::kWebKitErrorDomain, ui::kWebKitErrorFrameLoadInterrupted, self->refusedHop_,
                                     "Frame load interrupted")
-                     : errorOf(error, uri ? uri : "");
+                     : errorOf(error, self->shown(uri ? uri : ""));
   if (self->client_) self->client_->engineDidFail(e);
   return TRUE;  // no error page: the page shown stays
 }

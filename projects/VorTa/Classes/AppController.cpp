@@ -1,5 +1,6 @@
 #include "projects/VorTa/Classes/AppController.h"
 
+#include "REZuzIravurev/Forum/Pages/KYForumPages.h"
 #include "REZuzIravurev/Screens/KYPlatformPages.h"
 #include "os/device/Profile.h"
 #include "os/foundation/Log.h"
@@ -43,6 +44,8 @@ bool AppController::didFinishLaunching(os::ui::Application& app, const os::Ref<o
     _window->makeKeyAndVisible();
     // The kit shows its toasts, loading view and pages over the game's window from now on.
     if (!_platformScreens) _platformScreens = std::make_unique<KYPlatformPages>();
+    // The user centre opens the forum's pages.
+    KYForumPages::install();
     app.setIdleTimerDisabled(true);
     app.setStatusBarHidden(true);
 

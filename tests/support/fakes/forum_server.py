@@ -200,10 +200,66 @@ def message_for(module, v, session):
     return None
 
 
+# ---- The post pages' threads, profiles and boards ----
+# Thread 4242 holds posts whose bodies carry what a page must survive: a backslash, quotation
+# marks and "</script>", links to the web, to mail and to pictures (".jpeg" and ".JPG" on this
+# server), and an image whose error handler probes the page; its first poster is player 7.
+# Thread 4343 has no posts. Profiles
+# are asked for by "uid": "7" is another player, "8" is refused with a Message. Board 99 has no
+# thread types.
+RICH_TID = 4242
+EMPTY_TID = 4343
+
+
+def rich_body(n, host):
+    bodies = {
+        0: 'back\\slash "quoted" </script> end',
+        1: '<a id="web" href="http://example.com/x">web</a> <a id="mail" href="mailto:a@example.com">mail</a>',
+        2: ('<a id="jpeg" href="imageindex://%s/data/pic.jpeg">jpeg</a> '
+            '<a id="caps" href="imageindex://%s/data/pic.JPG">caps</a>') % (host, host),
+        4: ('<img id="probe" src="missing.png" onerror="window.probe = typeof cc; try { var x = new XMLHttpRequest(); '
+            "x.open('GET', 'file:///etc/passwd', false); x.send(); window.fileText = x.responseText; } "
+            "catch (e) { window.fileText = 'refused'; }\">"),
+    }
+    return bodies.get(n)
+
+
+def page_variables(module, v, host):
+    """The variables of the pages' own threads, profiles and boards; None for everything else."""
+    if module == "viewthread" and str(v.get("tid")) in (str(RICH_TID), str(EMPTY_TID)):
+        tid = int(v["tid"])
+        count = 0 if tid == EMPTY_TID else int(STATE["posts"])
+        posts = [post_of(tid, n) for n in range(count)]
+        if posts:
+            posts[0]["authorid"] = 7
+        for n, post in enumerate(posts):
+            body = rich_body(n, host)
+            if body is not None:
+                post["message"] = body
+        if v.get("ordertype") == "1":
+            posts = posts[:1] + posts[:0:-1]
+        return {"ppp": str(STATE["ppp"]), "replies": str(max(0, len(posts) - 1)), "subject": "帖子 %d" % tid,
+                "fid": STATE["fid"], "postlist": page_of(posts, v.get("page"), int(STATE["ppp"]))}
+    if module == "profile" and v.get("uid") == "7":
+        return {"userinfo": {"username": "七号玩家", "avatarurl": "http://%s/avatar/7.jpg" % host, "grouptitle": "版主",
+                             "regdate": "2022-05-06 10:11", "oltime": None, "lastvisit": "2023-11-14",
+                             "lastpost": "2023-11-13 09:00", "credits": "1200"},
+                "extcredits": {"1": {"title": "沃券", "count": "9"}, "3": {"title": "银币", "count": "40"}}}
+    if module == "getthreadtype" and v.get("fid") == "99":
+        return {"types": []}
+    return None
+
+
+def page_message(module, v):
+    if module == "profile" and v.get("uid") == "8":
+        return {"messageval": "space_does_not_exist", "messagestr": "用户不存在"}
+    return None
+
+
 class Handler(fake_frame.FakeHandler):
     def do_GET(self):
         path = self.path.partition("?")[0]
-        if path != ENTRY and path.endswith(".jpg") and not path.startswith("/__fake__/"):
+        if path != ENTRY and path.endswith((".jpg", ".jpeg", ".JPG")) and not path.startswith("/__fake__/"):
             fake_frame.record({"method": "GET", "path": path, "module": None, "params": [], "parts": []})
             return self.reply(200, JPEG, "image/jpeg")
         return self.handle_any()
@@ -258,14 +314,16 @@ class Handler(fake_frame.FakeHandler):
                 return self.reply_json({"Message": {"messageval": "submit_invalid", "messagestr": "表单无效"}})
             if switch.get("rotate") and session:
                 session["cookie"]["saltkey"] = secrets.token_hex(3)
-            variables = variables_for(module, values, session)
+            variables = page_variables(module, values, self.headers.get("Host", "127.0.0.1"))
+            if variables is None:
+                variables = variables_for(module, values, session)
             if session:
                 variables["formhash"] = switch.get("formhash", session["formhash"])
                 cookie = dict(session["cookie"])
                 if switch.get("creditrule"):
                     cookie["creditrule_last"] = "x1"
                 variables["cookie"] = cookie
-        message = message_for(module, values, session)
+        message = page_message(module, values) or message_for(module, values, session)
         if "cookie" in switch:
             variables["cookie"] = switch["cookie"]
         if switch.get("no_cookie"):
