@@ -35,6 +35,10 @@ class KYBBSPostListDataManager : public KYBBSBaseDataManager, public os::ui::Tab
   int pageNumber() const { return pageNumber_; }
   void setPageNumber(int number) { pageNumber_ = number; }
   int pageEveryNumber() const { return pageEveryNumber_; }
+  void setPageEveryNumber(int number) { pageEveryNumber_ = number; }
+  // The list belongs to the customer-service board's page.
+  bool isService() const { return isService_; }
+  void setIsService(bool service) { isService_ = service; }
 
   int numberOfRows(os::ui::TableView*, int) override { return static_cast<int>(arrayMain_->count()); }
   os::Ref<os::ui::TableViewCell> cellForRow(os::ui::TableView* table, os::ui::IndexPath path) override;
@@ -52,6 +56,7 @@ class KYBBSPostListDataManager : public KYBBSBaseDataManager, public os::ui::Tab
   int pageIndex_ = 1;
   int pageNumber_ = 0;
   int pageEveryNumber_ = 0;
+  bool isService_ = false;
 };
 
 class KYBBSNewPostDataManager : public KYBBSBaseDataManager {

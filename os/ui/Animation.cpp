@@ -43,9 +43,11 @@ std::vector<std::unique_ptr<Transaction>>& open() {
   return stack;
 }
 
+// Never destroyed: views that outlive static destruction (a screen still shown at exit) still
+// forget their animations here when they go.
 std::vector<Running>& runningList() {
-  static std::vector<Running> list;
-  return list;
+  static auto* list = new std::vector<Running>();
+  return *list;
 }
 
 PropertyValue modelValue(const View* v) {

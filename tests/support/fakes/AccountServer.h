@@ -18,7 +18,8 @@ class AccountServer : public PythonFake {
   nlohmann::json orders() const { return control("orders"); }
   // Switch values: "status", "body" (sent as it is), "json", "delay" (seconds), "drop" (close
   // without an answer); also "code", "no_msg", "no_token" and "remind" on the login family's own
-  // replies.
+  // replies, "no_info" on getUserInfo and "result" on a refused myOrder. The state's "images"
+  // {path: [r, g, b]} are served as PNGs; see the script for the user centre's user fields.
 };
 
 }  // namespace vorta::test

@@ -58,6 +58,15 @@ client's base + "m/home?token=..&userId=..&username=..&nickname=..&flag=.." (UTF
 nickname), "other_host" (the landing names "localhost" instead of the client's host). A GET of
 "m/home" itself is a page. "m/api/checkRecoveryCode" also takes the standalone checker's sign (app_id,
 user_id, recovery_code, t and the key, without channel_id).
+
+The user centre's paths (the getSign recipe, 10009 for a sign that does not match, 10004 for a
+token that is not the user's): "m/api/getUserInfo" adds to the account the user's "avatar"
+(user_imageUrl), "games" (user_games, one {"icon"} per address, {} for a null one), "credit",
+"email", "mobile", "temp_account" and "active"; relative addresses are made absolute below the
+fake's own base. "m/api/myOrder" answers the user's "orders" under "restult". Switch values: "code"
+(a refusal of myOrder carries "result", default "订单查询失败"), "no_info" (getUserInfo's reply
+without "get_info"). The state's "images" {path: [r, g, b]} are served as 64 x 64 PNGs by GET,
+whatever their path ends with.
 Any other path answers {"code": 0, "msg": "ok"}.
 """
 
@@ -400,6 +409,65 @@ def oauth_road(handler, path, query):
     return handler.reply(302, b"", "text/html", {"Location": target})
 
 
+# ---- the user centre: account information, orders and the images they name ----
+USER_CENTRE_PATHS = {"/m/api/getUserInfo", "/m/api/myOrder"}
+
+
+def absolute(base, address):
+    """A state address as the client sees it: relative ones below the fake's own base."""
+    if not address or "://" in address:
+        return address
+    return base + address.lstrip("/")
+
+
+def user_centre_path(path, v, entry, base, switch):
+    """getUserInfo (the getSign recipe) with the account's picture, games and details, and
+    myOrder with the orders under "restult" and a refusal's text under "result"."""
+    if entry["sign"] is None or not entry["sign"]["matched"]:
+        return {"code": 10009, "msg": "签名错误", "result": "签名错误"}
+    user = user_by_token(v.get("access_token"))
+    if user is None or str(user["user_id"]) != v.get("user_id"):
+        return {"code": 10004, "msg": "登录已失效", "result": "登录已失效"}
+    if path == "/m/api/myOrder":
+        if switch.get("code", 0) != 0:
+            return {"code": switch["code"], "result": switch.get("result", "订单查询失败")}
+        return {"code": 0, "msg": "ok", "restult": user.get("orders", [])}
+    answer = login_reply(user, True)
+    info = answer["get_info"]
+    if user.get("avatar") is not None:
+        info["user_imageUrl"] = absolute(base, user["avatar"])
+    games = []
+    for icon in user.get("games", []):
+        games.append({} if icon is None else {"icon": absolute(base, icon)})
+    info["user_games"] = games
+    for key, field in (("user_credit", "credit"), ("email", "email"), ("mobile_number", "mobile"),
+                       ("temp_account", "temp_account"), ("isActive", "active")):
+        if user.get(field) is not None:
+            info[key] = user[field]
+    if switch.get("no_info"):
+        del answer["get_info"]
+    return answer
+
+
+def png_of(width, height, rgb):
+    """A solid-colour RGB PNG."""
+    import struct
+    import zlib
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff)
+    row = b"\0" + bytes(rgb) * width
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(row * height)) + chunk(b"IEND", b""))
+
+
+def user_centre_image(path):
+    """The state's "images" {path: [r, g, b]} as 64 x 64 PNGs, whatever the path's ending."""
+    with LOCK:
+        colour = STATE.get("images", {}).get(path)
+    return None if colour is None else png_of(64, 64, colour)
+
+
 class Handler(fake_frame.FakeHandler):
     def answer(self, path, query, body):
         params, parts = fake_frame.read_params(self, query, body)
@@ -426,13 +494,18 @@ class Handler(fake_frame.FakeHandler):
             served = STATE.get("files", {}).get(path)
         if served is not None and not value:
             return self.reply(200, served["bytes"], served["content_type"])
+        image = None if value else user_centre_image(path)
+        if image is not None:
+            return self.reply(200, image, "image/png")
 
         if not fake_frame.is_generic(value):
             values = {}
             for p in params:
                 values.setdefault(p["key"], p["value"])
             with LOCK:
-                if path in ("/m/api/changeOtherNickName", "/m/api/uploadHeadImg"):
+                if path in USER_CENTRE_PATHS:
+                    answer = user_centre_path(path, values, entry, base_of(self), value or {})
+                elif path in ("/m/api/changeOtherNickName", "/m/api/uploadHeadImg"):
                     answer = profile_path(path, values, entry, parts)
                 elif path == "/m/checkUsername":
                     answer = check_username(values.get("username"))
