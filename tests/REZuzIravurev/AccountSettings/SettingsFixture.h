@@ -1,0 +1,52 @@
+#pragma once
+// The account-setting tests: the user-centre fixture (the account and forum fakes on loopback, the
+// key window, the log checked for secrets) with a delegate that writes each answer of a setting
+// request as one line "yes|no <result> <error> <type>" (the result: its text, "reply" for a
+// dictionary, "none"), and the fake's requests by path with their parameters by name.
+#include <string>
+#include <vector>
+
+#include "REZuzIravurev/UserCenter/KYMYSettingDataManager.h"
+#include "tests/REZuzIravurev/UserCenter/UserCentreFixture.h"
+
+namespace settingstest {
+
+class AnswerLog : public os::Object, public KYMYSettingDataManagerDelegate {
+ public:
+  void loadingSuccess(bool success, const os::Ref<os::Object>& result, const std::optional<std::string>& error,
+                      int type) override {
+    const std::string shown = os::as<os::String>(result) ? os::textOf(result)
+                              : os::as<os::Dictionary>(result) ? "reply"
+                                                               : "none";
+    lines.push_back(std::string(success ? "yes " : "no ") + shown + " " + error.value_or("-") + " " +
+                    std::to_string(type));
+  }
+  std::vector<std::string> lines;
+};
+
+class SettingsTest : public uctest::UserCentreTest {
+ protected:
+  // The parameters of a recorded request by name (first value wins).
+  static nlohmann::json paramsOf(const nlohmann::json& request) {
+    nlohmann::json out = nlohmann::json::object();
+    for (const auto& p : request["params"])
+      if (!out.contains(p["key"].get<std::string>())) out[p["key"].get<std::string>()] = p["value"];
+    return out;
+  }
+  static std::vector<std::string> keysOf(const nlohmann::json& params) {
+    std::vector<std::string> keys;
+    for (const auto& [k, v] : params.items()) keys.push_back(k);
+    return keys;
+  }
+  // The code the fake last sent to an address.
+  std::string codeFor(const std::string& address) {
+    nlohmann::json outbox = account_->outbox();
+    return outbox.contains(address) ? outbox[address]["code"].get<std::string>() : "";
+  }
+  // Runs until the log holds `count` answers.
+  bool answered(const AnswerLog& log, std::size_t count) {
+    return settleUntil([&] { return log.lines.size() >= count; });
+  }
+};
+
+}  // namespace settingstest
