@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "REZuzIravurev/UserCenter/KYMYSettingDataManager.h"
+#include "os/ui/ProgressOverlay.h"
 #include "tests/REZuzIravurev/UserCenter/UserCentreFixture.h"
 
 namespace settingstest {
@@ -43,6 +44,16 @@ class SettingsTest : public uctest::UserCentreTest {
     nlohmann::json outbox = account_->outbox();
     return outbox.contains(address) ? outbox[address]["code"].get<std::string>() : "";
   }
+  // The texts of the toasts shown now (the message overlays).
+  static std::vector<std::string> toasts() {
+    os::ui::Driver::advance(0);
+    std::vector<std::string> texts;
+    for (os::ui::ProgressOverlay* overlay : os::ui::Driver::shownOverlays())
+      if (!overlay->labelText().empty()) texts.push_back(overlay->labelText());
+    return texts;
+  }
+  // Lets every toast and animation run out.
+  static void letToastsGo() { os::ui::Driver::advance(5); }
   // Runs until the log holds `count` answers.
   bool answered(const AnswerLog& log, std::size_t count) {
     return settleUntil([&] { return log.lines.size() >= count; });

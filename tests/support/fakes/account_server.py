@@ -334,12 +334,20 @@ def charge_check(v):
     return None
 
 
-def profile_path(path, v, entry, parts):
+def signed_user(v, entry):
+    """(the user, None) for a matching getSign and the user's own token, else (None, the refusal)."""
     if entry["sign"] is None or not entry["sign"]["matched"]:
-        return {"code": 10009, "msg": "签名错误"}
+        return None, {"code": 10009, "msg": "签名错误"}
     user = user_by_token(v.get("access_token"))
     if user is None or str(user["user_id"]) != v.get("user_id"):
-        return {"code": 10004, "msg": "登录已失效"}
+        return None, {"code": 10004, "msg": "登录已失效"}
+    return user, None
+
+
+def profile_path(path, v, entry, parts):
+    user, refusal = signed_user(v, entry)
+    if refusal:
+        return refusal
     if path == "/m/api/changeOtherNickName":
         user["nick"] = v.get("nick_name")
         return {"code": 0, "msg": "修改成功"}
@@ -492,11 +500,9 @@ def email_code_sign(values, key):
 
 
 def setting_path(path, v, entry):
-    if entry["sign"] is None or not entry["sign"]["matched"]:
-        return {"code": 10009, "msg": "签名错误"}
-    user = user_by_token(v.get("access_token"))
-    if user is None or str(user["user_id"]) != v.get("user_id"):
-        return {"code": 10004, "msg": "登录已失效"}
+    user, refusal = signed_user(v, entry)
+    if refusal:
+        return refusal
     if path == "/m/api/sendPhoneCaptcha":
         return send_code(v.get("mobile_number"))
     if path == "/m/api/sendEmailCaptcha":
