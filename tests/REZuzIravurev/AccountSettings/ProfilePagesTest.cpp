@@ -13,38 +13,7 @@ namespace {
 using os::Ref;
 using os::ui::Driver;
 
-class ProfilePages : public settingstest::SettingsTest {
- protected:
-  void SetUp() override {
-    SettingsTest::SetUp();
-    logIn();
-    ReZuzIravurev::setNickname(std::string("晨星"));
-    info = os::Dictionary::make();
-    info->setText("user_name", "晨星");
-    parent = KYMYSettingDataManager::make();
-    parent->setAccountInfoDict(info);
-    root = os::ui::ViewController::make();
-    container = showContainer(root);
-  }
-  // Pushes `page` above the settings stand-in and shows it.
-  template <class Page>
-  Page* open(Ref<Page> page) {
-    root->navigationController()->pushViewController(page, false);
-    Driver::advance(1);
-    return page.get();
-  }
-  static void type(os::ui::TextField* field, const std::string& text) {
-    field->setText("");
-    ASSERT_TRUE(Driver::tap(field));
-    Driver::typeText(text);
-  }
-  os::ui::ViewController* top() { return root->navigationController()->topViewController(); }
-
-  Ref<os::Dictionary> info;
-  Ref<KYMYSettingDataManager> parent;
-  Ref<os::ui::ViewController> root;
-  Ref<KYSDKRootViewController> container;
-};
+using ProfilePages = settingstest::SettingsTest;
 
 TEST_F(ProfilePages, TheNickNameChecksRunInOrderAndOnlyAnAcceptedNameIsSent) {
   auto* page = open(os::make<KYBindingNicknameViewController>(parent.get()));

@@ -28,7 +28,6 @@ class SettingRequests : public settingstest::SettingsTest {
  protected:
   void SetUp() override {
     SettingsTest::SetUp();
-    logIn();
     manager = KYMYSettingDataManager::make();
     manager->setDelegate(answers.get());
     infoChanges = os::NotificationCenter::defaultCenter().observe(

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "REZuzIravurev/UserCenter/KYMYSettingDataManager.h"
+#include "os/ui/NavigationController.h"
 #include "os/ui/ProgressOverlay.h"
 #include "tests/REZuzIravurev/UserCenter/UserCentreFixture.h"
 
@@ -27,6 +28,43 @@ class AnswerLog : public os::Object, public KYMYSettingDataManagerDelegate {
 
 class SettingsTest : public uctest::UserCentreTest {
  protected:
+  // Logged in with the full account; a settings stand-in page shown in a container, holding a
+  // manager with the account dictionary {"user_name": "晨星"}.
+  void SetUp() override {
+    uctest::UserCentreTest::SetUp();
+    logIn();
+    ReZuzIravurev::setNickname(std::string("晨星"));
+    info = os::Dictionary::make();
+    info->setText("user_name", "晨星");
+    parent = KYMYSettingDataManager::make();
+    parent->setAccountInfoDict(info);
+    root = os::ui::ViewController::make();
+    container = showContainer(root);
+  }
+  // Pushes `page` above the settings stand-in and shows it.
+  template <class Page>
+  Page* open(os::Ref<Page> page) {
+    root->navigationController()->pushViewController(page, false);
+    os::ui::Driver::advance(1);
+    return page.get();
+  }
+  static void type(os::ui::TextField* field, const std::string& text) {
+    field->setText("");
+    ASSERT_TRUE(os::ui::Driver::tap(field));
+    os::ui::Driver::typeText(text);
+  }
+  os::ui::ViewController* top() { return root->navigationController()->topViewController(); }
+  // The page on top once it is `Page`.
+  template <class Page>
+  Page* topAs() {
+    settleUntil([&] {
+      os::ui::Driver::advance(0.05);
+      return dynamic_cast<Page*>(top()) != nullptr;
+    });
+    os::ui::Driver::advance(1);
+    return dynamic_cast<Page*>(top());
+  }
+
   // The parameters of a recorded request by name (first value wins).
   static nlohmann::json paramsOf(const nlohmann::json& request) {
     nlohmann::json out = nlohmann::json::object();
@@ -44,12 +82,16 @@ class SettingsTest : public uctest::UserCentreTest {
     nlohmann::json outbox = account_->outbox();
     return outbox.contains(address) ? outbox[address]["code"].get<std::string>() : "";
   }
-  // The texts of the toasts shown now (the message overlays).
+  // The texts of the toasts shown now (the message overlays; one with an icon carries its text
+  // as details).
   static std::vector<std::string> toasts() {
     os::ui::Driver::advance(0);
     std::vector<std::string> texts;
     for (os::ui::ProgressOverlay* overlay : os::ui::Driver::shownOverlays())
-      if (!overlay->labelText().empty()) texts.push_back(overlay->labelText());
+      if (!overlay->labelText().empty())
+        texts.push_back(overlay->labelText());
+      else if (!overlay->detailsText().empty())
+        texts.push_back(overlay->detailsText());
     return texts;
   }
   // Lets every toast and animation run out.
@@ -58,6 +100,11 @@ class SettingsTest : public uctest::UserCentreTest {
   bool answered(const AnswerLog& log, std::size_t count) {
     return settleUntil([&] { return log.lines.size() >= count; });
   }
+
+  os::Ref<os::Dictionary> info;
+  os::Ref<KYMYSettingDataManager> parent;
+  os::Ref<os::ui::ViewController> root;
+  os::Ref<KYSDKRootViewController> container;
 };
 
 }  // namespace settingstest
