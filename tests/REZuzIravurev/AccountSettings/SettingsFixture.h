@@ -30,8 +30,11 @@ class SettingsTest : public uctest::UserCentreTest {
  protected:
   // Logged in with the full account; a settings stand-in page shown in a container, holding a
   // manager with the account dictionary {"user_name": "晨星"}.
+  // False: no stand-in page (the test opens the user centre itself).
+  virtual bool standIn() const { return true; }
   void SetUp() override {
     uctest::UserCentreTest::SetUp();
+    if (!standIn()) return;
     logIn();
     ReZuzIravurev::setNickname(std::string("晨星"));
     info = os::Dictionary::make();
