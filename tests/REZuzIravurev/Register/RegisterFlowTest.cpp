@@ -193,6 +193,10 @@ TEST_F(RegisterFlow, TheAddressFieldTakesNoFiftyFirstCharacterWhileDeletingAndRe
   EXPECT_EQ(os::utf16Length(field->text()), 50u);
   EXPECT_TRUE(field->replace(os::Utf16Range{0, 2}, "@@@"));
   EXPECT_EQ(os::utf16Length(field->text()), 51u);
+  // Only the count before an insertion is checked: a paste below the limit may pass it.
+  field->setText(std::string(49, 'a'));
+  EXPECT_TRUE(field->replace(os::Utf16Range{49, 0}, "xyz"));
+  EXPECT_EQ(os::utf16Length(field->text()), 52u);
 }
 
 TEST_F(RegisterFlow, TheCodePageChecksTheCodeItselfFirstAndShowsTheServersRefusal) {
@@ -261,6 +265,15 @@ TEST_F(RegisterFlow, TheLastPageRefusesBadNamesAndPasswordsWithoutARequest) {
   }
   EXPECT_EQ(paths().size(), before);
   EXPECT_NE(registerPage(), nullptr);
+  // The message names a length, but the client checks none: a one-character nick name goes out.
+  for (KYTextField* f : {form->nickTextField(), form->passwordTextField(), form->confirmPasswordTextField()})
+    f->setText("");
+  fillRegistration("甲", "abc123", "abc123");
+  tapText("进入游戏平台");
+  waitForPaths(before + 1);
+  ASSERT_GT(paths().size(), before);
+  EXPECT_EQ(paths()[before], "m/api/register");
+  EXPECT_EQ(lastParams("m/api/register")["nickname"], "甲");
 }
 
 TEST_F(RegisterFlow, ARefusedRegistrationShowsItsMessageAndTheReturnKeysWalkTheFields) {

@@ -1,0 +1,82 @@
+// The personal page over the running game on the headless platform view: after the account and
+// its pictures arrive from the loopback image host, the frame shows each game icon's colour at its
+// frame and the avatar's inside its rounded corners. The frame is kept as a PNG.
+#include <array>
+#include <fstream>
+
+#include "REZuzIravurev/UserCenter/KYPersonalSettingView.h"
+#include "os/ui/Screen.h"
+#include "projects/VorTa/Classes/ClientLaunch.h"
+#include "tessera/director/Director.h"
+#include "tessera/platform/linux/CCEAGLView.h"
+#include "tests/REZuzIravurev/UserCenter/UserCentreFixture.h"
+#include "tests/support/HeadlessGL.h"
+
+namespace {
+
+using os::ui::Point;
+
+class PersonalPagePixels : public uctest::UserCentreTest {
+ protected:
+  void SetUp() override {
+    uctest::UserCentreTest::SetUp();
+    // The game as the client has it: the GL view's window with the game's controller.
+    window->setRootViewController(nullptr);
+    window = nullptr;
+    view = vorta::launchEngine();
+    ASSERT_NE(view, nullptr);
+    game->setView(os::Ref<os::ui::View>(view->uiView()));
+    view->uiView()->window()->setRootViewController(game);
+    ASSERT_EQ(KYBaseViewController::gameViewController(), game.get());
+    os::RunLoop::main().advance(1.0 / 60);
+  }
+  void TearDown() override {
+    if (KYSDKRootViewController* current = KYSDKRootViewController::currentSDKRootViewController()) current->dismiss();
+    os::RunLoop::main().advance(1.0 / 60);
+    KYSDKRootViewController::dismissCurrent();
+    tessera::Director::getInstance()->end();
+    os::RunLoop::main().advance(1.0 / 60);
+    game = nullptr;
+    delete view;
+    uctest::UserCentreTest::TearDown();
+  }
+  tessera::CCEAGLView* view = nullptr;
+};
+
+TEST_F(PersonalPagePixels, TheFrameShowsTheIconsAndTheAvatarFromTheImageHostAtTheirFrames) {
+  logIn();
+  KYUserCenterViewController* page = enter(&ReZuzIravurev::KyEnterUserSetting);
+  ASSERT_NE(page, nullptr);
+  KYPersonalSettingView* personal = page->bbsView()->personalSettingView();
+  ASSERT_TRUE(settleUntil([&] {
+    return personal->myGameImages().size() == 3 && personal->avatarImageView()->image() &&
+           !page->userDataManager()->isFetchingGameImages();
+  }));
+  os::RunLoop::main().advance(1);  // the forum login's overlay fades out
+  os::RunLoop::main().advance(1.0 / 60);
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> shot = os::ui::Driver::screenshot(&width, &height);
+  ASSERT_EQ(shot.size(), std::size_t(width) * std::size_t(height) * 4);
+  std::ofstream(vorta::test::outputDir() + "/PersonalPagePixels.png", std::ios::binary)
+      << os::ui::Image::fromPixels(width, height, shot)->pngData();
+  const double scale = os::ui::Screen::main().scale;
+  auto at = [&](const os::ui::View* v, Point p) {
+    const Point s = v->convertPointTo(p, nullptr);
+    const std::size_t i = (std::size_t(s.y * scale) * std::size_t(width) + std::size_t(s.x * scale)) * 4;
+    return std::array<int, 3>{shot[i], shot[i + 1], shot[i + 2]};
+  };
+  auto near = [](const std::array<int, 3>& a, const std::array<int, 3>& b) {
+    for (int c = 0; c < 3; ++c)
+      if (std::abs(a[c] - b[c]) > 8) return false;
+    return true;
+  };
+  const std::array<int, 3> colours[] = {{30, 160, 40}, {40, 60, 200}, {220, 200, 30}};
+  const std::vector<os::Ref<os::ui::View>>& icons = personal->myGameScrollView()->subviews();
+  ASSERT_EQ(icons.size(), 3u);
+  for (std::size_t k = 0; k < 3; ++k)
+    for (Point p : {Point{28.5, 28.5}, Point{4, 4}, Point{53, 53}}) EXPECT_TRUE(near(at(icons[k].get(), p), colours[k])) << k;
+  EXPECT_TRUE(near(at(personal->avatarImageView(), Point{34, 34}), {200, 40, 40}));
+  EXPECT_TRUE(near(at(personal->avatarImageView(), Point{34, 3}), {200, 40, 40}));
+}
+
+}  // namespace
