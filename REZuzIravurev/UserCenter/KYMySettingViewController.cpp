@@ -7,6 +7,7 @@
 #include "REZuzIravurev/UI/KYMessageView.h"
 #include "REZuzIravurev/UI/KYResourceBundle.h"
 #include "REZuzIravurev/UserCenter/KYBindingProfileViewControllers.h"
+#include "REZuzIravurev/UserCenter/KYBindingThirdViewController.h"
 #include "REZuzIravurev/UserCenter/KYBindingViewControllers.h"
 #include "REZuzIravurev/UserCenter/KYUserCenterViewController.h"
 #include "REZuzIravurev/Utility/KYImageViewWebCache.h"
@@ -331,6 +332,7 @@ void KYMySettingViewController::didSelectRow(os::ui::TableView* table, os::ui::I
         push(os::make<KYBindingPasswordViewController>(manager));
       break;
     default:
+      push(os::make<KYBindingThirdViewController>());
       break;
   }
 }

@@ -76,6 +76,11 @@ The account settings (the getSign recipe, 10009 and 10004 as above): "m/api/send
 into a full one (account, password, nick name, source 0) and answers 10010 for a full one.
 "m/api/checkEmailCaptchaWithOutLogin" also takes the e-mail code recipe (lower-case MD5 of app_id,
 email, verification_code, t and the key). Switch values: "code", "msg", "no_msg".
+
+The outside-account bindings (unsigned; "appId", "userId" and "token", 10004 for a token that is
+not the user's): "queryBindRelation" answers the user's "bindings" {"qq": name, "sina": name} as
+"qq"/"sina" (1 or 0) with "qq_name"/"sina_name"; "unBindRelation" removes the binding of "type"
+("0" QQ, "2" Weibo). Switch values: "code", "msg", "no_msg".
 Any other path answers {"code": 0, "msg": "ok"}.
 """
 
@@ -530,6 +535,30 @@ def setting_path(path, v, entry):
     return {"code": 0, "msg": "完善成功"}
 
 
+# ---- outside-account bindings: the list and its removal ----
+BIND_PATHS = {"/queryBindRelation", "/unBindRelation"}
+BIND_TYPES = {"0": "qq", "2": "sina"}
+
+
+def bind_path(path, v):
+    user = user_by_token(v.get("token"))
+    if user is None or str(user["user_id"]) != v.get("userId"):
+        return {"code": 10004, "msg": "登录已失效"}
+    bindings = user.setdefault("bindings", {})
+    if path == "/unBindRelation":
+        platform = BIND_TYPES.get(v.get("type"))
+        if platform is None or platform not in bindings:
+            return {"code": 10003, "msg": "未绑定"}
+        del bindings[platform]
+        return {"code": 0, "msg": "解除成功"}
+    answer = {"code": 0, "msg": "ok"}
+    for platform in ("qq", "sina"):
+        answer[platform] = 1 if platform in bindings else 0
+        if platform in bindings:
+            answer[platform + "_name"] = bindings[platform]
+    return answer
+
+
 class Handler(fake_frame.FakeHandler):
     def answer(self, path, query, body):
         params, parts = fake_frame.read_params(self, query, body)
@@ -569,6 +598,8 @@ class Handler(fake_frame.FakeHandler):
                     answer = user_centre_path(path, values, entry, base_of(self), value or {})
                 elif path in ("/m/api/changeOtherNickName", "/m/api/uploadHeadImg"):
                     answer = profile_path(path, values, entry, parts)
+                elif path in BIND_PATHS:
+                    answer = bind_path(path, values)
                 elif path in SETTING_PATHS:
                     answer = setting_path(path, values, entry)
                 elif path == "/m/checkUsername":
