@@ -242,4 +242,42 @@ TEST_F(SettingsPage, WithoutACameraTheCameraChoiceOnlySaysSo) {
   EXPECT_EQ(screens_.toasts(), std::vector<std::string>{"您的设备没有照相机功能，请选择其它方式"});
 }
 
+class PadSettingsPage : public SettingsPage {
+ protected:
+  void SetUp() override {
+    useDevice(true);
+    SettingsPage::SetUp();
+  }
+};
+
+TEST_F(PadSettingsPage, ThePadShowsTheLibraryInAPopoverAndTheCameraFullScreen) {
+  vorta::test::ScopedSetting camera("device.camera", true);
+  KYMySettingViewController* page = openSettings();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(Driver::tap(row(page, 0)));
+  Driver::advance(1);
+  ASSERT_TRUE(Driver::clickSheetButton(1));  // "相册"
+  Driver::advance(1);
+  ASSERT_NE(page->popoverController(), nullptr);
+  EXPECT_TRUE(page->popoverController()->isPopoverVisible());
+  ASSERT_TRUE(Driver::cancelImagePicker());
+  Driver::advance(1);
+  EXPECT_EQ(page->popoverController(), nullptr);
+  EXPECT_EQ(page->pickerViewController(), nullptr);
+
+  ASSERT_TRUE(Driver::tap(row(page, 0)));
+  Driver::advance(1);
+  ASSERT_TRUE(Driver::clickSheetButton(0));  // "照相机"
+  Driver::advance(1);
+  EXPECT_EQ(page->popoverController(), nullptr);
+  KYPickerViewController* picker = page->pickerViewController();
+  ASSERT_NE(picker, nullptr);
+  EXPECT_EQ(picker->sourceType(), os::ui::ImagePickerSourceType::Camera);
+  ASSERT_NE(picker->presentingViewController(), nullptr);  // presented, full screen
+  EXPECT_EQ(picker->presentingViewController()->presentedViewController(), picker);
+  ASSERT_TRUE(Driver::cancelImagePicker());
+  Driver::advance(1);
+  EXPECT_EQ(page->pickerViewController(), nullptr);
+}
+
 }  // namespace
