@@ -68,6 +68,19 @@ class SettingsTest : public uctest::UserCentreTest {
     return dynamic_cast<Page*>(top());
   }
 
+  // No log line holds a password the fake received.
+  void TearDown() override {
+    settle();
+    const std::string logs = logs_.text();
+    for (const auto& request : account_->log())
+      for (const auto& p : request["params"]) {
+        const std::string key = p["key"];
+        if (key.find("password") != std::string::npos && p["value"].get<std::string>().size() >= 4) {
+          EXPECT_EQ(logs.find(p["value"].get<std::string>()), std::string::npos) << "a log line holds a password";
+        }
+      }
+    uctest::UserCentreTest::TearDown();
+  }
   // The parameters of a recorded request by name (first value wins).
   static nlohmann::json paramsOf(const nlohmann::json& request) {
     nlohmann::json out = nlohmann::json::object();
