@@ -1,5 +1,7 @@
 #include "REZuzIravurev/UserCenter/KYMYSettingDataManager.h"
 
+#include <cctype>
+
 #include "REZuzIravurev/Core/ReZuzIravurev.h"
 #include "REZuzIravurev/Utility/KYUtil.h"
 #include "os/foundation/Notification.h"
@@ -51,16 +53,93 @@ void KYMYSettingDataManager::connectWithUrl(const std::string& url, const os::Re
   request_->connect();
 }
 
+void KYMYSettingDataManager::start(int type, const std::string& path, const os::Ref<os::Dictionary>& params) {
+  if (type == kChangePassword || type == kCompleteAccount) showActivityView();
+  type_ = type;
+  connectWithUrl(path, params);
+}
+
 void KYMYSettingDataManager::uploadAvater(const os::Ref<os::ui::Image>& image) {
-  type_ = kUploadAvatar;
   os::Ref<os::Dictionary> params = KYUtil::getSign();
   if (image) params->set("avatar", image);
-  connectWithUrl("m/api/uploadHeadImg", params);
+  start(kUploadAvatar, "m/api/uploadHeadImg", params);
+}
+
+void KYMYSettingDataManager::bangingNewMoblie(const std::string& number) {
+  stringInfo_ = number;
+  os::Ref<os::Dictionary> params = KYUtil::getSign();
+  params->setText("mobile_number", number);
+  start(kSendMobileCaptcha, "m/api/sendPhoneCaptcha", params);
+}
+
+bool KYMYSettingDataManager::sendMobileCode(const std::string& code, bool binding,
+                                            const std::optional<std::string>& oldMobile) {
+  if (!stringInfo_) return false;
+  os::Ref<os::Dictionary> params = KYUtil::getSign();
+  params->setText("mobile_number", *stringInfo_);
+  params->setText("verification_code", code);
+  if (oldMobile) params->setText("old_mobile_number", *oldMobile);
+  params->setText("bind_flag", binding ? "1" : "0");
+  start(kCheckMobileCaptcha, "m/api/checkPhoneCaptcha", params);
+  return true;
+}
+
+void KYMYSettingDataManager::bangingNewEmail(const std::string& address) {
+  stringInfo_ = address;
+  os::Ref<os::Dictionary> params = KYUtil::getSign();
+  params->setText("email", address);
+  start(kSendEmailCaptcha, "m/api/sendEmailCaptcha", params);
+}
+
+bool KYMYSettingDataManager::sendEmailCode(const std::string& code, bool binding,
+                                           const std::optional<std::string>& oldEmail) {
+  if (!stringInfo_) return false;
+  if (!binding) {
+    start(kCheckEmailCaptcha, "m/api/checkEmailCaptchaWithOutLogin", getEmailSignWithCaptcha(code, *stringInfo_));
+    return true;
+  }
+  os::Ref<os::Dictionary> params = KYUtil::getSign();
+  if (oldEmail) params->setText("old_email", *oldEmail);
+  params->setText("email", *stringInfo_);
+  params->setText("verification_code", code);
+  start(kCheckEmailCaptcha, "m/api/checkEmailCaptcha", params);
+  return true;
+}
+
+os::Ref<os::Dictionary> KYMYSettingDataManager::getEmailSignWithCaptcha(const std::string& code,
+                                                                        const std::string& email) {
+  ReZuzIravurev& facade = ReZuzIravurev::defaultPlatform();
+  const std::string t = KYUtil::timeText();
+  const std::string appId = std::to_string(facade.appId());
+  std::string sign = KYUtil::UtilMD5(appId + email + code + t + facade.appKey());
+  for (char& c : sign) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  os::Ref<os::Dictionary> params = os::Dictionary::make();
+  params->setText("email", email);
+  params->setText("app_id", appId);
+  params->setText("t", t);
+  params->setText("sign", sign);
+  params->setText("verification_code", code);
+  return params;
+}
+
+void KYMYSettingDataManager::changePasswordOld(const std::string& oldPassword, const std::string& newPassword) {
+  os::Ref<os::Dictionary> params = KYUtil::getSign();
+  params->setText("new_password", newPassword);
+  params->setText("old_password", oldPassword);
+  start(kChangePassword, "m/api/updatePwd", params);
+}
+
+void KYMYSettingDataManager::registerWithMain(const std::string& account, const std::string& nickname,
+                                              const std::string& password) {
+  os::Ref<os::Dictionary> params = KYUtil::getSign();
+  params->setText("user_account", account);
+  params->setText("user_password", password);
+  params->setText("user_name", nickname);
+  start(kCompleteAccount, "m/api/completeUserInfo", params);
 }
 
 void KYMYSettingDataManager::changeNickname(const std::string& nickName) {
   stringInfo_ = nickName;
-  type_ = kChangeNickname;
   ReZuzIravurev& facade = ReZuzIravurev::defaultPlatform();
   const std::string t = KYUtil::timeText();
   const std::string appId = std::to_string(facade.appId());
@@ -73,15 +152,14 @@ void KYMYSettingDataManager::changeNickname(const std::string& nickName) {
   params->setText("access_token", token);
   params->setText("t", t);
   params->setText("sign", KYUtil::UtilMD5(userId + appId + token + t + facade.appKey()));
-  connectWithUrl("m/api/changeOtherNickName", params);
+  start(kChangeNickname, "m/api/changeOtherNickName", params);
 }
 
 void KYMYSettingDataManager::checkUsername(const std::string& userName) {
   stringInfo_ = userName;
-  type_ = kCheckUsername;
   os::Ref<os::Dictionary> params = os::Dictionary::make();
   params->setText("username", userName);
-  connectWithUrl("m/checkUsername", params);
+  start(kCheckUsername, "m/checkUsername", params);
 }
 
 void KYMYSettingDataManager::showActivityView() {
@@ -122,7 +200,7 @@ void KYMYSettingDataManager::requestDidFinishLoadingWithResult(KYRequest&, const
   }
   os::Ref<os::Object> code = result->object("code");
   if (code && os::intValue(code.get()) == 0) {
-    if (type_ == kChangeNickname) {
+    if (type_ == kCheckMobileCaptcha || type_ == kCheckEmailCaptcha || type_ == kChangeNickname) {
       report(true, os::String::make(stringInfo_.value_or("")), std::nullopt);
       // The dictionary is the notification's object, not its user information.
       os::Notification changed;
@@ -132,6 +210,10 @@ void KYMYSettingDataManager::requestDidFinishLoadingWithResult(KYRequest&, const
       return;
     }
     report(true, result, std::nullopt);
+    return;
+  }
+  if (type_ == kCompleteAccount && code && os::intValue(code.get()) == 10010) {
+    report(true, result, std::nullopt);  // completed already
     return;
   }
   report(false, result, message);
@@ -157,5 +239,5 @@ void KYMYSettingDataManager::requestDidEnd(KYRequest& request) {
   if (&request != request_.get() || !replied_ || answered_) return;
   answered_ = true;
   hideActivityView();
-  report(false, nullptr, std::string("发送失败"));
+  report(false, nullptr, std::string("网络连接错误"));
 }

@@ -1,8 +1,11 @@
 #pragma once
 // The request object behind the account-setting screens and the facade's profile changes: one
 // request at a time to the account server, its answer reported to one delegate under the type of
-// the most recent request. Types: 0 avatar upload, 7 nick-name change, 8 user-name check. The
-// subject of a request (nick name, user name) stays in stringInfo after the answer. Main thread.
+// the most recent request. Types: 0 avatar upload, 1 and 2 the code sent to and checked for a
+// phone number, 3 and 4 the same for an e-mail address, 5 password change, 6 completion of a
+// temporary account, 7 nick-name change, 8 user-name check. The subject of a request (number,
+// address, nick name, user name) stays in stringInfo after the answer, and the code checks of the
+// same flow read it. Main thread.
 #include <optional>
 #include <string>
 
@@ -23,7 +26,17 @@ class KYMYSettingDataManagerDelegate {
 
 class KYMYSettingDataManager : public os::Object, public KYRequestDelegate {
  public:
-  enum RequestType : int { kUploadAvatar = 0, kChangeNickname = 7, kCheckUsername = 8 };
+  enum RequestType : int {
+    kUploadAvatar = 0,
+    kSendMobileCaptcha = 1,
+    kCheckMobileCaptcha = 2,
+    kSendEmailCaptcha = 3,
+    kCheckEmailCaptcha = 4,
+    kChangePassword = 5,
+    kCompleteAccount = 6,
+    kChangeNickname = 7,
+    kCheckUsername = 8
+  };
 
   static os::Ref<KYMYSettingDataManager> make() { return os::make<KYMYSettingDataManager>(); }
   KYMYSettingDataManager() = default;
@@ -35,6 +48,25 @@ class KYMYSettingDataManager : public os::Object, public KYRequestDelegate {
 
   // Type 0: the image as the PNG part "avatar" with the signed common set, to m/api/uploadHeadImg.
   void uploadAvater(const os::Ref<os::ui::Image>& image);
+  // Type 1: m/api/sendPhoneCaptcha with the common set and mobile_number.
+  void bangingNewMoblie(const std::string& number);
+  // Type 2: m/api/checkPhoneCaptcha with the stored number, the code, old_mobile_number (when
+  // given) and bind_flag "1" when binding, else "0". NO, and nothing sent, without a stored number.
+  bool sendMobileCode(const std::string& code, bool binding, const std::optional<std::string>& oldMobile);
+  // Type 3: m/api/sendEmailCaptcha with the common set and email.
+  void bangingNewEmail(const std::string& address);
+  // Type 4: binding, m/api/checkEmailCaptcha with the common set, old_email (when given), the
+  // stored address and the code; not binding, m/api/checkEmailCaptchaWithOutLogin with the
+  // parameters of getEmailSignWithCaptcha. NO, and nothing sent, without a stored address.
+  bool sendEmailCode(const std::string& code, bool binding, const std::optional<std::string>& oldEmail);
+  // {email, app_id, t, sign, verification_code}: sign is the lower-case MD5 of app id, address,
+  // code, t and key.
+  static os::Ref<os::Dictionary> getEmailSignWithCaptcha(const std::string& code, const std::string& email);
+  // Type 5: m/api/updatePwd with the common set, new_password and old_password (progress shown).
+  void changePasswordOld(const std::string& oldPassword, const std::string& newPassword);
+  // Type 6: m/api/completeUserInfo with the common set, user_account, user_password and user_name
+  // (progress shown). A reply 10010 (completed already) is a success.
+  void registerWithMain(const std::string& account, const std::string& nickname, const std::string& password);
   // Type 7: m/api/changeOtherNickName with app_id, user_id, nick_name, access_token, t and the
   // upper-case sign of user id, app id, token, t and key (the nick name is not signed).
   void changeNickname(const std::string& nickName);
@@ -58,12 +90,13 @@ class KYMYSettingDataManager : public os::Object, public KYRequestDelegate {
 
   void requestDidFinishLoadingWithResult(KYRequest& request, const os::Ref<os::Dictionary>& result) override;
   void requestDidFailWithError(KYRequest& request, const os::Ref<os::Error>& error) override;
-  // A reply that brought no answer (no dictionary, or HTTP 404) is reported as a failed send, so
-  // a page waiting for it does not stay busy.
+  // A reply that brought no answer (no dictionary, or HTTP 404) is reported as a network
+  // failure, so a page waiting for it does not stay busy and the overlay goes.
   void requestDidReceiveRawData(KYRequest& request, const std::string& data) override;
   void requestDidEnd(KYRequest& request) override;
 
  private:
+  void start(int type, const std::string& path, const os::Ref<os::Dictionary>& params);
   void report(bool success, const os::Ref<os::Object>& result, const std::optional<std::string>& error);
 
   os::Ref<os::Dictionary> accountInfo_;

@@ -10,6 +10,7 @@
 #include "REZuzIravurev/UI/KYProTopBar.h"
 #include "os/ui/TableView.h"
 #include "os/ui/WeakPointer.h"
+#include "os/values/Value.h"
 
 // The title row: "订单信息", "订单金额", "订单状态" between 1-point lines.
 class KYMyOrdersTitleCell : public os::ui::TableViewCell {

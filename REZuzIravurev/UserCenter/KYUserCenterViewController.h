@@ -37,9 +37,12 @@ class KYUserCenterViewController : public KYBaseViewController,
 
   // The pages the user centre opens that other parts of the kit make. Each is empty until its
   // page exists; a tap that would open an empty one does nothing.
+  // The account-settings page on that account dictionary (the page keeps the object itself).
+  static os::Ref<os::ui::ViewController> accountSettingsPage(const os::Ref<os::Dictionary>& account);
   struct Pages {
     // Action 0: the account settings, given the shared account dictionary.
-    std::function<os::Ref<os::ui::ViewController>(const os::Ref<os::Dictionary>& account)> accountSettings;
+    std::function<os::Ref<os::ui::ViewController>(const os::Ref<os::Dictionary>& account)> accountSettings =
+        accountSettingsPage;
     // Actions 6 to 10: the upgrade of a temporary account (6 and 7 are pushed, 8 to 10 presented).
     std::function<os::Ref<os::ui::ViewController>(int action)> upgrade;
     // Action 3 and "more" 2: the forum profile.

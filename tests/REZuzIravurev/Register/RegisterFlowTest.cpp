@@ -156,7 +156,7 @@ TEST_F(RegisterFlow, TheAddressPageRefusesBadInputAndShowsWhatTheNameCheckSays) 
       {"1380013800", nullptr, "请输入正确的邮箱或手机号", {}},
       {kPhoneAccount, nullptr, "用户名已存在", {"m/checkUsername"}},  // taken: no code goes out
       {"13900139002", {{"no_msg", true}}, "发送失败", {"m/checkUsername"}},
-      {"13900139003", {{"json", nlohmann::json::array()}}, "发送失败", {"m/checkUsername"}},
+      {"13900139003", {{"json", nlohmann::json::array()}}, "网络连接错误", {"m/checkUsername"}},
       {"13900139004", {{"json", {{"code", 40001}, {"msg", "系统繁忙"}}}}, "系统繁忙", {"m/checkUsername"}},
   };
   for (const Case& c : cases) {

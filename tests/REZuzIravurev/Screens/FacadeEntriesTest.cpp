@@ -248,8 +248,8 @@ TEST_F(FacadeEntries, TheUserNameCheckSendsOnlyTheNameAndReadsTheAnswerByItsRule
       {{{"json", {{"code", 20001}, {"msg", "系统繁忙"}}}}, "no none 系统繁忙 8"},
       {{{"body", "<html>busy</html>"}}, "no none 网络连接错误 8"},  // an unreadable reply
       // No answer from the transport: still one report, so the page asking is not left busy.
-      {{{"json", nlohmann::json::array()}}, "no none 发送失败 8"},
-      {{{"status", 404}}, "no none 发送失败 8"},
+      {{{"json", nlohmann::json::array()}}, "no none 网络连接错误 8"},
+      {{{"status", 404}}, "no none 网络连接错误 8"},
   };
   for (const Case& c : cases) {
     heard->answers.clear();

@@ -67,6 +67,20 @@ fake's own base. "m/api/myOrder" answers the user's "orders" under "restult". Sw
 (a refusal of myOrder carries "result", default "订单查询失败"), "no_info" (getUserInfo's reply
 without "get_info"). The state's "images" {path: [r, g, b]} are served as 64 x 64 PNGs by GET,
 whatever their path ends with.
+
+The account settings (the getSign recipe, 10009 and 10004 as above): "m/api/sendPhoneCaptcha" and
+"m/api/sendEmailCaptcha" put a code in the outbox for "mobile_number" / "email";
+"m/api/checkPhoneCaptcha" and "m/api/checkEmailCaptcha" check it (10006 for a wrong one) and, with
+"bind_flag" "1" (the e-mail check always), bind the value to the user ("mobile" / "email");
+"m/api/updatePwd" needs the old password (10002); "m/api/completeUserInfo" turns a temporary account
+into a full one (account, password, nick name, source 0) and answers 10010 for a full one.
+"m/api/checkEmailCaptchaWithOutLogin" also takes the e-mail code recipe (lower-case MD5 of app_id,
+email, verification_code, t and the key). Switch values: "code", "msg", "no_msg".
+
+The outside-account bindings (unsigned; "appId", "userId" and "token", 10004 for a token that is
+not the user's): "queryBindRelation" answers the user's "bindings" {"qq": name, "sina": name} as
+"qq"/"sina" (1 or 0) with "qq_name"/"sina_name"; "unBindRelation" removes the binding of "type"
+("0" QQ, "2" Weibo). Switch values: "code", "msg", "no_msg".
 Any other path answers {"code": 0, "msg": "ok"}.
 """
 
@@ -112,6 +126,8 @@ def check_sign(params, path=""):
     if "sign" not in values:
         return None
     key = str(STATE.get("key", ""))
+    if path == "/m/api/checkEmailCaptchaWithOutLogin" and "user_id" not in values and email_code_sign(values, key):
+        return {"recipe": "emailCode", "case": fake_frame.sign_case(values["sign"]), "matched": True}
     if path == "/m/api/checkRecoveryCode" and "channel_id" not in values:
         recipe = "restore"
         text = "".join(values.get(k, "") for k in ("app_id", "user_id", "recovery_code", "t")) + key
@@ -323,12 +339,20 @@ def charge_check(v):
     return None
 
 
-def profile_path(path, v, entry, parts):
+def signed_user(v, entry):
+    """(the user, None) for a matching getSign and the user's own token, else (None, the refusal)."""
     if entry["sign"] is None or not entry["sign"]["matched"]:
-        return {"code": 10009, "msg": "签名错误"}
+        return None, {"code": 10009, "msg": "签名错误"}
     user = user_by_token(v.get("access_token"))
     if user is None or str(user["user_id"]) != v.get("user_id"):
-        return {"code": 10004, "msg": "登录已失效"}
+        return None, {"code": 10004, "msg": "登录已失效"}
+    return user, None
+
+
+def profile_path(path, v, entry, parts):
+    user, refusal = signed_user(v, entry)
+    if refusal:
+        return refusal
     if path == "/m/api/changeOtherNickName":
         user["nick"] = v.get("nick_name")
         return {"code": 0, "msg": "修改成功"}
@@ -346,6 +370,8 @@ def adjust(answer, switch):
         answer["code"] = switch["code"]
     if "remind" in switch:
         answer["remind"] = switch["remind"]
+    if "msg" in switch:
+        answer["msg"] = switch["msg"]
     if switch.get("no_msg"):
         answer.pop("msg", None)
     if switch.get("no_token"):
@@ -467,6 +493,71 @@ def user_centre_image(path):
         colour = STATE.get("images", {}).get(path)
     return None if colour is None else png_of(64, 64, colour)
 
+# ---- account settings: codes to bind a phone or an address, password, completion ----
+SETTING_PATHS = {"/m/api/sendPhoneCaptcha", "/m/api/checkPhoneCaptcha", "/m/api/sendEmailCaptcha",
+                 "/m/api/checkEmailCaptcha", "/m/api/updatePwd", "/m/api/completeUserInfo"}
+
+
+def email_code_sign(values, key):
+    """True when the sign is the e-mail code recipe's (lower case only)."""
+    text = "".join(values.get(k, "") for k in ("app_id", "email", "verification_code", "t")) + key
+    return values.get("sign") == hashlib.md5(text.encode("utf-8")).hexdigest()
+
+
+def setting_path(path, v, entry):
+    user, refusal = signed_user(v, entry)
+    if refusal:
+        return refusal
+    if path == "/m/api/sendPhoneCaptcha":
+        return send_code(v.get("mobile_number"))
+    if path == "/m/api/sendEmailCaptcha":
+        return send_code(v.get("email"))
+    if path == "/m/api/checkPhoneCaptcha":
+        answer = check_code(v.get("mobile_number"), v.get("verification_code"))
+        if answer["code"] == 0 and v.get("bind_flag") == "1":
+            user["mobile"] = v.get("mobile_number")
+        return answer
+    if path == "/m/api/checkEmailCaptcha":
+        answer = check_code(v.get("email"), v.get("verification_code"))
+        if answer["code"] == 0:
+            user["email"] = v.get("email")
+        return answer
+    if path == "/m/api/updatePwd":
+        if user.get("password") != v.get("old_password"):
+            return {"code": 10002, "msg": "原密码错误"}
+        user["password"] = v.get("new_password")
+        return {"code": 0, "msg": "修改成功"}
+    # completeUserInfo
+    if user.get("source", 0) != -1:
+        return {"code": 10010, "msg": "账号已完善"}
+    user.update({"account": v.get("user_account"), "password": v.get("user_password"),
+                 "nick": v.get("user_name") or None, "source": 0})
+    return {"code": 0, "msg": "完善成功"}
+
+
+# ---- outside-account bindings: the list and its removal ----
+BIND_PATHS = {"/queryBindRelation", "/unBindRelation"}
+BIND_TYPES = {"0": "qq", "2": "sina"}
+
+
+def bind_path(path, v):
+    user = user_by_token(v.get("token"))
+    if user is None or str(user["user_id"]) != v.get("userId"):
+        return {"code": 10004, "msg": "登录已失效"}
+    bindings = user.setdefault("bindings", {})
+    if path == "/unBindRelation":
+        platform = BIND_TYPES.get(v.get("type"))
+        if platform is None or platform not in bindings:
+            return {"code": 10003, "msg": "未绑定"}
+        del bindings[platform]
+        return {"code": 0, "msg": "解除成功"}
+    answer = {"code": 0, "msg": "ok"}
+    for platform in ("qq", "sina"):
+        answer[platform] = 1 if platform in bindings else 0
+        if platform in bindings:
+            answer[platform + "_name"] = bindings[platform]
+    return answer
+
 
 class Handler(fake_frame.FakeHandler):
     def answer(self, path, query, body):
@@ -507,6 +598,10 @@ class Handler(fake_frame.FakeHandler):
                     answer = user_centre_path(path, values, entry, base_of(self), value or {})
                 elif path in ("/m/api/changeOtherNickName", "/m/api/uploadHeadImg"):
                     answer = profile_path(path, values, entry, parts)
+                elif path in BIND_PATHS:
+                    answer = bind_path(path, values)
+                elif path in SETTING_PATHS:
+                    answer = setting_path(path, values, entry)
                 elif path == "/m/checkUsername":
                     answer = check_username(values.get("username"))
                 else:
