@@ -41,6 +41,11 @@ os::Ref<os::ui::Image> KYResourceBundle::resizableImage(const std::string& fileN
   return plain ? KYUIKitHelper::kyResizeImage(*plain, insets) : nullptr;
 }
 
+os::Ref<os::ui::Image> KYResourceBundle::stretchableImage(const std::string& fileName, int leftCap, int topCap) {
+  os::Ref<os::ui::Image> plain = image(fileName);
+  return plain ? plain->stretchable(leftCap, topCap) : nullptr;
+}
+
 std::vector<std::string> KYResourceBundle::missingNames() {
   std::lock_guard<std::mutex> lock(missingMutex());
   return missingList();

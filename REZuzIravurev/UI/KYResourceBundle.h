@@ -14,6 +14,8 @@ class KYResourceBundle {
   // The image of that file name with those cap insets by system version
   // (`KYUIKitHelper::kyResizeImage`), or null.
   static os::Ref<os::ui::Image> resizableImage(const std::string& fileName, const os::ui::EdgeInsets& insets);
+  // The image of that file name stretchable with those caps, or null.
+  static os::Ref<os::ui::Image> stretchableImage(const std::string& fileName, int leftCap, int topCap = 0);
   // The names asked for that were not found, in the order they were first asked for.
   static std::vector<std::string> missingNames();
 };
