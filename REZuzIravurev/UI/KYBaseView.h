@@ -14,4 +14,21 @@ class KYBaseView : public os::ui::View {
   void setupAutoresizingAll();
   // A hook of the older login views; nothing here.
   virtual void setupHorizontalFrame() {}
+
+  // The tablet or the phone form of a view, made with `args` and laid out for the status bar's
+  // orientation.
+  template <class Base, class Tablet, class Phone, class... Args>
+  static os::Ref<Base> makeForDevice(const Args&... args) {
+    os::Ref<Base> view;
+    if (deviceIsTablet())
+      view = os::make<Tablet>(args...);
+    else
+      view = os::make<Phone>(args...);
+    view->layoutWithInterfaceOrientation(statusBarOrientation());
+    return view;
+  }
+
+ private:
+  static bool deviceIsTablet();
+  static int statusBarOrientation();
 };

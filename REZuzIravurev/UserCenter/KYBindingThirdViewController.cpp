@@ -108,13 +108,7 @@ void KYBindingThirdPartyCell::layoutSubviews() {
 }
 
 Ref<KYBindingThirdPartyView> KYBindingThirdPartyView::kyBindingThirdPartyView() {
-  Ref<KYBindingThirdPartyView> view;
-  if (KYUIKitHelper::deviceIsIPad())
-    view = os::make<KYBindingThirdPartyViewIpad>();
-  else
-    view = os::make<KYBindingThirdPartyViewIphone>();
-  view->layoutWithInterfaceOrientation(os::ui::Application::shared().statusBarOrientation());
-  return view;
+  return makeForDevice<KYBindingThirdPartyView, KYBindingThirdPartyViewIpad, KYBindingThirdPartyViewIphone>();
 }
 
 KYBindingThirdPartyView::KYBindingThirdPartyView() {

@@ -95,13 +95,7 @@ void KYMyAccountSettingHeadImgCell::layoutSubviews() {
 // ---- the page view ----
 
 Ref<KYMyAccountSettingView> KYMyAccountSettingView::kyMyAccountSettingView() {
-  Ref<KYMyAccountSettingView> view;
-  if (KYUIKitHelper::deviceIsIPad())
-    view = os::make<KYMyAccountSettingViewIpad>();
-  else
-    view = os::make<KYMyAccountSettingViewIphone>();
-  view->layoutWithInterfaceOrientation(os::ui::Application::shared().statusBarOrientation());
-  return view;
+  return makeForDevice<KYMyAccountSettingView, KYMyAccountSettingViewIpad, KYMyAccountSettingViewIphone>();
 }
 
 KYMyAccountSettingView::KYMyAccountSettingView() {

@@ -9,13 +9,7 @@ using os::Ref;
 using os::ui::Rect;
 
 Ref<KYAccountListLoginView> KYAccountListLoginView::kyAccountListLoginViewWithAccountList(const Ref<os::Array>& list) {
-  Ref<KYAccountListLoginView> view;
-  if (KYUIKitHelper::deviceIsIPad())
-    view = os::make<KYAccountListLoginViewIpad>(Rect(), list);
-  else
-    view = os::make<KYAccountListLoginViewIphone>(Rect(), list);
-  view->layoutWithInterfaceOrientation(os::ui::Application::shared().statusBarOrientation());
-  return view;
+  return makeForDevice<KYAccountListLoginView, KYAccountListLoginViewIpad, KYAccountListLoginViewIphone>(Rect(), list);
 }
 
 KYAccountListLoginView::KYAccountListLoginView(const Rect& frame, const Ref<os::Array>& accountList)

@@ -9,13 +9,7 @@ using os::Ref;
 using os::ui::Rect;
 
 Ref<KYFirstLoginView> KYFirstLoginView::kyFirstLoginView() {
-  Ref<KYFirstLoginView> view;
-  if (KYUIKitHelper::deviceIsIPad())
-    view = os::make<KYFirstLoginViewIpad>();
-  else
-    view = os::make<KYFirstLoginViewIphone>();
-  view->layoutWithInterfaceOrientation(os::ui::Application::shared().statusBarOrientation());
-  return view;
+  return makeForDevice<KYFirstLoginView, KYFirstLoginViewIpad, KYFirstLoginViewIphone>();
 }
 
 KYFirstLoginView::KYFirstLoginView() : KYBaseView(Rect()) {

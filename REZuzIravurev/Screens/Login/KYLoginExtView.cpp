@@ -26,13 +26,7 @@ void KYLoginExtView::sizeLinks(double height) {
 }
 
 Ref<KYLoginExtView> KYLoginExtView::kyLoginExtView() {
-  Ref<KYLoginExtView> view;
-  if (KYUIKitHelper::deviceIsIPad())
-    view = os::make<KYLoginExtViewIpad>();
-  else
-    view = os::make<KYLoginExtViewIphone>();
-  view->layoutWithInterfaceOrientation(os::ui::Application::shared().statusBarOrientation());
-  return view;
+  return makeForDevice<KYLoginExtView, KYLoginExtViewIpad, KYLoginExtViewIphone>();
 }
 
 KYLoginExtView::KYLoginExtView() : KYBaseView(Rect()), uiGenerator_(KYUIGenerator::kyUIGenerator()) {

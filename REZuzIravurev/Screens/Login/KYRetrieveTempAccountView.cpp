@@ -8,13 +8,7 @@ using os::Ref;
 using os::ui::Rect;
 
 Ref<KYRetrieveTempAccountView> KYRetrieveTempAccountView::kyRetrieveTempAccountView() {
-  Ref<KYRetrieveTempAccountView> view;
-  if (KYUIKitHelper::deviceIsIPad())
-    view = os::make<KYRetrieveTempAccountViewIpad>();
-  else
-    view = os::make<KYRetrieveTempAccountViewIphone>();
-  view->layoutWithInterfaceOrientation(os::ui::Application::shared().statusBarOrientation());
-  return view;
+  return makeForDevice<KYRetrieveTempAccountView, KYRetrieveTempAccountViewIpad, KYRetrieveTempAccountViewIphone>();
 }
 
 KYRetrieveTempAccountView::KYRetrieveTempAccountView()
