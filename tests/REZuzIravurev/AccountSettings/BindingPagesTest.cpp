@@ -87,7 +87,9 @@ TEST_F(BindingPages, APhoneIsBoundWithTheServersFirstCodeAfterTheCountdownAndARe
   ASSERT_TRUE(Driver::tap(resend));
   EXPECT_EQ(resend->currentTitle(), "重新发送(59)");
   EXPECT_FALSE(resend->isEnabled());
+  // The fake records the request before it answers: wait for the answer's toast too.
   ASSERT_TRUE(settleUntil([&] { return accountRequests("/m/api/sendPhoneCaptcha").size() == 1; }));
+  ASSERT_TRUE(settleUntil([&] { return !toasts().empty(); }));
   EXPECT_EQ(toasts(), std::vector<std::string>{"验证码发送成功"});
   letToastsGo();
 
