@@ -82,13 +82,20 @@ TEST_F(SettingsPage, TheRowsShowTheSharedAccountAndOpenTheirPages) {
   ASSERT_EQ(os::ui::AlertView::visibleAlerts().size(), 1u);
   EXPECT_EQ(os::ui::AlertView::visibleAlerts()[0]->message(), "您确定要更换邮箱地址吗？");
   EXPECT_EQ(page->unbindingType(), 1);
-  const std::size_t before = accountRequests().size();
+  // The personal page's pictures may still be on their way: count only the account's requests.
+  auto accountCalls = [&] {
+    std::size_t calls = 0;
+    for (const auto& request : accountRequests())
+      if (request["path"].get<std::string>().rfind("/img/", 0) != 0) ++calls;
+    return calls;
+  };
+  const std::size_t before = accountCalls();
   ASSERT_TRUE(Driver::clickAlertButton(0));
   Driver::advance(1);
   EXPECT_EQ(page->unbindingType(), 0);
   EXPECT_EQ(topPage(), page);
   settle();
-  EXPECT_EQ(accountRequests().size(), before);
+  EXPECT_EQ(accountCalls(), before);
 
   // "确定": a code to the bound address from the page's own manager, then its code page.
   ASSERT_TRUE(Driver::tap(row(page, 2)));
