@@ -10,13 +10,8 @@ KYPerfectBasicViewController::~KYPerfectBasicViewController() {
 
 void KYPerfectBasicViewController::viewDidLoad() {
   KYBaseViewController::viewDidLoad();
-  setMainDataManager(KYMYSettingDataManager::make());
-}
-
-void KYPerfectBasicViewController::setMainDataManager(os::Ref<KYMYSettingDataManager> manager) {
-  if (mainDataManager_) mainDataManager_->setDelegate(nullptr);
-  mainDataManager_ = std::move(manager);
-  if (mainDataManager_) mainDataManager_->setDelegate(this);
+  mainDataManager_ = KYMYSettingDataManager::make();
+  mainDataManager_->setDelegate(this);
 }
 
 void KYPerfectBasicViewController::push(const os::Ref<os::ui::ViewController>& page) {

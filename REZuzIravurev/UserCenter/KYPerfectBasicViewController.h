@@ -18,7 +18,7 @@ class KYPerfectBasicViewController : public KYBaseViewController, public KYMYSet
   void viewDidLoad() override;
 
   KYMYSettingDataManager* mainDataManager() const { return mainDataManager_.get(); }
-  void setMainDataManager(os::Ref<KYMYSettingDataManager> manager);
+  void setMainDataManager(os::Ref<KYMYSettingDataManager> manager) { mainDataManager_ = std::move(manager); }
   // The older pages' content view (a KYPerfectView); kept as a view so that this base does not
   // depend on the older pages.
   os::ui::View* perfectView() const { return perfectView_.get(); }
