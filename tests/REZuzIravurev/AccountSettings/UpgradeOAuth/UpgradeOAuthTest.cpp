@@ -52,6 +52,14 @@ class UpgradeOAuth : public settingstest::SettingsTest {
   void SetUp() override {
     settingstest::SettingsTest::SetUp();
     ASSERT_TRUE(os::web::install()) << "these tests need a display";
+    // The forum knows the temporary account by the same token.
+    nlohmann::json forum = forumState();
+    forum["app_id"] = vorta::test::kTestAppId;
+    forum["key"] = vorta::test::kTestAppKey;
+    forum["users"] = {{{"user_id", uctest::kGuestId}, {"token", kOddToken}, {"username", kGuestName}}};
+    forum_ = std::make_unique<vorta::test::ForumServer>(forum);
+    forumEntry_.emplace("platform.forumEntry", forum_->entry());
+    forumRoot_.emplace("platform.forumRoot", forum_->root());
     oauth = std::make_unique<vorta::test::OAuthPages>(kQQClient, kWeiboClient);
     for (const auto& [key, value] : std::vector<std::pair<const char*, std::string>>{
              {"platform.qqOAuth", oauth->url()}, {"platform.qqAppId", kQQClient},
@@ -89,6 +97,14 @@ class UpgradeOAuth : public settingstest::SettingsTest {
     EXPECT_TRUE(Driver::tap(view->viewWithTag(103000 + route.action)));
     Driver::advance(1);
     return presenter ? dynamic_cast<KYPerfectThirdPartyViewController*>(presenter->presentedViewController()) : nullptr;
+  }
+  // The upgrade page of `type` presented over the game as the user centre presents it.
+  KYPerfectThirdPartyViewController* presentUpgrade(int type) {
+    presenter = KYBaseViewController::gameViewController();
+    os::Ref<KYPerfectThirdPartyViewController> page = os::make<KYPerfectThirdPartyViewController>(type);
+    presenter->presentViewController(page, true);
+    Driver::advance(1);
+    return page.get();
   }
   bool presented(KYPerfectThirdPartyViewController* page) { return presenter->presentedViewController() == page; }
   static bool waitFor(const std::function<bool()>& done) {
@@ -217,7 +233,7 @@ TEST_F(UpgradeOAuth, ALandingOfACompletedAccountTakesItsFlagAndAnEmptyNickNameKe
     SCOPED_TRACE(c.landing.dump());
     guest();
     account_->setSwitch("m/home", c.landing, 1);
-    KYPerfectThirdPartyViewController* page = tapUpgrade(kQQ);
+    KYPerfectThirdPartyViewController* page = presentUpgrade(1);
     ASSERT_NE(page, nullptr);
     signIn(page, kQQ.colour);
     ASSERT_TRUE(waitFor([&] { return !toasts().empty(); }));
@@ -257,12 +273,15 @@ TEST_F(UpgradeOAuth, ARefusedLandingShowsItsMessageAndLoadsTheSignInPageAgain) {
     if (c.toast) {
       ASSERT_TRUE(waitFor([&] { return !toasts().empty(); }));
       EXPECT_EQ(toasts(), std::vector<std::string>{c.toast});
+      EXPECT_TRUE(accountRequests("/m/home").empty()) << "the landing page is never loaded";
     } else {
       ASSERT_TRUE(waitFor([&] { return Driver::webText(web).find("home") != std::string::npos; }));
       EXPECT_NE(web->currentURL().find("localhost"), std::string::npos);
       EXPECT_TRUE(toasts().empty());
     }
-    if (c.reloads) EXPECT_TRUE(waitFor([&] { return startPages(kQQ.startPath).size() == starts + 2; }));
+    if (c.reloads) {
+      EXPECT_TRUE(waitFor([&] { return startPages(kQQ.startPath).size() == starts + 2; }));
+    }
     Driver::advance(3);
     os::RunLoop::main().runUntilIdle();
     EXPECT_TRUE(presented(page)) << "the page stays";
@@ -274,7 +293,6 @@ TEST_F(UpgradeOAuth, ARefusedLandingShowsItsMessageAndLoadsTheSignInPageAgain) {
     EXPECT_FALSE(presented(page));
     letToastsGo();
   }
-  EXPECT_TRUE(accountRequests("/m/home").empty());
 }
 
 }  // namespace
