@@ -1,0 +1,60 @@
+#pragma once
+// Binding the signed-in account to a QQ or a Sina Weibo account through the platform's OAuth
+// sign-in page, shown in a web view with a cookie jar of its own, presented modally over the game.
+// The account server ends the flow by redirecting to its landing page, whose query says whether
+// the binding was made: success tells the bindings list and closes the page after 2 s; a refusal
+// shows the server's message and offers the sign-in page again. Main thread only.
+#include <memory>
+#include <string>
+
+#include "REZuzIravurev/Screens/KYBaseViewController.h"
+#include "REZuzIravurev/Screens/KYThirdPartyLoginView.h"
+#include "os/net/CookieJar.h"
+
+// The redirect address of an outside-account hand-over of the signed-in account: the account
+// server's `handler` (with its query's start, "qqLogin?" or "weiboLogin?location="), then `tag`
+// ("BIND", "COMPLETE"), the user id, the application id and the session token, comma-separated
+// and each percent-encoded; the whole address is percent-encoded once more to stand as one query
+// value, so a token holding "&", "#", "=" or "+" reaches the account server intact.
+std::string KYOAuthHandOverRedirect(const std::string& handler, const std::string& tag);
+
+class KyBindingWebViewController : public KYBaseViewController, public KYThirdPartyLoginViewDelegate {
+ public:
+  // 0 QQ, any other type Sina Weibo.
+  explicit KyBindingWebViewController(int type);
+
+  int type_main() const { return type_main_; }
+  const std::string& name() const { return string_name_; }
+  KYThirdPartyLoginView* thirdPartyBindingView() const { return thirdPartyBindingView_.get(); }
+  os::net::CookieJar* cookieJar() const { return jar_.get(); }
+  // The platform's OAuth address filled for the signed-in account.
+  std::string filledAddress() const;
+
+  void loadView() override;
+  void viewDidLoad() override;
+  void willRotateToInterfaceOrientation(int orientation, double duration) override;
+  // Loads the OAuth page when there is a network.
+  void loadContent();
+  // Dismisses the page from the main queue.
+  void back();
+
+  bool webViewShouldStartLoad(os::ui::WebView* web, const os::net::Request& request,
+                              os::ui::WebNavigationType type) override;
+  void webViewDidFailLoad(os::ui::WebView*, const os::Ref<os::Error>&) override {}
+  void thirdPartyLoginDidCancel(KYThirdPartyLoginView*) override { back(); }
+  void thirdPartyLoginDidRefresh(KYThirdPartyLoginView*) override { loadContent(); }
+
+ protected:
+  ~KyBindingWebViewController() override;
+
+ private:
+  // The landing's answer: success, or the message and the sign-in page again.
+  void readLanding(const std::string& url);
+  void loadFilledAddress();
+  void backLater();
+
+  int type_main_;
+  std::string string_name_;
+  std::unique_ptr<os::net::CookieJar> jar_;
+  os::Ref<KYThirdPartyLoginView> thirdPartyBindingView_;
+};
