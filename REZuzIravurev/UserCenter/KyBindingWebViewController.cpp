@@ -3,14 +3,12 @@
 #include "REZuzIravurev/Core/KYRequest.h"
 #include "REZuzIravurev/Core/ReZuzIravurev.h"
 #include "REZuzIravurev/Login/KYLoginManager.h"
-#include "REZuzIravurev/Screens/Login/KYThirdPartyLoginViewController.h"
 #include "REZuzIravurev/UserCenter/KYBindingThirdViewController.h"
 #include "REZuzIravurev/Utility/KYUtil.h"
 #include "os/foundation/NotificationCenter.h"
 #include "os/foundation/RunLoop.h"
 #include "os/foundation/Settings.h"
 #include "os/text/PercentEncoding.h"
-#include "os/ui/Animation.h"
 #include "os/values/NumericReading.h"
 
 using os::Ref;
@@ -33,18 +31,7 @@ std::string KYOAuthHandOverRedirect(const std::string& handler, const std::strin
 }
 
 KyBindingWebViewController::KyBindingWebViewController(int type)
-    : type_main_(type),
-      string_name_(type == 0 ? "QQ" : "新浪微博"),
-      // The sign-in pages' cookies live in this page's own jar, which takes every cookie; the
-      // process's shared jar keeps its policy.
-      jar_(std::make_unique<os::net::CookieJar>(os::net::CookieJar::Policy::Always)) {}
-
-KyBindingWebViewController::~KyBindingWebViewController() {
-  if (thirdPartyBindingView_) {
-    thirdPartyBindingView_->setDelegate(nullptr);
-    thirdPartyBindingView_->webView()->setCookieJar(nullptr);
-  }
-}
+    : type_main_(type), string_name_(type == 0 ? "QQ" : "新浪微博") {}
 
 std::string KyBindingWebViewController::filledAddress() const {
   if (type_main_ == 0)
@@ -56,23 +43,9 @@ std::string KyBindingWebViewController::filledAddress() const {
          KYOAuthHandOverRedirect("weiboLogin?location=", "BIND");
 }
 
-void KyBindingWebViewController::loadView() {
-  thirdPartyBindingView_ = KYThirdPartyLoginView::kyThirdPartyLoginView();
-  thirdPartyBindingView_->setDelegate(this);
-  thirdPartyBindingView_->webView()->setCookieJar(jar_.get());
-  setView(thirdPartyBindingView_);
-}
-
 void KyBindingWebViewController::viewDidLoad() {
-  KYBaseViewController::viewDidLoad();
+  KYOAuthPageController::viewDidLoad();
   loadContent();
-}
-
-void KyBindingWebViewController::willRotateToInterfaceOrientation(int orientation, double duration) {
-  KYBaseViewController::willRotateToInterfaceOrientation(orientation, duration);
-  if (!thirdPartyBindingView_) return;
-  Ref<KYThirdPartyLoginView> page = thirdPartyBindingView_;
-  os::ui::animate(duration, [page, orientation] { page->layoutWithInterfaceOrientation(orientation); });
 }
 
 void KyBindingWebViewController::loadContent() {
@@ -81,7 +54,7 @@ void KyBindingWebViewController::loadContent() {
 }
 
 void KyBindingWebViewController::loadFilledAddress() {
-  if (thirdPartyBindingView_) thirdPartyBindingView_->webView()->loadRequest(os::net::Request(filledAddress()));
+  if (KYThirdPartyLoginView* page = thirdPartyLoginView()) page->webView()->loadRequest(os::net::Request(filledAddress()));
 }
 
 void KyBindingWebViewController::back() {
@@ -101,7 +74,7 @@ bool KyBindingWebViewController::webViewShouldStartLoad(os::ui::WebView*, const 
                                                         os::ui::WebNavigationType) {
   // Only the account server's own landing address ends the flow; the landing page itself is
   // never loaded.
-  if (!KYThirdPartyLoginViewController::isLandingAddress(request.url)) return true;
+  if (!isLandingAddress(request.url)) return true;
   readLanding(request.url);
   return false;
 }
@@ -115,7 +88,7 @@ void KyBindingWebViewController::readLanding(const std::string& url) {
     return;
   }
   // The sign-in page again, once the refused navigation has ended.
-  thirdPartyBindingView_->webView()->stopLoading();
+  thirdPartyLoginView()->webView()->stopLoading();
   os::Weak<os::Object> self(this);
   os::RunLoop::main().post([self] {
     Ref<os::Object> alive = self.lock();

@@ -4,12 +4,9 @@
 // The account server ends the flow by redirecting to its landing page, whose query says whether
 // the binding was made: success tells the bindings list and closes the page after 2 s; a refusal
 // shows the server's message and offers the sign-in page again. Main thread only.
-#include <memory>
 #include <string>
 
-#include "REZuzIravurev/Screens/KYBaseViewController.h"
-#include "REZuzIravurev/Screens/KYThirdPartyLoginView.h"
-#include "os/net/CookieJar.h"
+#include "REZuzIravurev/Screens/KYOAuthPageController.h"
 
 // The redirect address of an outside-account hand-over of the signed-in account: the account
 // server's `handler` (with its query's start, "qqLogin?" or "weiboLogin?location="), then `tag`
@@ -18,21 +15,18 @@
 // value, so a token holding "&", "#", "=" or "+" reaches the account server intact.
 std::string KYOAuthHandOverRedirect(const std::string& handler, const std::string& tag);
 
-class KyBindingWebViewController : public KYBaseViewController, public KYThirdPartyLoginViewDelegate {
+class KyBindingWebViewController : public KYOAuthPageController {
  public:
   // 0 QQ, any other type Sina Weibo.
   explicit KyBindingWebViewController(int type);
 
   int type_main() const { return type_main_; }
   const std::string& name() const { return string_name_; }
-  KYThirdPartyLoginView* thirdPartyBindingView() const { return thirdPartyBindingView_.get(); }
-  os::net::CookieJar* cookieJar() const { return jar_.get(); }
+  KYThirdPartyLoginView* thirdPartyBindingView() const { return thirdPartyLoginView(); }
   // The platform's OAuth address filled for the signed-in account.
   std::string filledAddress() const;
 
-  void loadView() override;
   void viewDidLoad() override;
-  void willRotateToInterfaceOrientation(int orientation, double duration) override;
   // Loads the OAuth page when there is a network.
   void loadContent();
   // Dismisses the page from the main queue.
@@ -40,12 +34,8 @@ class KyBindingWebViewController : public KYBaseViewController, public KYThirdPa
 
   bool webViewShouldStartLoad(os::ui::WebView* web, const os::net::Request& request,
                               os::ui::WebNavigationType type) override;
-  void webViewDidFailLoad(os::ui::WebView*, const os::Ref<os::Error>&) override {}
   void thirdPartyLoginDidCancel(KYThirdPartyLoginView*) override { back(); }
   void thirdPartyLoginDidRefresh(KYThirdPartyLoginView*) override { loadContent(); }
-
- protected:
-  ~KyBindingWebViewController() override;
 
  private:
   // The landing's answer: success, or the message and the sign-in page again.
@@ -55,6 +45,4 @@ class KyBindingWebViewController : public KYBaseViewController, public KYThirdPa
 
   int type_main_;
   std::string string_name_;
-  std::unique_ptr<os::net::CookieJar> jar_;
-  os::Ref<KYThirdPartyLoginView> thirdPartyBindingView_;
 };
