@@ -1,6 +1,8 @@
 #include "REZuzIravurev/Screens/KYOAuthPageController.h"
 
+#include "REZuzIravurev/Core/ReZuzIravurev.h"
 #include "REZuzIravurev/Login/KYLoginManager.h"
+#include "os/text/PercentEncoding.h"
 #include "os/ui/Animation.h"
 
 KYOAuthPageController::KYOAuthPageController()
@@ -19,6 +21,15 @@ bool KYOAuthPageController::isLandingAddress(const std::string& url) {
     return false;
   return target.scheme == landing.scheme && target.host == landing.host && target.port == landing.port &&
          target.path == landing.path;
+}
+
+std::string KYOAuthPageController::handOverRedirect(const std::string& handler, const std::string& tag) {
+  using os::text::percentEncodeValue;
+  const std::string address = KYLoginManager::accountServer() + handler + tag + "," +
+                              percentEncodeValue(ReZuzIravurev::loginUin().value_or("")) + "," +
+                              std::to_string(ReZuzIravurev::defaultPlatform().appId()) + "," +
+                              percentEncodeValue(ReZuzIravurev::sessionId().value_or(""));
+  return percentEncodeValue(address);
 }
 
 void KYOAuthPageController::loadView() {

@@ -1,14 +1,11 @@
 #include "REZuzIravurev/UserCenter/KyBindingWebViewController.h"
 
 #include "REZuzIravurev/Core/KYRequest.h"
-#include "REZuzIravurev/Core/ReZuzIravurev.h"
-#include "REZuzIravurev/Login/KYLoginManager.h"
 #include "REZuzIravurev/UserCenter/KYBindingThirdViewController.h"
 #include "REZuzIravurev/Utility/KYUtil.h"
 #include "os/foundation/NotificationCenter.h"
 #include "os/foundation/RunLoop.h"
 #include "os/foundation/Settings.h"
-#include "os/text/PercentEncoding.h"
 #include "os/values/NumericReading.h"
 
 using os::Ref;
@@ -21,26 +18,17 @@ std::string bindingSetting(const char* key) { return os::Settings::instance().ge
 
 }  // namespace
 
-std::string KYOAuthHandOverRedirect(const std::string& handler, const std::string& tag) {
-  using os::text::percentEncodeValue;
-  const std::string address = KYLoginManager::accountServer() + handler + tag + "," +
-                              percentEncodeValue(ReZuzIravurev::loginUin().value_or("")) + "," +
-                              std::to_string(ReZuzIravurev::defaultPlatform().appId()) + "," +
-                              percentEncodeValue(ReZuzIravurev::sessionId().value_or(""));
-  return percentEncodeValue(address);
-}
-
 KyBindingWebViewController::KyBindingWebViewController(int type)
     : type_main_(type), string_name_(type == 0 ? "QQ" : "新浪微博") {}
 
 std::string KyBindingWebViewController::filledAddress() const {
   if (type_main_ == 0)
     return bindingSetting("platform.qqOAuth") + "oauth/show?which=Login&response_type=code&client_id=" +
-           bindingSetting("platform.qqAppId") + "&redirect_uri=" + KYOAuthHandOverRedirect("qqLogin?", "BIND") +
+           bindingSetting("platform.qqAppId") + "&redirect_uri=" + handOverRedirect("qqLogin?", "BIND") +
            "&scope=get_user_info,list_album,upload_pic,add_weibo,add_t,add_pic_t,add_share&display=mobile";
   return bindingSetting("platform.weiboOAuth") + "oauth2/authorize?client_id=" + bindingSetting("platform.weiboAppId") +
          "&forcelogin=true&display=mobile&response_type=code&redirect_uri=" +
-         KYOAuthHandOverRedirect("weiboLogin?location=", "BIND");
+         handOverRedirect("weiboLogin?location=", "BIND");
 }
 
 void KyBindingWebViewController::viewDidLoad() {

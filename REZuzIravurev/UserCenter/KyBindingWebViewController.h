@@ -8,13 +8,6 @@
 
 #include "REZuzIravurev/Screens/KYOAuthPageController.h"
 
-// The redirect address of an outside-account hand-over of the signed-in account: the account
-// server's `handler` (with its query's start, "qqLogin?" or "weiboLogin?location="), then `tag`
-// ("BIND", "COMPLETE"), the user id, the application id and the session token, comma-separated
-// and each percent-encoded; the whole address is percent-encoded once more to stand as one query
-// value, so a token holding "&", "#", "=" or "+" reaches the account server intact.
-std::string KYOAuthHandOverRedirect(const std::string& handler, const std::string& tag);
-
 class KyBindingWebViewController : public KYOAuthPageController {
  public:
   // 0 QQ, any other type Sina Weibo.
