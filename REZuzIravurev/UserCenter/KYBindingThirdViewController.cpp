@@ -3,6 +3,7 @@
 #include "REZuzIravurev/Core/KYRequest.h"
 #include "REZuzIravurev/Core/ReZuzIravurev.h"
 #include "REZuzIravurev/UI/KYResourceBundle.h"
+#include "REZuzIravurev/UserCenter/KyBindingWebViewController.h"
 #include "REZuzIravurev/Utility/KYUIKitHelper.h"
 #include "REZuzIravurev/Utility/KYUtil.h"
 #include "os/dispatch/DetachedThread.h"
@@ -232,7 +233,10 @@ void KYBindingThirdViewController::didSelectRow(os::ui::TableView* table, os::ui
                     : nullptr;
   if (entry && entry->isBanding) {
     os::ui::AlertView::make("", "确定解除绑定？", this, std::string("取消"), {"确定"})->show();
+    return;
   }
+  if (os::ui::ViewController* presenter = gameViewController())
+    presenter->presentViewController(os::make<KyBindingWebViewController>(typeMain_), true);
 }
 
 void KYBindingThirdViewController::alertViewClickedButtonAtIndex(os::ui::AlertView*, int index) {

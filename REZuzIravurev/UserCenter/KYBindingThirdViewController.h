@@ -1,7 +1,8 @@
 #pragma once
 // The outside-account bindings of the signed-in account: whether it is bound to a QQ and to a
 // Sina Weibo account, asked of the account server on a detached thread, and the removal of a
-// binding after a confirmation. Main thread only, except the manager's request.
+// binding after a confirmation; an unbound platform's row opens its OAuth binding page. Main
+// thread only, except the manager's request.
 #include <optional>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "os/ui/AlertView.h"
 #include "os/ui/TableView.h"
 #include "os/ui/WeakPointer.h"
+#include "os/values/Value.h"
 
 inline constexpr const char KYUserBindingThirdPartySuccessNotice[] = "KYUserBindingThirdPartySuccessNotice";
 

@@ -9,7 +9,6 @@
 #include "os/foundation/RunLoop.h"
 #include "os/foundation/Settings.h"
 #include "os/runtime/Runtime.h"
-#include "os/ui/Animation.h"
 #include "os/ui/Application.h"
 
 using os::Ref;
@@ -27,19 +26,7 @@ void KYThirdPartyLoginViewController::registerRuntimeClass() {
           .registerClass();
 }
 
-KYThirdPartyLoginViewController::KYThirdPartyLoginViewController(int type)
-    : type_(type), jar_(std::make_unique<os::net::CookieJar>(os::net::CookieJar::Policy::Always)) {
-  // The sign-in pages' cookies live in this page's own jar, which takes every cookie; the
-  // process's shared jar keeps its policy.
-  registerRuntimeClass();
-}
-
-KYThirdPartyLoginViewController::~KYThirdPartyLoginViewController() {
-  if (thirdPartyLoginView_) {
-    thirdPartyLoginView_->setDelegate(nullptr);
-    thirdPartyLoginView_->webView()->setCookieJar(nullptr);
-  }
-}
+KYThirdPartyLoginViewController::KYThirdPartyLoginViewController(int type) : type_(type) { registerRuntimeClass(); }
 
 std::string KYThirdPartyLoginViewController::startAddress() const {
   const std::string base = KYLoginManager::accountServer();
@@ -51,14 +38,6 @@ std::string KYThirdPartyLoginViewController::startAddress() const {
   return oauthSetting("platform.qqOAuth") + "oauth/show?which=Login&display=mobile&response_type=code&client_id=" +
          oauthSetting("platform.qqAppId") + "&redirect_uri=" + base + "qqLogin?QSDK:APPID:" + appId +
          "&scope=get_user_info,list_album,upload_pic,add_weibo,add_t,add_pic_t";
-}
-
-bool KYThirdPartyLoginViewController::isLandingAddress(const std::string& url) {
-  os::net::UrlParts target, landing;
-  if (!os::net::parseUrl(url, target) || !os::net::parseUrl(KYLoginManager::accountServer() + "m/home", landing))
-    return false;
-  return target.scheme == landing.scheme && target.host == landing.host && target.port == landing.port &&
-         target.path == landing.path;
 }
 
 Ref<os::Dictionary> KYThirdPartyLoginViewController::replyFromLanding(const std::string& url) {
@@ -79,30 +58,16 @@ Ref<os::Dictionary> KYThirdPartyLoginViewController::replyFromLanding(const std:
   return reply;
 }
 
-void KYThirdPartyLoginViewController::loadView() {
-  thirdPartyLoginView_ = KYThirdPartyLoginView::kyThirdPartyLoginView();
-  thirdPartyLoginView_->setDelegate(this);
-  thirdPartyLoginView_->webView()->setCookieJar(jar_.get());
-  setView(thirdPartyLoginView_);
-}
-
 void KYThirdPartyLoginViewController::viewDidLoad() {
-  KYBaseViewController::viewDidLoad();
+  KYOAuthPageController::viewDidLoad();
   loadContent();
   // Systems before 5.0 do not tell a presented page that it appeared.
   if (!KYUIKitHelper::isIOS5Later()) viewDidAppear(false);
 }
 
 void KYThirdPartyLoginViewController::viewDidAppear(bool animated) {
-  KYBaseViewController::viewDidAppear(animated);
+  KYOAuthPageController::viewDidAppear(animated);
   KYShowExpiredLoginHint(view());
-}
-
-void KYThirdPartyLoginViewController::willRotateToInterfaceOrientation(int orientation, double duration) {
-  KYBaseViewController::willRotateToInterfaceOrientation(orientation, duration);
-  if (!thirdPartyLoginView_) return;
-  Ref<KYThirdPartyLoginView> page = thirdPartyLoginView_;
-  os::ui::animate(duration, [page, orientation] { page->layoutWithInterfaceOrientation(orientation); });
 }
 
 void KYThirdPartyLoginViewController::loadContent() {
@@ -110,7 +75,7 @@ void KYThirdPartyLoginViewController::loadContent() {
   os::net::Request request(startAddress());
   request.cachePolicy = os::net::CachePolicy::ReturnCacheElseLoad;
   request.timeout = 5;
-  thirdPartyLoginView_->webView()->loadRequest(std::move(request));
+  thirdPartyLoginView()->webView()->loadRequest(std::move(request));
 }
 
 bool KYThirdPartyLoginViewController::webViewShouldStartLoad(os::ui::WebView*, const os::net::Request& request,
@@ -126,7 +91,7 @@ void KYThirdPartyLoginViewController::thirdPartyLoginDidCancel(KYThirdPartyLogin
 void KYThirdPartyLoginViewController::closePages() {
   Ref<KYThirdPartyLoginViewController> self(this);
   os::RunLoop::main().post([self] {
-    self->thirdPartyLoginDidCancel(self->thirdPartyLoginView_.get());
+    self->thirdPartyLoginDidCancel(self->thirdPartyLoginView());
     self->close();
   });
 }

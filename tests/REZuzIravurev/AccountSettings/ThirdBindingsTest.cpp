@@ -1,6 +1,8 @@
 // The outside-account bindings against the account fake: the list as the server tells it, the
-// removal after a confirmation with the platform's type, and refusals shown as toasts.
+// removal after a confirmation with the platform's type, an unbound row opening its binding page,
+// and refusals shown as toasts.
 #include "REZuzIravurev/UserCenter/KYBindingThirdViewController.h"
+#include "REZuzIravurev/UserCenter/KyBindingWebViewController.h"
 #include "os/ui/AlertView.h"
 #include "tests/REZuzIravurev/AccountSettings/SettingsFixture.h"
 
@@ -36,10 +38,17 @@ TEST_F(ThirdBindings, TheListShowsTheBindingsAndABoundOneIsRemovedAfterTheConfir
   EXPECT_EQ(keysOf(paramsOf(query[0])), (std::vector<std::string>{"appId", "token", "userId"}));
   EXPECT_TRUE(query[0]["sign"].is_null());
 
-  // An unbound row asks nothing.
+  // An unbound row asks nothing: it opens the platform's binding page.
+  os::ui::ViewController* presenter = KYBaseViewController::gameViewController();
   ASSERT_TRUE(Driver::tap(row(page, 1)));
   Driver::advance(1);
   EXPECT_TRUE(os::ui::AlertView::visibleAlerts().empty());
+  auto* binding = dynamic_cast<KyBindingWebViewController*>(presenter->presentedViewController());
+  ASSERT_NE(binding, nullptr);
+  EXPECT_EQ(binding->type_main(), 2);
+  binding->thirdPartyLoginDidCancel(binding->thirdPartyBindingView());
+  Driver::advance(1);
+  ASSERT_EQ(presenter->presentedViewController(), nullptr);
 
   ASSERT_TRUE(Driver::tap(row(page, 0)));
   Driver::advance(1);

@@ -8,9 +8,9 @@
 #include "REZuzIravurev/KYScreens.h"
 #include "REZuzIravurev/Screens/Login/KYThirdPartyLoginViewController.h"
 #include "os/net/CookieJar.h"
-#include "os/ui/ImageContext.h"
 #include "os/web/Web.h"
 #include "tests/REZuzIravurev/Login/LoginTestSupport.h"
+#include "tests/REZuzIravurev/OAuthPageSupport.h"
 #include "tests/support/fakes/OAuthPages.h"
 
 namespace {
@@ -48,24 +48,8 @@ class OAuthLogin : public logintest::LoginScreenTest {
     Driver::advance(1);
     return dynamic_cast<KYThirdPartyLoginViewController*>(game->presentedViewController());
   }
-  // Waits for the sign-in form, checks its colour on the screen, fills it and sends it.
   void signIn(KYThirdPartyLoginViewController* page, std::array<int, 3> colour) {
-    os::ui::WebView* web = page->thirdPartyLoginView()->webView();
-    ASSERT_TRUE(runUntil([&] { return Driver::webHTML(web).find("id=\"submit\"") != std::string::npos; }));
-    ASSERT_TRUE(runUntil([&] {
-      os::RunLoop::main().advance(1.0 / 60);
-      Ref<os::ui::Image> shot = os::ui::ImageContext::keyWindowImage();
-      const os::ui::Point p = web->convertPointTo(os::ui::Point{web->bounds().size.width / 2, web->bounds().size.height - 20},
-                                                  nullptr);
-      const int x = int(p.x * shot->scale()), y = int(p.y * shot->scale());
-      const std::uint8_t* px = &shot->pixels()[(std::size_t(y) * shot->pixelWidth() + x) * 4];
-      return std::abs(px[0] - colour[0]) < 5 && std::abs(px[1] - colour[1]) < 5 && std::abs(px[2] - colour[2]) < 5;
-    })) << "the provider's page is drawn";
-    ASSERT_TRUE(Driver::tapWebElement(web, "#account"));
-    ASSERT_TRUE(runUntil([&] { return web->evaluateScript("document.activeElement.id") == "account"; }));
-    Driver::typeText("player one");
-    EXPECT_EQ(web->evaluateScript("document.getElementById('account').value"), "player one");
-    ASSERT_TRUE(Driver::tapWebElement(web, "#submit"));
+    oauthtest::signIn(page->thirdPartyLoginView()->webView(), colour);
   }
   bool closedAll() {
     return runUntil([&] {
