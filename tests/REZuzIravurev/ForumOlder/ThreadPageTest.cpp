@@ -5,6 +5,8 @@
 #include "REZuzIravurev/Core/ReZuzIravurev.h"
 #include "REZuzIravurev/Forum/Older/KYDisuzThreadViewController.h"
 #include "os/services/UrlOpener.h"
+#include "os/ui/Application.h"
+#include "os/ui/Image.h"
 #include "os/web/Web.h"
 #include "tests/REZuzIravurev/ForumOlder/OlderPageBox.h"
 
@@ -194,6 +196,75 @@ TEST_F(ThreadPage, TheMenuReversesTheOrderAndRepliesNeedText) {
   page->buttonKeyboard()->sendActionsForControlEvents(os::ui::kControlEventTouchUpInside);
   EXPECT_FALSE(field->isFirstResponder());
   EXPECT_TRUE(page->buttonKeyboard()->isHidden());
+}
+
+TEST_F(ThreadPage, APictureFromTheAlbumGoesWithTheReply) {
+  server->setSwitch("viewthread", {{"variables", {{"replies", "9"}}}});
+  open();
+  vorta::test::TempDir pictures;
+  std::vector<std::uint8_t> rgba(40 * 30 * 4, 180);
+  const std::string path = pictures.write("p.png", os::ui::Image::fromPixels(40, 30, rgba)->pngData());
+  KYReplyView* bar = page->replyViewMain();
+  // The camera button of the bar (shown with the keyboard) asks the page for a picture.
+  ASSERT_TRUE(os::ui::Driver::tapWebElement(web(), "a[href^='http://replyindex=0']"));
+  os::ui::Driver::advance(0.5);
+  ASSERT_FALSE(bar->isHidden());
+  ASSERT_TRUE(os::ui::Driver::tap(bar->buttonShowMian()));
+  ASSERT_TRUE(os::ui::Driver::clickSheetButton(1));
+  os::ui::Driver::advance(0.5);
+  ASSERT_TRUE(os::ui::Driver::pickImage(path));
+  os::ui::Driver::advance(0.5);
+  EXPECT_TRUE(bar->textFieldMain()->isFirstResponder());
+  EXPECT_TRUE(os::ui::Application::shared().isStatusBarHidden());
+  KYDiscuzNewPostImageShow* strip = bar->imageShowMain();
+  ASSERT_EQ(strip->arrayMain()->count(), 1u);
+  ASSERT_TRUE(runUntil([&] { return strip->itemAt(0)->stringAttach.has_value(); }));
+  const std::string aid = *strip->itemAt(0)->stringAttach;
+  os::ui::Driver::typeText("有图");
+  ASSERT_TRUE(asks("sendreply", [&] { os::ui::Driver::pressReturn(); }));
+  nlohmann::json sent = paramsFrom(requests("sendreply").back(), "form");
+  EXPECT_EQ(sent["message"], "有图");
+  EXPECT_EQ(sent["attachnew[" + aid + "][description]"], aid);
+  // A successful reply empties the strip.
+  EXPECT_EQ(strip->arrayMain()->count(), 0u);
+}
+
+TEST_F(ThreadPage, FailuresShowTheirToastsAndAFloorThatIsNotLoadedIsIgnored) {
+  server->setSwitch("viewthread", {{"variables", {{"replies", "9"}}}});
+  open();
+  KYTopView* bar = page->topViewMain();
+  auto choose = [&](int entry) {
+    ASSERT_TRUE(os::ui::Driver::tap(bar->buttonRight()));
+    os::ui::Driver::advance(0.3);
+    ASSERT_TRUE(os::ui::Driver::tap(bar->rightEntry(entry)));
+  };
+  // A refresh whose answer is no reply object: the frame's network error.
+  server->setSwitch("viewthread", {{"body", "not a reply"}}, 1);
+  ASSERT_TRUE(asks("viewthread", [&] { choose(KYDisuzThreadViewController::kRefresh); }));
+  EXPECT_EQ(toast(), "网络连接错误");
+  EXPECT_FALSE(messageView->isHidden());
+  os::ui::Driver::advance(4);
+  // A favourite the server refuses: its text as an error.
+  server->setSwitch("favthread", {{"messageval", "favorite_repeat"}, {"messagestr", "已经收藏过了"}}, 1);
+  ASSERT_TRUE(asks("favthread", [&] { choose(KYDisuzThreadViewController::kFavourite); }));
+  EXPECT_EQ(toast(), "已经收藏过了");
+  os::ui::Driver::advance(4);
+  // A quote notice without a reply object says nothing and frees the page.
+  server->setSwitch("getreplycontent", {{"body", "not a reply"}}, 1);
+  ASSERT_TRUE(asks("getreplycontent", [&] { web()->navigate("http://replyindex=2"); }));
+  EXPECT_TRUE(messageView->isHidden());
+  EXPECT_EQ(page->replyViewMain()->textFieldMain()->placeholder(), "回复3楼");
+  EXPECT_EQ(page->dataManagerDiscuzPosts()->dictionaryReply(), nullptr);
+  // Floors the page has not loaded are ignored.
+  const std::size_t quotes = requests("getreplycontent").size();
+  for (const char* link : {"http://replyindex=10", "http://replyindex=-2", "http://replyindex=x"}) {
+    web()->navigate(link);
+    os::ui::Driver::advance(0.2);
+  }
+  EXPECT_TRUE(os::waitForDetachedThreads(5));
+  EXPECT_EQ(requests("getreplycontent").size(), quotes);
+  EXPECT_EQ(page->replyViewMain()->textFieldMain()->placeholder(), "回复3楼");
+  EXPECT_EQ(page->dataManagerDiscuzPosts()->pageReply(), 2);
 }
 
 }  // namespace
