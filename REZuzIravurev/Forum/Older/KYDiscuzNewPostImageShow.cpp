@@ -76,6 +76,7 @@ KYDiscuzNewPostImageShow::KYDiscuzNewPostImageShow(const Rect& frame, bool reply
       if (KYDiscuzNewPostImageShowDelegate* d = delegate_.get()) d->addNewImage();
     }, os::ui::kControlEventTouchUpInside);
     addSubview(add);
+    buttonAdd_ = add;
     scrollViewMain_ = os::ui::ScrollView::make(Rect(64, 2, width - 59, kHeight - 2));
   }
   addSubview(scrollViewMain_);
