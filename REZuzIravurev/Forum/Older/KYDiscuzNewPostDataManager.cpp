@@ -1,7 +1,7 @@
 #include "REZuzIravurev/Forum/Older/KYDiscuzNewPostDataManager.h"
 
 #include "REZuzIravurev/Core/KYCookieStore.h"
-#include "REZuzIravurev/Forum/KYBBSRequestFrame.h"
+#include "REZuzIravurev/Forum/KYBBSListDataManagers.h"
 #include "REZuzIravurev/Utility/KYUtil.h"
 
 void KYDiscuzNewPostDataManager::resetLoaingInfo(os::Dictionary& info) {
@@ -26,10 +26,7 @@ void KYDiscuzNewPostDataManager::resetLoaingInfo(os::Dictionary& info) {
 
 bool KYDiscuzNewPostDataManager::check(const os::Dictionary& reply) {
   if (type_ == 0) return true;
-  arrayLists_ = os::Array::make();
-  os::Dictionary* variables = KYForumVariablesOf(reply);
-  auto* types = variables ? os::as<os::Array>(variables->object("types")) : nullptr;
-  if (!types) return false;
-  arrayLists_ = types->copy();
-  return true;
+  os::Ref<os::Array> types = KYForumThreadTypesOf(reply);
+  arrayLists_ = types ? types : os::Array::make();
+  return types != nullptr;
 }
