@@ -7,12 +7,9 @@
 #include "REZuzIravurev/Forum/KYBBSRequestFrame.h"
 #include "REZuzIravurev/Forum/Models/KYForumCommon.h"
 #include "REZuzIravurev/UI/KYResourceBundle.h"
-#include "REZuzIravurev/Utility/KYUIKitHelper.h"
 #include "REZuzIravurev/Utility/KYUtil.h"
 #include "os/ui/Application.h"
 #include "os/ui/NavigationController.h"
-#include "os/ui/PopoverView.h"
-#include "os/ui/Window.h"
 
 using os::Ref;
 using os::ui::Rect;
@@ -57,7 +54,7 @@ KYDisuzThreadViewController::KYDisuzThreadViewController(const Ref<os::Dictionar
     : dictionaryNowThreadInfo_(row), stringName_(std::move(name)) {}
 
 KYDisuzThreadViewController::~KYDisuzThreadViewController() {
-  popoverController_ = nullptr;
+  picking_ = nullptr;
   if (replyViewMain_) {
     if (os::ui::TextField* field = replyViewMain_->textFieldMain()) {
       field->setText("");
@@ -99,6 +96,13 @@ void KYDisuzThreadViewController::addWebView() {
   }
   if (os::ui::TextField* field = replyViewMain_->textFieldMain()) field->setDelegate(this);
   replyViewMain_->setDelegate(this);
+  os::Weak<os::Object> self(this);
+  auto keyboardBack = [self] {
+    Ref<os::Object> alive = self.lock();
+    auto* page = static_cast<KYDisuzThreadViewController*>(alive.get());
+    if (os::ui::TextField* field = page ? page->replyViewMain_->textFieldMain() : nullptr) field->becomeFirstResponder();
+  };
+  picking_ = os::make<KYDiscuzImagePicking>(view(), replyViewMain_->imageShowMain(), keyboardBack, keyboardBack);
 
   auto* viewer = main ? dynamic_cast<KYAttatchImageShowView*>(main->viewWithTag(kAttachmentViewerTag)) : nullptr;
   if (viewer) {
@@ -372,73 +376,7 @@ void KYDisuzThreadViewController::webViewDidFinishLoad(os::ui::WebView*) {
 // ---- pictures for the reply ----
 
 void KYDisuzThreadViewController::addNewImage() {
-  if (!online()) return;
-  Ref<os::ui::ActionSheet> sheet =
-      os::ui::ActionSheet::make("", this, std::string("关闭"), std::nullopt, {"照相机", "相册"});
-  os::ui::View* main = settingMainView();
-  sheet->showInView(main ? main : view());
-}
-
-void KYDisuzThreadViewController::actionSheetClickedButtonAtIndex(os::ui::ActionSheet*, int index) {
-  os::ui::TextField* field = replyViewMain_ ? replyViewMain_->textFieldMain() : nullptr;
-  if (index >= 2) {
-    if (field) field->becomeFirstResponder();
-    return;
-  }
-  Ref<os::ui::ImagePickerController> picker = os::ui::ImagePickerController::make();
-  picker->setDelegate(this);
-  picker->setAllowsEditing(true);
-  if (index == 0) {
-    picker->setSourceType(os::ui::ImagePickerSourceType::Camera);
-    picker->setCameraDevice(os::ui::ImagePickerCameraDevice::Front);
-  } else {
-    picker->setSourceType(os::ui::ImagePickerSourceType::PhotoLibrary);
-  }
-  if (KYUIKitHelper::deviceIsIPad())
-    ipadImgpicker(picker);
-  else
-    jumppicker(picker);
-}
-
-void KYDisuzThreadViewController::jumppicker(const Ref<os::ui::ImagePickerController>& picker) {
-  os::ui::Application& app = os::ui::Application::shared();
-  os::ui::Window* key = olderKeyWindow();
-  os::ui::ViewController* presenter = nullptr;
-  if (key && !key->subviews().empty())
-    presenter = dynamic_cast<os::ui::ViewController*>(key->subviews().front()->nextResponder());
-  if (!presenter && !app.windows().empty()) presenter = app.windows().front()->rootViewController();
-  if (os::ui::View* main = settingMainView(); main && main->superview()) main->superview()->sendSubviewToBack(main);
-  if (presenter) presenter->presentViewController(picker, true);
-}
-
-void KYDisuzThreadViewController::ipadImgpicker(const Ref<os::ui::ImagePickerController>& picker) {
-  popoverController_ = os::ui::PopoverController::make(picker);
-  popoverController_->presentFromRect(Rect(0, 0, 300, 300), view(), os::ui::kPopoverArrowAny, true);
-}
-
-void KYDisuzThreadViewController::imagePickerControllerDidFinishPickingMedia(os::ui::ImagePickerController* picker,
-                                                                             const os::ui::ImagePickerInfo& info) {
-  Ref<KYDisuzThreadViewController> keep(this);
-  if (info.editedImage && replyViewMain_ && replyViewMain_->imageShowMain())
-    replyViewMain_->imageShowMain()->addImage(info.editedImage, KYUtil::timeText());
-  KyImagePickerEnd(picker);
-  os::ui::Application::shared().setStatusBarHidden(true);
-}
-
-void KYDisuzThreadViewController::imagePickerControllerDidCancel(os::ui::ImagePickerController* picker) {
-  Ref<KYDisuzThreadViewController> keep(this);
-  KyImagePickerEnd(picker);
-  os::ui::Application::shared().setStatusBarHidden(true);
-}
-
-void KYDisuzThreadViewController::KyImagePickerEnd(os::ui::ImagePickerController* picker) {
-  if (KYUIKitHelper::deviceIsIPad()) {
-    if (popoverController_) popoverController_->dismissPopoverAnimated(true);
-    return;
-  }
-  if (picker) picker->dismissViewController(true);
-  if (os::ui::View* main = settingMainView(); main && main->superview()) main->superview()->bringSubviewToFront(main);
-  if (os::ui::TextField* field = replyViewMain_ ? replyViewMain_->textFieldMain() : nullptr) field->becomeFirstResponder();
+  if (picking_) picking_->addNewImage();
 }
 
 // ---- the unused post cell ----

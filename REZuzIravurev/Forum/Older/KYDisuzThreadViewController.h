@@ -15,21 +15,17 @@
 
 #include "REZuzIravurev/Forum/KYBBSDelegates.h"
 #include "REZuzIravurev/Forum/Older/Frame/KYDiscuzBasicViewController.h"
+#include "REZuzIravurev/Forum/Older/KYDiscuzImagePicking.h"
 #include "REZuzIravurev/Forum/Older/KYDiscuzThreadDataManager.h"
 #include "REZuzIravurev/Forum/Older/KYReplyView.h"
 #include "REZuzIravurev/Forum/Pages/KYAttatchImageShowView.h"
-#include "os/ui/ActionSheet.h"
-#include "os/ui/ImagePickerController.h"
-#include "os/ui/PopoverController.h"
 #include "os/ui/TableView.h"
 #include "os/ui/WebView.h"
 
 class KYDisuzThreadViewController : public KYDiscuzBasicViewController,
                                     public KYDiscuzBasicDataManagerDelegate,
                                     public os::ui::WebViewDelegate,
-                                    public KYReplyViewDelegate,
-                                    public os::ui::ActionSheetDelegate,
-                                    public os::ui::ImagePickerControllerDelegate {
+                                    public KYReplyViewDelegate {
  public:
   // The address the page's script goes to when more posts are wanted (shared with the template).
   static constexpr const char* kNextPageURL = "http://ky.nextpage/?type=nextpage";
@@ -69,15 +65,8 @@ class KYDisuzThreadViewController : public KYDiscuzBasicViewController,
   // ---- the web view ----
   bool webViewShouldStartLoad(os::ui::WebView* web, const os::net::Request& request, os::ui::WebNavigationType) override;
   void webViewDidFinishLoad(os::ui::WebView* web) override;
-  // ---- pictures for the reply ----
+  // ---- pictures for the reply: the sheet and the picker; the reply field gets the keyboard back ----
   void addNewImage() override;
-  void actionSheetClickedButtonAtIndex(os::ui::ActionSheet* sheet, int index) override;
-  void imagePickerControllerDidFinishPickingMedia(os::ui::ImagePickerController* picker,
-                                                  const os::ui::ImagePickerInfo& info) override;
-  void imagePickerControllerDidCancel(os::ui::ImagePickerController* picker) override;
-  void jumppicker(const os::Ref<os::ui::ImagePickerController>& picker);
-  void ipadImgpicker(const os::Ref<os::ui::ImagePickerController>& picker);
-  void KyImagePickerEnd(os::ui::ImagePickerController* picker);
 
   // Whether the address ends in ".jpg", ".png" or ".jpeg" (case as written).
   static bool judgeImageUrl(const std::string& url);
@@ -89,7 +78,7 @@ class KYDisuzThreadViewController : public KYDiscuzBasicViewController,
   KYReplyView* replyViewMain() const { return replyViewMain_.get(); }
   KYAttatchImageShowView* arratchShowMain() const { return arratchShowMain_.get(); }
   const std::string& stringName() const { return stringName_; }
-  os::ui::PopoverController* popoverController() const { return popoverController_.get(); }
+  os::ui::PopoverController* popoverController() const { return picking_ ? picking_->popoverController() : nullptr; }
 
  private:
   void addWebView();
@@ -109,7 +98,7 @@ class KYDisuzThreadViewController : public KYDiscuzBasicViewController,
   os::Ref<KYReplyView> replyViewMain_;
   std::string stringName_;
   os::Ref<KYAttatchImageShowView> arratchShowMain_;
-  os::Ref<os::ui::PopoverController> popoverController_;
+  os::Ref<KYDiscuzImagePicking> picking_;
 };
 
 // One post as a table row (the older page shows posts as HTML and does not use it): a message

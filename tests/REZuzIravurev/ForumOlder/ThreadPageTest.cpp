@@ -152,6 +152,8 @@ TEST_F(ThreadPage, TheBridgeLinksAnswerAFloorOpenTheOwnProfileAndLeaveOnlyForThe
   EXPECT_TRUE(page->arratchShowMain()->isHidden());
   click("#pic");
   EXPECT_FALSE(page->arratchShowMain()->isHidden());
+  EXPECT_TRUE(runUntil([&] { return !page->arratchShowMain()->scrollViewMain()->lock() && os::waitForDetachedThreads(0); }));
+  EXPECT_NE(page->arratchShowMain()->scrollViewMain()->imageView()->image(), nullptr);
   EXPECT_EQ(page->arratchShowMain()->superview(), mainView.get());
   EXPECT_EQ(web()->currentURL(), "about:blank");
 }
