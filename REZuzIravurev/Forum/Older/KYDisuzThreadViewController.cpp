@@ -6,6 +6,7 @@
 #include "REZuzIravurev/Core/ReZuzIravurev.h"
 #include "REZuzIravurev/Forum/KYBBSRequestFrame.h"
 #include "REZuzIravurev/Forum/Models/KYForumCommon.h"
+#include "REZuzIravurev/Forum/Older/KYDiscuzWindowViews.h"
 #include "REZuzIravurev/UI/KYResourceBundle.h"
 #include "REZuzIravurev/Utility/KYUtil.h"
 #include "os/ui/Application.h"
@@ -78,8 +79,7 @@ void KYDisuzThreadViewController::viewDidLoad() {
 void KYDisuzThreadViewController::addWebView() {
   os::ui::View* main = settingMainView();
   auto* box = dynamic_cast<KYOlderBoxController*>(navigationController());
-  Rect container = main ? main->frame() : Rect();
-  if (box && box->isHorizontal()) container = Rect(0, 0, container.size.height, container.size.width);
+  const Rect container = KYDiscuzContainerFrame(main, box && box->isHorizontal());
 
   auto* bar = main ? dynamic_cast<KYReplyView*>(main->viewWithTag(kReplyBarTag)) : nullptr;
   if (bar) {
@@ -292,7 +292,7 @@ void KYDisuzThreadViewController::openProfile(int index) {
   else
     return;
   if (!personalPage()) return;
-  Ref<os::ui::ViewController> profile = personalPage()(uid.value_or(""));
+  Ref<os::ui::ViewController> profile = personalPage()(uid);
   if (os::ui::NavigationController* nav = navigationController(); nav && profile) nav->pushViewController(profile, true);
 }
 

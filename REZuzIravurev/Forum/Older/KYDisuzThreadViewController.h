@@ -37,9 +37,9 @@ class KYDisuzThreadViewController : public KYDiscuzBasicViewController,
   static constexpr int kToastSeconds = 3;
   enum MenuEntry { kRefresh = 0, kFavourite = 1, kOrder = 2, kReplyToThread = 3 };
 
-  // The forum profile page of a user id, filled by the part that makes it; without it an avatar
-  // tap opens nothing.
-  using ProfilePage = std::function<os::Ref<os::ui::ViewController>(const std::string& uid)>;
+  // The forum profile page of a user id (none: the profile the session names), filled by the part
+  // that makes it; without it an avatar tap opens nothing.
+  using ProfilePage = std::function<os::Ref<os::ui::ViewController>(const std::optional<std::string>& uid)>;
   static ProfilePage& personalPage();
 
   static os::Ref<KYDisuzThreadViewController> initWithDictionary(const os::Ref<os::Dictionary>& row,

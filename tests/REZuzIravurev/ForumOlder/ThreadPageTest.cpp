@@ -19,8 +19,8 @@ class ThreadPage : public olderforum::OlderPageTest {
   void SetUp() override {
     OlderPageTest::SetUp();
     ASSERT_TRUE(os::web::install()) << "the thread page tests need a display";
-    KYDisuzThreadViewController::personalPage() = [this](const std::string& uid) {
-      profiles.push_back(uid);
+    KYDisuzThreadViewController::personalPage() = [this](const std::optional<std::string>& uid) {
+      profiles.push_back(uid.value_or("(none)"));
       return os::ui::ViewController::make();
     };
   }
