@@ -64,6 +64,13 @@ class ThreadPage : public olderforum::OlderPageTest {
         << selector;
     os::ui::Driver::advance(0.5);
   }
+  // The top bar's menu opened and its entry chosen.
+  void choose(int entry) {
+    KYTopView* bar = page->topViewMain();
+    ASSERT_TRUE(os::ui::Driver::tap(bar->buttonRight()));
+    os::ui::Driver::advance(0.3);
+    ASSERT_TRUE(os::ui::Driver::tap(bar->rightEntry(entry)));
+  }
   std::string toast() const { return messageView->labelMessage()->text(); }
 
   Ref<KYDisuzThreadViewController> page;
@@ -162,11 +169,6 @@ TEST_F(ThreadPage, TheMenuReversesTheOrderAndRepliesNeedText) {
   server->setSwitch("viewthread", {{"variables", {{"replies", "9"}}}});
   open();
   KYTopView* bar = page->topViewMain();
-  auto choose = [&](int entry) {
-    ASSERT_TRUE(os::ui::Driver::tap(bar->buttonRight()));
-    os::ui::Driver::advance(0.3);
-    ASSERT_TRUE(os::ui::Driver::tap(bar->rightEntry(entry)));
-  };
   ASSERT_TRUE(asks("viewthread", [&] { choose(KYDisuzThreadViewController::kOrder); }));
   EXPECT_EQ(bar->rightEntry(KYDisuzThreadViewController::kOrder)->currentTitle(), "正序查看");
   nlohmann::json asked = paramsFrom(requests("viewthread").back(), "form");
@@ -234,12 +236,6 @@ TEST_F(ThreadPage, APictureFromTheAlbumGoesWithTheReply) {
 TEST_F(ThreadPage, FailuresShowTheirToastsAndAFloorThatIsNotLoadedIsIgnored) {
   server->setSwitch("viewthread", {{"variables", {{"replies", "9"}}}});
   open();
-  KYTopView* bar = page->topViewMain();
-  auto choose = [&](int entry) {
-    ASSERT_TRUE(os::ui::Driver::tap(bar->buttonRight()));
-    os::ui::Driver::advance(0.3);
-    ASSERT_TRUE(os::ui::Driver::tap(bar->rightEntry(entry)));
-  };
   // A refresh whose answer is no reply object: the frame's network error.
   server->setSwitch("viewthread", {{"body", "not a reply"}}, 1);
   ASSERT_TRUE(asks("viewthread", [&] { choose(KYDisuzThreadViewController::kRefresh); }));
