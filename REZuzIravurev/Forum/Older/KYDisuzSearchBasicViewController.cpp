@@ -9,7 +9,7 @@ using os::ui::Rect;
 namespace {
 
 constexpr double kSearchListTop = 111;
-constexpr int kReturnKeyGo = 1;
+constexpr int kSearchReturnKeyGo = 1;
 
 }  // namespace
 
@@ -43,7 +43,7 @@ void KYDisuzSearchBasicViewController::addtextField() {
   textFieldMain_->setContentVerticalAlignment(os::ui::ContentVerticalAlignment::Center);
   textFieldMain_->setPlaceholder("输入关键字");
   textFieldMain_->setDelegate(this);
-  textFieldMain_->setReturnKeyType(kReturnKeyGo);
+  textFieldMain_->setReturnKeyType(kSearchReturnKeyGo);
   textFieldMain_->setTag(1);
   textFieldMain_->setFont(os::ui::Font::system(16));
   textFieldMain_->setClearButtonMode(static_cast<int>(os::ui::TextFieldViewMode::WhileEditing));
