@@ -4,6 +4,7 @@
 
 #include "REZuzIravurev/Core/KYCookieStore.h"
 #include "REZuzIravurev/Forum/Models/KYForumCommon.h"
+#include "REZuzIravurev/Forum/Older/Frame/KYDiscuzBasicViewController.h"
 #include "REZuzIravurev/Forum/Older/KYDiscuzWindowViews.h"
 #include "REZuzIravurev/UI/KYResourceBundle.h"
 #include "REZuzIravurev/Utility/KYUIKitHelper.h"
@@ -82,14 +83,14 @@ KYDiscuzNewPostImageShow::KYDiscuzNewPostImageShow(const Rect& frame, bool reply
 }
 
 void KYDiscuzNewPostImageShow::addImageShowView(bool horizontal) {
-  os::ui::View* main = KYDiscuzSettingMainView();
+  os::ui::View* main = KYDiscuzBasicViewController::settingMainView();
   if (!main) return;
-  messageViewMain_ = dynamic_cast<KYMessageView*>(main->viewWithTag(kKYDiscuzMessageViewTag));
-  auto* viewer = dynamic_cast<KYAttatchImageShowView*>(main->viewWithTag(kKYDiscuzAttachViewerTag));
+  messageViewMain_ = dynamic_cast<KYMessageView*>(main->viewWithTag(KYDiscuzBasicViewController::kMessageViewTag));
+  auto* viewer = dynamic_cast<KYAttatchImageShowView*>(main->viewWithTag(KYDiscuzBasicViewController::kAttachmentViewerTag));
   if (!viewer) {
     os::Ref<KYAttatchImageShowView> made = KYAttatchImageShowView::initWithFrame(KYDiscuzContainerFrame(main, horizontal));
     made->setHidden(true);
-    made->setTag(kKYDiscuzAttachViewerTag);
+    made->setTag(KYDiscuzBasicViewController::kAttachmentViewerTag);
     main->addSubview(made);
     viewer = made.get();
   }
