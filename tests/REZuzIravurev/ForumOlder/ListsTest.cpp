@@ -10,6 +10,7 @@
 #include "REZuzIravurev/Forum/Older/KYDiscuzPostsViewController.h"
 #include "REZuzIravurev/Forum/Older/KYDiscuzSearchPlusListViewControllers.h"
 #include "os/foundation/NotificationCenter.h"
+#include "os/net/Reachability.h"
 #include "os/ui/NavigationController.h"
 #include "os/ui/ProgressOverlay.h"
 #include "tests/REZuzIravurev/ForumOlder/OlderListsFixture.h"
@@ -148,6 +149,36 @@ TEST_F(OlderLists, ANewThreadReloadsPageOneOfTheShownSubForumWithAToast) {
   EXPECT_EQ(form(asked[2])["fid"], "38");
   EXPECT_EQ(form(asked[2])["page"], "1");
   EXPECT_EQ(firstSubject(page->tableViewMain()), "玩家建议 帖子 1");
+}
+
+TEST_F(OlderLists, ThePostsListStartsNoRefreshOfflineAndToastsAFailedAnswerKeepingItsRows) {
+  auto page = KYDiscuzPostsViewController::init();
+  show(page);
+  settle();
+  ASSERT_EQ(page->tableViewMain()->numberOfRows(0), 10);
+  {
+    vorta::test::ScopedSetting offline("net.reachability", "none");
+    os::net::Reachability::shared().refresh();
+    os::ui::Driver::dragScrollView(page->tableViewMain(), os::ui::Point{0, 160});
+    os::ui::Driver::releaseScrollView(page->tableViewMain());
+    EXPECT_EQ(page->refreshViewTop()->state(), os::ui::PullRefreshState::Loading);
+    EXPECT_EQ(screens.toasts(), std::vector<std::string>{"网络连接错误"});
+    EXPECT_FALSE(page->lock());
+    // The views are put back after 0.3 s.
+    os::ui::Driver::advance(0.31);
+    EXPECT_EQ(page->refreshViewTop()->state(), os::ui::PullRefreshState::Normal);
+  }
+  os::net::Reachability::shared().refresh();
+  os::ui::Driver::advance(4);
+  EXPECT_EQ(requests("forumdisplay").size(), 1u);
+  // A failed answer: the top window's toast, the rows as they were.
+  server->setSwitch("forumdisplay", {{"body", ""}}, 1);
+  page->pullRefreshViewDidTriggerRefresh(page->refreshViewTop());
+  settle();
+  EXPECT_EQ(requests("forumdisplay").size(), 2u);
+  EXPECT_TRUE(shows("网络连接错误"));
+  EXPECT_FALSE(page->lock());
+  EXPECT_EQ(page->tableViewMain()->numberOfRows(0), 10);
 }
 
 TEST_F(OlderLists, TheMenuAndTheRowsOpenTheirPagesAndTheSwitchBarFollowsTheList) {
