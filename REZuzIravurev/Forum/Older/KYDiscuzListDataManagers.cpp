@@ -45,6 +45,13 @@ std::optional<std::string> KYDiscuzGivenText(const os::Ref<os::Object>& value) {
   return os::textOf(value);
 }
 
+os::Ref<os::ui::TableViewCell> KYDiscuzPaging::threadCell(os::ui::TableView* table, const char* identifier,
+                                                         os::ui::IndexPath path) const {
+  os::Ref<KYDiscuzPostsCell> cell = KYDiscuzPostsCell::listCell(table, identifier, path.row, pointX_, 0.07);
+  if (auto* entry = os::as<os::Dictionary>(rows()->at(static_cast<std::size_t>(path.row)))) cell->updateWithDictionary(entry);
+  return cell;
+}
+
 // --- Forum threads.
 
 void KYDiscuzPostsDataManager::setForum() {
@@ -83,13 +90,6 @@ bool KYDiscuzPostsDataManager::check(const os::Dictionary& reply) {
   if (os::Ref<os::Object> tpp = discuzVariable(reply, "tpp"); discuzIsGiven(tpp)) pageEveryNumber_ = os::intValue(tpp);
   discuzTakeRows(arrayMain_, reply, pageIndex_);
   return true;
-}
-
-os::Ref<os::ui::TableViewCell> KYDiscuzPostsDataManager::cellForRow(os::ui::TableView* table, os::ui::IndexPath path) {
-  os::Ref<KYDiscuzPostsCell> cell = KYDiscuzPostsCell::listCell(table, kCellIdentifier, path.row, pointX_, 0.07);
-  if (auto* entry = os::as<os::Dictionary>(arrayMain_->at(static_cast<std::size_t>(path.row))))
-    cell->updateWithDictionary(entry);
-  return cell;
 }
 
 // --- Search, favourites, own threads, removal, sticky threads.
@@ -138,11 +138,4 @@ bool KYDiscuzSearchPlusDataManager::check(const os::Dictionary& reply) {
   pageNumber_ = discuzIsGiven(perPage) ? os::intValue(perPage) : 0;
   discuzTakeRows(arrayMain_, reply, pageIndex_);
   return true;
-}
-
-os::Ref<os::ui::TableViewCell> KYDiscuzSearchPlusDataManager::cellForRow(os::ui::TableView* table, os::ui::IndexPath path) {
-  os::Ref<KYDiscuzPostsCell> cell = KYDiscuzPostsCell::listCell(table, kCellIdentifier, path.row, pointX_, 0.07);
-  if (auto* entry = os::as<os::Dictionary>(arrayMain_->at(static_cast<std::size_t>(path.row))))
-    cell->updateWithDictionary(entry);
-  return cell;
 }

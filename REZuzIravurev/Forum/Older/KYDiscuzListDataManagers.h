@@ -36,6 +36,8 @@ class KYDiscuzPaging {
  protected:
   explicit KYDiscuzPaging(int pageEveryNumber) : pageEveryNumber_(pageEveryNumber) {}
   virtual ~KYDiscuzPaging() = default;
+  // The cell of a thread row (reused under `identifier`), laid out for the page width.
+  os::Ref<os::ui::TableViewCell> threadCell(os::ui::TableView* table, const char* identifier, os::ui::IndexPath path) const;
 
   int pageIndex_ = 1;
   int pageNumber_ = 0;
@@ -70,7 +72,9 @@ class KYDiscuzPostsDataManager : public KYDiscuzBasicDataManager,
   const os::Ref<os::Array>& rows() const override { return arrayMain_; }
 
   int numberOfRows(os::ui::TableView*, int) override { return static_cast<int>(arrayMain_->count()); }
-  os::Ref<os::ui::TableViewCell> cellForRow(os::ui::TableView* table, os::ui::IndexPath path) override;
+  os::Ref<os::ui::TableViewCell> cellForRow(os::ui::TableView* table, os::ui::IndexPath path) override {
+    return threadCell(table, kCellIdentifier, path);
+  }
 
  protected:
   void resetLoaingInfo(os::Dictionary& info) override;
@@ -106,7 +110,9 @@ class KYDiscuzSearchPlusDataManager : public KYDiscuzBasicDataManager,
   const os::Ref<os::Array>& rows() const override { return arrayMain_; }
 
   int numberOfRows(os::ui::TableView*, int) override { return static_cast<int>(arrayMain_->count()); }
-  os::Ref<os::ui::TableViewCell> cellForRow(os::ui::TableView* table, os::ui::IndexPath path) override;
+  os::Ref<os::ui::TableViewCell> cellForRow(os::ui::TableView* table, os::ui::IndexPath path) override {
+    return threadCell(table, kCellIdentifier, path);
+  }
 
  protected:
   void resetLoaingInfo(os::Dictionary& info) override;
