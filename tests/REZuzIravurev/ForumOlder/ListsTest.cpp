@@ -60,6 +60,24 @@ TEST_F(OlderLists, ThePostsListTakesItsTitleAndDropDownOnlyFromAMainForumWithSub
   }
 }
 
+TEST_F(OlderLists, ThePostsListTellsTheSessionWhetherTheWindowsBoxIsTheLandscapeOne) {
+  struct LandscapeBox : os::ui::NavigationController, KYOlderBoxController {
+    bool isHorizontal() const override { return true; }
+  };
+  auto page = KYDiscuzPostsViewController::init();
+  show(page, os::make<LandscapeBox>(), Rect(10, 22, 460, 276));
+  settle();
+  EXPECT_TRUE(KYCookieStore::sharedCookieStore().isHorizontal());
+  EXPECT_EQ(page->view()->frame().size, (os::ui::Size{460, 276}));
+  EXPECT_EQ(page->tableViewMain()->frame(), Rect(0, 46, 460, 230));
+  auto* cell = dynamic_cast<KYDiscuzPostsCell*>(page->tableViewMain()->cellForRow(IndexPath{0, 0}));
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->labelTitle()->frame(), Rect(10, 10, 440, 42));
+  // The portrait box of a plain navigation controller.
+  show(KYDiscuzPostsViewController::init());
+  EXPECT_FALSE(KYCookieStore::sharedCookieStore().isHorizontal());
+}
+
 TEST_F(OlderLists, TheFooterAsksForTheNextPageButNoFurtherThanTheRowsFillAndTppZeroPagesByTwenty) {
   // The rule itself: min(page + 1, (rows - 1) / per page + 2), no rows always the next page, a
   // per-page count of 0 or less read as 20.

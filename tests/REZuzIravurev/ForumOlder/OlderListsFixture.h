@@ -20,12 +20,14 @@ class OlderListsTest : public olderforum::OlderForumTest {
     olderforum::OlderForumTest::TearDown();
   }
 
-  // `page` as the box's root page, on screen.
-  os::ui::NavigationController* show(const os::Ref<os::ui::ViewController>& page) {
+  // `page` as the root page of a box (a plain one unless given), on screen.
+  os::ui::NavigationController* show(const os::Ref<os::ui::ViewController>& page,
+                                     os::Ref<os::ui::NavigationController> custom = nullptr,
+                                     const os::ui::Rect& frame = os::ui::Rect(9, 21, 302, 438)) {
     close();
-    box = os::ui::NavigationController::make();
+    box = custom ? custom : os::ui::NavigationController::make();
     box->setNavigationBarHidden(true);
-    box->view()->setFrame(os::ui::Rect(9, 21, 302, 438));
+    box->view()->setFrame(frame);
     mainView->insertSubviewBelow(os::Ref<os::ui::View>(box->view()), messageView.get());
     box->pushViewController(page, false);
     box->beginAppearance(true, false);
