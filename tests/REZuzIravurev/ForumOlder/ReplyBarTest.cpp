@@ -77,6 +77,15 @@ TEST_F(ReplyBar, RidesOnTheRisingKeyboardAndALockedBarStaysHidden) {
   os::ui::Driver::advance(0.5);
   EXPECT_TRUE(bar->isHidden());
   EXPECT_EQ(bar->frame(), rest);
+
+  // A reset (after a reply went out) empties the field and the strip, for the new board.
+  os::ui::Driver::typeText("回复的内容");
+  bar->imageShowMain()->addImage(picture(1, 2, 3), "1700000001");
+  bar->resetAllInfoWithFid("38");
+  EXPECT_EQ(bar->textFieldMain()->text(), "");
+  EXPECT_EQ(bar->imageShowMain()->arrayMain()->count(), 0u);
+  EXPECT_EQ(bar->imageShowMain()->scrollViewMain()->subviews().size(), 0u);
+  EXPECT_EQ(bar->imageShowMain()->stringFid(), "38");
 }
 
 TEST_F(ReplyBar, TheKeyboardsEdgeIsReadByTheStatusBarsOrientation) {

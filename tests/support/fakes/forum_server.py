@@ -280,6 +280,35 @@ def page_message(module, v):
     return None
 
 
+# ---- The older forum's lists ----
+# A sub-forum (a "fid" of the sublist) lists threads of its own, named after it, so a test sees
+# which forum a page shows. Favourites carry the older pages' "dateline" text. The switch key
+# "omit" (a list of names) takes those names out of Variables, for replies without "perpage" or
+# "tpp".
+
+
+def older_variables(module, v):
+    """The variables of the older lists' own replies; None for everything else."""
+    if module == "forumdisplay" and v.get("ac") == "nosticky":
+        board = next((b for b in STATE["sublist"] if str(b.get("fid")) == str(v.get("fid"))), None)
+        if board is None:
+            return None
+        tpp = int(STATE["tpp"]) or 20
+        rows = [dict(thread_row(n), subject="%s 帖子 %d" % (board["name"], n + 1)) for n in range(int(board.get("threads", 5)))]
+        return {"forum_name": board["name"], "appfid": STATE["fid"], "sublist": [], "perpage": len(rows),
+                "tpp": int(STATE["tpp"]), "forum_threadlist": page_of(rows, v.get("page"), tpp)}
+    if module == "myfavthread":
+        tpp = int(STATE["tpp"]) or 20
+        rows = [dict(f, dateline="2023-11-%02d 10:00" % (14 + n % 10)) for n, f in enumerate(FAVOURITES)]
+        return {"perpage": len(rows), "tpp": int(STATE["tpp"]), "forum_threadlist": page_of(rows, v.get("page"), tpp)}
+    return None
+
+
+def older_omit(variables, switch):
+    for name in switch.get("omit") or []:
+        variables.pop(name, None)
+
+
 class Handler(fake_frame.FakeHandler):
     def do_GET(self):
         path = self.path.partition("?")[0]
@@ -342,6 +371,8 @@ class Handler(fake_frame.FakeHandler):
                 session["cookie"]["saltkey"] = secrets.token_hex(3)
             variables = page_variables(module, values, self.headers.get("Host", "127.0.0.1"))
             if variables is None:
+                variables = older_variables(module, values)
+            if variables is None:
                 variables = variables_for(module, values, session)
             if session:
                 variables["formhash"] = switch.get("formhash", session["formhash"])
@@ -355,6 +386,7 @@ class Handler(fake_frame.FakeHandler):
         if switch.get("no_cookie"):
             variables.pop("cookie", None)
         variables.update(switch.get("variables") or {})
+        older_omit(variables, switch)
         if "messageval" in switch or "messagestr" in switch:
             message = {"messageval": switch.get("messageval", ""), "messagestr": switch.get("messagestr", "")}
         reply["Variables"] = variables

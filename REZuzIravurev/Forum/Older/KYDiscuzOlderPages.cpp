@@ -1,0 +1,6 @@
+#include "REZuzIravurev/Forum/Older/KYDiscuzOlderPages.h"
+
+KYDiscuzOlderPages& KYDiscuzOlderPages::shared() {
+  static KYDiscuzOlderPages pages;
+  return pages;
+}
