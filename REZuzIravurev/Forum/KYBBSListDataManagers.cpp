@@ -107,14 +107,17 @@ void KYBBSNewPostDataManager::resetLoaingInfo(os::Dictionary& info) {
   info.setText("posting", KYUtil::timeText());
 }
 
-bool KYBBSNewPostDataManager::check(const os::Dictionary& reply) {
-  if (type_ == 0) return true;
-  arrayLists_ = os::Array::make();
+os::Ref<os::Array> KYForumThreadTypesOf(const os::Dictionary& reply) {
   os::Dictionary* variables = KYForumVariablesOf(reply);
   auto* types = variables ? os::as<os::Array>(variables->object("types")) : nullptr;
-  if (!types) return false;
-  arrayLists_ = types->copy();
-  return true;
+  return types ? types->copy() : nullptr;
+}
+
+bool KYBBSNewPostDataManager::check(const os::Dictionary& reply) {
+  if (type_ == 0) return true;
+  os::Ref<os::Array> types = KYForumThreadTypesOf(reply);
+  arrayLists_ = types ? types : os::Array::make();
+  return types != nullptr;
 }
 
 // --- Game list.

@@ -59,6 +59,9 @@ class KYBBSPostListDataManager : public KYBBSBaseDataManager, public os::ui::Tab
   bool isService_ = false;
 };
 
+// The thread types of a board's "getthreadtype" reply (a copy); none when it has no list.
+os::Ref<os::Array> KYForumThreadTypesOf(const os::Dictionary& reply);
+
 class KYBBSNewPostDataManager : public KYBBSBaseDataManager {
  public:
   static os::Ref<KYBBSNewPostDataManager> initWithUrl(std::string url) {

@@ -125,29 +125,25 @@ void KYBBSNewPostImage::addImage(const os::Ref<os::ui::Image>& image, const std:
     frame.origin.x += kThumbnailStep;
     older->setFrame(frame);
   }
-  if (integerLoadingIndex_ == -1) {
-    integerLoadingIndex_ = static_cast<int>(arrayMain_->count()) - 1;
-    startload();
-  }
+  queue_.added();
 }
 
 void KYBBSNewPostImage::resetAllViewAndInfoWithFid(std::optional<std::string> fid) {
   stringFid_ = std::move(fid);
-  integerLoadingIndex_ = -1;
+  queue_.reset();
   for (const os::Ref<os::Object>& item : *arrayMain_)
     if (auto* data = os::as<KyBBSNewPostImageData>(item)) data->buttonMain->removeFromSuperview();
   arrayMain_ = os::Array::make();
 }
 
-void KYBBSNewPostImage::startload() {
-  KyBBSNewPostImageData* data = imageAt(integerLoadingIndex_);
+void KYBBSNewPostImage::startload(int index, std::uint64_t token) {
+  KyBBSNewPostImageData* data = imageAt(index);
   if (!data) return;
   os::Ref<os::Dictionary> params = os::Dictionary::make();
   params->setText("filename", data->stringName);
   params->setText("module", "forumupload");
   params->set("Filedata", data->imageMain);
   if (stringFid_) params->setText("fid", *stringFid_);
-  const std::uint64_t token = runningToken_ = ++nextToken_;
   const std::string url = KYForumEntryPoint() + "?module=forumupload&version=2";
   const std::string name = data->stringName;
   os::Ref<KYBBSNewPostImage> self(this);
@@ -173,19 +169,9 @@ std::optional<std::string> KYBBSNewPostImage::decimalAid(const os::Ref<os::Objec
 }
 
 void KYBBSNewPostImage::endLoad(const os::Ref<os::Object>& reply, std::uint64_t token) {
-  if (token != runningToken_) return;  // an upload from before a reset
-  const int count = static_cast<int>(arrayMain_->count());
-  if (integerLoadingIndex_ < 0 || integerLoadingIndex_ >= count) {
-    lock_ = false;
-    integerLoadingIndex_ = -1;
-    return;
-  }
-  if (lock_) {
-    lock_ = false;
-    startload();
-    return;
-  }
-  KyBBSNewPostImageData* data = imageAt(integerLoadingIndex_);
+  if (!queue_.accept(token)) return;
+  const int index = queue_.index();
+  KyBBSNewPostImageData* data = imageAt(index);
   auto* answer = os::as<os::Dictionary>(reply);
   auto* variables = answer ? os::as<os::Dictionary>(answer->object("Variables")) : nullptr;
   auto* message = answer ? os::as<os::Dictionary>(answer->object("Message")) : nullptr;
@@ -195,7 +181,7 @@ void KYBBSNewPostImage::endLoad(const os::Ref<os::Object>& reply, std::uint64_t 
   if (aid) {
     data->stringAttach = aid;
     data->buttonMain->showSuccess();
-    if (KYBBSNewPostImageDelegate* d = delegate_.get()) d->uploadImageSuccess(true, integerLoadingIndex_ + 1);
+    if (KYBBSNewPostImageDelegate* d = delegate_.get()) d->uploadImageSuccess(true, index + 1);
   } else {
     data->buttonMain->showFailure();
     if (KYBBSNewPostImageDelegate* d = delegate_.get()) d->uploadImageFailed(kKYUploadFailedMessage);
@@ -204,14 +190,7 @@ void KYBBSNewPostImage::endLoad(const os::Ref<os::Object>& reply, std::uint64_t 
     os::Ref<os::Object> cookie = variables->object("cookie");
     if (os::as<os::Dictionary>(cookie)) KYCookieStore::sharedCookieStore().checkCookie(cookie);
   }
-  for (int i = integerLoadingIndex_ + 1; i < static_cast<int>(arrayMain_->count()); ++i) {
-    if (!imageAt(i)->buttonMain->success()) {
-      integerLoadingIndex_ = i;
-      startload();
-      return;
-    }
-  }
-  integerLoadingIndex_ = -1;
+  queue_.next();
 }
 
 void KYBBSNewPostImage::showImageWithButton(KYReplyButton* button) {
@@ -221,13 +200,7 @@ void KYBBSNewPostImage::showImageWithButton(KYReplyButton* button) {
     if (imageAt(i)->buttonMain.get() == button) position = i;
   if (position < 0) return;
   button->showActivity();
-  if (integerLoadingIndex_ == -1) {
-    integerLoadingIndex_ = position;
-    startload();
-  } else if (position < integerLoadingIndex_) {
-    lock_ = true;
-    integerLoadingIndex_ = position;
-  }
+  queue_.retry(position);
 }
 
 void KYBBSNewPostImage::removeWithButton(os::ui::Button* badge) {
@@ -235,10 +208,7 @@ void KYBBSNewPostImage::removeWithButton(os::ui::Button* badge) {
   for (int i = 0; i < static_cast<int>(arrayMain_->count()); ++i)
     if (imageAt(i)->buttonMain->buttonClose() == badge) position = i;
   if (position < 0) return;
-  if (position == integerLoadingIndex_)
-    lock_ = true;
-  else if (position < integerLoadingIndex_)
-    --integerLoadingIndex_;
+  queue_.removed(position);
   imageAt(position)->buttonMain->removeFromSuperview();
   arrayMain_->removeAt(static_cast<std::size_t>(position));
   for (int i = 0; i < position; ++i) {
@@ -248,5 +218,5 @@ void KYBBSNewPostImage::removeWithButton(os::ui::Button* badge) {
     older->setFrame(frame);
   }
   scrollViewMain_->setContentSize({static_cast<double>(arrayMain_->count()) * kThumbnailStep, wholeImageSize_.height});
-  if (KYBBSNewPostImageDelegate* d = delegate_.get()) d->deleteImage(integerLoadingIndex_ + 1);
+  if (KYBBSNewPostImageDelegate* d = delegate_.get()) d->deleteImage(queue_.index() + 1);
 }

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "REZuzIravurev/Forum/KYImageUploadQueue.h"
 #include "os/ui/ActivityIndicatorView.h"
 #include "os/ui/Button.h"
 #include "os/ui/Image.h"
@@ -94,8 +95,8 @@ class KYBBSNewPostImage : public os::ui::View {
   void setStringFid(std::optional<std::string> fid) { stringFid_ = std::move(fid); }
   KYBBSNewPostImageDelegate* delegate() const { return delegate_.get(); }
   void setDelegate(KYBBSNewPostImageDelegate* delegate) { delegate_ = delegate; }
-  int integerLoadingIndex() const { return integerLoadingIndex_; }
-  bool lock() const { return lock_; }
+  int integerLoadingIndex() const { return queue_.index(); }
+  bool lock() const { return queue_.lock(); }
   os::ui::ScrollView* scrollViewMain() const { return scrollViewMain_.get(); }
   os::ui::Button* addButton() const { return addButton_.get(); }
 
@@ -103,19 +104,18 @@ class KYBBSNewPostImage : public os::ui::View {
 
  private:
   KyBBSNewPostImageData* imageAt(int index) const;
-  void startload();
+  void startload(int index, std::uint64_t token);
   void endLoad(const os::Ref<os::Object>& reply, std::uint64_t token);
   static std::optional<std::string> decimalAid(const os::Ref<os::Object>& aid);
 
   os::Ref<os::ui::ScrollView> scrollViewMain_;
   os::Ref<os::ui::Button> addButton_;
   os::Ref<os::Array> arrayMain_ = os::Array::make();
-  int integerLoadingIndex_ = -1;
   os::ui::WeakPointer<KYBBSNewPostImageDelegate> delegate_;
   std::optional<std::string> stringFid_;
-  bool lock_ = false;
-  std::uint64_t runningToken_ = 0;
-  std::uint64_t nextToken_ = 0;
+  KYImageUploadQueue queue_{{[this] { return static_cast<int>(arrayMain_->count()); },
+                              [this](int i) { return imageAt(i)->buttonMain->success(); },
+                              [this](int i, std::uint64_t token) { startload(i, token); }}};
   const os::ui::Size wholeImageSize_{71, 71};
   const os::ui::Size imageSize_{59, 59};
   const os::ui::Size deleteSize_{24, 24};

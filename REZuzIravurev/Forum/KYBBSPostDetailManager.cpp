@@ -20,26 +20,53 @@ bool KYBBSPostDetailManager::canSend() const {
   return type_ != kQuote || (pageReply_ >= 0 && static_cast<std::size_t>(pageReply_) < arrayMain_->count());
 }
 
+void KYBBSPostDetailManager::addPageFields(os::Dictionary& info, const std::string& tid, int page, bool newestFirst) {
+  info.setText("module", "viewthread");
+  info.setText("tid", tid);
+  info.setText("page", std::to_string(page));
+  if (newestFirst) info.setText("ordertype", "1");
+}
+
+void KYBBSPostDetailManager::addReplyFields(os::Dictionary& info, const std::string& tid, const std::string& fid,
+                                            const std::string& formHash) {
+  info.setText("module", "sendreply");
+  info.setText("tid", tid);
+  info.setText("fid", fid);
+  info.setText("formhash", formHash);
+  info.setText("replysubmit", "true");
+  info.setText("infloat", "1");
+  info.setText("usesig", "1");
+  info.setText("hanglekey", "fastpost");
+  info.setText("posting", KYUtil::timeText());
+}
+
+void KYBBSPostDetailManager::addFavouriteFields(os::Dictionary& info, const std::string& tid, const std::string& formHash) {
+  info.setText("module", "favthread");
+  info.setText("id", tid);
+  info.setText("formhash", formHash);
+  info.setText("favoritesubmit", "true");
+}
+
+void KYBBSPostDetailManager::addQuoteFields(os::Dictionary& info, const std::string& tid, const std::string& fid,
+                                            const std::optional<std::string>& repquote) {
+  info.setText("module", "getreplycontent");
+  info.setText("tid", tid);
+  info.setText("fid", fid);
+  info.setText("hanglekey", "reply");
+  info.setText("infloat", "1");
+  if (repquote) info.setText("repquote", *repquote);
+  info.setText("inajax", "1");
+}
+
 void KYBBSPostDetailManager::resetLoaingInfo(os::Dictionary& info) {
   KYBBSRequestBase::resetLoaingInfo(info);
   const std::string formHash = KYCookieStore::sharedCookieStore().stringFormHash().value_or("");
   switch (type_) {
     case kView:
-      info.setText("module", "viewthread");
-      info.setText("tid", stringTid_);
-      info.setText("page", std::to_string(pageIndex_));
-      if (ordertype_) info.setText("ordertype", "1");
+      addPageFields(info, stringTid_, pageIndex_, ordertype_);
       break;
     case kReply: {
-      info.setText("module", "sendreply");
-      info.setText("tid", stringTid_);
-      info.setText("fid", os::textOf(stringFid_));
-      info.setText("formhash", formHash);
-      info.setText("replysubmit", "true");
-      info.setText("infloat", "1");
-      info.setText("usesig", "1");
-      info.setText("hanglekey", "fastpost");
-      info.setText("posting", KYUtil::timeText());
+      addReplyFields(info, stringTid_, os::textOf(stringFid_), formHash);
       if (dictionaryReply_) {
         for (const auto& [key, value] : *dictionaryReply_) info.set(key, value);
       } else {
@@ -48,21 +75,14 @@ void KYBBSPostDetailManager::resetLoaingInfo(os::Dictionary& info) {
       break;
     }
     case kQuote: {
-      info.setText("module", "getreplycontent");
-      info.setText("tid", stringTid_);
-      info.setText("fid", os::textOf(stringFid_));
-      info.setText("hanglekey", "reply");
-      info.setText("infloat", "1");
+      std::optional<std::string> repquote;
       if (auto* post = os::as<KYBBSThread>(arrayMain_->at(static_cast<std::size_t>(std::max(pageReply_, 0)))))
-        info.setText("repquote", std::to_string(post->pid));
-      info.setText("inajax", "1");
+        repquote = std::to_string(post->pid);
+      addQuoteFields(info, stringTid_, os::textOf(stringFid_), repquote);
       break;
     }
     case kFavourite:
-      info.setText("module", "favthread");
-      info.setText("id", stringTid_);
-      info.setText("formhash", formHash);
-      info.setText("favoritesubmit", "true");
+      addFavouriteFields(info, stringTid_, formHash);
       break;
     default:
       break;

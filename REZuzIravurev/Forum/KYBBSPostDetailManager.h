@@ -17,6 +17,14 @@ class KYBBSPostDetailManager : public KYBBSBaseDataManager {
   }
   KYBBSPostDetailManager(std::string url, std::string tid, std::optional<std::string> title);
 
+  // The fields of the thread requests both generations of the post page send.
+  static void addPageFields(os::Dictionary& info, const std::string& tid, int page, bool newestFirst);
+  static void addReplyFields(os::Dictionary& info, const std::string& tid, const std::string& fid,
+                             const std::string& formHash);
+  static void addFavouriteFields(os::Dictionary& info, const std::string& tid, const std::string& formHash);
+  static void addQuoteFields(os::Dictionary& info, const std::string& tid, const std::string& fid,
+                             const std::optional<std::string>& repquote);
+
   // htmlContent becomes the fragment of one post marked as the user's own reply.
   void setupWebViewReplyWithThread(const KYBBSThread& post);
 

@@ -76,6 +76,7 @@ KYDiscuzNewPostImageShow::KYDiscuzNewPostImageShow(const Rect& frame, bool reply
       if (KYDiscuzNewPostImageShowDelegate* d = delegate_.get()) d->addNewImage();
     }, os::ui::kControlEventTouchUpInside);
     addSubview(add);
+    buttonAdd_ = add;
     scrollViewMain_ = os::ui::ScrollView::make(Rect(64, 2, width - 59, kHeight - 2));
   }
   addSubview(scrollViewMain_);
@@ -146,10 +147,7 @@ void KYDiscuzNewPostImageShow::addImage(const os::Ref<os::ui::Image>& image, con
   button->showActivity();
   // The newest at the left: every older thumbnail moves one place right.
   shiftThumbnails(count - 1, kStep);
-  if (integerLoadingIndex_ == -1) {
-    integerLoadingIndex_ = count - 1;
-    startload();
-  }
+  queue_.added();
 }
 
 os::Ref<os::Dictionary> KYDiscuzNewPostImageShow::resetLoaingInfo(const KyDiscuzNewPostImageData& item) const {
@@ -165,11 +163,10 @@ os::Ref<os::Dictionary> KYDiscuzNewPostImageShow::resetLoaingInfo(const KyDiscuz
   return params;
 }
 
-void KYDiscuzNewPostImageShow::startload() {
-  KyDiscuzNewPostImageData* item = itemAt(integerLoadingIndex_);
+void KYDiscuzNewPostImageShow::startload(int index, std::uint64_t token) {
+  KyDiscuzNewPostImageData* item = itemAt(index);
   if (!item) return;
   os::Ref<os::Dictionary> params = resetLoaingInfo(*item);
-  const std::uint64_t token = runningToken_ = ++nextToken_;
   const std::string url = KYForumEntryPoint() + "?module=forumupload";
   const std::string fileName = item->stringName;
   os::Ref<KYDiscuzNewPostImageShow> self(this);
@@ -193,38 +190,20 @@ std::optional<std::string> KYDiscuzNewPostImageShow::attachmentId(const os::Data
 }
 
 void KYDiscuzNewPostImageShow::endLoad(const std::optional<std::string>& attach, std::uint64_t token) {
-  if (token != runningToken_) return;  // an upload from before a reset
-  runningToken_ = 0;
-  const int count = static_cast<int>(arrayMain_->count());
-  if (integerLoadingIndex_ < 0 || integerLoadingIndex_ >= count) {
-    // The upload was of the last item, since removed: nothing is stale any more.
-    lock_ = false;
-    integerLoadingIndex_ = -1;
-    return;
-  }
-  if (lock_) {
-    // The upload was of an item since removed, or an earlier failed item is to go first.
-    lock_ = false;
-    startload();
-    return;
-  }
-  KyDiscuzNewPostImageData* item = itemAt(integerLoadingIndex_);
+  if (!queue_.accept(token)) return;
+  const int index = queue_.index();
+  KyDiscuzNewPostImageData* item = itemAt(index);
   if (attach) {
     item->stringAttach = attach;
     item->buttonMain->showSuccess();
   } else {
-    if (KYMessageView* message = messageViewMain_.get()) message->showImageMessage(kKYDiscuzUploadFailedMessage, kToastSeconds, 0);
+    if (KYMessageView* message = messageViewMain_.get())
+      message->showImageMessage(kKYDiscuzUploadFailedMessage, kToastSeconds, 0);
     item->buttonMain->showFailure();
   }
-  if (KYDiscuzNewPostImageShowDelegate* d = delegate_.get()) d->uploadImageSuccess(attach.has_value(), integerLoadingIndex_ + 1);
-  for (int i = integerLoadingIndex_ + 1; i < static_cast<int>(arrayMain_->count()); ++i) {
-    if (!itemAt(i)->buttonMain->success()) {
-      integerLoadingIndex_ = i;
-      startload();
-      return;
-    }
-  }
-  integerLoadingIndex_ = -1;
+  if (KYDiscuzNewPostImageShowDelegate* d = delegate_.get())
+    d->uploadImageSuccess(attach.has_value(), index + 1);
+  queue_.next();
 }
 
 void KYDiscuzNewPostImageShow::showImageWithButton(KYreplyButton* button) {
@@ -232,22 +211,13 @@ void KYDiscuzNewPostImageShow::showImageWithButton(KYreplyButton* button) {
   const int k = indexOf([button](const KyDiscuzNewPostImageData& item) { return item.buttonMain.get() == button; });
   if (k < 0) return;
   button->showActivity();
-  if (integerLoadingIndex_ == -1) {
-    integerLoadingIndex_ = k;
-    startload();
-  } else if (integerLoadingIndex_ > k) {
-    lock_ = true;
-    integerLoadingIndex_ = k;
-  }
+  queue_.retry(k);
 }
 
 void KYDiscuzNewPostImageShow::removeWithButton(os::ui::Button* badge) {
   const int k = indexOf([badge](const KyDiscuzNewPostImageData& item) { return item.buttonMain->buttonClose() == badge; });
   if (k < 0) return;
-  if (k == integerLoadingIndex_)
-    lock_ = true;
-  else if (k < integerLoadingIndex_)
-    --integerLoadingIndex_;
+  queue_.removed(k);
   itemAt(k)->buttonMain->removeFromSuperview();
   arrayMain_->removeAt(static_cast<std::size_t>(k));
   shiftThumbnails(k, -kStep);
@@ -256,10 +226,8 @@ void KYDiscuzNewPostImageShow::removeWithButton(os::ui::Button* badge) {
 
 void KYDiscuzNewPostImageShow::resetAllViewAndInfoWithFid(std::optional<std::string> fid) {
   stringFid_ = std::move(fid);
-  integerLoadingIndex_ = -1;
   // The running upload, if any, is forgotten with the items: its reply is dropped.
-  runningToken_ = 0;
-  lock_ = false;
+  queue_.reset();
   for (const os::Ref<os::Object>& entry : *arrayMain_)
     if (auto* item = os::as<KyDiscuzNewPostImageData>(entry)) item->buttonMain->removeFromSuperview();
   arrayMain_ = os::Array::make();

@@ -6,13 +6,13 @@
 // shows the retry mark and retries when tapped; its badge removes it. The strip also makes sure
 // the settings window holds the attachment viewer. Main thread only.
 //
-// Each upload carries a token: a reply whose token is not the running upload's (one from before
-// a reset) is dropped, so it never lands on a newer image. The reply counts only as a decimal
-// integer above 0.
+// A reply from before a reset never lands on a newer image (the queue's tokens). The reply counts
+// only as a decimal integer above 0.
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "REZuzIravurev/Forum/KYImageUploadQueue.h"
 #include "REZuzIravurev/Forum/Pages/KYAttatchImageShowView.h"
 #include "REZuzIravurev/UI/KYMessageView.h"
 #include "os/ui/ActivityIndicatorView.h"
@@ -114,15 +114,15 @@ class KYDiscuzNewPostImageShow : public os::ui::View {
   KyDiscuzNewPostImageData* itemAt(int index) const;
   const std::optional<std::string>& stringFid() const { return stringFid_; }
   void setStringFid(std::optional<std::string> fid) { stringFid_ = std::move(fid); }
-  int integerLoadingIndex() const { return integerLoadingIndex_; }
-  bool lock() const { return lock_; }
+  int integerLoadingIndex() const { return queue_.index(); }
+  bool lock() const { return queue_.lock(); }
   os::ui::ScrollView* scrollViewMain() const { return scrollViewMain_.get(); }
   os::ui::Button* buttonAdd() const { return buttonAdd_.get(); }
   KYMessageView* messageViewMain() const { return messageViewMain_.get(); }
   KYAttatchImageShowView* arratchShowMain() const { return arratchShowMain_.get(); }
 
  private:
-  void startload();
+  void startload(int index, std::uint64_t token);
   os::Ref<os::Dictionary> resetLoaingInfo(const KyDiscuzNewPostImageData& item) const;
   void endLoad(const std::optional<std::string>& attach, std::uint64_t token);
   // Moves the thumbnails of items [0, end) by `dx`.
@@ -133,11 +133,10 @@ class KYDiscuzNewPostImageShow : public os::ui::View {
   std::optional<std::string> stringFid_;
   os::Ref<os::ui::ScrollView> scrollViewMain_;
   os::Ref<os::Array> arrayMain_ = os::Array::make();
-  int integerLoadingIndex_ = -1;
   os::Ref<os::ui::Button> buttonAdd_;
   os::ui::WeakPointer<KYDiscuzNewPostImageShowDelegate> delegate_;
   os::ui::WeakPointer<KYMessageView> messageViewMain_;
-  bool lock_ = false;
-  std::uint64_t runningToken_ = 0;
-  std::uint64_t nextToken_ = 0;
+  KYImageUploadQueue queue_{{[this] { return static_cast<int>(arrayMain_->count()); },
+                              [this](int i) { return itemAt(i)->buttonMain->success(); },
+                              [this](int i, std::uint64_t token) { startload(i, token); }}};
 };

@@ -2,8 +2,8 @@
 
 #include "REZuzIravurev/Core/KYCookieStore.h"
 #include "REZuzIravurev/Forum/KYBBSHtmlTempleteManager.h"
+#include "REZuzIravurev/Forum/KYBBSPostDetailManager.h"
 #include "REZuzIravurev/Forum/KYBBSRequestFrame.h"
-#include "REZuzIravurev/Utility/KYUtil.h"
 #include "os/foundation/Paths.h"
 
 namespace {
@@ -28,10 +28,7 @@ void KYDiscuzThreadDataManager::resetLoaingInfo(os::Dictionary& info) {
   const std::string formHash = KYCookieStore::sharedCookieStore().stringFormHash().value_or("");
   switch (type_) {
     case kPage:
-      info.setText("module", "viewthread");
-      info.setText("tid", stringTid_);
-      info.setText("page", std::to_string(pageIndex_));
-      if (ordertype_) info.setText("ordertype", "1");
+      KYBBSPostDetailManager::addPageFields(info, stringTid_, pageIndex_, ordertype_);
       break;
     case kReply:
       if (dictionaryReply_) {
@@ -39,31 +36,17 @@ void KYDiscuzThreadDataManager::resetLoaingInfo(os::Dictionary& info) {
       } else {
         info.setText("message", os::textOf(info.object("messageInfo")) + os::textOf(info.object("message")));
       }
-      info.setText("module", "sendreply");
-      info.setText("tid", stringTid_);
-      info.setText("fid", text(stringFid_));
-      info.setText("formhash", formHash);
-      info.setText("replysubmit", "true");
-      info.setText("infloat", "1");
-      info.setText("usesig", "1");
-      info.setText("hanglekey", "fastpost");
-      info.setText("posting", KYUtil::timeText());
+      KYBBSPostDetailManager::addReplyFields(info, stringTid_, text(stringFid_), formHash);
       break;
     case kFavourite:
-      info.setText("module", "favthread");
-      info.setText("id", stringTid_);
-      info.setText("formhash", formHash);
-      info.setText("favoritesubmit", "true");
+      KYBBSPostDetailManager::addFavouriteFields(info, stringTid_, formHash);
       break;
-    case kQuoteNotice:
-      info.setText("module", "getreplycontent");
-      info.setText("tid", stringTid_);
-      info.setText("fid", text(stringFid_));
-      info.setText("hanglekey", "reply");
-      info.setText("infloat", "1");
-      if (KYDiscuzThreadStore* post = storeAt(pageReply_)) info.setText("repquote", text(post->stringId));
-      info.setText("inajax", "1");
+    case kQuoteNotice: {
+      KYDiscuzThreadStore* post = storeAt(pageReply_);
+      KYBBSPostDetailManager::addQuoteFields(info, stringTid_, text(stringFid_),
+                                             post ? std::optional<std::string>(text(post->stringId)) : std::nullopt);
       break;
+    }
     default:
       break;
   }

@@ -225,8 +225,31 @@ def rich_body(n, host):
     return bodies.get(n)
 
 
+# ---- The older thread page's thread ----
+# Thread 7300 is a thread like any other whose third post holds links for the older page's
+# bridge: a picture link with an upper-case suffix, a picture link, a profile link naming no
+# loaded post and a telephone link.
+OLDER_LINKS_TID = 7300
+
+
+def older_thread_variables(module, v, host):
+    if module != "viewthread" or str(v.get("tid")) != str(OLDER_LINKS_TID):
+        return None
+    variables = variables_for(module, v, None)
+    for post in variables["postlist"]:
+        if post["number"] == 3:
+            post["message"] = ('<a id="caps" href="http://%s/data/pic.JPG">caps</a> '
+                               '<a id="pic" href="http://%s/data/pic.jpg">pic</a> '
+                               '<a id="far" href="http://imageindex=999">far</a> '
+                               '<a id="tel" href="tel:10086">tel</a>') % (host, host)
+    return variables
+
+
 def page_variables(module, v, host):
     """The variables of the pages' own threads, profiles and boards; None for everything else."""
+    older = older_thread_variables(module, v, host)
+    if older is not None:
+        return older
     if module == "viewthread" and str(v.get("tid")) in (str(RICH_TID), str(EMPTY_TID)):
         tid = int(v["tid"])
         count = 0 if tid == EMPTY_TID else int(STATE["posts"])

@@ -73,11 +73,15 @@ class KYDiscuzBasicViewController : public os::ui::ViewController,
   const os::ui::Rect& messageFrame() const { return messageFrame_; }
   os::ui::ImageView* imageviewNoContent() const { return imageviewNoContent_.get(); }
 
+ protected:
+  // The message view to `message` at once, the box to `box` in a 0.3 s animation with the close
+  // button following.
+  void moveBox(const os::ui::Rect& box, const os::ui::Rect& message);
+
  private:
   os::ui::View* navigationView() const;
   // The close button over the box's top right corner, from outside.
   void placeCloseButton(const os::ui::Rect& box);
-  void moveBox(const os::ui::Rect& box, const os::ui::Rect& message);
 
   os::Ref<KYTopView> topViewMain_;
   bool isHorizontal_ = false;
