@@ -98,7 +98,11 @@ void KYBBSNewPostDataManager::resetLoaingInfo(os::Dictionary& info) {
   if (selectIndex_ >= 0 && static_cast<std::size_t>(selectIndex_) < arrayLists_->count())
     if (auto* threadType = os::as<os::Dictionary>(arrayLists_->at(static_cast<std::size_t>(selectIndex_))))
       info.set("typeid", threadType->object("typeid"));
-  info.setText("fid", stringFid_.value_or(""));
+  KYForumNewThreadFields(info, stringFid_);
+}
+
+void KYForumNewThreadFields(os::Dictionary& info, const std::optional<std::string>& fid) {
+  info.setText("fid", fid.value_or(""));
   info.setText("topicsubmit", "true");
   info.setText("infloat", "1");
   info.setText("hanglekey", "fastpost");

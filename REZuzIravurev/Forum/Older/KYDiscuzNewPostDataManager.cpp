@@ -1,8 +1,6 @@
 #include "REZuzIravurev/Forum/Older/KYDiscuzNewPostDataManager.h"
 
-#include "REZuzIravurev/Core/KYCookieStore.h"
 #include "REZuzIravurev/Forum/KYBBSListDataManagers.h"
-#include "REZuzIravurev/Utility/KYUtil.h"
 
 void KYDiscuzNewPostDataManager::resetLoaingInfo(os::Dictionary& info) {
   if (type_ == 1) {
@@ -13,13 +11,7 @@ void KYDiscuzNewPostDataManager::resetLoaingInfo(os::Dictionary& info) {
       if (auto* chosen = os::as<os::Dictionary>(arrayLists_->at(static_cast<std::size_t>(selectIndex_))))
         info.setText("typeid", os::textOf(chosen->object("typeid")));
     info.setText("module", "newthread");
-    info.setText("fid", stringFid_.value_or(""));
-    info.setText("topicsubmit", "true");
-    info.setText("infloat", "1");
-    info.setText("hanglekey", "fastpost");
-    info.setText("formhash", KYCookieStore::sharedCookieStore().stringFormHash().value_or(""));
-    info.setText("usesig", "1");
-    info.setText("posting", KYUtil::timeText());
+    KYForumNewThreadFields(info, stringFid_);
   }
   KYDiscuzBasicDataManager::resetLoaingInfo(info);
 }

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "REZuzIravurev/Core/KYCookieStore.h"
 #include "REZuzIravurev/Forum/KYBBSRequestFrame.h"
 #include "REZuzIravurev/Forum/Models/KYForumCommon.h"
+#include "REZuzIravurev/Forum/Older/KYDiscuzOlderPages.h"
 #include "REZuzIravurev/Forum/Older/KYDiscuzWindowViews.h"
 #include "REZuzIravurev/UI/KYResourceBundle.h"
 #include "REZuzIravurev/Utility/KYUtil.h"
@@ -35,6 +37,12 @@ KYDiscuzNewPostViewController::~KYDiscuzNewPostViewController() {
   if (replyViewMain_) replyViewMain_->setDelegate(nullptr);
   if (discuzNewPostImageShowMain_) discuzNewPostImageShowMain_->setDelegate(nullptr);
   dataManagerMain_->setDelegate(nullptr);
+}
+
+void KYDiscuzNewPostViewController::install() {
+  KYDiscuzOlderPages::shared().newPost = [](const std::optional<std::string>& fid) -> os::Ref<os::ui::ViewController> {
+    return initWithFid(fid ? *fid : os::textOf(KYCookieStore::sharedCookieStore().stringFid()));
+  };
 }
 
 os::Ref<os::ui::Label> KYDiscuzNewPostViewController::formLabel(const Rect& frame, const std::string& text) {

@@ -40,6 +40,9 @@ class KYDiscuzNewPostViewController : public KYDiscuzBasicViewController,
   // Asks for the board's thread types at once.
   explicit KYDiscuzNewPostViewController(const std::string& fid);
   ~KYDiscuzNewPostViewController() override;
+  // Fills the older lists' new-post slot with this page (for the list's board, or the session's
+  // board when the list names none).
+  static void install();
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;

@@ -5,6 +5,8 @@
 #include "os/foundation/Notification.h"
 #include "os/ui/ActionSheet.h"
 #include "os/ui/ImagePickerController.h"
+#include "REZuzIravurev/Forum/Older/KYDiscuzPostsViewController.h"
+#include "tests/REZuzIravurev/ForumOlder/OlderListsFixture.h"
 #include "tests/REZuzIravurev/ForumOlder/OlderPageBox.h"
 
 namespace {
@@ -187,6 +189,39 @@ TEST_F(OlderNewPost, OnlyUploadedPicturesAreCitedAndARefusalKeepsThemForAnotherT
   }
   EXPECT_EQ(noticed, 1);
   EXPECT_EQ(box->topViewController(), root.get());
+}
+
+class OlderNewPostFromTheList : public olderlists::OlderListsTest {};
+
+TEST_F(OlderNewPostFromTheList, ThePostsListsMenuOpensThePageAndAPublishedThreadReloadsItsFirstPage) {
+  KYDiscuzNewPostViewController::install();
+  auto list = KYDiscuzPostsViewController::init();
+  os::ui::NavigationController* shown = show(list);
+  settle();
+  list->dataManagerDiscuzPosts()->setPageIndex(2);
+  ASSERT_TRUE(Driver::tap(list->topViewMain()->buttonRight()));
+  Driver::advance(1);
+  ASSERT_TRUE(Driver::tap(list->topViewMain()->rightEntry(0)));
+  Driver::advance(1);
+  auto* page = dynamic_cast<KYDiscuzNewPostViewController*>(shown->topViewController());
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(runUntil([&] { return requests("getthreadtype").size() == 1 && page->selectViewMain()->arrayMain()->count() > 0; }));
+  EXPECT_EQ(form(requests("getthreadtype")[0])["fid"], "36");
+  page->textFieldTheme()->setText("列表里发的帖");
+  page->textFieldContext()->setText("内容");
+  page->selectAtIndex(0);
+  const std::size_t listed = requests("forumdisplay").size();
+  int noticed = 0;
+  os::Subscription posts = os::NotificationCenter::defaultCenter().observe(
+      KYDiscuzNewPostViewController::kSendNewPostSuccessNotice, nullptr, [&](const os::Notification&) { ++noticed; });
+  ASSERT_TRUE(Driver::tap(page->topViewMain()->buttonRight()));
+  ASSERT_TRUE(runUntil([&] { return shows("发帖成功"); }));
+  EXPECT_EQ(noticed, 1);
+  EXPECT_EQ(shown->topViewController(), list.get());
+  settle();
+  nlohmann::json asked = requests("forumdisplay");
+  ASSERT_EQ(asked.size(), listed + 1);
+  EXPECT_EQ(form(asked.back())["page"], "1");
 }
 
 }  // namespace
