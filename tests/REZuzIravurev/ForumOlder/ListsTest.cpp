@@ -255,6 +255,25 @@ TEST_F(OlderLists, TheMenuAndTheRowsOpenTheirPagesAndTheSwitchBarFollowsTheList)
                                               "bar shown", "bar hidden"}));
 }
 
+TEST_F(OlderLists, WithTheThreadPagesInstalledARowOpensTheOlderThreadPageOfItsThread) {
+  KYDiscuzOlderPages::installThreadPages();
+  auto page = KYDiscuzPostsViewController::init();
+  os::ui::NavigationController* shown = show(page);
+  settle();
+  page->didSelectRow(page->tableViewMain(), IndexPath{0, 3});
+  os::ui::Driver::advance(1);
+  ASSERT_NE(dynamic_cast<KYDisuzThreadViewController*>(shown->topViewController()), nullptr);
+  ASSERT_TRUE(runUntil([&] { return !requests("viewthread").empty(); }));
+  EXPECT_EQ(form(requests("viewthread").at(0))["tid"], "1003");
+  settle();
+  // The thread page's avatar links open this forum profile page.
+  ASSERT_TRUE(KYDisuzThreadViewController::personalPage());
+  os::Ref<os::ui::ViewController> profile = KYDisuzThreadViewController::personalPage()("7");
+  auto* personal = dynamic_cast<KYDiscuzPersonalViewController*>(profile.get());
+  ASSERT_NE(personal, nullptr);
+  EXPECT_EQ(personal->stringUid(), "7");
+}
+
 TEST_F(OlderLists, TheStickyListAsksForItsForumsStickyThreadsOnEveryRefresh) {
   auto page = KYDiscuzTopPostsViewController::initWithFid(std::string("37"));
   show(page);
