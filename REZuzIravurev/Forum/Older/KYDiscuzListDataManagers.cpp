@@ -40,6 +40,14 @@ int KYDiscuzNextPageIndex(int pageIndex, std::size_t count, int pageEveryNumber)
   return static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(std::max(pageIndex + 1, 0)), filled));
 }
 
+bool KYDiscuzIsTransportFailure(const os::Dictionary& reply) { return reply.contains("error"); }
+
+std::string KYDiscuzFailureText(const os::Dictionary* reply, const std::optional<std::string>& error) {
+  if (error) return *error;
+  if (reply && reply->contains("error")) return os::textOf(reply->object("error"));
+  return kKYForumNetworkError;
+}
+
 std::optional<std::string> KYDiscuzGivenText(const os::Ref<os::Object>& value) {
   if (!discuzIsGiven(value)) return std::nullopt;
   return os::textOf(value);
@@ -76,6 +84,7 @@ void KYDiscuzPostsDataManager::resetLoaingInfo(os::Dictionary& info) {
 }
 
 bool KYDiscuzPostsDataManager::check(const os::Dictionary& reply) {
+  if (KYDiscuzIsTransportFailure(reply)) return false;
   if (type_ == 0 && !dictionaryMain_) {
     dictionaryMain_ = reply.copy();
     auto* boards = os::as<os::Array>(discuzVariable(reply, "sublist"));
@@ -131,6 +140,7 @@ void KYDiscuzSearchPlusDataManager::resetLoaingInfo(os::Dictionary& info) {
 }
 
 bool KYDiscuzSearchPlusDataManager::check(const os::Dictionary& reply) {
+  if (KYDiscuzIsTransportFailure(reply)) return false;
   if (type_ == kRemoveFavourite) return true;
   os::Ref<os::Object> tpp = discuzVariable(reply, "tpp");
   pageEveryNumber_ = discuzIsGiven(tpp) ? os::intValue(tpp) : kDiscuzDefaultPageSize;

@@ -15,6 +15,13 @@
 // per-page count that is not positive is taken as 20, the count the pages start with.
 int KYDiscuzNextPageIndex(int pageIndex, std::size_t count, int pageEveryNumber);
 
+// The loader's answer for a failed transfer ({"error": text}). The managers take it as a failure
+// that leaves their rows alone, not as a reply without rows.
+bool KYDiscuzIsTransportFailure(const os::Dictionary& reply);
+// What a failed answer shows: the manager's error, the failed transfer's text, else
+// "网络连接错误".
+std::string KYDiscuzFailureText(const os::Dictionary* reply, const std::optional<std::string>& error);
+
 // The value's text when it is present and not null.
 std::optional<std::string> KYDiscuzGivenText(const os::Ref<os::Object>& value);
 

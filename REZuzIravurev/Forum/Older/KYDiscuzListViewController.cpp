@@ -65,7 +65,7 @@ void KYDiscuzListViewController::addRefreshView(bool header) {
 
 void KYDiscuzListViewController::showListError(const std::string& text) { messageViewMain()->showImageMessage(text, 3, 0); }
 
-void KYDiscuzListViewController::listAnswer(bool success, const std::optional<std::string>& error) {
+void KYDiscuzListViewController::listAnswer(bool success, const std::string& error) {
   lock_ = false;
   messageViewMain()->stopActivity();
   const std::size_t count = paging_->rows()->count();
@@ -78,7 +78,7 @@ void KYDiscuzListViewController::listAnswer(bool success, const std::optional<st
   if (static_cast<long>(count) >= paging_->pageNumber()) refreshViewBottom_->setHidden(true);
   if (showsNoContent()) imageviewNoContent()->setHidden(count != 0);
   if (!success) {
-    showListError(error.value_or(kKYForumNetworkError));
+    showListError(error);
     return;
   }
   tableViewMain_->reloadData();
@@ -93,10 +93,11 @@ void KYDiscuzListViewController::resetRefreshTableOffset() {
   refreshViewBottom_->setHidden(false);
 }
 
-void KYDiscuzListViewController::loadingSuccess(KYDiscuzBasicDataManager&, bool success, const os::Ref<os::Dictionary>&,
+void KYDiscuzListViewController::loadingSuccess(KYDiscuzBasicDataManager&, bool success,
+                                                const os::Ref<os::Dictionary>& result,
                                                 const std::optional<std::string>& error) {
   os::Ref<os::Object> keep(this);
-  listAnswer(success, error);
+  listAnswer(success, success ? std::string() : KYDiscuzFailureText(result.get(), error));
 }
 
 void KYDiscuzListViewController::pullRefreshViewDidTriggerRefresh(os::ui::PullRefreshView* view) {

@@ -52,7 +52,7 @@ class KYDiscuzListViewController : public KYDiscuzBasicViewController,
   // The refresh views of the table: the pull-down header (when `header`) and the footer.
   void addRefreshView(bool header);
 
-  // Starts the page's request again after a pull (Algorithms of the pages differ in parameters).
+  // Starts the page's request again after a pull, with the page's own start parameters.
   virtual void startListRequest() = 0;
   // Whether the no-content picture follows the rows after an answer.
   virtual bool showsNoContent() const { return true; }
@@ -62,7 +62,7 @@ class KYDiscuzListViewController : public KYDiscuzBasicViewController,
   virtual bool mayRefresh(os::ui::PullRefreshView*) { return true; }
   // The answer of a list request: busy flag off, refresh views back, the footer shown while
   // the list is not complete, the no-content picture, the error or the reloaded rows.
-  void listAnswer(bool success, const std::optional<std::string>& error);
+  void listAnswer(bool success, const std::string& error);
   // The loads ended without an answer: both views back to rest and the footer shown.
   void resetRefreshTableOffset();
 

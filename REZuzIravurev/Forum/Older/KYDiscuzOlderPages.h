@@ -19,4 +19,7 @@ struct KYDiscuzOlderPages {
   std::function<void(os::ui::NavigationController& box, bool shown)> switchBar;
 
   static KYDiscuzOlderPages& shared();
+  // Fills the thread slot with the older thread page, and the thread page's profile slot with
+  // the older forum profile page.
+  static void installThreadPages();
 };

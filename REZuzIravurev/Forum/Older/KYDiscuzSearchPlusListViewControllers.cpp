@@ -121,7 +121,7 @@ void KYDiscuzMyCollectViewController::removalAnswer(bool success, const os::Ref<
   lock_ = false;
   messageViewMain()->stopActivity();
   if (!success || !result) {
-    messageViewMain()->showImageMessage(error.value_or(kKYForumNetworkError), 3, 0);
+    messageViewMain()->showImageMessage(KYDiscuzFailureText(result.get(), error), 3, 0);
     return;
   }
   os::Dictionary* message = KYForumMessageOf(*result);

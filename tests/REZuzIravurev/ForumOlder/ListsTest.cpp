@@ -138,7 +138,7 @@ TEST_F(OlderLists, EntryZeroShowsTheStoredMainForumAtOnceAndTheChosenEntryAsksNo
   EXPECT_EQ(form(asked[1])["fid"], "37");
   EXPECT_EQ(form(asked[1])["page"], "1");
   EXPECT_EQ(page->dataManagerDiscuzPosts()->type(), 1);
-  EXPECT_EQ(firstSubject(page->tableViewMain()), "攻略心得 帖子 1");
+  EXPECT_EQ(firstSubject(page->tableViewMain()), "攻略心得 帖子标题 1");
   page->middleTouchDown(1);
   EXPECT_EQ(requests("forumdisplay").size(), 2u);
   // Back to the main forum: its stored first page, without a request, even though the server's
@@ -166,7 +166,7 @@ TEST_F(OlderLists, ANewThreadReloadsPageOneOfTheShownSubForumWithAToast) {
   ASSERT_EQ(asked.size(), 3u);
   EXPECT_EQ(form(asked[2])["fid"], "38");
   EXPECT_EQ(form(asked[2])["page"], "1");
-  EXPECT_EQ(firstSubject(page->tableViewMain()), "玩家建议 帖子 1");
+  EXPECT_EQ(firstSubject(page->tableViewMain()), "玩家建议 帖子标题 1");
 }
 
 TEST_F(OlderLists, ThePostsListStartsNoRefreshOfflineAndToastsAFailedAnswerKeepingItsRows) {
@@ -189,14 +189,23 @@ TEST_F(OlderLists, ThePostsListStartsNoRefreshOfflineAndToastsAFailedAnswerKeepi
   os::net::Reachability::shared().refresh();
   os::ui::Driver::advance(4);
   EXPECT_EQ(requests("forumdisplay").size(), 1u);
-  // A failed answer: the top window's toast, the rows as they were.
-  server->setSwitch("forumdisplay", {{"body", ""}}, 1);
-  page->pullRefreshViewDidTriggerRefresh(page->refreshViewTop());
-  settle();
-  EXPECT_EQ(requests("forumdisplay").size(), 2u);
-  EXPECT_TRUE(shows("网络连接错误"));
-  EXPECT_FALSE(page->lock());
-  EXPECT_EQ(page->tableViewMain()->numberOfRows(0), 10);
+  // A failed answer (no body; a transfer cut off): the top window's toast, the rows as they were.
+  struct Failure {
+    nlohmann::json answer;
+    const char* shown;
+  };
+  for (const Failure& failure : {Failure{{{"body", ""}}, "网络连接错误"}, Failure{{{"drop", true}}, "加载失败,请重试"}}) {
+    SCOPED_TRACE(failure.shown);
+    server->setSwitch("forumdisplay", failure.answer, 1);
+    page->pullRefreshViewDidTriggerRefresh(page->refreshViewTop());
+    settle();
+    EXPECT_TRUE(shows(failure.shown));
+    EXPECT_FALSE(page->lock());
+    EXPECT_EQ(page->tableViewMain()->numberOfRows(0), 10);
+    EXPECT_EQ(firstSubject(page->tableViewMain()), "帖子标题 1");
+    os::ui::Driver::advance(4);
+  }
+  EXPECT_EQ(requests("forumdisplay").size(), 3u);
 }
 
 TEST_F(OlderLists, TheMenuAndTheRowsOpenTheirPagesAndTheSwitchBarFollowsTheList) {
@@ -244,6 +253,25 @@ TEST_F(OlderLists, TheMenuAndTheRowsOpenTheirPagesAndTheSwitchBarFollowsTheList)
   EXPECT_EQ(opened, (std::vector<std::string>{"bar shown", "thread 1002 沃塔论坛", "bar hidden", "bar shown", "new post 36",
                                               "bar hidden", "bar shown", "bar hidden", "bar shown", "bar hidden",
                                               "bar shown", "bar hidden"}));
+}
+
+TEST_F(OlderLists, WithTheThreadPagesInstalledARowOpensTheOlderThreadPageOfItsThread) {
+  KYDiscuzOlderPages::installThreadPages();
+  auto page = KYDiscuzPostsViewController::init();
+  os::ui::NavigationController* shown = show(page);
+  settle();
+  page->didSelectRow(page->tableViewMain(), IndexPath{0, 3});
+  os::ui::Driver::advance(1);
+  ASSERT_NE(dynamic_cast<KYDisuzThreadViewController*>(shown->topViewController()), nullptr);
+  ASSERT_TRUE(runUntil([&] { return !requests("viewthread").empty(); }));
+  EXPECT_EQ(form(requests("viewthread").at(0))["tid"], "1003");
+  settle();
+  // The thread page's avatar links open this forum profile page.
+  ASSERT_TRUE(KYDisuzThreadViewController::personalPage());
+  os::Ref<os::ui::ViewController> profile = KYDisuzThreadViewController::personalPage()("7");
+  auto* personal = dynamic_cast<KYDiscuzPersonalViewController*>(profile.get());
+  ASSERT_NE(personal, nullptr);
+  EXPECT_EQ(personal->stringUid(), "7");
 }
 
 TEST_F(OlderLists, TheStickyListAsksForItsForumsStickyThreadsOnEveryRefresh) {

@@ -6,6 +6,7 @@
 
 #include "REZuzIravurev/Forum/Older/KYDiscuzOlderPages.h"
 #include "REZuzIravurev/Forum/Older/KYDiscuzPostsCell.h"
+#include "REZuzIravurev/Forum/Older/KYDisuzThreadViewController.h"
 #include "os/ui/NavigationController.h"
 #include "os/ui/TableView.h"
 #include "tests/REZuzIravurev/ForumOlder/OlderForumFixture.h"
@@ -16,6 +17,7 @@ class OlderListsTest : public olderforum::OlderForumTest {
  protected:
   void TearDown() override {
     KYDiscuzOlderPages::shared() = KYDiscuzOlderPages{};
+    KYDisuzThreadViewController::personalPage() = nullptr;
     close();
     olderforum::OlderForumTest::TearDown();
   }

@@ -44,6 +44,9 @@ TEST_F(OlderSearchProfile, ASearchIsRefusedForSpacesAndEveryNewTextStartsAtPageO
   search(*page, "   ");
   EXPECT_TRUE(shows(KYDisuzSearchBasicViewController::kEmptySearchText));
   EXPECT_TRUE(page->textFieldMain()->isFirstResponder());
+  // While the field (tag 1) is edited the box is lifted by 40 points.
+  os::ui::Driver::advance(0.5);
+  EXPECT_EQ(box->view()->frame().origin.y, 21 - 40);
   EXPECT_FALSE(page->lock());
   // A tap on the page ends the editing.
   ASSERT_FALSE(page->buttonKeyboard()->isHidden());
@@ -51,6 +54,7 @@ TEST_F(OlderSearchProfile, ASearchIsRefusedForSpacesAndEveryNewTextStartsAtPageO
   EXPECT_FALSE(page->textFieldMain()->isFirstResponder());
   EXPECT_TRUE(page->buttonKeyboard()->isHidden());
   os::ui::Driver::advance(4);
+  EXPECT_EQ(box->view()->frame().origin.y, 21);
   EXPECT_TRUE(requests("search").empty());
 
   search(*page, "标题 1");

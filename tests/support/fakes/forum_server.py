@@ -281,10 +281,10 @@ def page_message(module, v):
 
 
 # ---- The older forum's lists ----
-# A sub-forum (a "fid" of the sublist) lists threads of its own, named after it, so a test sees
-# which forum a page shows. Favourites carry the older pages' "dateline" text. The switch key
-# "omit" (a list of names) takes those names out of Variables, for replies without "perpage" or
-# "tpp".
+# A sub-forum (a "fid" of the sublist) lists the same threads with its name before each subject,
+# so a test sees which forum a page shows. Favourites carry the older pages' "dateline" text. The
+# switch key "omit" (a list of names) takes those names out of Variables, for replies without
+# "perpage" or "tpp".
 
 
 def older_variables(module, v):
@@ -293,10 +293,10 @@ def older_variables(module, v):
         board = next((b for b in STATE["sublist"] if str(b.get("fid")) == str(v.get("fid"))), None)
         if board is None:
             return None
-        tpp = int(STATE["tpp"]) or 20
-        rows = [dict(thread_row(n), subject="%s 帖子 %d" % (board["name"], n + 1)) for n in range(int(board.get("threads", 5)))]
-        return {"forum_name": board["name"], "appfid": STATE["fid"], "sublist": [], "perpage": len(rows),
-                "tpp": int(STATE["tpp"]), "forum_threadlist": page_of(rows, v.get("page"), tpp)}
+        variables = variables_for(module, v, None)
+        for row in variables["forum_threadlist"]:
+            row["subject"] = "%s %s" % (board["name"], row["subject"])
+        return variables
     if module == "myfavthread":
         tpp = int(STATE["tpp"]) or 20
         rows = [dict(f, dateline="2023-11-%02d 10:00" % (14 + n % 10)) for n, f in enumerate(FAVOURITES)]
