@@ -12,7 +12,7 @@ void KYDiscuzOlderPages::installThreadPages() {
   shared().thread = [](const os::Ref<os::Dictionary>& thread, const std::string& name) -> os::Ref<os::ui::ViewController> {
     return KYDisuzThreadViewController::initWithDictionary(thread, name);
   };
-  KYDisuzThreadViewController::personalPage() = [](const std::string& uid) -> os::Ref<os::ui::ViewController> {
+  KYDisuzThreadViewController::personalPage() = [](const std::optional<std::string>& uid) -> os::Ref<os::ui::ViewController> {
     return KYDiscuzPersonalViewController::initWithUid(uid);
   };
 }
