@@ -67,8 +67,24 @@ class Compositor {
   bool damagedBoxes(const std::vector<const View*>& views, int width, int height, double scale,
                     std::vector<std::pair<const View*, Box>>* inks, std::vector<Box>* boxes) const;
 
+  // Brings texture `t` up to the image, uploading only what it lacks.
+  void catchUp(int t, int width);
+
   gl::Context* context_ = nullptr;
-  unsigned program_ = 0, solidProgram_ = 0, texture_ = 0, buffer_ = 0, vao_ = 0;
+  unsigned program_ = 0, solidProgram_ = 0, buffer_ = 0, vao_ = 0;
+  // Two textures take turns when the image changes: the frame still being rasterised keeps
+  // sampling the one it was given, and the upload goes into the other, which no frame in flight
+  // uses (an upload into a texture in use waits for that frame to finish).
+  unsigned textures_[2] = {0, 0};
+  int current_ = 0;
+  // What each texture lacks of the image: the boxes drawn again since it was last brought up,
+  // or everything (`whole`); and the part of it that held something then.
+  struct Behind {
+    bool whole = true;
+    std::vector<Box> boxes;
+    Box held;
+  };
+  Behind behind_[2];
   int uniformTexture_ = -1, uniformColor_ = -1;
   int textureW_ = 0, textureH_ = 0;
   std::uint64_t drawnGeneration_ = 0;
