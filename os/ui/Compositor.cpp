@@ -447,7 +447,53 @@ void Compositor::classifyTile(int tx, int ty, int width, int height) {
   }
   // One colour only when it fills the whole box of what holds something.
   bool solid = oneColour && inked == static_cast<long>(ix1 - ix0) * (iy1 - iy0);
-  tile = Tile{static_cast<std::uint8_t>(solid ? 1 : 2), solid ? colour : 0, Box{ix0, iy0, ix1, iy1}};
+  tile = Tile{static_cast<std::uint8_t>(solid ? 1 : 2), solid ? colour : 0, Box{ix0, iy0, ix1, iy1}, 0, Box{}};
+  if (!solid) splitBand(tile, width);
+}
+
+void Compositor::splitBand(Tile& tile, int width) const {
+  const auto* px = reinterpret_cast<const std::uint32_t*>(image_.data());
+  auto at = [&](int x, int y) { return px[static_cast<std::size_t>(y) * width + x]; };
+  const Box& ink = tile.ink;
+  // How many rows (or columns) from one side of the box are all of the colour of the pixel in
+  // the side's first corner; a clear colour makes no band.
+  auto rowsOf = [&](int first, int step, int end) {
+    std::uint32_t c = at(ink.x0, first);
+    int n = 0;
+    for (int y = first; c && y != end; y += step, ++n)
+      for (int x = ink.x0; x < ink.x1; ++x)
+        if (at(x, y) != c) return std::make_pair(n, c);
+    return std::make_pair(n, c);
+  };
+  auto columnsOf = [&](int first, int step, int end) {
+    std::uint32_t c = at(first, ink.y0);
+    int n = 0;
+    for (int x = first; c && x != end; x += step, ++n)
+      for (int y = ink.y0; y < ink.y1; ++y)
+        if (at(x, y) != c) return std::make_pair(n, c);
+    return std::make_pair(n, c);
+  };
+  const int w = ink.x1 - ink.x0, h = ink.y1 - ink.y0;
+  auto [top, topColour] = rowsOf(ink.y0, 1, ink.y1);
+  auto [bottom, bottomColour] = rowsOf(ink.y1 - 1, -1, ink.y0 - 1);
+  auto [left, leftColour] = columnsOf(ink.x0, 1, ink.x1);
+  auto [right, rightColour] = columnsOf(ink.x1 - 1, -1, ink.x0 - 1);
+  // The widest band, when it is worth a quad of its own; a mixed tile is never all one band.
+  const long areas[] = {static_cast<long>(top) * w, static_cast<long>(bottom) * w, static_cast<long>(left) * h,
+                        static_cast<long>(right) * h};
+  int side = static_cast<int>(std::max_element(std::begin(areas), std::end(areas)) - std::begin(areas));
+  constexpr int kThinnest = 4;
+  const int thickness[] = {top, bottom, left, right};
+  if (thickness[side] < kThinnest || thickness[side] >= (side < 2 ? h : w)) return;
+  Box rest = ink, band = ink;
+  switch (side) {
+    case 0: band.y1 = rest.y0 = ink.y0 + top; tile.bandColour = topColour; break;
+    case 1: band.y0 = rest.y1 = ink.y1 - bottom; tile.bandColour = bottomColour; break;
+    case 2: band.x1 = rest.x0 = ink.x0 + left; tile.bandColour = leftColour; break;
+    default: band.x0 = rest.x1 = ink.x1 - right; tile.bandColour = rightColour; break;
+  }
+  tile.ink = rest;
+  tile.band = band;
 }
 
 void Compositor::buildQuads(int width, int height) {
@@ -473,20 +519,28 @@ void Compositor::buildQuads(int width, int height) {
   std::vector<Open> above, current;
   for (int ty = 0; ty < tilesY_; ++ty) {
     current.clear();
+    // A part of a tile joins the run it continues (one of the last two: a tile split into a band
+    // and the rest adds two).
+    auto add = [&](int kind, std::uint32_t colour, const Box& q) {
+      box = Box{std::min(box.x0, q.x0), std::min(box.y0, q.y0), std::max(box.x1, q.x1), std::max(box.y1, q.y1)};
+      for (std::size_t back = 1; back <= 2 && back <= current.size(); ++back) {
+        Open& last = current[current.size() - back];
+        if (last.kind == kind && last.colour == colour && last.quad.x1 == q.x0 && last.quad.y0 == q.y0 &&
+            last.quad.y1 == q.y1) {
+          last.quad.x1 = q.x1;
+          return;
+        }
+      }
+      current.push_back(Open{kind, colour, q});
+    };
     for (int tx = 0; tx < tilesX_; ++tx) {
       const Tile& t = tiles_[static_cast<std::size_t>(ty) * tilesX_ + tx];
       if (!t.kind) continue;
-      const Box& q = t.ink;
-      box = Box{std::min(box.x0, q.x0), std::min(box.y0, q.y0), std::max(box.x1, q.x1), std::max(box.y1, q.y1)};
-      if (!current.empty()) {
-        Open& last = current.back();
-        if (last.kind == t.kind && last.colour == t.colour && last.quad.x1 == q.x0 && last.quad.y0 == q.y0 &&
-            last.quad.y1 == q.y1) {
-          last.quad.x1 = q.x1;
-          continue;
-        }
-      }
-      current.push_back(Open{t.kind, t.colour, q});
+      // From the left: a band left of the rest goes first.
+      bool bandFirst = !t.band.empty() && t.band.x0 < t.ink.x0;
+      if (bandFirst) add(1, t.bandColour, t.band);
+      add(t.kind, t.colour, t.ink);
+      if (!t.band.empty() && !bandFirst) add(1, t.bandColour, t.band);
     }
     for (Open& o : current) {
       auto same = std::find_if(above.begin(), above.end(), [&](const Open& a) {

@@ -94,13 +94,19 @@ class Compositor {
   std::vector<std::uint8_t> image_;  // cairo's ARGB32, premultiplied; the texture holds the same
   std::vector<std::uint8_t> upload_;
   // Tiles of the image: empty (0), one colour (1) or mixed (2), with the box of their pixels that
-  // hold something.
+  // hold something. A mixed tile with a band of one colour along a side of that box (a panel's
+  // fill beside its border, the rows above and below a line of text) keeps the band apart, to be
+  // blended as its colour: then `ink` is the rest.
   struct Tile {
     std::uint8_t kind = 0;
     std::uint32_t colour = 0;
     Box ink;
+    std::uint32_t bandColour = 0;
+    Box band;
   };
   std::vector<Tile> tiles_;
+  // Keeps the widest band of one colour along a side of a mixed tile apart from the rest.
+  void splitBand(Tile& tile, int width) const;
   int tilesX_ = 0, tilesY_ = 0;
   // Where the views whose drawing changed drew last; forgotten at every whole redraw.
   std::unordered_map<const View*, Box> inks_;
