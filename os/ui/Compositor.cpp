@@ -343,12 +343,13 @@ void Compositor::forget(gl::Context* context) {
   if (context->isCurrent()) {
     if (program_) glDeleteProgram(program_);
     if (solidProgram_) glDeleteProgram(solidProgram_);
-    if (texture_) glDeleteTextures(1, &texture_);
+    if (textures_[0]) glDeleteTextures(2, textures_);
     if (buffer_) glDeleteBuffers(1, &buffer_);
     if (vao_ && gl::extensions().deleteVertexArrays) gl::extensions().deleteVertexArrays(1, &vao_);
   }
   context_ = nullptr;
-  program_ = solidProgram_ = texture_ = buffer_ = vao_ = 0;
+  program_ = solidProgram_ = buffer_ = vao_ = 0;
+  textures_[0] = textures_[1] = 0;
   verticesUploaded_ = false;
   textureW_ = textureH_ = 0;
   drawnGeneration_ = 0;
@@ -374,9 +375,8 @@ bool Compositor::ensureGL(gl::Context* context) {
   uniformTexture_ = glGetUniformLocation(program, "u_texture");
   uniformColor_ = glGetUniformLocation(solid, "u_color");
   verticesUploaded_ = false;
+  glGenTextures(2, textures_);
   GLuint names[1];
-  glGenTextures(1, names);
-  texture_ = names[0];
   glGenBuffers(1, names);
   buffer_ = names[0];
   if (auto gen = gl::extensions().genVertexArrays) {
@@ -447,7 +447,53 @@ void Compositor::classifyTile(int tx, int ty, int width, int height) {
   }
   // One colour only when it fills the whole box of what holds something.
   bool solid = oneColour && inked == static_cast<long>(ix1 - ix0) * (iy1 - iy0);
-  tile = Tile{static_cast<std::uint8_t>(solid ? 1 : 2), solid ? colour : 0, Box{ix0, iy0, ix1, iy1}};
+  tile = Tile{static_cast<std::uint8_t>(solid ? 1 : 2), solid ? colour : 0, Box{ix0, iy0, ix1, iy1}, 0, Box{}};
+  if (!solid) splitBand(tile, width);
+}
+
+void Compositor::splitBand(Tile& tile, int width) const {
+  const auto* px = reinterpret_cast<const std::uint32_t*>(image_.data());
+  auto at = [&](int x, int y) { return px[static_cast<std::size_t>(y) * width + x]; };
+  const Box& ink = tile.ink;
+  // How many rows (or columns) from one side of the box are all of the colour of the pixel in
+  // the side's first corner; a clear colour makes no band.
+  auto rowsOf = [&](int first, int step, int end) {
+    std::uint32_t c = at(ink.x0, first);
+    int n = 0;
+    for (int y = first; c && y != end; y += step, ++n)
+      for (int x = ink.x0; x < ink.x1; ++x)
+        if (at(x, y) != c) return std::make_pair(n, c);
+    return std::make_pair(n, c);
+  };
+  auto columnsOf = [&](int first, int step, int end) {
+    std::uint32_t c = at(first, ink.y0);
+    int n = 0;
+    for (int x = first; c && x != end; x += step, ++n)
+      for (int y = ink.y0; y < ink.y1; ++y)
+        if (at(x, y) != c) return std::make_pair(n, c);
+    return std::make_pair(n, c);
+  };
+  const int w = ink.x1 - ink.x0, h = ink.y1 - ink.y0;
+  auto [top, topColour] = rowsOf(ink.y0, 1, ink.y1);
+  auto [bottom, bottomColour] = rowsOf(ink.y1 - 1, -1, ink.y0 - 1);
+  auto [left, leftColour] = columnsOf(ink.x0, 1, ink.x1);
+  auto [right, rightColour] = columnsOf(ink.x1 - 1, -1, ink.x0 - 1);
+  // The widest band, when it is worth a quad of its own; a mixed tile is never all one band.
+  const long areas[] = {static_cast<long>(top) * w, static_cast<long>(bottom) * w, static_cast<long>(left) * h,
+                        static_cast<long>(right) * h};
+  int side = static_cast<int>(std::max_element(std::begin(areas), std::end(areas)) - std::begin(areas));
+  constexpr int kThinnest = 4;
+  const int thickness[] = {top, bottom, left, right};
+  if (thickness[side] < kThinnest || thickness[side] >= (side < 2 ? h : w)) return;
+  Box rest = ink, band = ink;
+  switch (side) {
+    case 0: band.y1 = rest.y0 = ink.y0 + top; tile.bandColour = topColour; break;
+    case 1: band.y0 = rest.y1 = ink.y1 - bottom; tile.bandColour = bottomColour; break;
+    case 2: band.x1 = rest.x0 = ink.x0 + left; tile.bandColour = leftColour; break;
+    default: band.x0 = rest.x1 = ink.x1 - right; tile.bandColour = rightColour; break;
+  }
+  tile.ink = rest;
+  tile.band = band;
 }
 
 void Compositor::buildQuads(int width, int height) {
@@ -473,20 +519,28 @@ void Compositor::buildQuads(int width, int height) {
   std::vector<Open> above, current;
   for (int ty = 0; ty < tilesY_; ++ty) {
     current.clear();
+    // A part of a tile joins the run it continues (one of the last two: a tile split into a band
+    // and the rest adds two).
+    auto add = [&](int kind, std::uint32_t colour, const Box& q) {
+      box = Box{std::min(box.x0, q.x0), std::min(box.y0, q.y0), std::max(box.x1, q.x1), std::max(box.y1, q.y1)};
+      for (std::size_t back = 1; back <= 2 && back <= current.size(); ++back) {
+        Open& last = current[current.size() - back];
+        if (last.kind == kind && last.colour == colour && last.quad.x1 == q.x0 && last.quad.y0 == q.y0 &&
+            last.quad.y1 == q.y1) {
+          last.quad.x1 = q.x1;
+          return;
+        }
+      }
+      current.push_back(Open{kind, colour, q});
+    };
     for (int tx = 0; tx < tilesX_; ++tx) {
       const Tile& t = tiles_[static_cast<std::size_t>(ty) * tilesX_ + tx];
       if (!t.kind) continue;
-      const Box& q = t.ink;
-      box = Box{std::min(box.x0, q.x0), std::min(box.y0, q.y0), std::max(box.x1, q.x1), std::max(box.y1, q.y1)};
-      if (!current.empty()) {
-        Open& last = current.back();
-        if (last.kind == t.kind && last.colour == t.colour && last.quad.x1 == q.x0 && last.quad.y0 == q.y0 &&
-            last.quad.y1 == q.y1) {
-          last.quad.x1 = q.x1;
-          continue;
-        }
-      }
-      current.push_back(Open{t.kind, t.colour, q});
+      // From the left: a band left of the rest goes first.
+      bool bandFirst = !t.band.empty() && t.band.x0 < t.ink.x0;
+      if (bandFirst) add(1, t.bandColour, t.band);
+      add(t.kind, t.colour, t.ink);
+      if (!t.band.empty() && !bandFirst) add(1, t.bandColour, t.band);
     }
     for (Open& o : current) {
       auto same = std::find_if(above.begin(), above.end(), [&](const Open& a) {
@@ -564,7 +618,7 @@ void Compositor::compositeOver(gl::Context* context, unsigned framebuffer, int w
     // Where the changed views draw now; with where they drew before, all that differs when
     // nothing else changed.
     std::vector<std::pair<const View*, Box>> inks;
-    bool whole = damage.whole || sizeChanged || moving || context != context_ || !texture_;
+    bool whole = damage.whole || sizeChanged || moving || context != context_ || !textures_[0];
     partial = !whole && damagedBoxes(damage.views, width, height, scale, &inks, &damaged);
     if (!partial) {
       inks_.clear();
@@ -585,37 +639,30 @@ void Compositor::compositeOver(gl::Context* context, unsigned framebuffer, int w
   GLState state;
   state.save(vao_ == 0);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, texture_);
-  if (changed || textureW_ != width || textureH_ != height) {
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    if (textureW_ != width || textureH_ != height) {
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  if (textureW_ != width || textureH_ != height) {
+    for (unsigned texture : textures_) {
+      glBindTexture(GL_TEXTURE_2D, texture);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image_.data());
-      textureW_ = width;
-      textureH_ = height;
-    } else if (partial) {
-      // Only the damaged boxes, each packed into rows of its own width (ES 2 has no row length).
-      for (const Box& b : damaged) {
-        int w = b.x1 - b.x0;
-        upload_.resize(static_cast<std::size_t>(w) * (b.y1 - b.y0) * 4);
-        for (int y = b.y0; y < b.y1; ++y)
-          std::memcpy(&upload_[static_cast<std::size_t>(y - b.y0) * w * 4],
-                      &image_[(static_cast<std::size_t>(y) * width + b.x0) * 4], static_cast<std::size_t>(w) * 4);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, b.x0, b.y0, w, b.y1 - b.y0, GL_RGBA, GL_UNSIGNED_BYTE, upload_.data());
-      }
-    } else {
-      // Whole rows of what holds something now or held something before (the texture matches
-      // the image everywhere else: it is clear there in both).
-      int y0 = before.empty() ? box_.y0 : box_.empty() ? before.y0 : std::min(before.y0, box_.y0);
-      int y1 = before.empty() ? box_.y1 : box_.empty() ? before.y1 : std::max(before.y1, box_.y1);
-      if (y1 > y0)
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, width, y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE,
-                        image_.data() + static_cast<std::size_t>(y0) * width * 4);
     }
+    textureW_ = width;
+    textureH_ = height;
+    for (Behind& b : behind_) b = Behind{false, {}, box_};
+  } else if (changed) {
+    // Past a few boxes one upload of the rows that hold something costs less.
+    constexpr std::size_t kMostBoxes = 16;
+    for (Behind& b : behind_) {
+      if (partial && !b.whole) b.boxes.insert(b.boxes.end(), damaged.begin(), damaged.end());
+      b.whole = b.whole || !partial || b.boxes.size() > kMostBoxes;
+    }
+    current_ = 1 - current_;
+    catchUp(current_, width);
   }
+  glBindTexture(GL_TEXTURE_2D, textures_[current_]);
   if (!box_.empty()) {
     if (vao_) gl::extensions().bindVertexArray(vao_);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
@@ -657,6 +704,32 @@ void Compositor::compositeOver(gl::Context* context, unsigned framebuffer, int w
     }
   }
   state.restore();
+}
+
+void Compositor::catchUp(int t, int width) {
+  Behind& b = behind_[t];
+  glBindTexture(GL_TEXTURE_2D, textures_[t]);
+  if (b.whole) {
+    // Whole rows of what holds something now or held something in this texture (the two match
+    // everywhere else: both are clear there).
+    const Box& held = b.held;
+    int y0 = held.empty() ? box_.y0 : box_.empty() ? held.y0 : std::min(held.y0, box_.y0);
+    int y1 = held.empty() ? box_.y1 : box_.empty() ? held.y1 : std::max(held.y1, box_.y1);
+    if (y1 > y0)
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, width, y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE,
+                      image_.data() + static_cast<std::size_t>(y0) * width * 4);
+  } else {
+    // Only the boxes, each packed into rows of its own width (ES 2 has no row length).
+    for (const Box& box : b.boxes) {
+      int w = box.x1 - box.x0;
+      upload_.resize(static_cast<std::size_t>(w) * (box.y1 - box.y0) * 4);
+      for (int y = box.y0; y < box.y1; ++y)
+        std::memcpy(&upload_[static_cast<std::size_t>(y - box.y0) * w * 4],
+                    &image_[(static_cast<std::size_t>(y) * width + box.x0) * 4], static_cast<std::size_t>(w) * 4);
+      glTexSubImage2D(GL_TEXTURE_2D, 0, box.x0, box.y0, w, box.y1 - box.y0, GL_RGBA, GL_UNSIGNED_BYTE, upload_.data());
+    }
+  }
+  b = Behind{false, {}, box_};
 }
 
 std::vector<std::uint8_t> Compositor::screenshot(int* width, int* height) const {

@@ -67,8 +67,24 @@ class Compositor {
   bool damagedBoxes(const std::vector<const View*>& views, int width, int height, double scale,
                     std::vector<std::pair<const View*, Box>>* inks, std::vector<Box>* boxes) const;
 
+  // Brings texture `t` up to the image, uploading only what it lacks.
+  void catchUp(int t, int width);
+
   gl::Context* context_ = nullptr;
-  unsigned program_ = 0, solidProgram_ = 0, texture_ = 0, buffer_ = 0, vao_ = 0;
+  unsigned program_ = 0, solidProgram_ = 0, buffer_ = 0, vao_ = 0;
+  // Two textures take turns when the image changes: the frame still being rasterised keeps
+  // sampling the one it was given, and the upload goes into the other, which no frame in flight
+  // uses (an upload into a texture in use waits for that frame to finish).
+  unsigned textures_[2] = {0, 0};
+  int current_ = 0;
+  // What each texture lacks of the image: the boxes drawn again since it was last brought up,
+  // or everything (`whole`); and the part of it that held something then.
+  struct Behind {
+    bool whole = true;
+    std::vector<Box> boxes;
+    Box held;
+  };
+  Behind behind_[2];
   int uniformTexture_ = -1, uniformColor_ = -1;
   int textureW_ = 0, textureH_ = 0;
   std::uint64_t drawnGeneration_ = 0;
@@ -78,13 +94,19 @@ class Compositor {
   std::vector<std::uint8_t> image_;  // cairo's ARGB32, premultiplied; the texture holds the same
   std::vector<std::uint8_t> upload_;
   // Tiles of the image: empty (0), one colour (1) or mixed (2), with the box of their pixels that
-  // hold something.
+  // hold something. A mixed tile with a band of one colour along a side of that box (a panel's
+  // fill beside its border, the rows above and below a line of text) keeps the band apart, to be
+  // blended as its colour: then `ink` is the rest.
   struct Tile {
     std::uint8_t kind = 0;
     std::uint32_t colour = 0;
     Box ink;
+    std::uint32_t bandColour = 0;
+    Box band;
   };
   std::vector<Tile> tiles_;
+  // Keeps the widest band of one colour along a side of a mixed tile apart from the rest.
+  void splitBand(Tile& tile, int width) const;
   int tilesX_ = 0, tilesY_ = 0;
   // Where the views whose drawing changed drew last; forgotten at every whole redraw.
   std::unordered_map<const View*, Box> inks_;

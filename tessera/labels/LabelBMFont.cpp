@@ -22,7 +22,14 @@ using Units = std::vector<unsigned short>;
 
 constexpr unsigned short kNewline = '\n';
 
-Units unitsOf(const unsigned short* text) { return text ? utf16_vector_from_string(text) : Units(); }
+// `to` made the units of the zero-terminated `text` (none when null), in the room it has.
+void assignUnits(Units& to, const unsigned short* text) {
+    to.clear();
+    if (!text) return;
+    const unsigned short* end = text;
+    while (*end) ++end;
+    to.assign(text, end);
+}
 
 // The units of `units` with the terminator the UTF-16 calls expect.
 Units terminated(Units units) {
@@ -108,18 +115,41 @@ void LabelBMFont::setStringUTF16(const unsigned short* text, bool needUpdateLabe
     if (needUpdateLabel) {
         // The new text is laid out by updateLabel, which hides every glyph first: laying out the
         // text shown so far once more before it (what the last layout already made) is skipped.
-        _initialString = unitsOf(text);
+        assignUnits(_initialString, text);
         updateLabel();
         return;
     }
-    _string = unitsOf(text);
-    eachChildNode(_children, [](Node* child) { child->setVisible(false); });
-    createFontChars();
+    assignUnits(_string, text);
+    showLaidOutString();
+}
+
+void LabelBMFont::showLaidOutString() {
+    // Every child ends hidden but the glyphs of the text: the glyphs are shown as they are
+    // placed, the rest hidden after (a glyph reused is not hidden and shown again).
+    _shownGlyphs.clear();
+    placeGlyphs(&_shownGlyphs);
+    if (!_children) return;
+    const unsigned int count = _children->count();
+    std::size_t shown = _shownGlyphs.size();
+    bool prefix = shown <= count;
+    for (std::size_t k = 0; prefix && k < shown; ++k) prefix = _children->getObjectAtIndex(static_cast<unsigned int>(k)) == _shownGlyphs[k];
+    if (prefix) {
+        // The usual case: the shown glyphs are the first children, in order.
+        for (unsigned int k = static_cast<unsigned int>(shown); k < count; ++k)
+            static_cast<Node*>(_children->getObjectAtIndex(k))->setVisible(false);
+        return;
+    }
+    std::sort(_shownGlyphs.begin(), _shownGlyphs.end());
+    eachChildNode(_children, [this](Node* child) {
+        if (!std::binary_search(_shownGlyphs.begin(), _shownGlyphs.end(), child)) child->setVisible(false);
+    });
 }
 
 Sprite* LabelBMFont::glyphAt(int tag) { return static_cast<Sprite*>(getChildByTag(tag)); }
 
-void LabelBMFont::createFontChars() {
+void LabelBMFont::createFontChars() { placeGlyphs(nullptr); }
+
+void LabelBMFont::placeGlyphs(std::vector<Node*>* shown) {
     auto len = static_cast<int>(_string.size());
     if (len == 0 || !_configuration) return;
     const float scale = Director::getInstance()->getContentScaleFactor();
@@ -133,6 +163,24 @@ void LabelBMFont::createFontChars() {
     int longestLine = 0;
     BMFontDef lastDef;
     const auto& characterSet = _configuration->getCharacterSet();
+    // Glyph sprites are children in the order of their tags, as the layout adds them: the child
+    // after the last one found is tried first. Once a tag is not where expected, every look-up
+    // searches all children, as getChildByTag does.
+    unsigned int next = 0;
+    bool inOrder = true;
+    auto glyphOf = [&](int tag) -> Sprite* {
+        if (inOrder && _children && next < _children->count()) {
+            auto* child = static_cast<Node*>(_children->getObjectAtIndex(next));
+            // Every child before `next` has a smaller tag: this is the first child with `tag`.
+            if (child->getTag() == tag) {
+                ++next;
+                return static_cast<Sprite*>(child);
+            }
+        }
+        Sprite* sprite = glyphAt(tag);
+        inOrder = inOrder && !sprite;  // not there: a new sprite goes to the end, at `next` when all came in order
+        return sprite;
+    };
     for (int i = 0; i < len; ++i) {
         unsigned short c = _string[static_cast<size_t>(i)];
         if (c == kNewline) {
@@ -145,18 +193,22 @@ void LabelBMFont::createFontChars() {
         int kerning = _configuration->kerningAmountForPair(prev, c);
         Rect rect(def->rect.origin.x / scale + _imageOffset.x, def->rect.origin.y / scale + _imageOffset.y,
                   def->rect.size.width / scale, def->rect.size.height / scale);
-        Sprite* sprite = glyphAt(i);
+        Sprite* sprite = glyphOf(i);
         if (!sprite) {
             sprite = Sprite::createWithTexture(_textureAtlas->getTexture(), rect);
             if (!sprite) continue;
+            const unsigned int before = _children ? _children->count() : 0;
             addChild(sprite, i, i);
             if (sprite->getParent() != this) continue;  // the atlas could not make room (logged)
+            if (inOrder && next == before) ++next;
+            else inOrder = false;
             sprite->setOpacityModifyRGB(_isOpacityModifyRGB);
             sprite->updateDisplayedColor(_displayedColor);
             sprite->updateDisplayedOpacity(_displayedOpacity);
-        } else {
-            sprite->setVisible(true);
+        } else if (!sprite->isVisible()) {
+            sprite->setVisible(true);  // (setPosition below marks it for the batch's redraw either way)
         }
+        if (shown) shown->push_back(sprite);
         sprite->setTextureRect(rect, false, rect.size);
         float x = static_cast<float>(nextX + def->xOffset) + def->rect.size.width * 0.5f + static_cast<float>(kerning);
         float y = static_cast<float>(nextY + (commonHeight - def->yOffset)) - rect.size.height * 0.5f * scale;
@@ -173,7 +225,9 @@ void LabelBMFont::createFontChars() {
 }
 
 void LabelBMFont::updateLabel() {
-    setStringUTF16(terminated(_initialString).data(), false);
+    // The caller's text, laid out on its own lines (as setStringUTF16(initialString, false)).
+    _string = _initialString;
+    showLaidOutString();
     if (_width > 0) breakLines();
     if (_alignment != TextHAlignment::LEFT) alignLines();
 }

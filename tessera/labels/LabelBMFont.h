@@ -88,6 +88,10 @@ public:
 private:
     // The glyph sprite of index `tag`; null when there is none.
     Sprite* glyphAt(int tag);
+    // Places the glyph sprites of the laid-out text, each shown, and lists them in `shown`.
+    void placeGlyphs(std::vector<Node*>* shown);
+    // Shows the laid-out text: its glyphs placed and shown, every other child hidden.
+    void showLaidOutString();
     void breakLines();
     void alignLines();
 
@@ -107,6 +111,7 @@ private:
     bool _cascadeColorEnabled = true;
     bool _cascadeOpacityEnabled = true;
     bool _isOpacityModifyRGB = false;
+    std::vector<Node*> _shownGlyphs;  // reused by every layout
 };
 
 }  // namespace tessera

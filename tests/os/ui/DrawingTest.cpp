@@ -5,6 +5,8 @@
 #include <GLES2/gl2.h>
 
 #include <numbers>
+#include <string>
+#include <vector>
 
 #include "os/ui/Canvas.h"
 #include "os/ui/Compositor.h"
@@ -27,6 +29,18 @@ class Drawing : public uitest::UiTest {
     uitest::UiTest::SetUp();
     window = os::ui::Window::make();
     window->makeKeyAndVisible();
+  }
+  // The overlay composited over a clear frame is the tree's own premultiplied image, as a whole
+  // drawing of the tree makes it.
+  void expectOverlayIsTheTree(vorta::test::HeadlessGL& gl, const char* step) {
+    gl.bind();
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    os::ui::Compositor::shared().compositeOver(vorta::test::HeadlessGL::context(), gl.framebuffer().name(), 640, 960, 2);
+    std::vector<std::uint8_t> shown = gl.read(), whole = os::ui::Compositor::renderTree(640, 960, 2);
+    long wrong = 0;
+    for (std::size_t i = 0; i < shown.size(); ++i) wrong += std::abs(shown[i] - whole[i]) > 1;
+    EXPECT_EQ(wrong, 0) << step;
   }
   // The screen at scale 2: 640 x 960 pixels.
   void render() { pixels = os::ui::Compositor::renderTree(640, 960, 2); }
@@ -132,17 +146,7 @@ TEST_F(Drawing, ChangedLabelsAreDrawnAgainInTheirBoxesAndTheOverlayMatchesAWhole
   vorta::test::HeadlessGL gl(640, 960);
   ASSERT_TRUE(gl.ok());
   os::ui::Compositor& compositor = os::ui::Compositor::shared();
-  // The overlay over a clear frame is the tree's own premultiplied image.
-  auto matches = [&](const char* step) {
-    gl.bind();
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT);
-    compositor.compositeOver(vorta::test::HeadlessGL::context(), gl.framebuffer().name(), 640, 960, 2);
-    std::vector<std::uint8_t> shown = gl.read(), whole = os::ui::Compositor::renderTree(640, 960, 2);
-    long wrong = 0;
-    for (std::size_t i = 0; i < shown.size(); ++i) wrong += std::abs(shown[i] - whole[i]) > 1;
-    EXPECT_EQ(wrong, 0) << step;
-  };
+  auto matches = [&](const char* step) { expectOverlayIsTheTree(gl, step); };
   Ref<View> panel = View::make(Rect(20, 100, 200, 120));
   panel->setBackgroundColor(Color::rgba(1, 1, 1, 0.9));
   panel->layer()->setCornerRadius(8);
@@ -199,6 +203,48 @@ TEST_F(Drawing, ChangedLabelsAreDrawnAgainInTheirBoxesAndTheOverlayMatchesAWhole
   long settled = compositor.redraws();
   matches("unchanged");
   EXPECT_EQ(compositor.redraws(), settled);
+}
+
+// The overlay's image is uploaded into two textures by turns, each brought up to the image with
+// what it missed since its last turn: many labels changed in one frame, a panel hidden (nothing
+// shown), changed while hidden and shown again, then changes frame after frame, each time the
+// overlay shows what a whole drawing shows.
+TEST_F(Drawing, TheOverlayStaysTheTreesImageWhateverChangedWhileTheOtherTextureWasShown) {
+  ASSERT_NE(vorta::test::HeadlessGL::context(), nullptr);
+  vorta::test::HeadlessGL gl(640, 960);
+  ASSERT_TRUE(gl.ok());
+  os::ui::Compositor& compositor = os::ui::Compositor::shared();
+  Ref<View> panel = View::make(Rect(20, 80, 280, 300));
+  panel->setBackgroundColor(Color::rgba(1, 1, 1, 0.9));
+  panel->layer()->setCornerRadius(8);
+  panel->layer()->setBorderWidth(1);
+  panel->layer()->setBorderColor(Color::rgba(0.5, 0.5, 0.5));
+  std::vector<Ref<os::ui::Label>> labels;
+  for (int i = 0; i < 12; ++i) {
+    labels.push_back(os::ui::Label::make(Rect(10 + (i % 2) * 130, 10 + (i / 2) * 45, 120, 30), "label"));
+    panel->addSubview(labels.back());
+  }
+  window->addSubview(panel);
+  expectOverlayIsTheTree(gl, "first drawing");
+
+  long partial = compositor.partialRedraws();
+  for (const char* round : {"one", "two", "three"}) {
+    for (std::size_t i = 0; i < labels.size(); ++i) labels[i]->setText(std::string(round) + " " + std::to_string(i));
+    expectOverlayIsTheTree(gl, round);
+  }
+  EXPECT_EQ(compositor.partialRedraws() - partial, 3);  // each in boxes, two dozen of them
+
+  panel->setHidden(true);
+  expectOverlayIsTheTree(gl, "hidden");
+  labels[3]->setText("changed while hidden");
+  expectOverlayIsTheTree(gl, "changed while hidden");
+  panel->setHidden(false);
+  expectOverlayIsTheTree(gl, "shown again");
+  for (const char* text : {"a", "bb", "ccc", "dddd"}) {
+    labels[0]->setText(text);
+    expectOverlayIsTheTree(gl, text);
+  }
+  expectOverlayIsTheTree(gl, "unchanged");
 }
 
 TEST_F(Drawing, AViewRendersFromItsOwnOriginIntoAnImage) {

@@ -188,26 +188,37 @@ TEST_F(LabelBMFontTest, ShorterTextHidesSurplusGlyphsAndTintReachesEveryGlyph) {
 
 // A label given a new text shows what a label made with that text shows: the same glyphs visible
 // at the same places with the same rectangles, and the same size; for texts longer and shorter
-// than before, over lines, wrapped to a width and centred, and for no text at all.
+// than before, over lines, wrapped to a width and centred, for no text at all, for glyphs that
+// come where a newline had none (and the other way round), and for glyphs no longer in the order
+// of their tags among the children.
 TEST_F(LabelBMFontTest, ANewTextLaysOutAsALabelMadeWithIt) {
     struct Case {
         const char* before;
         const char* after;
         float width;
         TextHAlignment alignment;
+        bool firstGlyphLast = false;  // the first glyph moved behind the others among the children
     };
     const Case cases[] = {{"ab", "AVx cd", kLabelAutomaticWidth, TextHAlignment::LEFT},
                           {"abcdefgh", "xy", kLabelAutomaticWidth, TextHAlignment::LEFT},
                           {"ab", "ab\ncd e\n", kLabelAutomaticWidth, TextHAlignment::CENTER},
                           {"abc def", "abcd efgh ijk", 50, TextHAlignment::RIGHT},
                           {"abc", "", kLabelAutomaticWidth, TextHAlignment::LEFT},
-                          {"", "a~b", kLabelAutomaticWidth, TextHAlignment::LEFT}};
+                          {"", "a~b", kLabelAutomaticWidth, TextHAlignment::LEFT},
+                          {"a\nb", "abcd", kLabelAutomaticWidth, TextHAlignment::LEFT},
+                          {"abcd", "a\ncd", kLabelAutomaticWidth, TextHAlignment::LEFT},
+                          {"abcd", "xyz", kLabelAutomaticWidth, TextHAlignment::LEFT, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.before) + " -> " + c.after);
         LabelBMFont* changed = LabelBMFont::create(c.before, kFont, c.width, c.alignment, Point(0, 0));
         LabelBMFont* made = LabelBMFont::create(c.after, kFont, c.width, c.alignment, Point(0, 0));
         ASSERT_NE(changed, nullptr);
         ASSERT_NE(made, nullptr);
+        if (c.firstGlyphLast) {
+            changed->reorderChild(glyph(changed, 0), 100);
+            changed->sortAllChildren();
+            ASSERT_EQ(changed->getChildren()->getLastObject(), glyph(changed, 0));
+        }
         changed->setString(c.after);
         EXPECT_EQ(laidOut(changed), laidOut(made));
         if (*c.after) {
