@@ -20,6 +20,8 @@ class AccountServer : public PythonFake {
   // without an answer); also "code", "no_msg", "no_token" and "remind" on the login family's own
   // replies, "no_info" on getUserInfo and "result" on a refused myOrder. The state's "images"
   // {path: [r, g, b]} are served as PNGs; see the script for the user centre's user fields.
+  // "m/home" switches the landing of the outside-account hand-overs (login, binding, completion):
+  // "error", "msg", "no_msg", "flag", "nickname", "no_names", "other_host".
 };
 
 }  // namespace vorta::test

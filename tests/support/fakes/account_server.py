@@ -56,8 +56,19 @@ client's base + "m/home?token=..&userId=..&username=..&nickname=..&flag=.." (UTF
 %20 for a space); the token is new and belongs to that account from then on. Switch values on
 "/m/home": "error" (the landing carries it instead of a token), "flag", "no_names" (no username and
 nickname), "other_host" (the landing names "localhost" instead of the client's host). A GET of
-"m/home" itself is a page. "m/api/checkRecoveryCode" also takes the standalone checker's sign (app_id,
-user_id, recovery_code, t and the key, without channel_id).
+"m/home" itself is a page.
+The same handlers serve the binding and the completion hand-overs: qqLogin's query
+"BIND,<uid>,<appId>,<token>&code=.." (weiboLogin's "location=BIND,..", each field percent-decoded;
+COMPLETE in place of BIND for a completion; the completion of the maker's account is
+"moauth?userId=..&appId=..&token=..", whose form carries them on to "moauth/sign"). A binding lands on
+"m/home?error=0" and records the outside account's name under the user's "bindings" ("qq"/"sina");
+a completion lands on "m/home?error=0&flag=<provider>&nickname=<outside nick>" and turns the
+temporary account into the provider's (an account that is no temporary one: error 10010 with its
+source as flag); a token that is not the user's lands on error 1 with a "msg". Switch values on
+"/m/home" for them: "error" (the landing's error; only 0 changes the account), "msg" (text),
+"no_msg", "flag", "nickname" ("" for an empty one), "other_host".
+"m/api/checkRecoveryCode" also takes the standalone checker's sign (app_id, user_id, recovery_code,
+t and the key, without channel_id).
 
 The user centre's paths (the getSign recipe, 10009 for a sign that does not match, 10004 for a
 token that is not the user's): "m/api/getUserInfo" adds to the account the user's "avatar"
@@ -85,6 +96,7 @@ Any other path answers {"code": 0, "msg": "ok"}.
 """
 
 import base64
+import html
 import random
 import hashlib
 import json
@@ -385,6 +397,7 @@ def adjust(answer, switch):
 OAUTH_PATHS = {"/qqLogin": 1, "/weiboLogin": 2, "/moauth": 3, "/moauth/sign": 3, "/m/home": 0}
 OAUTH_ACCOUNTS = {1: ("qq_player", "QQ 玩家"), 2: ("weibo_player", "微博 玩家"), 3: ("kyrano_player", "凯罗诺 玩家")}
 OUTSIDE = {}     # provider -> user
+OUTSIDE_PLATFORMS = {1: "qq", 2: "sina"}
 
 
 def outside_user(provider):
@@ -399,16 +412,75 @@ def outside_user(provider):
     return user
 
 
-def oauth_landing(handler, provider, query):
-    """The 302 to the landing for a provider's sign-in, or None when the request is no sign-in."""
-    raw = urllib.parse.unquote(query)
-    if provider in (1, 2) and ("QSDK:APPID:" not in raw or "code=" not in raw):
+# ---- outside-account binding and completion (the BIND and COMPLETE modes) ----
+def oauth_mode(provider, query):
+    """(mode, fields) of a hand-over's raw query: "QSDK", or "BIND"/"COMPLETE" with the user id,
+    the application id and the token (each percent-decoded), or (None, None) for no hand-over.
+    qqLogin's query starts "BIND,<uid>,<appId>,<token>", weiboLogin's "location=BIND,..." and
+    moauth's sign-in carries "userId", "appId" and "token" as fields."""
+    if provider == 3:
+        values = dict(fake_frame.split_pairs(query))
+        if "userId" in values or "token" in values:
+            return "COMPLETE", [values.get("userId", ""), values.get("appId", ""), values.get("token", "")]
+        return "QSDK", None
+    head = query.split("&", 1)[0]
+    if provider == 2:
+        if not head.startswith("location="):
+            return None, None
+        head = head[len("location="):]
+    if urllib.parse.unquote(head).startswith("QSDK:APPID:"):
+        return "QSDK", None
+    pieces = head.split(",")
+    if len(pieces) != 4 or pieces[0] not in ("BIND", "COMPLETE"):
+        return None, None
+    return pieces[0], [urllib.parse.unquote(p) for p in pieces[1:]]
+
+
+def hand_over_pairs(provider, mode, fields, switch):
+    """The landing's pairs of a binding or completion; one that succeeds changes the account: a
+    binding records the outside account's name, a completion turns the temporary account into the
+    provider's (an account that is no temporary one answers 10010)."""
+    user_id, app_id, token = fields
+    user = user_by_token(token)
+    nick = OAUTH_ACCOUNTS[provider][1]
+    if user is None or str(user["user_id"]) != user_id or app_id != str(STATE.get("app_id", app_id)):
+        error, msg, user = 1, "登录已失效", None
+    elif mode == "COMPLETE" and user.get("source", 0) != -1:
+        error, msg = 10010, None
+    else:
+        error, msg = 0, None
+    error = int(switch.get("error", error))
+    msg = None if switch.get("no_msg") else switch.get("msg", msg)
+    if user is not None and error == 0:
+        if mode == "BIND":
+            user.setdefault("bindings", {})[OUTSIDE_PLATFORMS.get(provider, "maker")] = nick
+        elif user.get("source", 0) == -1:
+            user.update({"source": provider, "nick": nick})
+    pairs = [("error", str(error))]
+    if mode == "COMPLETE":
+        source = user.get("source", 0) if user is not None else -1
+        pairs.append(("flag", str(switch.get("flag", source if source != -1 else provider))))
+        pairs.append(("nickname", str(switch.get("nickname", nick))))
+    if msg is not None:
+        pairs.append(("msg", msg))
+    return pairs
+
+
+def oauth_landing(handler, provider, query, entry):
+    """The landing address of a provider's hand-over, or None when the request is no hand-over."""
+    mode, fields = oauth_mode(provider, query)
+    entry["oauth_mode"] = mode
+    entry["oauth_fields"] = fields
+    if mode is None or (provider in (1, 2) and "code" not in dict(fake_frame.split_pairs(query))):
         return None
     switch = fake_frame.take_switch("/m/home") or {}
     base = base_of(handler)
     if switch.get("other_host"):
         base = base.replace("127.0.0.1", "localhost")
-    if "error" in switch:
+    if mode != "QSDK":
+        with LOCK:
+            pairs = hand_over_pairs(provider, mode, fields, switch)
+    elif "error" in switch:
         pairs = [("error", str(switch["error"]))]
     else:
         with LOCK:
@@ -421,15 +493,19 @@ def oauth_landing(handler, provider, query):
     return base + "m/home?" + text
 
 
-def oauth_road(handler, path, query):
+def oauth_road(handler, path, query, entry):
     if path == "/m/home":
         return handler.reply(200, page("#10a0a0", "<p>home</p>", "home"), "text/html; charset=utf-8")
     if path == "/moauth":
-        form = ("<form id='signin' method='get' action='%smoauth/sign'>"
+        # The completion's user id, application id and token travel on with the form.
+        hidden = "".join("<input type='hidden' name='%s' value='%s'>" % (k, html.escape(v, quote=True))
+                         for k, v in fake_frame.split_pairs(query) if k in ("userId", "appId", "token"))
+        form = ("<form id='signin' method='get' action='%smoauth/sign'>%s"
                 "<input id='account' name='account' type='text' style='width:260px;height:40px'>"
-                "<button id='submit' type='submit' style='width:200px;height:60px'>登录</button></form>") % base_of(handler)
+                "<button id='submit' type='submit' style='width:200px;height:60px'>登录</button></form>") % (
+                    base_of(handler), hidden)
         return handler.reply(200, page("#8040c0", form, "moauth"), "text/html; charset=utf-8")
-    target = oauth_landing(handler, OAUTH_PATHS[path], query)
+    target = oauth_landing(handler, OAUTH_PATHS[path], query, entry)
     if target is None:
         return handler.reply(400, page("#000000", "<p>no sign-in</p>"), "text/html; charset=utf-8")
     return handler.reply(302, b"", "text/html", {"Location": target})
@@ -577,7 +653,7 @@ class Handler(fake_frame.FakeHandler):
         }
         fake_frame.record(entry)
         if path in OAUTH_PATHS:
-            return oauth_road(self, path, query)
+            return oauth_road(self, path, query, entry)
         if path.startswith("/cashier/") or path == "/m/charge/wap" or path in HELP_COLOURS:
             return self.web_road(path, params, entry)
         value = fake_frame.take_switch(path)

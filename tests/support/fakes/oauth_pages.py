@@ -10,6 +10,15 @@ Listens on 127.0.0.1 on a free port and prints "PORT <n>" as its only output. Th
 of its own; the form's submit, GET "oauth/submit", answers 302 to redirect_uri + "&code=<hex>". A
 start page whose request does not hold is answered 400 with the reason.
 
+The redirect address may come percent-encoded (it is decoded once) and names the account server's
+handler of the page ("qqLogin" for QQ, "weiboLogin" for Weibo, whose query starts "location=") with
+one of three hand-overs: the login "QSDK:APPID:<appId>", the binding "BIND,<uid>,<appId>,<token>"
+and the completion "COMPLETE,<uid>,<appId>,<token>". QQ's "scope" is
+"get_user_info,list_album,upload_pic,add_weibo,add_t,add_pic_t" for a login and the same with
+",add_share" for the other two. Each start page is recorded with "redirect_raw" (the value as it
+came), "redirect_uri" (decoded), "mode" and "fields" (the three values of a binding or completion,
+percent-decoded) and "problem".
+
 Control paths and the generic switch values: fake_frame.py. Switch values on "/oauth/submit":
 "no_redirect" (the submit answers a page without going on, as when the player gives up) and the
 generic "delay".
@@ -26,14 +35,37 @@ COLOURS = {"/oauth/show": "#3070e0", "/oauth2/authorize": "#e05030"}
 CLIENT_KEYS = {"/oauth/show": "qq_client_id", "/oauth2/authorize": "weibo_client_id"}
 
 
-def redirect_of(query):
-    """The redirect_uri of a raw query, up to the next "&" and percent-decoded; None without one."""
+HANDLERS = {"/oauth/show": "qqLogin", "/oauth2/authorize": "weiboLogin"}
+LOGIN_SCOPE = "get_user_info,list_album,upload_pic,add_weibo,add_t,add_pic_t"
+
+
+def raw_redirect_of(query):
+    """The redirect_uri of a raw query as it came, up to the next "&"; None without one."""
     marker = "redirect_uri="
     start = query.find(marker)
     if start < 0:
         return None
-    value = query[start + len(marker):].split("&", 1)[0]
-    return urllib.parse.unquote(value)
+    return query[start + len(marker):].split("&", 1)[0]
+
+
+def hand_over(path, redirect):
+    """(mode, fields) of a decoded redirect address for the page at path, or (None, None) when it
+    names another handler or no hand-over."""
+    address, _, inner = redirect.partition("?")
+    if not address.endswith("/" + HANDLERS[path]):
+        return None, None
+    if path == "/oauth2/authorize":
+        if not inner.startswith("location="):
+            return None, None
+        inner = inner[len("location="):]
+    if "&" in inner:
+        return None, None
+    if inner.startswith("QSDK:APPID:") and inner[len("QSDK:APPID:"):].isdigit():
+        return "QSDK", None
+    pieces = inner.split(",")
+    if len(pieces) == 4 and pieces[0] in ("BIND", "COMPLETE") and all(pieces[1:]):
+        return pieces[0], [urllib.parse.unquote(p) for p in pieces[1:]]
+    return None, None
 
 
 def page(colour, body):
@@ -49,16 +81,20 @@ class Handler(fake_frame.FakeHandler):
         entry = {"method": self.command, "path": path, "query": query, "params": params}
         fake_frame.record(entry)
         if path in COLOURS:
-            redirect = redirect_of(query)
+            raw = raw_redirect_of(query)
+            redirect = urllib.parse.unquote(raw) if raw is not None else None
+            mode, fields = hand_over(path, redirect) if redirect else (None, None)
             problem = None
             if params.get("client_id") != str(STATE.get(CLIENT_KEYS[path], "")):
                 problem = "client_id"
             elif params.get("response_type") != "code":
                 problem = "response_type"
-            elif not redirect:
+            elif mode is None:
                 problem = "redirect_uri"
-            entry["problem"] = problem
-            entry["redirect_uri"] = redirect
+            elif path == "/oauth/show" and params.get("scope") != LOGIN_SCOPE + ("" if mode == "QSDK" else ",add_share"):
+                problem = "scope"
+            entry.update({"problem": problem, "redirect_raw": raw, "redirect_uri": redirect, "mode": mode,
+                          "fields": fields})
             if problem:
                 return self.reply(400, page("#000000", "<p>invalid request: %s</p>" % problem), "text/html; charset=utf-8")
             form = ("<form id='signin' method='get' action='/oauth/submit'>"
