@@ -106,14 +106,27 @@ std::string KYBBSHtmlTempleteManager::htmlPageWithThreadData(const os::Array& po
   return page;
 }
 
-std::string KYBBSHtmlTempleteManager::scriptStringFragment(const std::string& html) {
-  std::string out = htmlPathReplacement(html);
-  replaceAll(out, "\"quote\"", "\"cite\"");
+std::string KYBBSHtmlTempleteManager::escapeHtmlText(const std::string& text, bool attribute) {
+  return escapeHtml(text, attribute);
+}
+
+void KYBBSHtmlTempleteManager::replaceOccurrences(std::string& text, const std::string& from, const std::string& to) {
+  replaceAll(text, from, to);
+}
+
+std::string KYBBSHtmlTempleteManager::escapeScriptString(const std::string& text) {
+  std::string out = text;
   replaceAll(out, "\\", "\\\\");
   replaceAll(out, "\"", "\\\"");
   replaceAll(out, "\u2028", "\\u2028");
   replaceAll(out, "\u2029", "\\u2029");
   return out;
+}
+
+std::string KYBBSHtmlTempleteManager::scriptStringFragment(const std::string& html) {
+  std::string out = htmlPathReplacement(html);
+  replaceAll(out, "\"quote\"", "\"cite\"");
+  return escapeScriptString(out);
 }
 
 std::string KYBBSHtmlTempleteManager::htmlPageCellWithThreadData(const os::Array& posts) {

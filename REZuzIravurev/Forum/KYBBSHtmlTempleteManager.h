@@ -39,6 +39,14 @@ class KYBBSHtmlTempleteManager {
   static std::string imgTagWithDictionary(const os::Dictionary& attachment);
   // The folder of the template and its images.
   static std::string resourcePath();
+  // Players' text for HTML: < and > escaped, & unless it starts an entity (servers may send
+  // entities); in an attribute value " and ' as well.
+  static std::string escapeHtmlText(const std::string& text, bool attribute);
+  // Text made ready to stand inside a double-quoted script string: \ first, then ", and the two
+  // line separators a script string cannot hold.
+  static std::string escapeScriptString(const std::string& text);
+  // Every occurrence of `from` in `text` replaced by `to`, left to right.
+  static void replaceOccurrences(std::string& text, const std::string& from, const std::string& to);
 
   const std::string& htmlTemplate() const { return htmlTemplate_; }
   const std::string& htmlContent() const { return htmlContent_; }

@@ -26,7 +26,8 @@ values they may hold: "messageval", "messagestr" (the reply's Message), "cookie"
 as given, for instance []), "creditrule" (a cookie name holding "creditrule" is added), "rotate"
 (the session's cookie values change), "no_cookie", "formhash" (the reply reports this form hash;
 the session keeps its own), "variables" (merged into Variables, null values included), "aid" (the
-upload's aid as given: null or a text), "script_base64" (the page script's bytes).
+upload's aid as given: null or a text; for the older upload, whose address has no "version", the
+reply's whole text), "script_base64" (the page script's bytes).
 """
 
 import base64
@@ -297,6 +298,8 @@ class Handler(fake_frame.FakeHandler):
         if entry["sign"] is None or not entry["sign"]["matched"]:
             return self.reply_json({"Message": {"messageval": "sign_error", "messagestr": "签名错误"}})
         if module == "forumupload":
+            if "version" not in dict(fake_frame.split_pairs(query)):
+                return self.older_upload(parts, switch)
             return self.upload(values, parts, session, switch)
 
         reply = {}
@@ -347,6 +350,17 @@ class Handler(fake_frame.FakeHandler):
         if session:
             variables["cookie"] = dict(session["cookie"])
         return self.reply_json({"Message": {"messageval": "upload_succeed", "messagestr": ""}, "Variables": variables})
+
+    # ---- The older pages' upload: the address carries no "version" and the reply is the bare
+    # attachment id as text. The "aid" switch gives the reply's text as it stands ("0", "" or
+    # "error" are the answers the older strip must take as a failure).
+    def older_upload(self, parts, switch):
+        files = [p for p in parts if p["name"] == "Filedata" and p["filename"]]
+        with LOCK:
+            NEXT_AID[0] += 1
+            aid = NEXT_AID[0]
+        text = str(switch["aid"]) if "aid" in switch else (str(aid) if files else "0")
+        return self.reply(200, text.encode("utf-8"), "text/html; charset=utf-8")
 
     def extra_control(self, path, body):
         if path == "/__fake__/favourites":

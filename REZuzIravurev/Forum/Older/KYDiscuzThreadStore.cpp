@@ -1,0 +1,82 @@
+#include "REZuzIravurev/Forum/Older/KYDiscuzThreadStore.h"
+
+#include "REZuzIravurev/Forum/KYBBSHtmlTempleteManager.h"
+#include "REZuzIravurev/Forum/Models/KYForumCommon.h"
+#include "REZuzIravurev/Utility/KYUtil.h"
+#include "os/text/Regex.h"
+
+namespace {
+
+using Html = KYBBSHtmlTempleteManager;
+
+std::optional<std::string> textIfPresent(const os::Dictionary& entry, const char* key) {
+  os::Ref<os::Object> value = entry.object(key);
+  if (!value || os::as<os::Null>(value)) return std::nullopt;
+  return os::textOf(value);
+}
+
+// The address of an attachment: the forum's root, its folder, its file.
+std::string attachmentAddress(const os::Dictionary& attachment) {
+  return KYForumRootAddress() + os::textOf(attachment.object("url")) + os::textOf(attachment.object("attachment"));
+}
+
+}  // namespace
+
+std::string KYDiscuzThreadStore::updateSrcWithString(const std::optional<std::string>& text) {
+  if (!text || text->empty()) return {};
+  std::string out = *text;
+  Html::replaceOccurrences(out, " src=\"", " src=\"" + KYForumRootAddress());
+  return out;
+}
+
+std::string KYDiscuzThreadStore::updateAttachWithString(const os::Dictionary& entry) const {
+  std::string out = updateSrcWithString(textIfPresent(entry, "message"));
+  auto* attachments = os::as<os::Dictionary>(entry.object("attachments"));
+  static const std::optional<os::text::Regex> marks =
+      os::text::Regex::compile("\\[attach\\]([0-9]*?)\\[\\/attach\\]", true);
+  if (marks) {
+    const std::string original = out;
+    for (const os::text::Regex::Match& match : marks->findAll(original)) {
+      const std::string id = match.text.substr(8, match.text.size() - 17);
+      const std::string mark = "[attach]" + id + "[/attach]";
+      if (auto* attachment = attachments ? os::as<os::Dictionary>(attachments->object(id)) : nullptr) {
+        const std::string url = Html::escapeHtmlText(attachmentAddress(*attachment), true);
+        Html::replaceOccurrences(out, mark, "<a href=\"" + url + "\" ><img src=\"" + url +
+                                                "\" border=\"0\" class=\"vm\" alt=\"\" /></a>");
+      }
+      Html::replaceOccurrences(out, match.text, "");
+      Html::replaceOccurrences(out, mark, "");
+    }
+  }
+  if (auto* listed = os::as<os::Dictionary>(dictAttachments)) {
+    for (const auto& [id, value] : *listed) {
+      auto* attachment = os::as<os::Dictionary>(value);
+      if (!attachment) continue;
+      const std::string url = Html::escapeHtmlText(attachmentAddress(*attachment), true);
+      out += "<br /><br /><a href=\"" + url + "\" >[附件：" +
+             Html::escapeHtmlText(os::textOf(attachment->object("filename")), false) + "]</a><br /><a href=\"" + url +
+             "\" style=\"display:block;\"><img src=\"" + url + ".thumb_tarvo.jpg\" border=\"0\" class=\"vm\" alt=\"\" /></a>";
+    }
+  }
+  std::string oneLine;
+  oneLine.reserve(out.size());
+  for (char c : out)
+    if (c != '\r' && c != '\n') oneLine += c;
+  return oneLine;
+}
+
+void KYDiscuzThreadStore::updateWithDictionary(const os::Dictionary& entry) {
+  dictAttachments = entry.object("attachments");
+  stringAuther = textIfPresent(entry, "author");
+  stringId = textIfPresent(entry, "pid");
+  stringDate = textIfPresent(entry, "dateline");
+  stringAvatarURL = textIfPresent(entry, "avatarurl");
+  stringUid = textIfPresent(entry, "authorid");
+  os::Ref<os::Object> seconds = entry.object("dbdateline");
+  if (os::as<os::Null>(seconds))
+    stringDatets.reset();
+  else
+    stringDatets = KYUtil::getDateFromtimes(os::integerValue(seconds));
+  stringMessage = updateAttachWithString(entry);
+  stringPlies = textIfPresent(entry, "number");
+}
