@@ -1,5 +1,9 @@
 #include "REZuzIravurev/UserCenter/KYPerfectBasicViewController.h"
 
+#include "REZuzIravurev/Core/ReZuzIravurev.h"
+#include "REZuzIravurev/UserCenter/KYUserCenterViewController.h"
+#include "os/foundation/Notification.h"
+#include "os/foundation/NotificationCenter.h"
 #include "os/ui/NavigationController.h"
 #include "os/ui/ProgressOverlay.h"
 
@@ -24,4 +28,20 @@ void KYPerfectBasicViewController::showOverlay() {
 
 void KYPerfectBasicViewController::hideOverlays() {
   if (isViewLoaded()) os::ui::ProgressOverlay::hideAllOn(view(), true);
+}
+
+void KYPerfectBasicViewController::completeSession(int loginType, const std::optional<std::string>& userName,
+                                                   const std::string& nickname) {
+  ReZuzIravurev::setCurrentLoginState(ReZuzIravurev::kFullAccount);
+  ReZuzIravurev::setCurrentLoginType(loginType);
+  if (userName) ReZuzIravurev::setUserName(*userName);
+  ReZuzIravurev::setNickname(nickname);
+  ReZuzIravurev::defaultPlatform().updateAccountList();
+  os::NotificationCenter& centre = os::NotificationCenter::defaultCenter();
+  for (const char* name : {KYUserPerfectSuccessNotice, kKyCPUserImproveAccount}) {
+    os::Notification notice;
+    notice.name = name;
+    notice.object = nlohmann::ordered_json{{"result", "1"}};
+    centre.post(notice);
+  }
 }

@@ -8,6 +8,7 @@
 
 #include "REZuzIravurev/Screens/KYBaseViewController.h"
 #include "REZuzIravurev/UserCenter/KYMYSettingDataManager.h"
+#include "os/foundation/RunLoop.h"
 #include "os/ui/Button.h"
 
 class KYPerfectBasicViewController : public KYBaseViewController, public KYMYSettingDataManagerDelegate {
@@ -31,6 +32,12 @@ class KYPerfectBasicViewController : public KYBaseViewController, public KYMYSet
 
   void loadingSuccess(bool, const os::Ref<os::Object>&, const std::optional<std::string>&, int) override {}
 
+  // Completes the session after an upgrade: login state 2 (full account), the login type, the user
+  // name (when given) and the nick name; the remembered entry of the user rewritten first in the
+  // list; then KYUserPerfectSuccessNotice and kKyCPUserImproveAccount, each with {"result": "1"}
+  // as its object. The user id and the session token stay.
+  static void completeSession(int loginType, const std::optional<std::string>& userName, const std::string& nickname);
+
  protected:
   ~KYPerfectBasicViewController() override;
 
@@ -39,6 +46,19 @@ class KYPerfectBasicViewController : public KYBaseViewController, public KYMYSet
   // The progress overlay of the page's view.
   void showOverlay();
   void hideOverlays();
+
+  // `then` with the page on the main queue (after `delay` seconds), when the page is still there.
+  template <class Page, class Action>
+  static void later(Page* page, Action then, double delay = 0) {
+    os::Weak<Page> self(page);
+    auto run = [self, then] {
+      if (os::Ref<Page> alive = self.lock()) then(*alive);
+    };
+    if (delay > 0)
+      os::RunLoop::main().after(delay, run);
+    else
+      os::RunLoop::main().post(run);
+  }
 
   os::Ref<KYMYSettingDataManager> mainDataManager_;
   os::Ref<os::ui::Button> buttonClose_;

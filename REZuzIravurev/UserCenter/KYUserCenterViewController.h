@@ -39,12 +39,15 @@ class KYUserCenterViewController : public KYBaseViewController,
   // page exists; a tap that would open an empty one does nothing.
   // The account-settings page on that account dictionary (the page keeps the object itself).
   static os::Ref<os::ui::ViewController> accountSettingsPage(const os::Ref<os::Dictionary>& account);
+  // The upgrade page of an action: 6 by mobile number, 7 by e-mail address, 8 with a Weibo, 9 with
+  // a QQ, 10 with a maker's account; none for another action.
+  static os::Ref<os::ui::ViewController> upgradePage(int action);
   struct Pages {
     // Action 0: the account settings, given the shared account dictionary.
     std::function<os::Ref<os::ui::ViewController>(const os::Ref<os::Dictionary>& account)> accountSettings =
         accountSettingsPage;
     // Actions 6 to 10: the upgrade of a temporary account (6 and 7 are pushed, 8 to 10 presented).
-    std::function<os::Ref<os::ui::ViewController>(int action)> upgrade;
+    std::function<os::Ref<os::ui::ViewController>(int action)> upgrade = upgradePage;
     // Action 3 and "more" 2: the forum profile.
     std::function<os::Ref<os::ui::ViewController>()> forumProfile;
     // Actions 4 and 5 and "more" 1: the info lists of datasource type 0, 1 and 2.

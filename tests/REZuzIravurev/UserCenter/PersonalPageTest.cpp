@@ -155,7 +155,7 @@ TEST_F(PersonalPage, AGuestSeesTheUpgradeSectionWithTheLogOutButtonInTheSettings
     EXPECT_EQ(view->userNameLabel()->text(), "");  // the guest has no nick name
     const std::vector<std::string> paths = accountPaths();
     EXPECT_EQ(std::count(paths.begin(), paths.end(), "/img/avatar.png"), c.avatarFetched ? 1 : 0);
-    // The upgrade buttons report their actions (no page provides them yet: nothing opens).
+    // The upgrade buttons report their actions (to a stand-in slot: nothing opens).
     std::vector<int> asked;
     KYUserCenterViewController::pages().upgrade = [&](int action) {
       asked.push_back(action);

@@ -1,0 +1,128 @@
+#include "REZuzIravurev/UserCenter/KYPerfectThirdPartyViewController.h"
+
+#include "REZuzIravurev/Core/KYCookieStore.h"
+#include "REZuzIravurev/Core/KYRequest.h"
+#include "REZuzIravurev/Core/ReZuzIravurev.h"
+#include "REZuzIravurev/Login/KYLoginManager.h"
+#include "REZuzIravurev/Screens/KYCodeFlow.h"
+#include "REZuzIravurev/Screens/Login/KYThirdPartyLoginViewController.h"
+#include "os/foundation/Settings.h"
+#include "os/text/PercentEncoding.h"
+#include "os/ui/Animation.h"
+#include "os/values/ValueConversion.h"
+
+using os::Ref;
+
+namespace {
+
+constexpr double kPerfectCloseDelay = 2;
+
+std::string perfectOAuthSetting(const char* key) { return os::Settings::instance().getString(key); }
+
+}  // namespace
+
+KYPerfectThirdPartyViewController::KYPerfectThirdPartyViewController(int type)
+    // The sign-in pages' cookies live in this page's own jar, which takes every cookie; the
+    // process's shared jar keeps its policy.
+    : type_(type), jar_(std::make_unique<os::net::CookieJar>(os::net::CookieJar::Policy::Always)) {}
+
+KYPerfectThirdPartyViewController::~KYPerfectThirdPartyViewController() {
+  if (thirdPartyLoginView_) {
+    thirdPartyLoginView_->setDelegate(nullptr);
+    thirdPartyLoginView_->webView()->setCookieJar(nullptr);
+  }
+}
+
+std::string KYPerfectThirdPartyViewController::startAddress() const {
+  using os::text::percentEncodeValue;
+  const std::string base = KYLoginManager::accountServer();
+  const std::string userId = percentEncodeValue(ReZuzIravurev::loginUin().value_or(""));
+  const std::string appId = std::to_string(ReZuzIravurev::defaultPlatform().appId());
+  const std::string token = percentEncodeValue(ReZuzIravurev::sessionId().value_or(""));
+  const std::string handOver = "COMPLETE," + userId + "," + appId + "," + token;
+  if (type_ == 2)
+    return perfectOAuthSetting("platform.weiboOAuth") + "oauth2/authorize?client_id=" +
+           percentEncodeValue(perfectOAuthSetting("platform.weiboAppId")) +
+           "&display=mobile&response_type=code&redirect_uri=" +
+           percentEncodeValue(base + "weiboLogin?location=" + handOver);
+  if (type_ == 1)
+    return perfectOAuthSetting("platform.qqOAuth") +
+           "oauth/show?which=Login&display=mobile&response_type=code&client_id=" +
+           percentEncodeValue(perfectOAuthSetting("platform.qqAppId")) +
+           "&redirect_uri=" + percentEncodeValue(base + "qqLogin?" + handOver) +
+           "&scope=get_user_info,list_album,upload_pic,add_weibo,add_t,add_pic_t,add_share";
+  return base + "moauth?userId=" + userId + "&appId=" + appId + "&token=" + token;
+}
+
+void KYPerfectThirdPartyViewController::loadView() {
+  thirdPartyLoginView_ = KYThirdPartyLoginView::kyThirdPartyLoginView();
+  thirdPartyLoginView_->setDelegate(this);
+  thirdPartyLoginView_->webView()->setCookieJar(jar_.get());
+  setView(thirdPartyLoginView_);
+}
+
+void KYPerfectThirdPartyViewController::viewDidLoad() {
+  KYPerfectBasicViewController::viewDidLoad();
+  loadContent();
+}
+
+void KYPerfectThirdPartyViewController::willRotateToInterfaceOrientation(int orientation, double duration) {
+  KYPerfectBasicViewController::willRotateToInterfaceOrientation(orientation, duration);
+  if (!thirdPartyLoginView_) return;
+  Ref<KYThirdPartyLoginView> page = thirdPartyLoginView_;
+  os::ui::animate(duration, [page, orientation] { page->layoutWithInterfaceOrientation(orientation); });
+}
+
+void KYPerfectThirdPartyViewController::loadContent() {
+  if (KYCodeFlow::offline() || !thirdPartyLoginView_) return;
+  os::net::Request request(startAddress());
+  request.cachePolicy = os::net::CachePolicy::ReturnCacheElseLoad;
+  request.timeout = 5;
+  thirdPartyLoginView_->webView()->loadRequest(std::move(request));
+}
+
+bool KYPerfectThirdPartyViewController::webViewShouldStartLoad(os::ui::WebView*, const os::net::Request& request,
+                                                               os::ui::WebNavigationType) {
+  // Only the account server's own landing page (scheme, host, port and path) carries a result.
+  if (!KYThirdPartyLoginViewController::isLandingAddress(request.url)) return true;
+  landed(request.url);
+  return false;
+}
+
+void KYPerfectThirdPartyViewController::landed(const std::string& url) {
+  auto value = [&](const char* name) { return KYRequest::getParamValueFromUrl(url, name); };
+  const std::optional<std::string> error = value("error");
+  const long long code = error && !error->empty() ? os::integerValue(os::String::make(*error).get()) : -1;
+  if (code != 0 && code != 10010) {
+    if (thirdPartyLoginView_) thirdPartyLoginView_->webView()->reload();
+    const std::optional<std::string> msg = value("msg");
+    return showError(msg && !msg->empty() ? *msg : std::string("绑定失败"));
+  }
+  if (code == 10010) {
+    const std::optional<std::string> flag = value("flag");
+    const long long kind = flag ? os::integerValue(os::String::make(*flag).get()) : 0;
+    type_ = kind >= 1 && kind <= 3 ? static_cast<int>(kind) : 0;
+  }
+  std::optional<std::string> nickname = value("nickname");
+  if (!nickname || nickname->empty()) nickname = ReZuzIravurev::userName().value_or("");
+  updateInfo(*nickname);
+  KYCookieStore::sharedCookieStore().requestForCookie();
+  showError(std::string("完善成功，您以后可以用此第三方账号登录"));
+  later(this, [](KYPerfectThirdPartyViewController& page) { page.thirdPartyLoginDidCancel(page.thirdPartyLoginView()); },
+        kPerfectCloseDelay);
+}
+
+void KYPerfectThirdPartyViewController::updateInfo(const std::string& nickname) {
+  completeSession(type_, std::nullopt, nickname);
+}
+
+void KYPerfectThirdPartyViewController::thirdPartyLoginDidCancel(KYThirdPartyLoginView*) {
+  later(this, [](KYPerfectThirdPartyViewController& page) { page.dismissViewController(true); });
+}
+
+void KYPerfectThirdPartyViewController::closePages() {
+  later(this, [](KYPerfectThirdPartyViewController& page) {
+    page.thirdPartyLoginDidCancel(page.thirdPartyLoginView());
+    page.close();
+  });
+}

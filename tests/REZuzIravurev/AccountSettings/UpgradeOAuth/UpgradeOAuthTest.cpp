@@ -1,0 +1,280 @@
+// Upgrading the temporary account with QQ, Sina Weibo or the maker's account from the user
+// centre: the presented page loads the provider's sign-in page in the real web view, the form is
+// drawn, filled and sent through the driver, and the account server's landing decides. A success
+// makes the session a full account of the landing's kind and closes the page 2 s after its
+// message; a refusal shows the server's message (or "绑定失败") and loads the sign-in page again;
+// a landing on another host is no landing. The landing page itself is never requested, the token
+// reaches the account server intact through the percent-encoded redirect address, and the page's
+// cookie jar is its own.
+#include <array>
+
+#include <gtest/gtest.h>
+
+#include "REZuzIravurev/UserCenter/KYBBSView.h"
+#include "REZuzIravurev/UserCenter/KYPerfectThirdPartyViewController.h"
+#include "REZuzIravurev/UserCenter/KYPersonalSettingView.h"
+#include "os/net/CookieJar.h"
+#include "os/ui/ImageContext.h"
+#include "os/web/Web.h"
+#include "tests/REZuzIravurev/AccountSettings/SettingsFixture.h"
+#include "tests/support/fakes/OAuthPages.h"
+
+namespace {
+
+using os::ui::Driver;
+
+constexpr const char kQQClient[] = "qq-app-101";
+constexpr const char kWeiboClient[] = "wb-app-202";
+// A session token holding the characters a query would take apart.
+constexpr const char kOddToken[] = "tmp&a=b#c+d,e";
+constexpr const char kGuestName[] = "ky900777";
+
+struct Route {
+  int action;  // the personal page's upgrade button
+  int type;    // of the page
+  const char* startPath;  // on the sign-in pages' fake (or the account fake for the maker's)
+  const char* handler;    // the account server's hand-over
+  std::array<int, 3> colour;
+  const char* nick;  // the outside account's
+};
+const Route kWeibo = {8, 2, "/oauth2/authorize", "/weiboLogin", {0xe0, 0x50, 0x30}, "微博 玩家"};
+const Route kQQ = {9, 1, "/oauth/show", "/qqLogin", {0x30, 0x70, 0xe0}, "QQ 玩家"};
+const Route kMaker = {10, 3, "/moauth", "/moauth/sign", {0x80, 0x40, 0xc0}, "凯罗诺 玩家"};
+
+class UpgradeOAuth : public settingstest::SettingsTest {
+ protected:
+  bool standIn() const override { return false; }
+  nlohmann::json accountUsers() override {
+    nlohmann::json users = uctest::UserCentreTest::accountUsers();
+    users[1]["token"] = kOddToken;
+    return users;
+  }
+  void SetUp() override {
+    settingstest::SettingsTest::SetUp();
+    ASSERT_TRUE(os::web::install()) << "these tests need a display";
+    oauth = std::make_unique<vorta::test::OAuthPages>(kQQClient, kWeiboClient);
+    for (const auto& [key, value] : std::vector<std::pair<const char*, std::string>>{
+             {"platform.qqOAuth", oauth->url()}, {"platform.qqAppId", kQQClient},
+             {"platform.weiboOAuth", oauth->url()}, {"platform.weiboAppId", kWeiboClient}})
+      settings.push_back(std::make_unique<vorta::test::ScopedSetting>(key, value));
+    guest();
+    centre = enter(&ReZuzIravurev::KyEnterUserSetting);
+    ASSERT_NE(centre, nullptr);
+    ASSERT_TRUE(settleUntil([&] { return !centre->isLoadingUserInfo() && centre->userDataManager()->theMainDictionary(); }));
+    settle();
+    Driver::advance(1);
+  }
+  void TearDown() override {
+    if (presenter && presenter->presentedViewController()) presenter->dismissViewController(false);
+    Driver::advance(1);
+    settle();
+    EXPECT_EQ(logs_.text().find(kOddToken), std::string::npos) << "a log line holds the token";
+    if (KYSDKRootViewController* open = KYSDKRootViewController::currentSDKRootViewController()) open->dismiss();
+    Driver::advance(1);
+    oauth.reset();
+    settingstest::SettingsTest::TearDown();
+  }
+  // The temporary account's session.
+  static void guest() {
+    logIn(-1);
+    ReZuzIravurev::setSessionId(std::string(kOddToken));
+  }
+  // Taps the upgrade button of the route and answers the page it presents.
+  KYPerfectThirdPartyViewController* tapUpgrade(const Route& route) {
+    KYPersonalSettingView* view = centre->bbsView()->personalSettingView();
+    os::ui::ScrollView* scroll = view->contentScrollView();
+    scroll->setContentOffset(os::ui::Point{0, scroll->contentSize().height - scroll->bounds().size.height});
+    Driver::layout();
+    presenter = KYBaseViewController::gameViewController();
+    EXPECT_TRUE(Driver::tap(view->viewWithTag(103000 + route.action)));
+    Driver::advance(1);
+    return presenter ? dynamic_cast<KYPerfectThirdPartyViewController*>(presenter->presentedViewController()) : nullptr;
+  }
+  bool presented(KYPerfectThirdPartyViewController* page) { return presenter->presentedViewController() == page; }
+  static bool waitFor(const std::function<bool()>& done) {
+    return settleUntil([&] {
+      Driver::advance(0);
+      return done();
+    });
+  }
+  // Waits for the sign-in form, checks its colour on the screen, fills it and sends it.
+  void signIn(KYPerfectThirdPartyViewController* page, std::array<int, 3> colour) {
+    os::ui::WebView* web = page->thirdPartyLoginView()->webView();
+    ASSERT_TRUE(waitFor([&] { return Driver::webHTML(web).find("id=\"submit\"") != std::string::npos; }));
+    ASSERT_TRUE(waitFor([&] {
+      os::RunLoop::main().advance(1.0 / 60);
+      os::Ref<os::ui::Image> shot = os::ui::ImageContext::keyWindowImage();
+      const os::ui::Point p =
+          web->convertPointTo(os::ui::Point{web->bounds().size.width / 2, web->bounds().size.height - 20}, nullptr);
+      const int x = int(p.x * shot->scale()), y = int(p.y * shot->scale());
+      const std::uint8_t* px = &shot->pixels()[(std::size_t(y) * shot->pixelWidth() + x) * 4];
+      return std::abs(px[0] - colour[0]) < 5 && std::abs(px[1] - colour[1]) < 5 && std::abs(px[2] - colour[2]) < 5;
+    })) << "the provider's page is drawn";
+    ASSERT_TRUE(Driver::tapWebElement(web, "#account"));
+    ASSERT_TRUE(waitFor([&] { return web->evaluateScript("document.activeElement.id") == "account"; }));
+    Driver::typeText("player one");
+    ASSERT_TRUE(Driver::tapWebElement(web, "#submit"));
+  }
+  nlohmann::json startPages(const char* path) {
+    nlohmann::json out = nlohmann::json::array();
+    for (const auto& entry : oauth->log())
+      if (entry["path"] == path) out.push_back(entry);
+    return out;
+  }
+  nlohmann::json rememberedFirst() {
+    os::Ref<os::Array> list = ReZuzIravurev::defaultPlatform().readAccountList();
+    auto* entry = list->count() ? os::as<os::Dictionary>(list->at(0)) : nullptr;
+    nlohmann::json out = nlohmann::json::object();
+    if (entry)
+      for (const char* key : {"KR_Platform_UserID", "KR_Platform_UserType", "KR_Platform_UserName", "KR_Platform_NickName"})
+        if (entry->object(key)) out[key] = os::textOf(entry->object(key));
+    return out;
+  }
+
+  void completes(const Route& route);
+
+  std::unique_ptr<vorta::test::OAuthPages> oauth;
+  std::vector<std::unique_ptr<vorta::test::ScopedSetting>> settings;
+  KYUserCenterViewController* centre = nullptr;
+  os::ui::ViewController* presenter = nullptr;
+  std::vector<std::string> notices;
+  os::Subscription perfected = os::NotificationCenter::defaultCenter().observe(
+      KYUserPerfectSuccessNotice, nullptr, [this](const os::Notification& n) { notices.push_back(n.name + n.object.dump()); });
+  os::Subscription improved = os::NotificationCenter::defaultCenter().observe(
+      kKyCPUserImproveAccount, nullptr, [this](const os::Notification& n) { notices.push_back(n.name + n.object.dump()); });
+};
+
+// Completes the temporary account through the route's page and checks what that leaves.
+void UpgradeOAuth::completes(const Route& r) {
+  const os::net::CookieJar::Policy sharedPolicy = os::net::CookieJar::shared().policy();
+  const std::size_t forumLogins = forumRequests("login").size();
+  KYPerfectThirdPartyViewController* page = tapUpgrade(r);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->type(), r.type);
+  // The page's own jar takes every cookie; the process's keeps its policy. The start page loads
+  // with a 5-second time-out, from the cache when it can.
+  ASSERT_NE(page->cookieJar(), nullptr);
+  EXPECT_EQ(page->thirdPartyLoginView()->webView()->cookieJar(), page->cookieJar());
+  EXPECT_EQ(page->cookieJar()->policy(), os::net::CookieJar::Policy::Always);
+  EXPECT_EQ(page->thirdPartyLoginView()->webView()->request().timeout, 5);
+  EXPECT_EQ(page->thirdPartyLoginView()->webView()->request().cachePolicy, os::net::CachePolicy::ReturnCacheElseLoad);
+
+  signIn(page, r.colour);
+  ASSERT_TRUE(waitFor([&] { return !toasts().empty(); }));
+  EXPECT_EQ(toasts(), std::vector<std::string>{"完善成功，您以后可以用此第三方账号登录"});
+  // A full account of the provider's kind under the same user name, remembered first.
+  EXPECT_EQ(ReZuzIravurev::getCurrentLoginState(), ReZuzIravurev::kFullAccount);
+  EXPECT_EQ(ReZuzIravurev::getCurrentLoginType(), r.type);
+  EXPECT_EQ(ReZuzIravurev::nickName(), r.nick);
+  EXPECT_EQ(ReZuzIravurev::userName(), kGuestName);
+  EXPECT_EQ(rememberedFirst(), (nlohmann::json{{"KR_Platform_UserID", uctest::kGuestId},
+                                               {"KR_Platform_UserType", std::to_string(r.type)},
+                                               {"KR_Platform_UserName", kGuestName},
+                                               {"KR_Platform_NickName", r.nick}}));
+  EXPECT_EQ(notices, (std::vector<std::string>{std::string(KYUserPerfectSuccessNotice) + R"({"result":"1"})",
+                                               std::string(kKyCPUserImproveAccount) + R"({"result":"1"})"}));
+  EXPECT_GT(forumRequests("login").size(), forumLogins);
+  EXPECT_TRUE(presented(page)) << "the page stays for 2 s";
+  Driver::advance(2);
+  os::RunLoop::main().runUntilIdle();
+  EXPECT_FALSE(presented(page));
+  letToastsGo();
+
+  // The token reached the account server intact; to the providers it went inside the
+  // percent-encoded redirect address.
+  nlohmann::json handed = accountRequests(r.handler);
+  ASSERT_EQ(handed.size(), 1u);
+  EXPECT_EQ(handed[0]["oauth_mode"], "COMPLETE");
+  EXPECT_EQ(handed[0]["oauth_fields"], (nlohmann::json{uctest::kGuestId, std::to_string(vorta::test::kTestAppId), kOddToken}));
+  if (r.type != 3) {
+    nlohmann::json start = startPages(r.startPath);
+    ASSERT_EQ(start.size(), 1u);
+    EXPECT_TRUE(start[0]["problem"].is_null()) << start[0]["problem"];
+    EXPECT_EQ(start[0]["mode"], "COMPLETE");
+    const std::string raw = start[0]["redirect_raw"];
+    EXPECT_EQ(raw.find_first_of("?&=#+,:/"), std::string::npos) << raw;
+  }
+  EXPECT_TRUE(accountRequests("/m/home").empty()) << "the landing page is never loaded";
+  EXPECT_EQ(os::net::CookieJar::shared().policy(), sharedPolicy);
+}
+
+TEST_F(UpgradeOAuth, QQCompletesTheTemporaryAccountThroughItsPage) { completes(kQQ); }
+TEST_F(UpgradeOAuth, WeiboCompletesTheTemporaryAccountThroughItsPage) { completes(kWeibo); }
+TEST_F(UpgradeOAuth, TheMakersAccountCompletesTheTemporaryAccountThroughItsPage) { completes(kMaker); }
+
+TEST_F(UpgradeOAuth, ALandingOfACompletedAccountTakesItsFlagAndAnEmptyNickNameKeepsTheUserName) {
+  struct Case {
+    nlohmann::json landing;
+    int type;
+    const char* nick;
+  };
+  const Case cases[] = {
+      {{{"error", 10010}, {"flag", 2}}, 2, "QQ 玩家"},
+      {{{"error", 10010}, {"flag", 5}, {"nickname", ""}}, 0, kGuestName},
+      {{{"error", 0}, {"nickname", ""}}, 1, kGuestName},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.landing.dump());
+    guest();
+    account_->setSwitch("m/home", c.landing, 1);
+    KYPerfectThirdPartyViewController* page = tapUpgrade(kQQ);
+    ASSERT_NE(page, nullptr);
+    signIn(page, kQQ.colour);
+    ASSERT_TRUE(waitFor([&] { return !toasts().empty(); }));
+    EXPECT_EQ(toasts(), std::vector<std::string>{"完善成功，您以后可以用此第三方账号登录"});
+    EXPECT_EQ(ReZuzIravurev::getCurrentLoginState(), ReZuzIravurev::kFullAccount);
+    EXPECT_EQ(ReZuzIravurev::getCurrentLoginType(), c.type);
+    EXPECT_EQ(ReZuzIravurev::nickName(), c.nick);
+    EXPECT_EQ(ReZuzIravurev::userName(), kGuestName);
+    Driver::advance(2);
+    os::RunLoop::main().runUntilIdle();
+    EXPECT_FALSE(presented(page));
+    letToastsGo();
+    account_->reset();
+  }
+}
+
+TEST_F(UpgradeOAuth, ARefusedLandingShowsItsMessageAndLoadsTheSignInPageAgain) {
+  struct Case {
+    const char* name;
+    nlohmann::json landing;
+    const char* toast;  // none: nothing is shown
+    bool reloads;       // the sign-in page is asked again
+  };
+  const Case cases[] = {
+      {"error 2 with a message", {{"error", 2}, {"msg", "该QQ号已注册"}}, "该QQ号已注册", true},
+      {"error 1 without a message", {{"error", 1}, {"no_msg", true}}, "绑定失败", true},
+      {"a landing on another host", {{"other_host", true}}, nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    account_->setSwitch("m/home", c.landing, 1);
+    const std::size_t starts = startPages(kQQ.startPath).size();
+    KYPerfectThirdPartyViewController* page = tapUpgrade(kQQ);
+    ASSERT_NE(page, nullptr);
+    signIn(page, kQQ.colour);
+    os::ui::WebView* web = page->thirdPartyLoginView()->webView();
+    if (c.toast) {
+      ASSERT_TRUE(waitFor([&] { return !toasts().empty(); }));
+      EXPECT_EQ(toasts(), std::vector<std::string>{c.toast});
+    } else {
+      ASSERT_TRUE(waitFor([&] { return Driver::webText(web).find("home") != std::string::npos; }));
+      EXPECT_NE(web->currentURL().find("localhost"), std::string::npos);
+      EXPECT_TRUE(toasts().empty());
+    }
+    if (c.reloads) EXPECT_TRUE(waitFor([&] { return startPages(kQQ.startPath).size() == starts + 2; }));
+    Driver::advance(3);
+    os::RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(presented(page)) << "the page stays";
+    EXPECT_EQ(ReZuzIravurev::getCurrentLoginState(), ReZuzIravurev::kTemporaryAccount);
+    EXPECT_EQ(ReZuzIravurev::getCurrentLoginType(), -1);
+    EXPECT_TRUE(notices.empty());
+    page->thirdPartyLoginDidCancel(page->thirdPartyLoginView());
+    Driver::advance(1);
+    EXPECT_FALSE(presented(page));
+    letToastsGo();
+  }
+  EXPECT_TRUE(accountRequests("/m/home").empty());
+}
+
+}  // namespace
