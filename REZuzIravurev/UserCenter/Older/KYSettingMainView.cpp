@@ -9,6 +9,7 @@
 #include "REZuzIravurev/UI/KYMessageView.h"
 #include "REZuzIravurev/UI/KYResourceBundle.h"
 #include "REZuzIravurev/UserCenter/Older/KYMYAccountViewController.h"
+#include "REZuzIravurev/UserCenter/Older/KYPerfectOlderPages.h"
 #include "os/foundation/Notification.h"
 #include "os/foundation/RunLoop.h"
 #include "os/ui/Application.h"
@@ -217,8 +218,8 @@ void KYSettingMainView::addSetMainViewSetting(bool full) {
   Ref<os::ui::ViewController> root;
   if (full) {
     root = KYMYAccountViewController::initWithType(false);
-  } else if (KYSettingMainViewController::pages().perfect) {
-    root = KYSettingMainViewController::pages().perfect();
+  } else {
+    root = os::make<KYPerfectInfoViewController>();
   }
   Ref<KYSettingMainViewController> box = KYSettingMainViewController::initWithRootViewController(root);
   box->addDiscuzViews();

@@ -18,10 +18,8 @@ class KYSettingMainViewController : public os::ui::NavigationController,
   // The pages of the box that other parts of the kit make; each is empty until installed, and
   // then makes a new page on every call.
   struct Pages {
-    // The forum tab: the older forum's post list.
+    // The forum tab: the older forum's post list (without it the tab opens nothing).
     std::function<os::Ref<os::ui::ViewController>()> forum;
-    // The first page of a temporary account: the older upgrade's start page.
-    std::function<os::Ref<os::ui::ViewController>()> perfect;
   };
   static Pages& pages();
 

@@ -5,6 +5,7 @@
 
 #include "os/ui/Canvas.h"
 #include "os/ui/Screen.h"
+#include "REZuzIravurev/UserCenter/Older/KYPerfectOlderPages.h"
 #include "tests/REZuzIravurev/OlderWindow/OlderWindowFixture.h"
 
 namespace {
@@ -90,11 +91,10 @@ TEST_F(OlderSettingsWindow, TheFullAccountsWindowLaysItsBoxOutAndItsCloseButtonC
 
 TEST_F(OlderSettingsWindow, ATemporaryAccountGetsTheUpgradeWithoutTheSwitchBarAndTheCloseRequestTellsTheGame) {
   logInAs(olderwindow::kGuest, true);
-  KYSettingMainViewController::pages().perfect = [] { return standIn(7002); };
   os::Ref<KYSettingMainView> overlay = overGame(KYSettingMainView::initWithMainView());
   KYSettingMainViewController* box = overlay->theSettingView();
   ASSERT_NE(box, nullptr);
-  EXPECT_EQ(box->topViewController()->view()->tag(), 7002);
+  EXPECT_NE(dynamic_cast<KYPerfectInfoViewController*>(box->topViewController()), nullptr);
   EXPECT_TRUE(box->swithchBarMain()->isHidden());
   os::NotificationCenter::defaultCenter().post(KYCloseSettingViewNotice);
   os::ui::Driver::advance(0);
@@ -187,7 +187,6 @@ TEST_F(OlderSettingsWindow, TheWelcomeBannerCutsALongNameAndTheNoticeClosesItsel
 
 TEST_F(OlderSettingsWindow, TheReminderBoxClosesOrTurnsIntoTheUpgradeWindow) {
   logInAs(olderwindow::kGuest, true);
-  KYSettingMainViewController::pages().perfect = [] { return standIn(7003); };
   // "关闭" once the banner has gone closes the notice, telling the game.
   os::Ref<KYSettingMainView> notice = overGame(KYSettingMainView::initWithMessageShow(true));
   EXPECT_EQ(notice->bounds().size, (os::ui::Size{289, 159}));
@@ -209,7 +208,8 @@ TEST_F(OlderSettingsWindow, TheReminderBoxClosesOrTurnsIntoTheUpgradeWindow) {
   EXPECT_EQ(again->tag(), KYSettingWindowTag);
   EXPECT_FALSE(again->isCloseNotice());
   ASSERT_NE(again->theSettingView(), nullptr);
-  EXPECT_EQ(again->theSettingView()->topViewController()->view()->tag(), 7003);
+  EXPECT_NE(dynamic_cast<KYPerfectInfoViewController*>(again->theSettingView()->topViewController()), nullptr);
+  EXPECT_TRUE(again->theSettingView()->swithchBarMain()->isHidden());
   EXPECT_NE(again->viewWithTag(KYSettingMainView::kCloseButtonTag), nullptr);
   EXPECT_EQ(again->reminderView(), nullptr);
 }
