@@ -5,41 +5,20 @@
 #include "REZuzIravurev/UI/KYCNVLabel.h"
 #include "REZuzIravurev/UI/KYCountDownButton.h"
 #include "REZuzIravurev/UI/KYTypeButton.h"
-#include "REZuzIravurev/UserCenter/KYBBSView.h"
-#include "REZuzIravurev/UserCenter/KYPerfectThirdPartyViewController.h"
 #include "REZuzIravurev/UserCenter/KYPerfectViewControllers.h"
-#include "REZuzIravurev/UserCenter/KYPersonalSettingView.h"
 #include "os/values/Utf16.h"
-#include "tests/REZuzIravurev/AccountSettings/SettingsFixture.h"
+#include "tests/REZuzIravurev/AccountSettings/UpgradeFixture.h"
 
 namespace {
 
 using os::Ref;
 using os::ui::Driver;
 
-class UpgradePages : public settingstest::SettingsTest {
+class UpgradePages : public upgradetest::UpgradeTest {
  protected:
-  bool standIn() const override { return false; }
-
-  // The user centre of the temporary account with its account information loaded.
   KYUserCenterViewController* openCentre() {
     logIn(-1);
-    centre = enter(&ReZuzIravurev::KyEnterUserSetting);
-    if (!centre) return nullptr;
-    EXPECT_TRUE(settleUntil([&] { return !centre->isLoadingUserInfo() && centre->userDataManager()->theMainDictionary(); }));
-    settle();
-    Driver::advance(1);
-    return centre;
-  }
-  // Taps the personal page's upgrade button of `action` (6 to 10).
-  void tapUpgrade(int action) {
-    KYPersonalSettingView* view = centre->bbsView()->personalSettingView();
-    os::ui::ScrollView* scroll = view->contentScrollView();
-    const double lowest = scroll->contentSize().height - scroll->bounds().size.height;
-    scroll->setContentOffset(os::ui::Point{0, action >= 8 ? lowest : 0});
-    Driver::layout();
-    ASSERT_TRUE(Driver::tap(view->viewWithTag(103000 + action))) << action;
-    Driver::advance(1);
+    return upgradetest::UpgradeTest::openCentre();
   }
   os::ui::ViewController* topPage() { return centre->navigationController()->topViewController(); }
   // The page on top of the user centre's stack once it is `Page`.
@@ -60,15 +39,6 @@ class UpgradePages : public settingstest::SettingsTest {
         out.push_back(request["path"]);
     return out;
   }
-  nlohmann::json rememberedFirst() {
-    Ref<os::Array> list = ReZuzIravurev::defaultPlatform().readAccountList();
-    auto* entry = list->count() ? os::as<os::Dictionary>(list->at(0)) : nullptr;
-    nlohmann::json out = nlohmann::json::object();
-    if (entry)
-      for (const char* key : {"KR_Platform_UserID", "KR_Platform_UserType", "KR_Platform_UserName", "KR_Platform_NickName"})
-        if (entry->object(key)) out[key] = os::textOf(entry->object(key));
-    return out;
-  }
   static void fill(KYRegisterView* form, const std::string& nick, const std::string& password,
                    const std::string& confirm) {
     type(form->nickTextField(), nick);
@@ -83,21 +53,10 @@ class UpgradePages : public settingstest::SettingsTest {
     EXPECT_EQ(ReZuzIravurev::nickName(), nick);
     EXPECT_EQ(ReZuzIravurev::loginUin(), std::string(uctest::kGuestId));
     EXPECT_EQ(ReZuzIravurev::sessionId(), std::string(uctest::kGuestToken));
-    EXPECT_EQ(rememberedFirst(), (nlohmann::json{{"KR_Platform_UserID", uctest::kGuestId},
-                                                 {"KR_Platform_UserType", std::to_string(loginType)},
-                                                 {"KR_Platform_UserName", userName},
-                                                 {"KR_Platform_NickName", nick}}));
-    const nlohmann::ordered_json result = {{"result", "1"}};
-    EXPECT_EQ(notices, (std::vector<std::pair<std::string, nlohmann::ordered_json>>{
-                           {KYUserPerfectSuccessNotice, result}, {kKyCPUserImproveAccount, result}}));
+    EXPECT_EQ(rememberedFirst(), remembered(loginType, userName, nick));
+    EXPECT_EQ(notices, upgradeNotices());
   }
 
-  KYUserCenterViewController* centre = nullptr;
-  std::vector<std::pair<std::string, nlohmann::ordered_json>> notices;
-  os::Subscription perfected = os::NotificationCenter::defaultCenter().observe(
-      KYUserPerfectSuccessNotice, nullptr, [this](const os::Notification& n) { notices.emplace_back(n.name, n.object); });
-  os::Subscription improved = os::NotificationCenter::defaultCenter().observe(
-      kKyCPUserImproveAccount, nullptr, [this](const os::Notification& n) { notices.emplace_back(n.name, n.object); });
 };
 
 TEST_F(UpgradePages, TheMobileRouteChecksTheNumberAndTheServersCodeThenCompletesTheAccount) {
@@ -150,7 +109,7 @@ TEST_F(UpgradePages, TheMobileRouteChecksTheNumberAndTheServersCodeThenCompletes
   type(input->textField(), first == "000000" ? "111111" : "000000");
   ASSERT_TRUE(Driver::tap(input->submitButton()));
   ASSERT_TRUE(settleUntil([&] { return accountRequests("/m/api/checkPhoneCaptcha").size() == 1; }));
-  settle();
+  ASSERT_TRUE(settleUntil([&] { return !toasts().empty(); }));
   EXPECT_EQ(toasts(), std::vector<std::string>{"验证码错误"});
   letToastsGo();
   EXPECT_EQ(topPage(), code);
@@ -162,7 +121,7 @@ TEST_F(UpgradePages, TheMobileRouteChecksTheNumberAndTheServersCodeThenCompletes
   ASSERT_TRUE(Driver::tap(resend));
   EXPECT_EQ(resend->currentTitle(), "重新发送(59)");
   ASSERT_TRUE(settleUntil([&] { return accountRequests("/m/api/sendPhoneCaptcha").size() == 1; }));
-  settle();
+  ASSERT_TRUE(settleUntil([&] { return !toasts().empty(); }));
   EXPECT_EQ(toasts(), std::vector<std::string>{"发送过于频繁"});
   letToastsGo();
   EXPECT_EQ(paramsOf(accountRequests("/m/api/sendPhoneCaptcha")[0])["mobile_number"], number);
@@ -185,7 +144,7 @@ TEST_F(UpgradePages, TheMobileRouteChecksTheNumberAndTheServersCodeThenCompletes
   fill(detailForm, "新玩家01", "up-pass-21", "up-pass-21");
   ASSERT_TRUE(Driver::tap(detailForm->submitButton()));
   ASSERT_TRUE(settleUntil([&] { return !notices.empty(); }));
-  settle();
+  ASSERT_TRUE(settleUntil([&] { return !toasts().empty(); }));
   EXPECT_EQ(toasts(), std::vector<std::string>{"完善成功，您以后可以用此手机登录"});
   nlohmann::json complete = paramsOf(accountRequests("/m/api/completeUserInfo").at(0));
   EXPECT_EQ(complete["user_account"], number);
@@ -232,7 +191,7 @@ TEST_F(UpgradePages, TheEmailRouteGoesFromAFreeAddressStraightToTheDetailsAndAnA
   type(form->textField(), "player@vorta.example");
   ASSERT_TRUE(Driver::tap(form->submitButton()));
   ASSERT_TRUE(settleUntil([&] { return accountRequests("/m/checkUsername").size() == 1; }));
-  settle();
+  ASSERT_TRUE(settleUntil([&] { return !toasts().empty(); }));
   Driver::advance(0.5);
   EXPECT_EQ(toasts(), std::vector<std::string>{"用户名已存在"});
   EXPECT_TRUE(os::ui::ProgressOverlay::overlaysOf(send->view()).empty());
@@ -253,7 +212,7 @@ TEST_F(UpgradePages, TheEmailRouteGoesFromAFreeAddressStraightToTheDetailsAndAnA
   fill(details->perfectAccountDetailView(), "mailer", "mail-pass", "mail-pass");
   Driver::pressReturn();
   ASSERT_TRUE(settleUntil([&] { return !notices.empty(); }));
-  settle();
+  ASSERT_TRUE(settleUntil([&] { return !toasts().empty(); }));
   EXPECT_EQ(toasts(), std::vector<std::string>{"完善成功，您以后可以用此邮箱地址登录"});
   expectUpgraded(0, mail, "mailer");
   Driver::advance(2.5);
@@ -307,7 +266,7 @@ TEST_F(UpgradePages, TheDetailsPageChecksTheNickNameAndPasswordsInOrderBeforeAsk
     if (c.shown == server) {
       ++sent;
       ASSERT_TRUE(settleUntil([&] { return accountRequests("/m/api/completeUserInfo").size() == sent; })) << c.nick;
-      settle();
+      ASSERT_TRUE(settleUntil([&] { return !toasts().empty(); }));
       EXPECT_EQ(paramsOf(accountRequests("/m/api/completeUserInfo").back())["user_name"], c.nick);
     }
     EXPECT_EQ(toasts(), std::vector<std::string>{c.shown}) << c.nick << " " << c.password << " " << c.confirm;

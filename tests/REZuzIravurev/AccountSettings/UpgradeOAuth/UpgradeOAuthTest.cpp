@@ -10,13 +10,11 @@
 
 #include <gtest/gtest.h>
 
-#include "REZuzIravurev/UserCenter/KYBBSView.h"
 #include "REZuzIravurev/UserCenter/KYPerfectThirdPartyViewController.h"
-#include "REZuzIravurev/UserCenter/KYPersonalSettingView.h"
 #include "os/net/CookieJar.h"
 #include "os/ui/ImageContext.h"
 #include "os/web/Web.h"
-#include "tests/REZuzIravurev/AccountSettings/SettingsFixture.h"
+#include "tests/REZuzIravurev/AccountSettings/UpgradeFixture.h"
 #include "tests/support/fakes/OAuthPages.h"
 
 namespace {
@@ -41,28 +39,31 @@ const Route kWeibo = {8, 2, "/oauth2/authorize", "/weiboLogin", {0xe0, 0x50, 0x3
 const Route kQQ = {9, 1, "/oauth/show", "/qqLogin", {0x30, 0x70, 0xe0}, "QQ 玩家"};
 const Route kMaker = {10, 3, "/moauth", "/moauth/sign", {0x80, 0x40, 0xc0}, "凯罗诺 玩家"};
 
-class UpgradeOAuth : public settingstest::SettingsTest {
+class UpgradeOAuth : public upgradetest::UpgradeTest {
  protected:
-  bool standIn() const override { return false; }
   nlohmann::json accountUsers() override {
     nlohmann::json users = uctest::UserCentreTest::accountUsers();
     users[1]["token"] = kOddToken;
     return users;
   }
   void SetUp() override {
-    settingstest::SettingsTest::SetUp();
+    upgradetest::UpgradeTest::SetUp();
     ASSERT_TRUE(os::web::install()) << "these tests need a display";
+    // The forum knows the temporary account by the same token.
+    nlohmann::json forum = forumState();
+    forum["app_id"] = vorta::test::kTestAppId;
+    forum["key"] = vorta::test::kTestAppKey;
+    forum["users"] = {{{"user_id", uctest::kGuestId}, {"token", kOddToken}, {"username", kGuestName}}};
+    forum_ = std::make_unique<vorta::test::ForumServer>(forum);
+    forumEntry_.emplace("platform.forumEntry", forum_->entry());
+    forumRoot_.emplace("platform.forumRoot", forum_->root());
     oauth = std::make_unique<vorta::test::OAuthPages>(kQQClient, kWeiboClient);
     for (const auto& [key, value] : std::vector<std::pair<const char*, std::string>>{
              {"platform.qqOAuth", oauth->url()}, {"platform.qqAppId", kQQClient},
              {"platform.weiboOAuth", oauth->url()}, {"platform.weiboAppId", kWeiboClient}})
       settings.push_back(std::make_unique<vorta::test::ScopedSetting>(key, value));
     guest();
-    centre = enter(&ReZuzIravurev::KyEnterUserSetting);
-    ASSERT_NE(centre, nullptr);
-    ASSERT_TRUE(settleUntil([&] { return !centre->isLoadingUserInfo() && centre->userDataManager()->theMainDictionary(); }));
-    settle();
-    Driver::advance(1);
+    ASSERT_NE(openCentre(), nullptr);
   }
   void TearDown() override {
     if (presenter && presenter->presentedViewController()) presenter->dismissViewController(false);
@@ -72,7 +73,7 @@ class UpgradeOAuth : public settingstest::SettingsTest {
     if (KYSDKRootViewController* open = KYSDKRootViewController::currentSDKRootViewController()) open->dismiss();
     Driver::advance(1);
     oauth.reset();
-    settingstest::SettingsTest::TearDown();
+    upgradetest::UpgradeTest::TearDown();
   }
   // The temporary account's session.
   static void guest() {
@@ -80,15 +81,18 @@ class UpgradeOAuth : public settingstest::SettingsTest {
     ReZuzIravurev::setSessionId(std::string(kOddToken));
   }
   // Taps the upgrade button of the route and answers the page it presents.
-  KYPerfectThirdPartyViewController* tapUpgrade(const Route& route) {
-    KYPersonalSettingView* view = centre->bbsView()->personalSettingView();
-    os::ui::ScrollView* scroll = view->contentScrollView();
-    scroll->setContentOffset(os::ui::Point{0, scroll->contentSize().height - scroll->bounds().size.height});
-    Driver::layout();
+  KYPerfectThirdPartyViewController* tapRoute(const Route& route) {
     presenter = KYBaseViewController::gameViewController();
-    EXPECT_TRUE(Driver::tap(view->viewWithTag(103000 + route.action)));
-    Driver::advance(1);
+    tapUpgrade(route.action);
     return presenter ? dynamic_cast<KYPerfectThirdPartyViewController*>(presenter->presentedViewController()) : nullptr;
+  }
+  // The upgrade page of `type` presented over the game as the user centre presents it.
+  KYPerfectThirdPartyViewController* presentUpgrade(int type) {
+    presenter = KYBaseViewController::gameViewController();
+    os::Ref<KYPerfectThirdPartyViewController> page = os::make<KYPerfectThirdPartyViewController>(type);
+    presenter->presentViewController(page, true);
+    Driver::advance(1);
+    return page.get();
   }
   bool presented(KYPerfectThirdPartyViewController* page) { return presenter->presentedViewController() == page; }
   static bool waitFor(const std::function<bool()>& done) {
@@ -121,34 +125,18 @@ class UpgradeOAuth : public settingstest::SettingsTest {
       if (entry["path"] == path) out.push_back(entry);
     return out;
   }
-  nlohmann::json rememberedFirst() {
-    os::Ref<os::Array> list = ReZuzIravurev::defaultPlatform().readAccountList();
-    auto* entry = list->count() ? os::as<os::Dictionary>(list->at(0)) : nullptr;
-    nlohmann::json out = nlohmann::json::object();
-    if (entry)
-      for (const char* key : {"KR_Platform_UserID", "KR_Platform_UserType", "KR_Platform_UserName", "KR_Platform_NickName"})
-        if (entry->object(key)) out[key] = os::textOf(entry->object(key));
-    return out;
-  }
-
   void completes(const Route& route);
 
   std::unique_ptr<vorta::test::OAuthPages> oauth;
   std::vector<std::unique_ptr<vorta::test::ScopedSetting>> settings;
-  KYUserCenterViewController* centre = nullptr;
   os::ui::ViewController* presenter = nullptr;
-  std::vector<std::string> notices;
-  os::Subscription perfected = os::NotificationCenter::defaultCenter().observe(
-      KYUserPerfectSuccessNotice, nullptr, [this](const os::Notification& n) { notices.push_back(n.name + n.object.dump()); });
-  os::Subscription improved = os::NotificationCenter::defaultCenter().observe(
-      kKyCPUserImproveAccount, nullptr, [this](const os::Notification& n) { notices.push_back(n.name + n.object.dump()); });
 };
 
 // Completes the temporary account through the route's page and checks what that leaves.
 void UpgradeOAuth::completes(const Route& r) {
   const os::net::CookieJar::Policy sharedPolicy = os::net::CookieJar::shared().policy();
   const std::size_t forumLogins = forumRequests("login").size();
-  KYPerfectThirdPartyViewController* page = tapUpgrade(r);
+  KYPerfectThirdPartyViewController* page = tapRoute(r);
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->type(), r.type);
   // The page's own jar takes every cookie; the process's keeps its policy. The start page loads
@@ -167,12 +155,8 @@ void UpgradeOAuth::completes(const Route& r) {
   EXPECT_EQ(ReZuzIravurev::getCurrentLoginType(), r.type);
   EXPECT_EQ(ReZuzIravurev::nickName(), r.nick);
   EXPECT_EQ(ReZuzIravurev::userName(), kGuestName);
-  EXPECT_EQ(rememberedFirst(), (nlohmann::json{{"KR_Platform_UserID", uctest::kGuestId},
-                                               {"KR_Platform_UserType", std::to_string(r.type)},
-                                               {"KR_Platform_UserName", kGuestName},
-                                               {"KR_Platform_NickName", r.nick}}));
-  EXPECT_EQ(notices, (std::vector<std::string>{std::string(KYUserPerfectSuccessNotice) + R"({"result":"1"})",
-                                               std::string(kKyCPUserImproveAccount) + R"({"result":"1"})"}));
+  EXPECT_EQ(rememberedFirst(), remembered(r.type, kGuestName, r.nick));
+  EXPECT_EQ(notices, upgradeNotices());
   EXPECT_GT(forumRequests("login").size(), forumLogins);
   EXPECT_TRUE(presented(page)) << "the page stays for 2 s";
   Driver::advance(2);
@@ -217,7 +201,7 @@ TEST_F(UpgradeOAuth, ALandingOfACompletedAccountTakesItsFlagAndAnEmptyNickNameKe
     SCOPED_TRACE(c.landing.dump());
     guest();
     account_->setSwitch("m/home", c.landing, 1);
-    KYPerfectThirdPartyViewController* page = tapUpgrade(kQQ);
+    KYPerfectThirdPartyViewController* page = presentUpgrade(1);
     ASSERT_NE(page, nullptr);
     signIn(page, kQQ.colour);
     ASSERT_TRUE(waitFor([&] { return !toasts().empty(); }));
@@ -250,19 +234,22 @@ TEST_F(UpgradeOAuth, ARefusedLandingShowsItsMessageAndLoadsTheSignInPageAgain) {
     SCOPED_TRACE(c.name);
     account_->setSwitch("m/home", c.landing, 1);
     const std::size_t starts = startPages(kQQ.startPath).size();
-    KYPerfectThirdPartyViewController* page = tapUpgrade(kQQ);
+    KYPerfectThirdPartyViewController* page = tapRoute(kQQ);
     ASSERT_NE(page, nullptr);
     signIn(page, kQQ.colour);
     os::ui::WebView* web = page->thirdPartyLoginView()->webView();
     if (c.toast) {
       ASSERT_TRUE(waitFor([&] { return !toasts().empty(); }));
       EXPECT_EQ(toasts(), std::vector<std::string>{c.toast});
+      EXPECT_TRUE(accountRequests("/m/home").empty()) << "the landing page is never loaded";
     } else {
       ASSERT_TRUE(waitFor([&] { return Driver::webText(web).find("home") != std::string::npos; }));
       EXPECT_NE(web->currentURL().find("localhost"), std::string::npos);
       EXPECT_TRUE(toasts().empty());
     }
-    if (c.reloads) EXPECT_TRUE(waitFor([&] { return startPages(kQQ.startPath).size() == starts + 2; }));
+    if (c.reloads) {
+      EXPECT_TRUE(waitFor([&] { return startPages(kQQ.startPath).size() == starts + 2; }));
+    }
     Driver::advance(3);
     os::RunLoop::main().runUntilIdle();
     EXPECT_TRUE(presented(page)) << "the page stays";
@@ -274,7 +261,6 @@ TEST_F(UpgradeOAuth, ARefusedLandingShowsItsMessageAndLoadsTheSignInPageAgain) {
     EXPECT_FALSE(presented(page));
     letToastsGo();
   }
-  EXPECT_TRUE(accountRequests("/m/home").empty());
 }
 
 }  // namespace
