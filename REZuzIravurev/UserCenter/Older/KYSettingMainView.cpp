@@ -76,6 +76,14 @@ void KYSettingMainView::later(double seconds, void (KYSettingMainView::*task)())
   });
 }
 
+void KYSettingMainView::closeSoon(const Ref<os::Object>& object) {
+  os::Weak<os::Object> self(this);
+  os::RunLoop::main().after(kNobodyCloseSeconds, [self, object] {
+    Ref<os::Object> alive = self.lock();
+    if (auto* overlay = static_cast<KYSettingMainView*>(alive.get())) overlay->closeSendinfo(object);
+  });
+}
+
 // ---- the entry points ----
 
 Ref<KYSettingMainView> KYSettingMainView::initWithPayInfo(const Ref<KyBuyInfo>& payInfo) {
@@ -87,11 +95,7 @@ Ref<KYSettingMainView> KYSettingMainView::initWithPayInfo(const Ref<KyBuyInfo>& 
   } else if (state == ReZuzIravurev::kTemporaryAccount) {
     overlay->addPromptView(kPayPrompt);
   } else {
-    os::Weak<os::Object> self(overlay.get());
-    os::RunLoop::main().after(0.3, [self] {
-      Ref<os::Object> alive = self.lock();
-      if (auto* view = static_cast<KYSettingMainView*>(alive.get())) view->closeSendinfo(nullptr);
-    });
+    overlay->closeSoon(nullptr);
   }
   overlay->changeFrame();
   overlay->addMessageShowView();
@@ -107,12 +111,7 @@ Ref<KYSettingMainView> KYSettingMainView::initWithMainView() {
   } else if (ReZuzIravurev::isLogined() && state == ReZuzIravurev::kTemporaryAccount) {
     overlay->addSetMainViewSetting(false);
   } else {
-    os::Weak<os::Object> self(overlay.get());
-    os::RunLoop::main().after(0.3, [self] {
-      Ref<os::Object> alive = self.lock();
-      if (auto* view = static_cast<KYSettingMainView*>(alive.get()))
-        view->closeSendinfo(os::Dictionary::make({{"result", os::String::make("0")}, {"error", os::String::make("-11")}}));
-    });
+    overlay->closeSoon(os::Dictionary::make({{"result", os::String::make("0")}, {"error", os::String::make("-11")}}));
   }
   overlay->changeFrame();
   overlay->addCloseButton();
@@ -136,11 +135,7 @@ Ref<KYSettingMainView> KYSettingMainView::initWithMessageShow(bool reminder) {
     }
     overlay->later(3, &KYSettingMainView::cleanMessageView);
   } else {
-    os::Weak<os::Object> self(overlay.get());
-    os::RunLoop::main().after(0.3, [self] {
-      Ref<os::Object> alive = self.lock();
-      if (auto* view = static_cast<KYSettingMainView*>(alive.get())) view->closeSendinfo(nullptr);
-    });
+    overlay->closeSoon(nullptr);
   }
   overlay->changeFrame();
   return overlay;

@@ -22,6 +22,7 @@ class KYSettingMainView : public os::ui::View {
   static constexpr int kMessageViewTag = KYDiscuzBasicViewController::kMessageViewTag;
   // The orientation modes of the overlay.
   enum Satbar : int { kNotPlaced = 0, kPortrait = 1, kLandscape = 2 };
+  static constexpr double kNobodyCloseSeconds = 0.3;
 
   // Full size for the status bar, observing the close request and the status bar's turns.
   KYSettingMainView();
@@ -70,6 +71,8 @@ class KYSettingMainView : public os::ui::View {
  private:
   // `task` after `seconds` while the overlay lives.
   void later(double seconds, void (KYSettingMainView::*task)());
+  // closeSendinfo with `object` after a moment, while the overlay lives (nobody to show it to).
+  void closeSoon(const os::Ref<os::Object>& object);
   void setTurn(double radians);
 
   os::Ref<KYSettingMainViewController> theSettingView_;

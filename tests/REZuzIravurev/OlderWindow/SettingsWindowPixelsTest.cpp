@@ -2,7 +2,6 @@
 // the box's title strip, the logo strip above the box, the switch bar's tabs and the close button
 // where they are laid out, each in its image's colour. The frame is kept as a PNG.
 #include <array>
-#include <fstream>
 
 #include "REZuzIravurev/UI/KYResourceBundle.h"
 #include "os/ui/Image.h"
@@ -11,6 +10,7 @@
 #include "tessera/director/Director.h"
 #include "tessera/platform/linux/CCEAGLView.h"
 #include "tests/REZuzIravurev/OlderWindow/OlderWindowFixture.h"
+#include "tests/REZuzIravurev/UserCenter/GameFramePixels.h"
 #include "tests/support/HeadlessGL.h"
 
 namespace {
@@ -58,22 +58,10 @@ TEST_F(OlderSettingsWindowPixels, TheFrameShowsTheBoxItsLogoItsSwitchBarAndTheCl
   ASSERT_TRUE(loaded(page));
   os::RunLoop::main().advance(1);
   os::RunLoop::main().advance(1.0 / 60);
-  int width = 0, height = 0;
-  std::vector<std::uint8_t> shot = os::ui::Driver::screenshot(&width, &height);
-  ASSERT_EQ(shot.size(), std::size_t(width) * std::size_t(height) * 4);
-  std::ofstream(vorta::test::outputDir() + "/OlderSettingsWindowPixels.png", std::ios::binary)
-      << os::ui::Image::fromPixels(width, height, shot)->pngData();
-  const double scale = os::ui::Screen::main().scale;
-  auto at = [&](const os::ui::View* v, Point p) {
-    const Point s = v->convertPointTo(p, nullptr);
-    const std::size_t i = (std::size_t(s.y * scale) * std::size_t(width) + std::size_t(s.x * scale)) * 4;
-    return std::array<int, 3>{shot[i], shot[i + 1], shot[i + 2]};
-  };
-  auto near = [](const std::array<int, 3>& a, const std::array<int, 3>& b) {
-    for (int c = 0; c < 3; ++c)
-      if (std::abs(a[c] - b[c]) > 8) return false;
-    return true;
-  };
+  const uctest::FramePixels shot("OlderSettingsWindowPixels");
+  ASSERT_TRUE(shot.complete());
+  auto at = [&](const os::ui::View* v, Point p) { return shot.at(v, p); };
+  auto near = &uctest::FramePixels::near;
   os::ui::View* frame = box->view();
   // The title strip, right of the title.
   EXPECT_TRUE(near(at(frame, Point{285, 23}), colourOf("ky_topBG.png")));
