@@ -215,3 +215,32 @@ TEST_F(OlderSettingsWindow, TheReminderBoxClosesOrTurnsIntoTheUpgradeWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+// On a tablet the box keeps its portrait size in every orientation; in landscape it only says so.
+class OlderSettingsWindowOnATablet : public OlderWindowTest {
+ protected:
+  void SetUp() override {
+    useDevice(true);
+    OlderWindowTest::SetUp();
+  }
+};
+
+TEST_F(OlderSettingsWindowOnATablet, TheBoxKeepsItsPortraitSizeAndIsMarkedLandscapeInLandscape) {
+  logInAs(olderwindow::kFull, false);
+  for (int orientation : {os::ui::kOrientationPortrait, os::ui::kOrientationLandscapeLeft}) {
+    SCOPED_TRACE(orientation);
+    os::ui::Application::shared().setStatusBarOrientation(orientation);
+    os::Ref<KYSettingMainView> overlay = overGame(KYSettingMainView::initWithMainView());
+    KYSettingMainViewController* box = overlay->theSettingView();
+    EXPECT_EQ(box->view()->bounds().size, (os::ui::Size{302, 438}));
+    EXPECT_EQ(box->isHorizontal(), orientation == os::ui::kOrientationLandscapeLeft);
+    auto* page = dynamic_cast<KYMYAccountViewController*>(box->topViewController());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->view()->bounds().size, (os::ui::Size{302, 438}));
+    overlay->removeFromSuperview();
+  }
+}
+
+}  // namespace
