@@ -187,16 +187,20 @@ TEST_F(UpgradePages, TheEmailRouteGoesFromAFreeAddressStraightToTheDetailsAndAnA
   Driver::typeText("c");
   EXPECT_EQ(os::utf16Length(form->textField()->text()), 50u);
 
-  // A taken address: the server's text, the page free again without its overlay.
-  type(form->textField(), "player@vorta.example");
-  ASSERT_TRUE(Driver::tap(form->submitButton()));
-  ASSERT_TRUE(settleUntil([&] { return accountRequests("/m/checkUsername").size() == 1; }));
-  ASSERT_TRUE(settleUntil([&] { return !toasts().empty(); }));
-  Driver::advance(0.5);
-  EXPECT_EQ(toasts(), std::vector<std::string>{"用户名已存在"});
-  EXPECT_TRUE(os::ui::ProgressOverlay::overlaysOf(send->view()).empty());
-  EXPECT_EQ(topPage(), send);
-  letToastsGo();
+  // A taken address, then an answer that never comes (404): the text, and the page free again
+  // without its overlay.
+  for (const auto& [answer, shown] : std::vector<std::pair<nlohmann::json, std::string>>{
+           {nlohmann::json::object(), "用户名已存在"}, {{{"status", 404}}, "网络连接错误"}}) {
+    if (!answer.empty()) account_->setSwitch("m/checkUsername", answer, 1);
+    type(form->textField(), "player@vorta.example");
+    ASSERT_TRUE(Driver::tap(form->submitButton()));
+    ASSERT_TRUE(settleUntil([&] { return !toasts().empty(); }));
+    Driver::advance(0.5);
+    EXPECT_EQ(toasts(), std::vector<std::string>{shown});
+    EXPECT_TRUE(os::ui::ProgressOverlay::overlaysOf(send->view()).empty());
+    EXPECT_EQ(topPage(), send);
+    letToastsGo();
+  }
 
   type(form->textField(), mail);
   ASSERT_TRUE(Driver::tap(form->submitButton()));
@@ -217,7 +221,8 @@ TEST_F(UpgradePages, TheEmailRouteGoesFromAFreeAddressStraightToTheDetailsAndAnA
   expectUpgraded(0, mail, "mailer");
   Driver::advance(2.5);
   EXPECT_EQ(topPage(), centre);
-  EXPECT_EQ(paths(), (std::vector<std::string>{"/m/checkUsername", "/m/checkUsername", "/m/api/completeUserInfo"}));
+  EXPECT_EQ(paths(), (std::vector<std::string>{"/m/checkUsername", "/m/checkUsername", "/m/checkUsername",
+                                               "/m/api/completeUserInfo"}));
 }
 
 TEST_F(UpgradePages, TheDetailsPageChecksTheNickNameAndPasswordsInOrderBeforeAskingTheServer) {
@@ -273,6 +278,15 @@ TEST_F(UpgradePages, TheDetailsPageChecksTheNickNameAndPasswordsInOrderBeforeAsk
     letToastsGo();
     EXPECT_EQ(accountRequests("/m/api/completeUserInfo").size(), sent);
   }
+  // Without a network nothing is sent.
+  {
+    uctest::Offline offline;
+    fill(form, "player", "abcdef", "abcdef");
+    ASSERT_TRUE(Driver::tap(form->submitButton()));
+    EXPECT_EQ(screens_.argumentsOf("toast"), std::vector<std::string>{"网络连接错误"});
+    EXPECT_TRUE(toasts().empty());
+  }
+  EXPECT_EQ(accountRequests("/m/api/completeUserInfo").size(), sent);
   // A refusal leaves the page and the session as they were.
   EXPECT_EQ(top(), page);
   EXPECT_EQ(ReZuzIravurev::getCurrentLoginState(), ReZuzIravurev::kTemporaryAccount);
