@@ -16,8 +16,11 @@ constexpr const char kNumber[] = "13912345678";
 
 class OlderUpgrade : public OlderWindowTest {
  protected:
+  // The status bar's orientation the window opens in.
+  virtual int orientation() const { return os::ui::kOrientationPortrait; }
   void SetUp() override {
     OlderWindowTest::SetUp();
+    os::ui::Application::shared().setStatusBarOrientation(orientation());
     logInAs(olderwindow::kGuest, true);
     overlay = overGame(KYSettingMainView::initWithMainView());
     box = overlay->theSettingView();
@@ -236,6 +239,52 @@ TEST_F(OlderUpgrade, TheOutsideAccountButtonsOpenTheirPagesAndSwitchingAccountCl
   EXPECT_EQ(closings_, before + 1);
   EXPECT_EQ(overlay->superview(), nullptr);
   EXPECT_EQ(screens_.argumentsOf("showLoginPage").size(), 1u);
+}
+
+TEST_F(OlderUpgrade, TheResendButtonWakesAtTheCountdownsEndAndAFailedResendLeavesItAsleep) {
+  type(start->olderView()->textFieldMain(), kNumber);
+  ASSERT_TRUE(Driver::tap(start->olderView()->buttonMain()));
+  auto* code = topAs<KYPerfectMobileViewController>();
+  ASSERT_NE(code, nullptr);
+  os::ui::Button* resend = code->buttonResend();
+  Driver::advance(60);
+  EXPECT_TRUE(resend->isUserInteractionEnabled());
+  EXPECT_EQ(resend->titleForState(os::ui::kControlStateNormal), std::optional<std::string>("重新发送"));
+  // A resend that succeeds counts again from 60.
+  ASSERT_TRUE(Driver::tap(resend));
+  EXPECT_FALSE(resend->isUserInteractionEnabled());
+  ASSERT_TRUE(settleUntil([&] { return shownMessage(code) == "重新获取验证码成功"; }));
+  EXPECT_EQ(sent("m/api/sendPhoneCaptcha").size(), 2u);
+  EXPECT_EQ(code->countdownMain()->countdownNumber(), 60);
+  EXPECT_EQ(resend->titleForState(os::ui::kControlStateNormal), std::optional<std::string>(""));
+  // One that fails leaves the button asleep, also after the count.
+  Driver::advance(61);
+  account_->setSwitch("m/api/sendPhoneCaptcha", {{"code", 10003}, {"msg", "发送过于频繁"}}, 1);
+  ASSERT_TRUE(Driver::tap(resend));
+  ASSERT_TRUE(settleUntil([&] { return shownMessage(code) == "发送过于频繁"; }));
+  Driver::advance(61);
+  EXPECT_FALSE(resend->isUserInteractionEnabled());
+  EXPECT_EQ(box->topViewController(), code);
+}
+
+}  // namespace
+
+namespace {
+
+class OlderUpgradeInLandscape : public OlderUpgrade {
+ protected:
+  int orientation() const override { return os::ui::kOrientationLandscapeRight; }
+};
+
+TEST_F(OlderUpgradeInLandscape, TheStartPageTakesItsLandscapePlacesInTheWideBox) {
+  EXPECT_TRUE(start->isHorizontal());
+  EXPECT_EQ(start->view()->bounds().size, (os::ui::Size{460, 276}));
+  KYPerfectView* content = start->olderView();
+  EXPECT_EQ(content->textFieldMain()->frame(), os::ui::Rect(16, 79, 280, 44));
+  EXPECT_EQ(content->buttonMain()->frame(), os::ui::Rect(316, 79, 129, 44));
+  EXPECT_EQ(start->buttonBack()->frame(), os::ui::Rect(142, 228, 175, 44));
+  EXPECT_EQ(start->buttonQQ()->frame().origin.y, 163);
+  EXPECT_EQ(content->line()->frame().origin.y, 219);
 }
 
 }  // namespace
