@@ -48,7 +48,7 @@ os::Ref<KYMYSettingDataManager> KYMYSettingDataManager::copy() const {
 void KYMYSettingDataManager::connectWithUrl(const std::string& url, const os::Ref<os::Dictionary>& params) {
   const std::string full = url.find("://") == std::string::npos ? settingsServer() + url : url;
   if (request_) request_->setDelegate(nullptr);
-  replied_ = answered_ = false;
+  answered_ = false;
   request_ = KYRequest::requestWithURL(full, "POST", params, this);
   request_->connect();
 }
@@ -231,12 +231,10 @@ void KYMYSettingDataManager::requestDidFailWithError(KYRequest&, const os::Ref<o
   report(false, nullptr, message);
 }
 
-void KYMYSettingDataManager::requestDidReceiveRawData(KYRequest& request, const std::string&) {
-  if (&request == request_.get()) replied_ = true;
-}
-
 void KYMYSettingDataManager::requestDidEnd(KYRequest& request) {
-  if (&request != request_.get() || !replied_ || answered_) return;
+  if (&request != request_.get() || answered_) return;
+  // A request that could not go out (no network) ends as a failure as well: the overlay goes and
+  // a page waiting for it does not stay busy.
   answered_ = true;
   hideActivityView();
   report(false, nullptr, std::string("网络连接错误"));

@@ -90,9 +90,9 @@ class KYMYSettingDataManager : public os::Object, public KYRequestDelegate {
 
   void requestDidFinishLoadingWithResult(KYRequest& request, const os::Ref<os::Dictionary>& result) override;
   void requestDidFailWithError(KYRequest& request, const os::Ref<os::Error>& error) override;
-  // A reply that brought no answer (no dictionary, or HTTP 404) is reported as a network
-  // failure, so a page waiting for it does not stay busy and the overlay goes.
-  void requestDidReceiveRawData(KYRequest& request, const std::string& data) override;
+  // A request that ends without an answer (not sent for want of a network, no dictionary, or
+  // HTTP 404) is reported as a network failure, so a page waiting for it does not stay busy and
+  // the overlay goes.
   void requestDidEnd(KYRequest& request) override;
 
  private:
@@ -104,5 +104,5 @@ class KYMYSettingDataManager : public os::Object, public KYRequestDelegate {
   os::ui::WeakPointer<KYMYSettingDataManagerDelegate> delegate_;
   os::Ref<KYRequest> request_;
   std::optional<std::string> stringInfo_;
-  bool replied_ = false, answered_ = false;
+  bool answered_ = false;
 };

@@ -33,19 +33,19 @@ KYPerfectThirdPartyViewController::~KYPerfectThirdPartyViewController() {
   }
 }
 
-std::string KYPerfectThirdPartyViewController::startAddress() const {
+std::string KYPerfectThirdPartyViewController::startAddressFor(int type) {
   using os::text::percentEncodeValue;
   const std::string base = KYLoginManager::accountServer();
   const std::string userId = percentEncodeValue(ReZuzIravurev::loginUin().value_or(""));
   const std::string appId = std::to_string(ReZuzIravurev::defaultPlatform().appId());
   const std::string token = percentEncodeValue(ReZuzIravurev::sessionId().value_or(""));
   const std::string handOver = "COMPLETE," + userId + "," + appId + "," + token;
-  if (type_ == 2)
+  if (type == 2)
     return perfectOAuthSetting("platform.weiboOAuth") + "oauth2/authorize?client_id=" +
            percentEncodeValue(perfectOAuthSetting("platform.weiboAppId")) +
            "&display=mobile&response_type=code&redirect_uri=" +
            percentEncodeValue(base + "weiboLogin?location=" + handOver);
-  if (type_ == 1)
+  if (type == 1)
     return perfectOAuthSetting("platform.qqOAuth") +
            "oauth/show?which=Login&display=mobile&response_type=code&client_id=" +
            percentEncodeValue(perfectOAuthSetting("platform.qqAppId")) +
@@ -89,23 +89,37 @@ bool KYPerfectThirdPartyViewController::webViewShouldStartLoad(os::ui::WebView*,
   return false;
 }
 
-void KYPerfectThirdPartyViewController::landed(const std::string& url) {
+KYPerfectThirdPartyViewController::Landing KYPerfectThirdPartyViewController::readLanding(const std::string& url,
+                                                                                         int type) {
   auto value = [&](const char* name) { return KYRequest::getParamValueFromUrl(url, name); };
+  Landing landing;
   const std::optional<std::string> error = value("error");
   const long long code = error && !error->empty() ? os::integerValue(os::String::make(*error).get()) : -1;
   if (code != 0 && code != 10010) {
-    if (thirdPartyLoginView_) thirdPartyLoginView_->webView()->reload();
     const std::optional<std::string> msg = value("msg");
-    return showError(msg && !msg->empty() ? *msg : std::string("绑定失败"));
+    landing.message = msg && !msg->empty() ? *msg : std::string("绑定失败");
+    return landing;
   }
+  landing.success = true;
+  landing.type = type;
   if (code == 10010) {
     const std::optional<std::string> flag = value("flag");
     const long long kind = flag ? os::integerValue(os::String::make(*flag).get()) : 0;
-    type_ = kind >= 1 && kind <= 3 ? static_cast<int>(kind) : 0;
+    landing.type = kind >= 1 && kind <= 3 ? static_cast<int>(kind) : 0;
   }
   std::optional<std::string> nickname = value("nickname");
-  if (!nickname || nickname->empty()) nickname = ReZuzIravurev::userName().value_or("");
-  updateInfo(*nickname);
+  landing.nickname = nickname && !nickname->empty() ? *nickname : ReZuzIravurev::userName().value_or("");
+  return landing;
+}
+
+void KYPerfectThirdPartyViewController::landed(const std::string& url) {
+  const Landing landing = readLanding(url, type_);
+  if (!landing.success) {
+    if (thirdPartyLoginView_) thirdPartyLoginView_->webView()->reload();
+    return showError(landing.message);
+  }
+  type_ = landing.type;
+  updateInfo(landing.nickname);
   KYCookieStore::sharedCookieStore().requestForCookie();
   showError(std::string("完善成功，您以后可以用此第三方账号登录"));
   later(this, [](KYPerfectThirdPartyViewController& page) { page.thirdPartyLoginDidCancel(page.thirdPartyLoginView()); },

@@ -25,7 +25,20 @@ class KYPerfectThirdPartyViewController : public KYPerfectBasicViewController, p
 
   // The sign-in page of the type, for the current session (the redirect address and its values
   // percent-encoded).
-  std::string startAddress() const;
+  std::string startAddress() const { return startAddressFor(type_); }
+  static std::string startAddressFor(int type);
+
+  // What the account server's landing address of a completion says: success for "error" 0 or
+  // 10010; then the login type (with 10010 the "flag" 1, 2 or 3, any other flag 0; `type`
+  // otherwise) and the nick name ("nickname", or the session's user name without one); else the
+  // refusal's "msg", or "绑定失败" without one.
+  struct Landing {
+    bool success = false;
+    int type = 0;
+    std::string nickname;
+    std::string message;
+  };
+  static Landing readLanding(const std::string& url, int type);
 
   void loadView() override;
   void viewDidLoad() override;

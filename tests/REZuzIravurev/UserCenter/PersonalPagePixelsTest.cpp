@@ -2,13 +2,13 @@
 // its pictures arrive from the loopback image host, the frame shows each game icon's colour at its
 // frame and the avatar's inside its rounded corners. The frame is kept as a PNG.
 #include <array>
-#include <fstream>
 
 #include "REZuzIravurev/UserCenter/KYPersonalSettingView.h"
 #include "os/ui/Screen.h"
 #include "projects/VorTa/Classes/ClientLaunch.h"
 #include "tessera/director/Director.h"
 #include "tessera/platform/linux/CCEAGLView.h"
+#include "tests/REZuzIravurev/UserCenter/GameFramePixels.h"
 #include "tests/REZuzIravurev/UserCenter/UserCentreFixture.h"
 #include "tests/support/HeadlessGL.h"
 
@@ -54,22 +54,10 @@ TEST_F(PersonalPagePixels, TheFrameShowsTheIconsAndTheAvatarFromTheImageHostAtTh
   }));
   os::RunLoop::main().advance(1);  // the forum login's overlay fades out
   os::RunLoop::main().advance(1.0 / 60);
-  int width = 0, height = 0;
-  std::vector<std::uint8_t> shot = os::ui::Driver::screenshot(&width, &height);
-  ASSERT_EQ(shot.size(), std::size_t(width) * std::size_t(height) * 4);
-  std::ofstream(vorta::test::outputDir() + "/PersonalPagePixels.png", std::ios::binary)
-      << os::ui::Image::fromPixels(width, height, shot)->pngData();
-  const double scale = os::ui::Screen::main().scale;
-  auto at = [&](const os::ui::View* v, Point p) {
-    const Point s = v->convertPointTo(p, nullptr);
-    const std::size_t i = (std::size_t(s.y * scale) * std::size_t(width) + std::size_t(s.x * scale)) * 4;
-    return std::array<int, 3>{shot[i], shot[i + 1], shot[i + 2]};
-  };
-  auto near = [](const std::array<int, 3>& a, const std::array<int, 3>& b) {
-    for (int c = 0; c < 3; ++c)
-      if (std::abs(a[c] - b[c]) > 8) return false;
-    return true;
-  };
+  const uctest::FramePixels frame("PersonalPagePixels");
+  ASSERT_TRUE(frame.complete());
+  auto at = [&](const os::ui::View* v, Point p) { return frame.at(v, p); };
+  auto near = &uctest::FramePixels::near;
   const std::array<int, 3> colours[] = {{30, 160, 40}, {40, 60, 200}, {220, 200, 30}};
   const std::vector<os::Ref<os::ui::View>>& icons = personal->myGameScrollView()->subviews();
   ASSERT_EQ(icons.size(), 3u);

@@ -84,7 +84,8 @@ The account settings (the getSign recipe, 10009 and 10004 as above): "m/api/send
 "m/api/checkPhoneCaptcha" and "m/api/checkEmailCaptcha" check it (10006 for a wrong one) and, with
 "bind_flag" "1" (the e-mail check always), bind the value to the user ("mobile" / "email");
 "m/api/updatePwd" needs the old password (10002); "m/api/completeUserInfo" turns a temporary account
-into a full one (account, password, nick name, source 0) and answers 10010 for a full one.
+into a full one (account, password, nick name, source 0; the account becomes its "email" when it
+holds "@", else its "mobile") and answers 10010 for a full one.
 "m/api/checkEmailCaptchaWithOutLogin" also takes the e-mail code recipe (lower-case MD5 of app_id,
 email, verification_code, t and the key). Switch values: "code", "msg", "no_msg".
 
@@ -608,6 +609,9 @@ def setting_path(path, v, entry):
         return {"code": 10010, "msg": "账号已完善"}
     user.update({"account": v.get("user_account"), "password": v.get("user_password"),
                  "nick": v.get("user_name") or None, "source": 0})
+    # The account name is the player's e-mail address or phone number from then on.
+    account = v.get("user_account") or ""
+    user["email" if "@" in account else "mobile"] = account
     return {"code": 0, "msg": "完善成功"}
 
 
