@@ -8,6 +8,7 @@
 #include <string>
 
 #include "REZuzIravurev/Forum/KYBBSDelegates.h"
+#include "REZuzIravurev/Forum/Older/KYDiscuzOlderPages.h"
 #include "REZuzIravurev/Forum/Older/Frame/KYDiscuzBasicViewController.h"
 #include "REZuzIravurev/Forum/Older/KYDiscuzImagePicking.h"
 #include "REZuzIravurev/Forum/Older/KYDiscuzNewPostDataManager.h"
@@ -27,7 +28,7 @@ class KYDiscuzNewPostViewController : public KYDiscuzBasicViewController,
                                       public os::ui::TableViewDelegate,
                                       public os::ui::TextViewDelegate {
  public:
-  static constexpr const char kSendNewPostSuccessNotice[] = "KYSendNewPostSuccessNotice";
+  static constexpr const char* kSendNewPostSuccessNotice = KYSendNewPostSuccessNotice;
   static constexpr const char kCellIdentifier[] = "KYDisuzTheadCell";
   static constexpr const char kNoTypes[] = "当前版块无分类";
   static constexpr int kToastSeconds = 3;

@@ -10,6 +10,9 @@
 #include "os/ui/NavigationController.h"
 #include "os/values/Value.h"
 
+// Posted once by the older new-post page when a thread went out; the older post list reloads on it.
+inline constexpr char KYSendNewPostSuccessNotice[] = "KYSendNewPostSuccessNotice";
+
 struct KYDiscuzOlderPages {
   // The thread page of a list entry (the whole thread dictionary) with the list's title.
   std::function<os::Ref<os::ui::ViewController>(const os::Ref<os::Dictionary>& thread, const std::string& name)> thread;
@@ -22,4 +25,7 @@ struct KYDiscuzOlderPages {
   // Fills the thread slot with the older thread page, and the thread page's profile slot with
   // the older forum profile page.
   static void installThreadPages();
+  // Everything the older generation needs at start-up: the thread and profile slots, the
+  // new-post page, the older settings window's forum tab and its switch bar.
+  static void install();
 };

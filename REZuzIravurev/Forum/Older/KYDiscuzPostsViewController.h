@@ -5,13 +5,14 @@
 // a right-hand menu opening the new-post page, the sticky threads and the user's forum profile.
 // A new thread posted from the new-post page reloads the list from page 1. The list shows the
 // window's switch bar while it is on screen. Main thread only.
+#include "REZuzIravurev/Forum/Older/KYDiscuzOlderPages.h"
 #include "REZuzIravurev/Forum/Older/KYDiscuzListViewController.h"
 #include "os/foundation/NotificationCenter.h"
 
 class KYDiscuzPostsViewController : public KYDiscuzListViewController {
  public:
   // What the new-post page posts after a thread was posted (no object is read).
-  static constexpr const char kNewPostSuccessNotice[] = "KYSendNewPostSuccessNotice";
+  static constexpr const char* kNewPostSuccessNotice = KYSendNewPostSuccessNotice;
   static constexpr double kOfflineResetDelay = 0.3;
 
   static os::Ref<KYDiscuzPostsViewController> init() { return os::make<KYDiscuzPostsViewController>(); }

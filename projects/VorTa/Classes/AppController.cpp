@@ -1,5 +1,6 @@
 #include "projects/VorTa/Classes/AppController.h"
 
+#include "REZuzIravurev/Forum/Older/KYDiscuzOlderPages.h"
 #include "REZuzIravurev/Forum/Pages/KYForumPages.h"
 #include "REZuzIravurev/Screens/KYPlatformPages.h"
 #include "os/device/Profile.h"
@@ -46,6 +47,7 @@ bool AppController::didFinishLaunching(os::ui::Application& app, const os::Ref<o
     if (!_platformScreens) _platformScreens = std::make_unique<KYPlatformPages>();
     // The user centre opens the forum's pages.
     KYForumPages::install();
+    KYDiscuzOlderPages::install();
     app.setIdleTimerDisabled(true);
     app.setStatusBarHidden(true);
 

@@ -5,6 +5,9 @@
 
 #include "os/ui/Canvas.h"
 #include "os/ui/Screen.h"
+#include "REZuzIravurev/Forum/Older/KYDiscuzOlderPages.h"
+#include "REZuzIravurev/Forum/Older/KYDiscuzPostsViewController.h"
+#include "REZuzIravurev/Forum/Older/KYDisuzThreadViewController.h"
 #include "REZuzIravurev/UserCenter/Older/KYPerfectOlderPages.h"
 #include "tests/REZuzIravurev/OlderWindow/OlderWindowFixture.h"
 
@@ -87,6 +90,28 @@ TEST_F(OlderSettingsWindow, TheFullAccountsWindowLaysItsBoxOutAndItsCloseButtonC
   os::ui::Driver::advance(0.5);
   EXPECT_EQ(overlay->superview(), nullptr);
   EXPECT_EQ(count(kKyCPLeaveSettingNotification), 0);
+}
+
+// What the client installs at start-up gives the window's forum tab the older post list, and the
+// older pages' switch-bar slot reaches the window's bar.
+TEST_F(OlderSettingsWindow, TheInstalledOlderForumIsTheWindowsForumTab) {
+  KYDiscuzOlderPages::install();
+  logInAs(olderwindow::kFull, false);
+  os::Ref<KYSettingMainView> overlay = overGame(KYSettingMainView::initWithMainView());
+  KYSettingMainViewController* box = overlay->theSettingView();
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(os::ui::Driver::tap(box->swithchBarMain()->buttons()[1].get()));
+  EXPECT_NE(dynamic_cast<KYDiscuzPostsViewController*>(box->topViewController()), nullptr);
+  ASSERT_TRUE(KYDiscuzOlderPages::shared().switchBar);
+  KYDiscuzOlderPages::shared().switchBar(*box, false);
+  EXPECT_TRUE(box->swithchBarMain()->isHidden());
+  KYDiscuzOlderPages::shared().switchBar(*box, true);
+  EXPECT_FALSE(box->swithchBarMain()->isHidden());
+  EXPECT_TRUE(KYDiscuzOlderPages::shared().thread);
+  EXPECT_TRUE(KYDiscuzOlderPages::shared().newPost);
+  settle();
+  KYDiscuzOlderPages::shared() = KYDiscuzOlderPages();
+  KYDisuzThreadViewController::personalPage() = nullptr;
 }
 
 TEST_F(OlderSettingsWindow, ATemporaryAccountGetsTheUpgradeWithoutTheSwitchBarAndTheCloseRequestTellsTheGame) {
