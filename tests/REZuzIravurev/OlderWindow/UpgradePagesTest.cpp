@@ -152,6 +152,10 @@ TEST_F(OlderUpgrade, AnEmailAddressGoesStraightToTheNickNamePageAndNamesTheAccou
   type(details->textFieldPassword(), "secret-77");
   ASSERT_TRUE(Driver::tap(details->olderView()->buttonMain()));
   ASSERT_TRUE(settleUntil([&] { return sent("m/api/completeUserInfo").size() == 1; }));
+  // The answer opens the my-account page, whose account load must end before the test does.
+  auto* account = topAs<KYMYAccountViewController>();
+  ASSERT_NE(account, nullptr);
+  EXPECT_TRUE(loaded(account));
 }
 
 TEST_F(OlderUpgrade, TheCompletionNamesTheAccountByItsEmailAddress) {

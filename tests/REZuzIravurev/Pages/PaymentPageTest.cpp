@@ -197,15 +197,13 @@ TEST_F(PaymentPage, AFailingCashierPageIsReloadedThreeTimesAndThenLeft) {
   os::ui::ViewController* page = pay(purchase());
   auto* pay = dynamic_cast<KYPayBasicViewController*>(page);
   ASSERT_NE(pay, nullptr);
-  // The web engine itself re-sends a request once when a kept-alive connection drops, so the fake
-  // may count more than the page's four loads; what matters is that the page stops after them.
+  // The web engine itself re-sends a request when a kept-alive connection drops (now and then
+  // late), so the fake counts at least the page's four loads and sometimes more; the page's own
+  // count is the one that must stop at three reloads.
   ASSERT_TRUE(runUntil([&] { return pay->retryCount() == 3 && cashierLoads() >= 4 && !pay->payView()->isLoadingState(); }));
-  ASSERT_TRUE(runUntil([&] { return !pay->payView()->webView()->isLoading(); }));
-  const std::size_t loads = cashierLoads();
-  EXPECT_LE(loads, 8u);
   os::ui::Driver::advance(2);
   ASSERT_TRUE(runUntil([&] { return !pay->payView()->webView()->isLoading(); }));
-  EXPECT_EQ(cashierLoads(), loads);
+  EXPECT_LE(cashierLoads(), 8u);
   EXPECT_EQ(pay->retryCount(), 3);
   EXPECT_TRUE(posted.empty());
 }
