@@ -99,6 +99,8 @@ TEST_F(OlderSearchProfile, ASearchIsRefusedForSpacesAndEveryNewTextStartsAtPageO
 }
 
 TEST_F(OlderSearchProfile, AnotherMembersProfileHasSixFactsAndCreditsAndItsRowsNeverReact) {
+  // The profile's answer waits a second, so the page is seen as it is before it.
+  server->setSwitch("profile", {{"delay", 1}}, 1);
   auto page = KYDiscuzPersonalViewController::initWithUid(std::string("7"));
   os::ui::NavigationController* box = show(page);
   EXPECT_EQ(page->topViewMain()->labelTitle()->text(), "论坛资料");
@@ -133,8 +135,9 @@ TEST_F(OlderSearchProfile, TheOwnProfileOpensTheListsOnlyAfterAProfileArrived) {
     nlohmann::json profileSwitch;
     bool reacts;
   };
-  const Row rows[] = {{"profile", nullptr, true},
-                      {"server message", {{"messageval", "space_does_not_exist"}, {"messagestr", "用户不存在"}}, false}};
+  // Each answer waits a second, so the rows are tried before it.
+  const Row rows[] = {{"profile", {{"delay", 1}}, true},
+                      {"server message", {{"delay", 1}, {"messageval", "space_does_not_exist"}, {"messagestr", "用户不存在"}}, false}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     server->reset();
