@@ -187,20 +187,22 @@ TEST_F(LabelBMFontTest, ShorterTextHidesSurplusGlyphsAndTintReachesEveryGlyph) {
     EXPECT_TRUE(glPixelNear(6, 28, {0, 0, 0, 255}));
 }
 
+// A label made with one text and given another.
+struct TextChange {
+    const char* before;
+    const char* after;
+    float width;
+    TextHAlignment alignment;
+    bool firstGlyphLast = false;  // the first glyph moved behind the others among the children
+};
+
 // A label given a new text shows what a label made with that text shows: the same glyphs visible
 // at the same places with the same rectangles, and the same size; for texts longer and shorter
 // than before, over lines, wrapped to a width and centred, for no text at all, for glyphs that
 // come where a newline had none (and the other way round), and for glyphs no longer in the order
 // of their tags among the children.
 TEST_F(LabelBMFontTest, ANewTextLaysOutAsALabelMadeWithIt) {
-    struct Case {
-        const char* before;
-        const char* after;
-        float width;
-        TextHAlignment alignment;
-        bool firstGlyphLast = false;  // the first glyph moved behind the others among the children
-    };
-    const Case cases[] = {{"ab", "AVx cd", kLabelAutomaticWidth, TextHAlignment::LEFT},
+    const TextChange cases[] = {{"ab", "AVx cd", kLabelAutomaticWidth, TextHAlignment::LEFT},
                           {"abcdefgh", "xy", kLabelAutomaticWidth, TextHAlignment::LEFT},
                           {"ab", "ab\ncd e\n", kLabelAutomaticWidth, TextHAlignment::CENTER},
                           {"abc def", "abcd efgh ijk", 50, TextHAlignment::RIGHT},
@@ -212,7 +214,7 @@ TEST_F(LabelBMFontTest, ANewTextLaysOutAsALabelMadeWithIt) {
     // Asked first: its glyph sprites are made before the new text and laid out from then on;
     // otherwise the sprites are made after it, from what the label kept of its glyphs.
     for (bool askedFirst : {false, true})
-    for (const Case& c : cases) {
+    for (const TextChange& c : cases) {
         SCOPED_TRACE(std::string(c.before) + " -> " + c.after + (askedFirst ? ", asked first" : ""));
         LabelBMFont* changed = LabelBMFont::create(c.before, kFont, c.width, c.alignment, Point(0, 0));
         LabelBMFont* made = LabelBMFont::create(c.after, kFont, c.width, c.alignment, Point(0, 0));
@@ -267,16 +269,10 @@ bool sameQuad(const TexturedQuad& a, const TexturedQuad& b) {
 // A label nobody asked for its children makes no sprites but writes the quads its sprites would
 // write when drawn, over changes of text, width, alignment, colour and opacity; asked, it has them.
 TEST_F(LabelBMFontTest, ALabelWithoutSpritesWritesTheQuadsItsSpritesWould) {
-    struct Case {
-        const char* before;
-        const char* after;
-        float width;
-        TextHAlignment alignment;
-    };
-    const Case cases[] = {{"abcdefgh", "AV xy", kLabelAutomaticWidth, TextHAlignment::LEFT},
+    const TextChange cases[] = {{"abcdefgh", "AV xy", kLabelAutomaticWidth, TextHAlignment::LEFT},
                           {"ab", "abcd efgh ijk", 50, TextHAlignment::RIGHT},
                           {"a\nbc", "ab\ncd e\n", kLabelAutomaticWidth, TextHAlignment::CENTER}};
-    for (const Case& c : cases) {
+    for (const TextChange& c : cases) {
         SCOPED_TRACE(std::string(c.before) + " -> " + c.after);
         LabelBMFont* label = LabelBMFont::create(c.before, kFont, c.width, c.alignment, Point(0, 0));
         ASSERT_NE(label, nullptr);
