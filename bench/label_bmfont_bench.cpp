@@ -3,9 +3,11 @@
 // new 12-character text per frame (the same length, other letters), against a plain loop that
 // looks each character's glyph and kerning up in the same parsed font and writes its quad
 // (position from the pen, offsets, advance and kerning; texture coordinates from the glyph's
-// rectangle) into one array. Only the layout is timed, not the drawing. The sides' frames are
-// interleaved; printed are the medians per frame and the ratio (labels / direct), of wall time and
-// of the thread's CPU time (steadier on a loaded machine).
+// rectangle) into one array. Only the layout is timed, not the drawing. A third side lays out
+// 1,000 labels whose glyph sprites were asked for (a caller that reached for the children), which
+// lay their sprites out instead of writing quads. The sides' frames are interleaved; printed are
+// the medians per frame and the ratios (to direct), of wall time and of the thread's CPU time
+// (steadier on a loaded machine).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -19,6 +21,7 @@
 #include "tessera/labels/CCBMFontConfiguration.h"
 #include "tessera/labels/LabelBMFont.h"
 #include "tessera/platform/FileUtils.h"
+#include "tessera/textures/TextureAtlas.h"
 #include "tessera/textures/TexturedQuad.h"
 
 namespace {
@@ -50,8 +53,8 @@ int main() {
   if (!screen.ok()) return 1;
   os::Paths::instance().setBundleRoot(VORTA_LABEL_BENCH_FONTS);
   FileUtils::destroyInstance();
-  std::vector<LabelBMFont*> labels;
-  for (int i = 0; i < kLabels; ++i) {
+  std::vector<LabelBMFont*> labels, asked;
+  for (int i = 0; i < 2 * kLabels; ++i) {
     LabelBMFont* label = LabelBMFont::create(textOf(i, 0).c_str(), "blocks.fnt", kLabelAutomaticWidth,
                                              TextHAlignment::LEFT, Point(0, 0));
     if (!label) {
@@ -59,10 +62,16 @@ int main() {
       return 1;
     }
     label->retain();
-    labels.push_back(label);
+    if (i < kLabels) {
+      labels.push_back(label);
+    } else {
+      label->getChildrenCount();  // makes its glyph sprites
+      asked.push_back(label);
+    }
   }
-  // The labels show their text (an atlas that did not load leaves them without glyphs).
-  if (labels.front()->getChildrenCount() == 0) {
+  // The labels show their text (an atlas that did not load leaves them without glyphs), read
+  // without asking for the children.
+  if (labels.front()->getTextureAtlas()->getTotalQuads() == 0) {
     std::fprintf(stderr, "the labels have no glyphs: the atlas of blocks.fnt did not load\n");
     return 1;
   }
@@ -77,6 +86,9 @@ int main() {
 
   auto engine = [&](int f) {
     for (int i = 0; i < kLabels; ++i) labels[static_cast<std::size_t>(i)]->setString(textOf(i, f).c_str());
+  };
+  auto sprites = [&](int f) {
+    for (int i = 0; i < kLabels; ++i) asked[static_cast<std::size_t>(i)]->setString(textOf(i, f).c_str());
   };
   auto direct = [&](int f) {
     std::size_t q = 0;
@@ -103,7 +115,7 @@ int main() {
       }
     }
   };
-  std::vector<double> engineMs, directMs, engineCpu, directCpu;
+  std::vector<double> engineMs, directMs, spritesMs, engineCpu, directCpu, spritesCpu;
   auto timed = [&](const auto& side, int f, std::vector<double>* ms, std::vector<double>* cpu) {
     auto start = Clock::now();
     double before = bench::threadCpuMs();
@@ -117,13 +129,18 @@ int main() {
   for (int f = 1; f <= kWarmup + kFrames; ++f) {
     timed(engine, f, &engineMs, &engineCpu);
     timed(direct, f, &directMs, &directCpu);
+    timed(sprites, f, &spritesMs, &spritesCpu);
     PoolManager::sharedPoolManager()->getCurrentPool()->clear();
   }
   double a = median(engineMs), b = median(directMs);
   std::printf("%d bitmap-font labels re-laid per frame: labels %.3f ms, direct quads %.3f ms, ratio %.3f (%zu quads)\n",
               kLabels, a, b, a / b, quads.size());
-    std::printf("  CPU per frame: labels %.3f ms, direct quads %.3f ms, ratio %.3f\n", median(engineCpu),
-                median(directCpu), median(engineCpu) / median(directCpu));
+  std::printf("  CPU per frame: labels %.3f ms, direct quads %.3f ms, ratio %.3f\n", median(engineCpu),
+              median(directCpu), median(engineCpu) / median(directCpu));
+  double c = median(spritesMs);
+  std::printf("  labels asked for their glyph sprites: %.3f ms, ratio %.3f (CPU ratio %.3f)\n", c, c / b,
+              median(spritesCpu) / median(directCpu));
   for (LabelBMFont* label : labels) label->release();
+  for (LabelBMFont* label : asked) label->release();
   return 0;
 }

@@ -85,6 +85,9 @@ bool LabelBMFont::initWithString(const char* text, const char* fntFile, float wi
     }
     if (!text) text = "";
     if (!SpriteBatchNode::initWithTexture(texture, static_cast<int>(std::strlen(text)))) return false;
+    // No glyph sprites until someone asks for the children.
+    _children = nullptr;
+    _glyphs.clear();
     _width = width;
     _alignment = alignment;
     _displayedOpacity = _realOpacity = 255;
@@ -121,11 +124,17 @@ void LabelBMFont::setStringUTF16(const unsigned short* text, bool needUpdateLabe
     }
     assignUnits(_string, text);
     showLaidOutString();
+    if (!hasSprites()) writeGlyphQuads();
 }
 
 void LabelBMFont::showLaidOutString() {
     // Every child ends hidden but the glyphs of the text: the glyphs are shown as they are
     // placed, the rest hidden after (a glyph reused is not hidden and shown again).
+    if (!hasSprites()) {
+        for (Glyph& glyph : _glyphs) glyph.shown = false;
+        placeGlyphs(nullptr);
+        return;
+    }
     _shownGlyphs.clear();
     placeGlyphs(&_shownGlyphs);
     if (!_children) return;
@@ -147,7 +156,10 @@ void LabelBMFont::showLaidOutString() {
 
 Sprite* LabelBMFont::glyphAt(int tag) { return static_cast<Sprite*>(getChildByTag(tag)); }
 
-void LabelBMFont::createFontChars() { placeGlyphs(nullptr); }
+void LabelBMFont::createFontChars() {
+    placeGlyphs(nullptr);
+    if (!hasSprites()) writeGlyphQuads();
+}
 
 void LabelBMFont::placeGlyphs(std::vector<Node*>* shown) {
     auto len = static_cast<int>(_string.size());
@@ -193,6 +205,21 @@ void LabelBMFont::placeGlyphs(std::vector<Node*>* shown) {
         int kerning = _configuration->kerningAmountForPair(prev, c);
         Rect rect(def->rect.origin.x / scale + _imageOffset.x, def->rect.origin.y / scale + _imageOffset.y,
                   def->rect.size.width / scale, def->rect.size.height / scale);
+        float x = static_cast<float>(nextX + def->xOffset) + def->rect.size.width * 0.5f + static_cast<float>(kerning);
+        float y = static_cast<float>(nextY + (commonHeight - def->yOffset)) - rect.size.height * 0.5f * scale;
+        const Point position(x / scale, y / scale);
+        nextX += def->xAdvance + kerning;
+        prev = c;
+        longestLine = std::max(longestLine, nextX);
+        lastDef = *def;
+        if (!hasSprites()) {
+            if (_glyphs.size() <= static_cast<size_t>(i)) _glyphs.resize(static_cast<size_t>(i) + 1);
+            Glyph& glyph = _glyphs[static_cast<size_t>(i)];
+            glyph.rect = rect;
+            glyph.position = position;
+            glyph.made = glyph.shown = true;
+            continue;
+        }
         Sprite* sprite = glyphOf(i);
         if (!sprite) {
             sprite = Sprite::createWithTexture(_textureAtlas->getTexture(), rect);
@@ -210,13 +237,7 @@ void LabelBMFont::placeGlyphs(std::vector<Node*>* shown) {
         }
         if (shown) shown->push_back(sprite);
         sprite->setTextureRect(rect, false, rect.size);
-        float x = static_cast<float>(nextX + def->xOffset) + def->rect.size.width * 0.5f + static_cast<float>(kerning);
-        float y = static_cast<float>(nextY + (commonHeight - def->yOffset)) - rect.size.height * 0.5f * scale;
-        sprite->setPosition(Point(x / scale, y / scale));
-        nextX += def->xAdvance + kerning;
-        prev = c;
-        longestLine = std::max(longestLine, nextX);
-        lastDef = *def;
+        sprite->setPosition(position);
     }
     // A last glyph wider than its advance is not cut off.
     float width = static_cast<float>(longestLine);
@@ -230,6 +251,7 @@ void LabelBMFont::updateLabel() {
     showLaidOutString();
     if (_width > 0) breakLines();
     if (_alignment != TextHAlignment::LEFT) alignLines();
+    if (!hasSprites()) writeGlyphQuads();
 }
 
 void LabelBMFont::breakLines() {
@@ -244,20 +266,23 @@ void LabelBMFont::breakLines() {
     float startOfWord = -1;
     float startOfLine = -1;
     const float sx = getScaleX();
-    const int childCount = static_cast<int>(getChildrenCount());
+    const int childCount = hasSprites() ? static_cast<int>(getChildrenCount())
+                                        : static_cast<int>(std::count_if(_glyphs.begin(), _glyphs.end(),
+                                                                         [](const Glyph& g) { return g.made; }));
+    GlyphView glyph;
     for (int j = 0; j < childCount; ++j) {
         // The next glyph: indices without a sprite (newlines, characters without a glyph) are
         // skipped, but never past the end of the text, so other children are not taken for glyphs.
         int justSkipped = 0;
-        Sprite* sprite = nullptr;
-        while (j + skip + justSkipped < n && !(sprite = glyphAt(j + skip + justSkipped))) ++justSkipped;
-        if (!sprite) break;
+        bool found = false;
+        while (j + skip + justSkipped < n && !(found = viewGlyph(j + skip + justSkipped, &glyph))) ++justSkipped;
+        if (!found) break;
         skip += justSkipped;
-        if (!sprite->isVisible()) continue;
+        if (!glyph.shown) continue;
         if (i >= n) break;
         unsigned short c = units[static_cast<size_t>(i)];
-        const float halfWidth = sprite->getContentSize().width * sx * sprite->getAnchorPoint().x;
-        const float left = sprite->getPosition().x * sx - halfWidth;
+        const float halfWidth = glyph.width * sx * glyph.anchorX;
+        const float left = glyph.x * sx - halfWidth;
         if (!startWord) {
             startOfWord = left;
             startWord = true;
@@ -285,7 +310,7 @@ void LabelBMFont::breakLines() {
             ++i;
             continue;
         }
-        const float right = sprite->getPosition().x * sx + halfWidth;
+        const float right = glyph.x * sx + halfWidth;
         // A glyph wider than the whole width stays on the line it starts: moving it to a new
         // line would only meet it there again.
         const bool lineHasNothingYet = lastWord.empty() && (multiline.empty() || multiline.back() == kNewline);
@@ -316,7 +341,8 @@ void LabelBMFont::breakLines() {
         --j;  // the same glyph again, as the first of the new line
     }
     append(multiline, lastWord);
-    setStringUTF16(terminated(std::move(multiline)).data(), false);
+    assignUnits(_string, terminated(std::move(multiline)).data());
+    showLaidOutString();
 }
 
 void LabelBMFont::alignLines() {
@@ -335,16 +361,13 @@ void LabelBMFont::alignLines() {
             continue;
         }
         int last = done + static_cast<int>(line.size()) - 1 + lineNumber;
-        Sprite* lastGlyph = last < 0 ? nullptr : glyphAt(last);
-        if (!lastGlyph) continue;  // the units are joined to the next line's
-        float lineWidth = lastGlyph->getPosition().x + lastGlyph->getContentSize().width / 2;
+        GlyphView lastGlyph;
+        if (last < 0 || !viewGlyph(last, &lastGlyph)) continue;  // the units are joined to the next line's
+        float lineWidth = lastGlyph.x + lastGlyph.width / 2;
         float shift = _alignment == TextHAlignment::CENTER ? _contentSize.width / 2 - lineWidth / 2
                                                            : _contentSize.width - lineWidth;
         if (shift != 0) {
-            for (int m = 0; m < static_cast<int>(line.size()); ++m) {
-                if (Sprite* glyph = glyphAt(done + m + lineNumber))
-                    glyph->setPosition(Point(glyph->getPosition().x + shift, glyph->getPosition().y));
-            }
+            for (int m = 0; m < static_cast<int>(line.size()); ++m) moveGlyphX(done + m + lineNumber, shift);
         }
         done += static_cast<int>(line.size());
         ++lineNumber;
@@ -430,21 +453,143 @@ void LabelBMFont::updateDisplayedColor(const Color3B& parentColor) {
     _displayedColor.r = static_cast<uint8_t>(parentColor.r * _realColor.r / 255.0);
     _displayedColor.g = static_cast<uint8_t>(parentColor.g * _realColor.g / 255.0);
     _displayedColor.b = static_cast<uint8_t>(parentColor.b * _realColor.b / 255.0);
+    if (!hasSprites()) {
+        writeGlyphQuads();
+        return;
+    }
     eachChildNode(_children,
                   [this](Node* child) { static_cast<Sprite*>(child)->updateDisplayedColor(_displayedColor); });
 }
 
 void LabelBMFont::updateDisplayedOpacity(uint8_t parentOpacity) {
     _displayedOpacity = static_cast<uint8_t>(parentOpacity * _realOpacity / 255.0);
+    if (!hasSprites()) {
+        writeGlyphQuads();
+        return;
+    }
     eachChildNode(_children,
                   [this](Node* child) { static_cast<Sprite*>(child)->updateDisplayedOpacity(_displayedOpacity); });
 }
 
 void LabelBMFont::setOpacityModifyRGB(bool value) {
     _isOpacityModifyRGB = value;
+    if (!hasSprites()) {
+        writeGlyphQuads();
+        return;
+    }
     eachChildNode(_children, [value](Node* child) {
         if (auto* rgba = dynamic_cast<RGBAProtocol*>(child)) rgba->setOpacityModifyRGB(value);
     });
+}
+
+// ---- glyphs with and without sprites ----
+
+bool LabelBMFont::viewGlyph(int tag, GlyphView* view) {
+    if (hasSprites()) {
+        Sprite* sprite = glyphAt(tag);
+        if (!sprite) return false;
+        view->x = sprite->getPosition().x;
+        view->width = sprite->getContentSize().width;
+        view->anchorX = sprite->getAnchorPoint().x;
+        view->shown = sprite->isVisible();
+        return true;
+    }
+    if (tag < 0 || static_cast<size_t>(tag) >= _glyphs.size() || !_glyphs[static_cast<size_t>(tag)].made) return false;
+    const Glyph& glyph = _glyphs[static_cast<size_t>(tag)];
+    view->x = glyph.position.x;
+    view->width = glyph.rect.size.width;
+    view->anchorX = 0.5f;
+    view->shown = glyph.shown;
+    return true;
+}
+
+void LabelBMFont::moveGlyphX(int tag, float shift) {
+    if (hasSprites()) {
+        if (Sprite* sprite = glyphAt(tag)) sprite->setPosition(Point(sprite->getPosition().x + shift, sprite->getPosition().y));
+        return;
+    }
+    if (tag >= 0 && static_cast<size_t>(tag) < _glyphs.size() && _glyphs[static_cast<size_t>(tag)].made)
+        _glyphs[static_cast<size_t>(tag)].position.x += shift;
+}
+
+void LabelBMFont::writeGlyphQuads() {
+    // The quads a glyph sprite would write: its rectangle's texture coordinates, its untransformed
+    // box about its centre, the label's displayed colour (premultiplied when the label says so).
+    if (!_textureAtlas) return;
+    int count = static_cast<int>(std::count_if(_glyphs.begin(), _glyphs.end(), [](const Glyph& g) { return g.shown; }));
+    _textureAtlas->removeAllQuads();
+    if (count > _textureAtlas->getCapacity() && !reserveQuads(count)) count = _textureAtlas->getCapacity();
+    Texture2D* texture = _textureAtlas->getTexture();
+    if (count == 0 || !texture) return;
+    const auto W = static_cast<float>(texture->getPixelsWide());
+    const auto H = static_cast<float>(texture->getPixelsHigh());
+    const float scale = Director::getInstance()->getContentScaleFactor();
+    Color4B color(_displayedColor.r, _displayedColor.g, _displayedColor.b, _displayedOpacity);
+    if (_isOpacityModifyRGB) {
+        const float factor = static_cast<float>(_displayedOpacity / 255.0f);
+        color.r = static_cast<uint8_t>(color.r * factor);
+        color.g = static_cast<uint8_t>(color.g * factor);
+        color.b = static_cast<uint8_t>(color.b * factor);
+    }
+    TexturedQuad* quads = _textureAtlas->getQuads();
+    int q = 0;
+    for (const Glyph& glyph : _glyphs) {
+        if (!glyph.shown) continue;
+        if (q == count) break;
+        const Rect& r = glyph.rect;
+        const float px = r.origin.x * scale, py = r.origin.y * scale;
+        const float left = px / W, right = (px + r.size.width * scale) / W;
+        const float top = py / H, bottom = (py + r.size.height * scale) / H;
+        const float x1 = glyph.position.x + -(r.size.width * 0.5f), y1 = glyph.position.y + -(r.size.height * 0.5f);
+        const float x2 = r.size.width + x1, y2 = r.size.height + y1;
+        TexturedQuad& quad = quads[q++];
+        quad.bl = {{x1, y1, 0}, color, {left, bottom}};
+        quad.br = {{x2, y1, 0}, color, {right, bottom}};
+        quad.tl = {{x1, y2, 0}, color, {left, top}};
+        quad.tr = {{x2, y2, 0}, color, {right, top}};
+    }
+    _textureAtlas->increaseTotalQuadsWith(q);
+}
+
+bool LabelBMFont::provideChildren() {
+    // The sprites the layouts so far would have left: one per glyph index that ever had a glyph,
+    // with its last rectangle and place, hidden unless the text shows it.
+    if (hasSprites() || !_textureAtlas) return false;
+    std::vector<Glyph> glyphs;
+    glyphs.swap(_glyphs);
+    _textureAtlas->removeAllQuads();
+    _children = Array::createWithCapacity(static_cast<unsigned int>(glyphs.size()));
+    for (size_t tag = 0; tag < glyphs.size(); ++tag) {
+        const Glyph& glyph = glyphs[tag];
+        if (!glyph.made) continue;
+        Sprite* sprite = Sprite::createWithTexture(_textureAtlas->getTexture(), glyph.rect);
+        if (!sprite) continue;
+        SpriteBatchNode::addChild(sprite, static_cast<int>(tag), static_cast<int>(tag));
+        if (sprite->getParent() != this) continue;  // the atlas could not make room (logged)
+        sprite->setOpacityModifyRGB(_isOpacityModifyRGB);
+        sprite->updateDisplayedColor(_displayedColor);
+        sprite->updateDisplayedOpacity(_displayedOpacity);
+        sprite->setPosition(glyph.position);
+        if (!glyph.shown) sprite->setVisible(false);
+    }
+    return true;
+}
+
+Array* LabelBMFont::getChildren() {
+    provideChildren();
+    return _children;
+}
+
+const Array* LabelBMFont::getChildren() const { return const_cast<LabelBMFont*>(this)->getChildren(); }
+
+void LabelBMFont::addChild(Node* child, int zOrder, int tag) {
+    provideChildren();
+    SpriteBatchNode::addChild(child, zOrder, tag);
+}
+
+void LabelBMFont::removeAllChildrenWithCleanup(bool cleanup) {
+    provideChildren();
+    SpriteBatchNode::removeAllChildrenWithCleanup(cleanup);
 }
 
 }  // namespace tessera

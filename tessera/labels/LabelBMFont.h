@@ -4,6 +4,10 @@
 // whole label is one draw call and each glyph can be moved, tinted or animated on its own. Lines
 // are broken to a maximum width when one is set and aligned left, centre or right. Sprites of a
 // longer earlier text stay as hidden children and are reused.
+// Until someone asks for the children (by tag, their count, the list or the batch's descendants)
+// or adds one, the label makes no sprites: it keeps each glyph's rectangle and place and writes
+// the quads into the atlas itself. The first request makes the sprites, as the layouts so far
+// would have left them, and from then on the label lays its sprites out.
 #include <string>
 #include <vector>
 
@@ -85,7 +89,37 @@ public:
     bool isCascadeOpacityEnabled() const override { return false; }
     void setCascadeOpacityEnabled(bool enabled) override { _cascadeOpacityEnabled = enabled; }
 
+    // ---- Node: the glyph sprites are made before anyone sees or changes the children ----
+    Array* getChildren() override;
+    const Array* getChildren() const override;
+    using SpriteBatchNode::addChild;
+    void addChild(Node* child, int zOrder, int tag) override;
+    void removeAllChildrenWithCleanup(bool cleanup) override;
+
+protected:
+    bool provideChildren() override;
+
 private:
+    // A glyph while the label has no sprites: what its sprite of the same tag would hold.
+    struct Glyph {
+        Rect rect;       // in the atlas, in points
+        Point position;  // of its centre
+        bool made = false;  // a sprite of this tag would exist
+        bool shown = false;
+    };
+    // What the layout reads of the glyph of index `tag`, from its sprite or its record.
+    struct GlyphView {
+        float x = 0;  // the centre's position
+        float width = 0;
+        float anchorX = 0.5f;
+        bool shown = false;
+    };
+    bool hasSprites() const { return _children != nullptr; }
+    // False when there is no glyph of index `tag`.
+    bool viewGlyph(int tag, GlyphView* view);
+    void moveGlyphX(int tag, float shift);
+    // Writes the quads of the shown glyph records into the atlas (no sprites yet).
+    void writeGlyphQuads();
     // The glyph sprite of index `tag`; null when there is none.
     Sprite* glyphAt(int tag);
     // Places the glyph sprites of the laid-out text, each shown, and lists them in `shown`.
@@ -112,6 +146,7 @@ private:
     bool _cascadeOpacityEnabled = true;
     bool _isOpacityModifyRGB = false;
     std::vector<Node*> _shownGlyphs;  // reused by every layout
+    std::vector<Glyph> _glyphs;       // by tag, until the sprites are made
 };
 
 }  // namespace tessera

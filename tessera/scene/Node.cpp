@@ -278,9 +278,13 @@ void Node::addChild(Node* child, int zOrder, int tag) {
     }
 }
 
-unsigned int Node::getChildrenCount() const { return _children ? _children->count() : 0; }
+unsigned int Node::getChildrenCount() const {
+    if (!_children) const_cast<Node*>(this)->provideChildren();
+    return _children ? _children->count() : 0;
+}
 
 Node* Node::getChildByTag(int tag) {
+    if (!_children) provideChildren();
     if (!_children) return nullptr;
     for (unsigned int i = 0; i < _children->count(); ++i) {
         auto* child = static_cast<Node*>(_children->getObjectAtIndex(i));

@@ -109,6 +109,7 @@ public:
     // Null before the first child was added.
     virtual Array* getChildren() { return _children; }
     virtual const Array* getChildren() const { return _children; }
+    // Both make the children of a node that makes them on request (see provideChildren).
     unsigned int getChildrenCount() const;
     Node* getChildByTag(int tag);
 
@@ -225,6 +226,10 @@ public:
     static int getGlobalOrderOfArrival();
 
 protected:
+    // For a node that makes its children only when someone asks for them (a bitmap-font label's
+    // glyph sprites): called while the node has no child list by every call that hands children
+    // out, to make them. True when it made them.
+    virtual bool provideChildren() { return false; }
     void markTransformDirty();
     // The local transform as the 4x4 model-view matrix, with vertexZ as its z translation.
     void localMatrix(kmMat4* out);

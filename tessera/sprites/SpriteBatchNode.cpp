@@ -74,6 +74,11 @@ bool SpriteBatchNode::initWithTexture(Texture2D* texture, int capacity) {
     return true;
 }
 
+Array* SpriteBatchNode::getDescendants() const {
+    if (!_children) const_cast<SpriteBatchNode*>(this)->provideChildren();
+    return _descendants;
+}
+
 bool SpriteBatchNode::init() {
     Retained<Texture2D> texture(newAutoreleased<Texture2D>());
     return initWithTexture(texture, 0);

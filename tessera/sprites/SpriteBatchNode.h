@@ -36,7 +36,8 @@ public:
 
     TextureAtlas* getTextureAtlas() const { return _textureAtlas; }
     void setTextureAtlas(TextureAtlas* textureAtlas);
-    Array* getDescendants() const { return _descendants; }
+    // Makes the children of a batch that makes them on request.
+    Array* getDescendants() const;
 
     // ---- Node ----
     void visit() override;

@@ -11,6 +11,7 @@
 #include "tessera/labels/LabelBMFont.h"
 #include "tessera/platform/FileUtils.h"
 #include "tessera/sprites/Sprite.h"
+#include "tessera/textures/TextureAtlas.h"
 #include "tests/support/TestSupport.h"
 #include "tests/tessera/sprites/SpriteTestSupport.h"
 
@@ -186,20 +187,22 @@ TEST_F(LabelBMFontTest, ShorterTextHidesSurplusGlyphsAndTintReachesEveryGlyph) {
     EXPECT_TRUE(glPixelNear(6, 28, {0, 0, 0, 255}));
 }
 
+// A label made with one text and given another.
+struct TextChange {
+    const char* before;
+    const char* after;
+    float width;
+    TextHAlignment alignment;
+    bool firstGlyphLast = false;  // the first glyph moved behind the others among the children
+};
+
 // A label given a new text shows what a label made with that text shows: the same glyphs visible
 // at the same places with the same rectangles, and the same size; for texts longer and shorter
 // than before, over lines, wrapped to a width and centred, for no text at all, for glyphs that
 // come where a newline had none (and the other way round), and for glyphs no longer in the order
 // of their tags among the children.
 TEST_F(LabelBMFontTest, ANewTextLaysOutAsALabelMadeWithIt) {
-    struct Case {
-        const char* before;
-        const char* after;
-        float width;
-        TextHAlignment alignment;
-        bool firstGlyphLast = false;  // the first glyph moved behind the others among the children
-    };
-    const Case cases[] = {{"ab", "AVx cd", kLabelAutomaticWidth, TextHAlignment::LEFT},
+    const TextChange cases[] = {{"ab", "AVx cd", kLabelAutomaticWidth, TextHAlignment::LEFT},
                           {"abcdefgh", "xy", kLabelAutomaticWidth, TextHAlignment::LEFT},
                           {"ab", "ab\ncd e\n", kLabelAutomaticWidth, TextHAlignment::CENTER},
                           {"abc def", "abcd efgh ijk", 50, TextHAlignment::RIGHT},
@@ -208,12 +211,16 @@ TEST_F(LabelBMFontTest, ANewTextLaysOutAsALabelMadeWithIt) {
                           {"a\nb", "abcd", kLabelAutomaticWidth, TextHAlignment::LEFT},
                           {"abcd", "a\ncd", kLabelAutomaticWidth, TextHAlignment::LEFT},
                           {"abcd", "xyz", kLabelAutomaticWidth, TextHAlignment::LEFT, true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.before) + " -> " + c.after);
+    // Asked first: its glyph sprites are made before the new text and laid out from then on;
+    // otherwise the sprites are made after it, from what the label kept of its glyphs.
+    for (bool askedFirst : {false, true})
+    for (const TextChange& c : cases) {
+        SCOPED_TRACE(std::string(c.before) + " -> " + c.after + (askedFirst ? ", asked first" : ""));
         LabelBMFont* changed = LabelBMFont::create(c.before, kFont, c.width, c.alignment, Point(0, 0));
         LabelBMFont* made = LabelBMFont::create(c.after, kFont, c.width, c.alignment, Point(0, 0));
         ASSERT_NE(changed, nullptr);
         ASSERT_NE(made, nullptr);
+        if (askedFirst) changed->getChildrenCount();
         if (c.firstGlyphLast) {
             changed->reorderChild(glyph(changed, 0), 100);
             changed->sortAllChildren();
@@ -236,6 +243,94 @@ TEST_F(LabelBMFontTest, ANewTextLaysOutAsALabelMadeWithIt) {
             EXPECT_TRUE(a->getTextureRect().equals(b->getTextureRect())) << i;
         }
     }
+}
+
+// The quads in the atlas, those of hidden sprites (all corners at the origin) left out.
+std::vector<TexturedQuad> drawnQuads(LabelBMFont* label) {
+    std::vector<TexturedQuad> quads;
+    const TextureAtlas* atlas = label->getTextureAtlas();
+    for (int i = 0; i < atlas->getTotalQuads(); ++i) {
+        const TexturedQuad& q = atlas->peekQuads()[i];
+        if (q.tr.vertices.x != 0 || q.tr.vertices.y != 0 || q.bl.vertices.x != 0 || q.bl.vertices.y != 0) quads.push_back(q);
+    }
+    return quads;
+}
+
+bool sameQuad(const TexturedQuad& a, const TexturedQuad& b) {
+    for (auto [p, q] : {std::pair{&a.bl, &b.bl}, {&a.br, &b.br}, {&a.tl, &b.tl}, {&a.tr, &b.tr}}) {
+        if (p->vertices.x != q->vertices.x || p->vertices.y != q->vertices.y || p->vertices.z != q->vertices.z ||
+            p->texCoords.u != q->texCoords.u || p->texCoords.v != q->texCoords.v || p->colors.r != q->colors.r ||
+            p->colors.g != q->colors.g || p->colors.b != q->colors.b || p->colors.a != q->colors.a)
+            return false;
+    }
+    return true;
+}
+
+// A label nobody asked for its children makes no sprites but writes the quads its sprites would
+// write when drawn, over changes of text, width, alignment, colour and opacity; asked, it has them.
+TEST_F(LabelBMFontTest, ALabelWithoutSpritesWritesTheQuadsItsSpritesWould) {
+    const TextChange cases[] = {{"abcdefgh", "AV xy", kLabelAutomaticWidth, TextHAlignment::LEFT},
+                          {"ab", "abcd efgh ijk", 50, TextHAlignment::RIGHT},
+                          {"a\nbc", "ab\ncd e\n", kLabelAutomaticWidth, TextHAlignment::CENTER}};
+    for (const TextChange& c : cases) {
+        SCOPED_TRACE(std::string(c.before) + " -> " + c.after);
+        LabelBMFont* label = LabelBMFont::create(c.before, kFont, c.width, c.alignment, Point(0, 0));
+        ASSERT_NE(label, nullptr);
+        label->setString(c.after);
+        label->setColor(Color3B(255, 64, 0));
+        label->setOpacity(200);
+        label->setOpacityModifyRGB(true);
+        const std::vector<TexturedQuad> written = drawnQuads(label);
+        EXPECT_EQ(label->getDescendants()->count(), label->getChildrenCount());  // asked: the sprites are made
+        sprite_test::beginScreen(gl().width(), gl().height());
+        label->visit();  // the sprites write their quads
+        const std::vector<TexturedQuad> drawn = drawnQuads(label);
+        ASSERT_EQ(written.size(), drawn.size());
+        ASSERT_FALSE(written.empty());
+        for (size_t i = 0; i < written.size(); ++i) EXPECT_TRUE(sameQuad(written[i], drawn[i])) << i;
+    }
+
+    // Drawn without sprites: the glyph blocks of "xy" at 1..11 and 13..23, nothing between them.
+    LabelBMFont* label = LabelBMFont::create("xy", kFont);
+    ASSERT_NE(label, nullptr);
+    label->setAnchorPoint(Point(0, 0));
+    label->setColor(Color3B(0, 255, 0));
+    sprite_test::beginScreen(gl().width(), gl().height());
+    label->visit();
+    EXPECT_TRUE(glPixelNear(6, 16, {0, 255, 0, 255}));
+    EXPECT_TRUE(glPixelNear(18, 16, {0, 255, 0, 255}));
+    EXPECT_TRUE(glPixelNear(12, 16, {0, 0, 0, 255}));
+    EXPECT_EQ(glyph(label, 1)->getDisplayedColor(), Color3B(0, 255, 0));
+}
+
+// Whatever asks first (a child added, all removed, the descendants), the children it finds are the
+// glyph sprites the layouts so far left, hidden ones included, in the order of their tags.
+TEST_F(LabelBMFontTest, AnyRequestForTheChildrenFindsTheGlyphSprites) {
+    LabelBMFont* added = LabelBMFont::create("abcd", kFont);
+    ASSERT_NE(added, nullptr);
+    added->setString("a\nb");
+    Sprite* extra = Sprite::createWithTexture(added->getTexture(), Rect(0, 0, 4, 4));
+    added->addChild(extra, 100);
+    ASSERT_EQ(added->getChildrenCount(), 5u);  // the four glyphs "abcd" left, and the extra
+    EXPECT_TRUE(glyph(added, 0)->isVisible());
+    EXPECT_FALSE(glyph(added, 1)->isVisible());  // where the newline is now
+    EXPECT_TRUE(glyph(added, 2)->isVisible());
+    EXPECT_FALSE(glyph(added, 3)->isVisible());
+    EXPECT_EQ(added->getChildren()->getLastObject(), extra);
+    EXPECT_FLOAT_EQ(x(added, 2), 6);  // b starts the second line
+
+    LabelBMFont* removed = LabelBMFont::create("abc", kFont);
+    ASSERT_NE(removed, nullptr);
+    removed->removeAllChildren();
+    EXPECT_EQ(removed->getChildrenCount(), 0u);
+    EXPECT_EQ(removed->getTextureAtlas()->getTotalQuads(), 0);
+    removed->setString("xy");
+    EXPECT_EQ(removed->getChildrenCount(), 2u);
+
+    LabelBMFont* batch = LabelBMFont::create("ab cd", kFont);
+    ASSERT_NE(batch, nullptr);
+    ASSERT_EQ(batch->getDescendants()->count(), 5u);  // the space has a glyph
+    for (unsigned int i = 0; i < 5; ++i) EXPECT_EQ(batch->getDescendants()->getObjectAtIndex(i), glyph(batch, static_cast<int>(i)));
 }
 
 TEST_F(LabelBMFontTest, LabelsShareTheConfigurationUntilThePurge) {
