@@ -1,5 +1,6 @@
 #include "tessera/actions/ActionManager.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "tessera/actions/Action.h"
@@ -20,10 +21,19 @@ ActionManager::TargetEntry* ActionManager::findEntry(const Object* target) const
 
 void ActionManager::reserveActionSlot(TargetEntry* entry) {
     if (!entry->actions) {
-        entry->storage = ObjectArray{0, 4, static_cast<Object**>(std::calloc(4, sizeof(Object*))), 0};
+        entry->storage = ObjectArray{0, kInlineActionSlots, entry->inlineSlots, 0};
         entry->actions = &entry->storage;
     } else if (entry->actions->count == entry->actions->capacity) {
-        object_array_double_capacity(entry->actions);
+        ObjectArray* actions = entry->actions;
+        if (actions->items == entry->inlineSlots) {
+            // Out of the entry's own slots: the array moves to the heap, where it can grow.
+            auto** items = static_cast<Object**>(std::calloc(2 * kInlineActionSlots, sizeof(Object*)));
+            std::copy(actions->items, actions->items + actions->count, items);
+            actions->items = items;
+            actions->capacity = 2 * kInlineActionSlots;
+        } else {
+            object_array_double_capacity(actions);
+        }
     }
 }
 
@@ -61,33 +71,47 @@ void ActionManager::removeTargetEntry(TargetEntry* entry) {
         _last = entry->previous;
     if (ObjectArray* actions = entry->actions) {
         object_array_remove_all(actions);
-        std::free(actions->items - actions->front);
+        if (actions->items != entry->inlineSlots) std::free(actions->items - actions->front);
         entry->actions = nullptr;
     }
     Retained<Object> target = std::move(entry->target);  // released last, after the entry is gone
     delete entry;
 }
 
+bool ActionManager::isVisited(const TargetEntry* entry) const {
+    for (const Visit* visit : _visits) {
+        if (visit->entry == entry) return true;
+    }
+    return false;
+}
+
 void ActionManager::entryEmptied(TargetEntry* entry) {
-    if (entry->visits == 0) removeTargetEntry(entry);
+    if (!isVisited(entry)) removeTargetEntry(entry);
 }
 
 bool ActionManager::isSteppedOutside(const TargetEntry* entry, int index) const {
     for (const Visit* visit : _visits) {
-        if (visit->entry == entry && visit->current && visit->index == index) return true;
+        // Once that action left the array, the walk's index names the slot before it, whose
+        // action is not being stepped.
+        if (visit->entry == entry && visit->current && !visit->currentRemoved && visit->index == index) return true;
     }
     return false;
 }
 
 void ActionManager::removeActionAtIndex(unsigned int index, TargetEntry* entry) {
     // Every walk in this entry keeps its place: the one stepping this very action learns that it
-    // is gone (its own reference keeps it alive until the step returns).
+    // is gone and takes over the array's reference, which keeps it alive until the step returns.
+    bool release = true;
     for (Visit* visit : _visits) {
         if (visit->entry != entry) continue;
-        if (visit->current && visit->index == static_cast<int>(index)) visit->currentRemoved = true;
+        if (visit->current && !visit->currentRemoved && visit->index == static_cast<int>(index)) {
+            visit->kept = adoptRetained(static_cast<Action*>(entry->actions->items[index]));
+            visit->currentRemoved = true;
+            release = false;
+        }
         if (visit->index >= static_cast<int>(index)) visit->index--;
     }
-    object_array_remove_at(entry->actions, index, true);
+    object_array_remove_at(entry->actions, index, release);
     if (entry->actions->count == 0) entryEmptied(entry);
 }
 
@@ -105,7 +129,10 @@ void ActionManager::removeAllActionsFromTarget(Object* target) {
     TargetEntry* entry = findEntry(target);
     if (!entry) return;
     for (Visit* visit : _visits) {
-        if (visit->entry == entry && visit->current) visit->currentRemoved = true;
+        if (visit->entry == entry && visit->current && !visit->currentRemoved) {
+            visit->kept = visit->current;
+            visit->currentRemoved = true;
+        }
     }
     if (entry->actions) object_array_remove_all(entry->actions);
     entryEmptied(entry);
@@ -171,11 +198,13 @@ void ActionManager::resumeTargets(Set* targets) {
 }
 
 void ActionManager::update(float dt) {
+    // One visit record for the whole walk: it names the entry the walk is in.
+    Visit visit;
+    _visits.push_back(&visit);
+    const bool nested = _visits.size() > 1;
     WalkCursors<TargetEntry*>::Cursor next(_walks, _first);
     while (TargetEntry* entry = next.position) {
-        Visit visit{entry};
-        entry->visits++;
-        _visits.push_back(&visit);
+        visit.entry = entry;
         if (!entry->paused) {
             // The count is read again before every step: steps may add or remove actions.
             for (visit.index = 0; entry->actions && visit.index < static_cast<int>(entry->actions->count);
@@ -183,8 +212,9 @@ void ActionManager::update(float dt) {
                 auto* action = static_cast<Action*>(entry->actions->items[visit.index]);
                 // Empty slots, and actions whose step runs further out (this update was called from
                 // inside it), are passed over.
-                if (!action || (_visits.size() > 1 && isSteppedOutside(entry, visit.index))) continue;
-                Retained<Action> running(action);  // alive until its step returns, whatever it removes
+                if (!action || (nested && isSteppedOutside(entry, visit.index))) continue;
+                // Alive until its step returns, whatever it removes: a removal hands the array's
+                // reference over to the visit.
                 visit.current = action;
                 visit.currentRemoved = false;
                 action->step(dt);
@@ -195,15 +225,16 @@ void ActionManager::update(float dt) {
                     if (!visit.currentRemoved) removeActionAtIndex(static_cast<unsigned>(visit.index), entry);
                 }
                 visit.current = nullptr;
+                if (visit.currentRemoved) visit.kept = nullptr;
             }
         }
-        _visits.pop_back();
-        entry->visits--;
+        visit.entry = nullptr;
         // Only now: the steps may have removed the entries after this one, or added new ones. Removing
         // this entry releases its target, whose destructor may remove the next one: the cursor follows.
         next.position = entry->next;
-        if (entry->visits == 0 && (!entry->actions || entry->actions->count == 0)) removeTargetEntry(entry);
+        if ((!entry->actions || entry->actions->count == 0) && !isVisited(entry)) removeTargetEntry(entry);
     }
+    _visits.pop_back();
 }
 
 }  // namespace tessera

@@ -48,25 +48,30 @@ public:
     void update(float dt) override;
 
 private:
+    // The slots of a target's first actions live in its entry: most targets never run more at
+    // once, and the walk then finds them on the entry's own cache line.
+    static constexpr unsigned int kInlineActionSlots = 2;
     struct TargetEntry {
         // Points at `storage` once the first action came, so the walk reads the count and the
         // slots' address from the entry's own memory.
         ObjectArray* actions = nullptr;
         ObjectArray storage{};
+        TargetEntry* next = nullptr;  // insertion order
         Retained<Object> target;
         bool paused = false;
-        // Walks visiting the entry now. An entry emptied while visited stays until its last visit
-        // ends.
-        int visits = 0;
-        TargetEntry* previous = nullptr;  // insertion order
-        TargetEntry* next = nullptr;
+        TargetEntry* previous = nullptr;
+        Object* inlineSlots[kInlineActionSlots] = {};
     };
-    // What one update is doing inside the entry it visits.
+    // What one update is doing inside the entry it visits. An entry emptied while a walk is in it
+    // stays until the last such walk leaves it.
     struct Visit {
-        TargetEntry* entry;
+        TargetEntry* entry = nullptr;
         int index = 0;                    // the running index; removals before it lower it
         Action* current = nullptr;        // the action whose step (or stop) is running
         bool currentRemoved = false;      // that action left the array meanwhile
+        // The array's reference to `current` once it left the array: the step still running
+        // keeps the action alive without a count change on every step.
+        Retained<Action> kept;
     };
 
     TargetEntry* findEntry(const Object* target) const;
@@ -75,6 +80,8 @@ private:
     void removeTargetEntry(TargetEntry* entry);
     // The array of `entry` lost every action.
     void entryEmptied(TargetEntry* entry);
+    // A walk is inside the entry.
+    bool isVisited(const TargetEntry* entry) const;
     // The action at `index` of `entry` is being stepped by a walk further out.
     bool isSteppedOutside(const TargetEntry* entry, int index) const;
 

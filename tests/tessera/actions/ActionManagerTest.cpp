@@ -2,6 +2,9 @@
 // actions or other actions while being stepped, and targets added during the walk.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "tessera/actions/ActionManager.h"
 #include "tessera/actions/CallFunc.h"
 #include "tessera/base/Retained.h"
@@ -70,6 +73,63 @@ TEST_F(ActionManagerTest, ActionRemovingItselfIsReleasedAfterItsStepNotStoppedAn
     manager->update(0.1f);
     EXPECT_EQ(log, (Log{"self.update(0)", "next.update(0)"}));  // no "self.stop"
     EXPECT_TRUE(destroyed);
+    EXPECT_EQ(manager->getNumberOfRunningActionsInTarget(a), 1u);
+}
+
+TEST_F(ActionManagerTest, UpdateFromAStepPassesOverOnlyTheActionsWhoseStepsRunOutside) {
+    // `outer` runs the nested update from its step; `self` first removes itself, then does the
+    // same: in both, every other action of the target is stepped by the nested walk.
+    ProbeInterval* before = probe("before");
+    ProbeInterval* outer = probe("outer");
+    ProbeInterval* self = probe("self");
+    bool nest = true;
+    outer->onUpdate = [&](float) {
+        if (!nest) return;
+        nest = false;
+        manager->update(0.1f);
+    };
+    self->onUpdate = [&](float) {
+        if (!nest) return;
+        nest = false;
+        manager->removeAction(self);
+        manager->update(0.1f);
+    };
+    for (ProbeInterval* action : {before, outer, self}) manager->addAction(action, a, false);
+    manager->update(0.1f);  // the first ticks, nested once
+    EXPECT_EQ(log, (Log{"before.start", "outer.start", "self.start", "before.update(0)", "outer.update(0)",
+                        "before.update(0.1)", "self.update(0)", "self.update(0.1)"}));
+
+    log.clear();
+    nest = true;
+    outer->onUpdate = nullptr;
+    manager->update(0.1f);
+    EXPECT_EQ(log, (Log{"before.update(0.2)", "outer.update(0.1)", "self.update(0.2)", "before.update(0.3)",
+                        "outer.update(0.2)"}));
+    EXPECT_EQ(manager->getNumberOfRunningActionsInTarget(a), 2u);
+}
+
+TEST_F(ActionManagerTest, ManyActionsOnOneTargetStepInOrderThroughRemovalsAndAdditions) {
+    std::vector<ProbeInterval*> probes;
+    for (const char* name : {"p0", "p1", "p2", "p3", "p4"}) {
+        probes.push_back(probe(name));
+        manager->addAction(probes.back(), a, false);
+    }
+    // p1's step removes p0 and p3 and adds p5 behind the others.
+    bool once = true;
+    probes[1]->onUpdate = [&](float) {
+        if (!std::exchange(once, false)) return;
+        manager->removeAction(probes[0]);
+        manager->removeAction(probes[3]);
+        manager->addAction(probe("p5"), a, false);
+    };
+    log.clear();
+    manager->update(0.1f);
+    EXPECT_EQ(log, (Log{"p0.update(0)", "p1.update(0)", "p5.start", "p2.update(0)", "p4.update(0)", "p5.update(0)"}));
+    log.clear();
+    manager->removeAllActionsFromTarget(a);
+    manager->addAction(probe("q"), a, false);
+    manager->update(0.1f);
+    EXPECT_EQ(log, (Log{"q.start", "q.update(0)"}));
     EXPECT_EQ(manager->getNumberOfRunningActionsInTarget(a), 1u);
 }
 

@@ -36,13 +36,27 @@ namespace {
 
 constexpr const char* kInvalidNativeStop = "Invalid Native Object.";
 
-bool toFloat(JSContext* cx, JS::HandleValue value, float* out) {
+bool toFloatSlow(JSContext* cx, JS::HandleValue value, float* out) {
     double d = 0;
     if (!JS::ToNumber(cx, value, &d)) {
         return false;
     }
     *out = static_cast<float>(d);
     return true;
+}
+
+// Numbers convert inline and straight to float (an int32 rounds once, as through a double),
+// without a round trip of the double through memory; anything else goes through ToNumber.
+[[gnu::always_inline]] inline bool toFloat(JSContext* cx, JS::HandleValue value, float* out) {
+    if (value.isInt32()) {
+        *out = static_cast<float>(value.toInt32());
+        return true;
+    }
+    if (value.isDouble()) {
+        *out = static_cast<float>(value.toDouble());
+        return true;
+    }
+    return toFloatSlow(cx, value, out);
 }
 
 }  // namespace
@@ -97,11 +111,12 @@ bool doNothing(JSContext*, const JS::CallArgs& args) {
 namespace {
 
 // The point written as one 8-byte value. Written as two 4-byte floats, the engine's one 8-byte
-// read of it could not be forwarded from those stores and would wait until both had retired.
+// read of it could not be forwarded from those stores and would wait until both had retired. The
+// two floats are paired in a vector register, not through integer ones.
 tessera::Point pointOf(float x, float y) {
-    const uint64_t bits =
-        uint64_t{std::bit_cast<uint32_t>(x)} | (uint64_t{std::bit_cast<uint32_t>(y)} << 32);
-    return std::bit_cast<tessera::Point>(bits);
+    using Pair = float __attribute__((vector_size(8)));
+    const Pair pair = {x, y};
+    return std::bit_cast<tessera::Point>(pair);
 }
 
 template <class T>

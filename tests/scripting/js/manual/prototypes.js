@@ -57,6 +57,11 @@ test("setPosition takes a point or two numbers, on nodes and sprites", function 
         assert.deepEqual(n.getPosition(), {x: 3.5, y: -2});
         n.setPosition({x: 7, y: 9});
         assert.deepEqual(n.getPosition(), {x: 7, y: 9});
+        // Integers and other values convert as numbers do, rounded once to float.
+        n.setPosition(16777217, -0.1);
+        assert.deepEqual(n.getPosition(), {x: 16777216, y: Math.fround(-0.1)});
+        n.setPosition("4.5", true);
+        assert.deepEqual(n.getPosition(), {x: 4.5, y: 1});
     });
     // A child of a batch node: the sprite's own setPosition marks its quad for the batch.
     checkTable([
