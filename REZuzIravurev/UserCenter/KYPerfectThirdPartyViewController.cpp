@@ -5,6 +5,7 @@
 #include "REZuzIravurev/Core/ReZuzIravurev.h"
 #include "REZuzIravurev/Login/KYLoginManager.h"
 #include "REZuzIravurev/Screens/KYCodeFlow.h"
+#include "REZuzIravurev/Screens/KYOAuthPageController.h"
 #include "REZuzIravurev/Screens/Login/KYThirdPartyLoginViewController.h"
 #include "os/foundation/Settings.h"
 #include "os/text/PercentEncoding.h"
@@ -35,23 +36,20 @@ KYPerfectThirdPartyViewController::~KYPerfectThirdPartyViewController() {
 
 std::string KYPerfectThirdPartyViewController::startAddressFor(int type) {
   using os::text::percentEncodeValue;
-  const std::string base = KYLoginManager::accountServer();
-  const std::string userId = percentEncodeValue(ReZuzIravurev::loginUin().value_or(""));
-  const std::string appId = std::to_string(ReZuzIravurev::defaultPlatform().appId());
-  const std::string token = percentEncodeValue(ReZuzIravurev::sessionId().value_or(""));
-  const std::string handOver = "COMPLETE," + userId + "," + appId + "," + token;
   if (type == 2)
     return perfectOAuthSetting("platform.weiboOAuth") + "oauth2/authorize?client_id=" +
            percentEncodeValue(perfectOAuthSetting("platform.weiboAppId")) +
            "&display=mobile&response_type=code&redirect_uri=" +
-           percentEncodeValue(base + "weiboLogin?location=" + handOver);
+           KYOAuthPageController::handOverRedirect("weiboLogin?location=", "COMPLETE");
   if (type == 1)
     return perfectOAuthSetting("platform.qqOAuth") +
            "oauth/show?which=Login&display=mobile&response_type=code&client_id=" +
            percentEncodeValue(perfectOAuthSetting("platform.qqAppId")) +
-           "&redirect_uri=" + percentEncodeValue(base + "qqLogin?" + handOver) +
+           "&redirect_uri=" + KYOAuthPageController::handOverRedirect("qqLogin?", "COMPLETE") +
            "&scope=get_user_info,list_album,upload_pic,add_weibo,add_t,add_pic_t,add_share";
-  return base + "moauth?userId=" + userId + "&appId=" + appId + "&token=" + token;
+  return KYLoginManager::accountServer() + "moauth?userId=" + percentEncodeValue(ReZuzIravurev::loginUin().value_or("")) +
+         "&appId=" + std::to_string(ReZuzIravurev::defaultPlatform().appId()) +
+         "&token=" + percentEncodeValue(ReZuzIravurev::sessionId().value_or(""));
 }
 
 void KYPerfectThirdPartyViewController::loadView() {
