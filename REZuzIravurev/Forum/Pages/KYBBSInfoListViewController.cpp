@@ -4,6 +4,7 @@
 #include "REZuzIravurev/Forum/KYBBSDatasources.h"
 #include "REZuzIravurev/Forum/Models/KYForumCommon.h"
 #include "REZuzIravurev/Forum/Pages/KYBBSPostDetailViewController.h"
+#include "REZuzIravurev/Forum/Pages/KYBBSPullForMore.h"
 #include "REZuzIravurev/UI/KYMessageTipView.h"
 #include "REZuzIravurev/Utility/KYUtil.h"
 #include "os/ui/Application.h"
@@ -63,16 +64,7 @@ void KYBBSInfoListViewController::deviceOrientationDidChange() {
 void KYBBSInfoListViewController::showLoadingView() { os::ui::ProgressOverlay::showOn(infoListView_.get(), true); }
 
 void KYBBSInfoListViewController::bottomPullRefreshTriggered(os::ui::BottomPullRefreshManager* footer) {
-  if (isRefreshing_) {
-    footer->tableViewReloadFinished();
-    return;
-  }
-  isRefreshing_ = true;
-  os::Weak<os::Object> self(this);
-  os::RunLoop::main().after(kLoadMoreDelay, [self] {
-    os::Ref<os::Object> alive = self.lock();
-    if (auto* page = static_cast<KYBBSInfoListViewController*>(alive.get())) page->fetchMorePostData();
-  });
+  KYBBSPullForMore(this, isRefreshing_, footer, kLoadMoreDelay);
 }
 
 void KYBBSInfoListViewController::fetchMorePostData() {

@@ -4,6 +4,7 @@
 #include "REZuzIravurev/Forum/KYBBSDatasources.h"
 #include "REZuzIravurev/Forum/Models/KYForumCommon.h"
 #include "REZuzIravurev/Forum/Pages/KYBBSPostDetailViewController.h"
+#include "REZuzIravurev/Forum/Pages/KYBBSPullForMore.h"
 #include "REZuzIravurev/UI/KYMessageTipView.h"
 #include "REZuzIravurev/UI/KYResourceBundle.h"
 #include "REZuzIravurev/UI/KYUIGenerator.h"
@@ -123,16 +124,7 @@ void KYBBSSearchViewController::searchWithKeyword(const std::optional<std::strin
 }
 
 void KYBBSSearchViewController::bottomPullRefreshTriggered(os::ui::BottomPullRefreshManager* footer) {
-  if (isRefreshing_) {
-    footer->tableViewReloadFinished();
-    return;
-  }
-  isRefreshing_ = true;
-  os::Weak<os::Object> self(this);
-  os::RunLoop::main().after(kLoadMoreDelay, [self] {
-    os::Ref<os::Object> alive = self.lock();
-    if (auto* page = static_cast<KYBBSSearchViewController*>(alive.get())) page->fetchMorePostData();
-  });
+  KYBBSPullForMore(this, isRefreshing_, footer, kLoadMoreDelay);
 }
 
 void KYBBSSearchViewController::fetchMorePostData() {
