@@ -19,6 +19,49 @@ std::string familyOf(const Font& font) {
   return system;
 }
 
+// Whether a shaping run may end just before the character at `at` (a UTF-8 lead byte): not
+// inside a cluster of a character and its marks, a joined emoji sequence or a flag's pair.
+bool mayEndRunBefore(const std::string& text, std::size_t at) {
+  const char* here = text.data() + at;
+  gunichar c = g_utf8_get_char_validated(here, static_cast<gssize>(text.size() - at));
+  if (c == static_cast<gunichar>(-1) || c == static_cast<gunichar>(-2)) return true;
+  const char* before = g_utf8_find_prev_char(text.data(), here);
+  gunichar previous = before ? g_utf8_get_char_validated(before, here - before) : 0;
+  auto regional = [](gunichar u) { return u >= 0x1F1E6 && u <= 0x1F1FF; };
+  if (previous == 0x200D || (regional(previous) && regional(c))) return false;
+  return !(g_unichar_ismark(c) || c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0x1F3FB && c <= 0x1F3FF) ||
+           (c >= 0xE0020 && c <= 0xE007F));
+}
+
+// Pango shapes a run as one piece and, each time it wraps a line inside it, shapes the rest of
+// the run again: a long paragraph (100,000 letters without a space, as a post body may be)
+// takes minutes. A no-op attribute every few hundred bytes cuts the text into short runs, so a
+// wrap only shapes again what is left of its own run. Where lines break does not change (that
+// is worked out over the whole paragraph); a cut falls after a space where one is near, else
+// between two clusters where it can.
+void cutIntoShortRuns(PangoAttrList* attrs, const std::string& text) {
+  constexpr std::size_t kRun = 256, kLookAhead = 64;
+  if (text.size() <= 4 * kRun) return;
+  std::size_t start = 0;
+  while (text.size() - start > kRun + kLookAhead) {
+    std::size_t at = start + kRun;
+    while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
+    std::size_t cut = 0;
+    for (std::size_t i = at; !cut && i < at + kLookAhead && i < text.size(); ++i)
+      if (text[i - 1] == ' ' || text[i - 1] == '\n') cut = i;
+    for (std::size_t i = at; !cut && i < at + kLookAhead && i < text.size();
+         i = g_utf8_next_char(text.data() + i) - text.data())
+      if (mayEndRunBefore(text, i)) cut = i;
+    if (!cut) cut = at;
+    if (cut >= text.size()) break;
+    PangoAttribute* a = pango_attr_letter_spacing_new(0);
+    a->start_index = static_cast<guint>(start);
+    a->end_index = static_cast<guint>(cut);
+    pango_attr_list_insert(attrs, a);
+    start = cut;
+  }
+}
+
 PangoLayout* layoutFor(PangoContext* context, const std::string& text, const Font& font, double maxWidth,
                        TextAlignment alignment) {
   PangoLayout* layout = pango_layout_new(context);
@@ -32,6 +75,10 @@ PangoLayout* layoutFor(PangoContext* context, const std::string& text, const Fon
   if (maxWidth >= 0) {
     pango_layout_set_width(layout, static_cast<int>(maxWidth * PANGO_SCALE));
     pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    PangoAttrList* attrs = pango_attr_list_new();
+    cutIntoShortRuns(attrs, text);
+    pango_layout_set_attributes(layout, attrs);
+    pango_attr_list_unref(attrs);
   }
   pango_layout_set_alignment(layout, alignment == TextAlignment::Center  ? PANGO_ALIGN_CENTER
                                      : alignment == TextAlignment::Right ? PANGO_ALIGN_RIGHT
@@ -110,6 +157,7 @@ PangoLayout* styledLayout(PangoContext* context, const StyledText& text, double 
       pango_font_description_free(d);
     }
   }
+  if (maxWidth >= 0) cutIntoShortRuns(attrs, text.text());
   pango_layout_set_attributes(layout, attrs);
   pango_attr_list_unref(attrs);
   return layout;

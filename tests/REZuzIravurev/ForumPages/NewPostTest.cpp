@@ -104,8 +104,17 @@ TEST_F(NewPost, TheFormsRulesStopThePostUntilItIsRight) {
   view->titleTextField()->setText(std::string(100, 'T') + "  ");
   publish();
   toast("帖子内容不能为空");
-  // (The body's 100000-unit limit is left to the reply form's test: a text view takes a minute
-  // to lay out a body that long.)
+  // The body holds at most 100000 UTF-16 units, its spaces not counted: the 100000th is taken
+  // (the next rule speaks), one more is refused, a letter outside the basic plane counting two.
+  view->contentTextView()->setText(std::string(99998, 'c') + " \U0001F600 ");
+  publish();
+  toast("类别不能为空");
+  view->contentTextView()->setText(std::string(100000, 'c') + " x");
+  publish();
+  toast("内容不能超过100000个字的长度");
+  view->contentTextView()->setText(std::string(99999, 'c') + " \U0001F600");
+  publish();
+  toast("内容不能超过100000个字的长度");
   view->contentTextView()->setText("正文 内容");
   publish();
   toast("类别不能为空");

@@ -137,6 +137,26 @@ TEST_F(Drawing, ALabelsInkStaysInsideItsMeasuredBoxCJKIncluded) {
   EXPECT_NEAR(os::ui::measureText("一二三四五六七八", os::ui::Font::system(16)).width, 128, 3);
 }
 
+// A long wrapped text is shaped in short runs: its characters sit where they sit in a text
+// short enough to be shaped whole (one unbroken run, words, letters with marks, emoji with a
+// skin tone, flags, CJK).
+TEST_F(Drawing, ALongWrappedTextPlacesItsCharactersAsAShortOneDoes) {
+  os::ui::Font font = os::ui::Font::system(14);
+  for (const char* piece : {"c", "word ", "e\u0301", "\U0001F44D\U0001F3FD", "\U0001F1E8\U0001F1F3", "\u4E00\u4E8C"}) {
+    SCOPED_TRACE(piece);
+    const std::string unit = piece;
+    std::string whole, shortOne;
+    while (whole.size() < 6000) whole += unit;
+    while (shortOne.size() + unit.size() <= 1000) shortOne += unit;
+    for (std::size_t at = unit.size(); at < shortOne.size(); at += 37 * unit.size()) {
+      Rect inWhole = os::ui::caretRectInText(whole, at, font, 150, os::ui::TextAlignment::Left);
+      Rect inShort = os::ui::caretRectInText(shortOne, at, font, 150, os::ui::TextAlignment::Left);
+      ASSERT_EQ(inWhole, inShort) << at;
+    }
+    EXPECT_GT(os::ui::measureText(whole, font, 150).height, 5 * os::ui::measureText(shortOne, font, 150).height);
+  }
+}
+
 // Labels changed one after another are drawn again only where they drew and draw now, and the
 // overlay then shows exactly what a whole drawing of the tree shows: text that runs out of its
 // label, a shadow, a clipping translucent panel, a veil over the label, a label in a faded

@@ -174,6 +174,39 @@ TEST_F(InputViews, ATextViewGrowsItsContentWithItsLinesAndScrollsToTheCaret) {
   EXPECT_NEAR(view->contentOffset().y, view->maximumOffset().y, 1);
 }
 
+// A text as long as the forum's post body allows (100,000 characters: words with line breaks
+// and letters outside the basic plane, then one unbroken run) is set, read back whole and laid
+// out; a keyboard edit at its end and the caret follow it.
+TEST_F(InputViews, ATextViewHoldsAHundredThousandCharactersAndEditsAtTheirEnd) {
+  Ref<TextView> view = TextView::make(Rect(0, 0, 280, 200));
+  window->addSubview(view);
+  os::ui::Driver::layout();
+  std::string text;
+  std::size_t units = 0;
+  for (int i = 0; units < 50000; ++i) {
+    const char* piece = i % 97 == 0 ? "\n" : i % 13 == 0 ? "\U0001F600" : i % 7 == 0 ? "\u00e9 " : "word ";
+    text += piece;
+    units += os::utf16Length(piece);
+  }
+  text += "\n" + std::string(50000, 'c');
+  units += 50001;
+  view->setText(text);
+  EXPECT_EQ(view->text(), text);
+  EXPECT_EQ(view->selectedRange(), (os::Utf16Range{units, 0}));
+  os::ui::Driver::layout();
+  EXPECT_GT(view->contentSize().height, 100 * 200.0);
+
+  ASSERT_TRUE(view->becomeFirstResponder());
+  EXPECT_NEAR(view->contentOffset().y, view->maximumOffset().y, 1);
+  os::ui::Driver::typeText("!");
+  EXPECT_EQ(view->text(), text + "!");
+  os::input::Keyboard::shared().backspace();
+  EXPECT_EQ(view->text(), text);
+  Rect caret = view->caretRect();
+  EXPECT_GE(caret.minY(), view->contentOffset().y);
+  EXPECT_LE(caret.maxY(), view->contentOffset().y + 200);
+}
+
 // ---- the activity indicator ----
 
 TEST_F(InputViews, AnActivityIndicatorIsHiddenUntilStartedTurnsOnTheClockAndHidesWhenStopped) {
