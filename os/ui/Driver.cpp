@@ -125,6 +125,14 @@ bool Driver::tapWebElement(WebView* view, const std::string& selector) {
     quoted += c;
   }
   quoted += "\"";
+  // A player taps what the page finally shows: pictures still loading move what lies below them
+  // when they arrive, so the element is measured once they are in (or after a few seconds).
+  RunLoop::main().runUntil(
+      [view] {
+        return view->evaluateScript("Array.prototype.every.call(document.images,function(i){return i.complete;})"
+                                    "?'yes':'no'") == "yes";
+      },
+      5);
   // The element's centre in the page's viewport, which is the view's own points.
   std::string at = view->evaluateScript("(function(){var e=document.querySelector(" + quoted +
                                         ");if(!e)return '';e.scrollIntoView({block:'nearest'});"

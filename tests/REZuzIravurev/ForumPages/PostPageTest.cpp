@@ -39,14 +39,8 @@ class PostPage : public forumpages::ForumPageTest {
   // A tap on the page's element that asks the fake for `module`, then until the page is quiet.
   bool tapOnPage(const std::string& selector, const std::string& module = "viewthread") {
     const std::size_t before = requests(module).size();
-    // On a loaded machine the browser engine now and then loses a press that comes right after
-    // the page grew; a player would tap again, and so does the test (the page's lock refuses a
-    // second paging while one runs).
-    for (int attempt = 0; attempt < 3; ++attempt) {
-      if (!os::ui::Driver::tapWebElement(web(), selector)) return false;
-      if (os::RunLoop::main().runUntil([&] { return requests(module).size() > before; }, 6)) return settled();
-    }
-    return false;
+    if (!os::ui::Driver::tapWebElement(web(), selector)) return false;
+    return runUntil([&] { return requests(module).size() > before; }) && settled();
   }
   std::vector<std::string> pagesAsked() const {
     std::vector<std::string> out;
