@@ -273,6 +273,10 @@ class WebKitEngine final : public ui::WebEngine {
   // Brings what the page's cookies became into the jar; with `push` the engine's cookies then
   // become the jar's. `then` runs when done (not when the engine has gone).
   void syncCookies(bool push, std::function<void()> then);
+  // Runs `then` once what the page's scripts wrote to document.cookie is in the engine's store:
+  // those writes travel on the page's own channel, apart from a question for all the cookies,
+  // and reading document.cookie on that channel waits for them.
+  void afterPageCookieWrites(std::function<void()> then);
   void mergeFromEngine(GList* cookies);
   GdkDevice* device(bool keyboard) const {
     GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(GTK_WIDGET(view_)));
@@ -428,6 +432,25 @@ void WebKitEngine::mergeFromEngine(GList* cookies) {
   for (const auto& c : j.cookies()) pushed_[cookieKey(c.name, c.domain, c.path)] = c.value;
 }
 
+void WebKitEngine::afterPageCookieWrites(std::function<void()> then) {
+  struct Barrier {
+    std::shared_ptr<bool> alive;
+    std::function<void()> then;
+  };
+  // In a world of its own, so the page's scripts never see it; a page whose origin keeps no
+  // cookies throws, which ends the wait as well.
+  static constexpr char kScript[] = "try { document.cookie; } catch (e) {} 0";
+  webkit_web_view_evaluate_javascript(
+      view_, kScript, -1, "vorta-cookie-barrier", nullptr, nullptr,
+      [](GObject* source, GAsyncResult* res, gpointer data) {
+        std::unique_ptr<Barrier> barrier(static_cast<Barrier*>(data));
+        if (JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), res, nullptr))
+          g_object_unref(value);
+        if (*barrier->alive) barrier->then();
+      },
+      new Barrier{alive_, std::move(then)});
+}
+
 struct CookieStep {
   WebKitEngine* engine;
   std::shared_ptr<bool> alive;
@@ -551,13 +574,15 @@ void WebKitEngine::onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer
     // What the page set is in the jar by the time the load is told finished. The telling waits
     // for the run loop's next turn: the cookies' answer arrives inside WebKit's own channel,
     // where a delegate's script could never get its answer.
-    self->syncCookies(false, [self] {
-      std::shared_ptr<bool> alive = self->alive_;
-      unsigned generation = self->generation_;
-      RunLoop::main().post([self, alive, generation] {
-        if (!*alive || self->generation_ != generation) return;
-        self->started_ = false;
-        if (self->client_) self->client_->engineDidFinish();
+    self->afterPageCookieWrites([self] {
+      self->syncCookies(false, [self] {
+        std::shared_ptr<bool> alive = self->alive_;
+        unsigned generation = self->generation_;
+        RunLoop::main().post([self, alive, generation] {
+          if (!*alive || self->generation_ != generation) return;
+          self->started_ = false;
+          if (self->client_) self->client_->engineDidFinish();
+        });
       });
     });
   }

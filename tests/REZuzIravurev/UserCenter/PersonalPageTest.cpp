@@ -283,12 +283,18 @@ TEST_F(PersonalPage, LoggingOutClosesTheCentreEndsTheForumSessionAndALateReplyRe
   KYSDKRootViewController::currentSDKRootViewController()->dismiss();
   Driver::advance(1);
   account_->reset();
+  os::Weak<KYRequest> request;
   {
     os::Ref<KYUserCenterViewController> gone = os::make<KYUserCenterViewController>(0);
     gone->view();  // loads: the account request goes out
+    request = os::Weak<KYRequest>(gone->userDataManager()->pwrequest());
+    ASSERT_TRUE(request.lock());
   }
   ASSERT_TRUE(settleUntil([&] { return !accountRequests("/m/api/getUserInfo").empty(); }));
-  Driver::advance(1);
+  // The reply reaches the request, which then lets go of itself and its transfer: waiting on the
+  // fake alone ended the test (and the process) with the reply still under way, and the running
+  // transfer was reported as a leak.
+  EXPECT_TRUE(settleUntil([&] { return !request.lock(); }));
   settle();
 }
 
