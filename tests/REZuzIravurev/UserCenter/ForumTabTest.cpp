@@ -223,14 +223,14 @@ TEST_F(ForumTab, TheListsChoicesOpenTheirPagesWithTheirArgumentsAndAPostedThread
   EXPECT_EQ(opened, (std::vector<std::string>{"search 3", "list 2", "profile", "new 36", "thread 1001 帖子标题 2"}));
   EXPECT_EQ(navigation->topViewController() != centre, true);
 
-  // Back from a page after something was posted: the first page again, once. (The container's
-  // stack does not pass appearances on, so the page is told it appears here.)
+  // Back from a page: the list stands. Back from the new-thread page after something was posted:
+  // the first page again, once.
   back();
-  centre->viewWillAppear(false);
   settle();
   EXPECT_EQ(listRequests(), (std::vector<std::string>{"36/1"}));
+  ASSERT_TRUE(Driver::tap(bar->postButton()));
   KYBBSBaseDataManager::setNeedRefresh(true);
-  centre->viewWillAppear(false);
+  back();
   settle();
   EXPECT_FALSE(KYBBSBaseDataManager::needRefresh());
   EXPECT_EQ(listRequests(), (std::vector<std::string>{"36/1", "36/1"}));
