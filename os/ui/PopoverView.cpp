@@ -70,7 +70,15 @@ void PopoverView::setContentView(const Ref<View>& view) {
 }
 
 View* PopoverView::containerFor(View* view) {
-  if (Window* w = view->window()) return w;
+  if (Window* w = view->window()) {
+    // A popover belongs to the interface it points into: inside a part of the window turned with
+    // the status bar (the root controller's view), it lies in that part, so that its arrow's side,
+    // its box and its rows follow the interface's orientation rather than the window's.
+    View* top = view;
+    while (top->superview() && top->superview() != w) top = top->superview();
+    if (top != w && !top->transform().isIdentity()) return top;
+    return w;
+  }
   View* top = view;
   while (top->superview()) top = top->superview();
   return top;

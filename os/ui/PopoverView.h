@@ -83,7 +83,8 @@ class PopoverView : public View {
 
   // What a tap outside does: dismisses the popover with animation.
   void tappedOutside();
-  // The view a popover shown in `view` lies over: its window, or its topmost ancestor.
+  // The view a popover shown in `view` lies over: its window (or the turned view of the window
+  // that holds it), or its topmost ancestor.
   static View* containerFor(View* view);
 
  protected:

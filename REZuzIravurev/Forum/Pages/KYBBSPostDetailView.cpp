@@ -94,9 +94,13 @@ void KYBBSPostDetailView::place(const Measures& m) {
   sendButton_->setFrame(Rect(replyTextField_->frame().maxX() + m.gap, m.fieldY, m.sendWidth, m.fieldHeight));
   double strip = m.stripWidth > 0 ? m.stripWidth : sendButton_->frame().origin.x - 35;
   uploadImageScrollView_->setFrame(Rect(35, m.barHeight + 11, strip, 71));
+  relocateMorePopoverCenter();
+  isBottomShow_ = false;
+}
+
+void KYBBSPostDetailView::relocateMorePopoverCenter() {
   os::ui::Rect more = topBar_->moreButton() ? topBar_->moreButton()->frame() : Rect();
   morePopoverCenter_ = os::ui::Point{more.midX(), more.midY() + 10};
-  isBottomShow_ = false;
 }
 
 void KYBBSPostDetailView::layoutWithInterfaceOrientation(int) {}
@@ -213,7 +217,9 @@ void KYBBSPostDetailViewIPhone::layoutWithInterfaceOrientation(int orientation) 
     place({203, 44, 344, 30, 50, 5, 5, 0, 10});
   else
     place({349, 41, 200, 30, 50, 5, 5, 0, 10});
+  // The bar moves its more button for the new width: the menu's point follows it.
   topBar()->layoutWithInterfaceOrientation(orientation);
+  relocateMorePopoverCenter();
 }
 
 KYBBSPostDetailViewIPad::KYBBSPostDetailViewIPad(const Rect& frame) : KYBBSPostDetailView(frame) {

@@ -79,6 +79,8 @@ class KYBBSPostDetailView : public KYBaseView,
     double webHeight, barHeight, fieldWidth, fieldHeight, sendWidth, gap, fieldY, stripWidth, pictureX;
   };
   void place(const Measures& m);
+  // The more menu points 10 below the more button's centre where the bar has placed it.
+  void relocateMorePopoverCenter();
   void buttonTapped(int code);
 
   bool isBottomShow_ = false;

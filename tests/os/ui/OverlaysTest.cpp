@@ -472,6 +472,53 @@ TEST_F(PadPopovers, TheArrowGoesOnTheFirstPermittedSideWithRoomElseWhereThereIsM
   }
 }
 
+// A root controller that turns with the device.
+class PopoversTurningRoot final : public os::ui::ViewController {
+ public:
+  bool shouldAutorotateToInterfaceOrientation(int) override { return true; }
+  int supportedInterfaceOrientations() override { return os::ui::kOrientationMaskAll; }
+};
+
+// In a turned interface (the root controller's view turned with the status bar), popovers lie in
+// that turned view: their sides, boxes and rows follow the interface, not the portrait window.
+TEST_F(PadPopovers, InATurnedInterfacePopoversOpenOnTheInterfacesSides) {
+  auto root = os::make<PopoversTurningRoot>();
+  window->setRootViewController(root);
+  ASSERT_TRUE(os::ui::Application::shared().rotateInterface(os::ui::kOrientationLandscapeLeft, 0));
+  View* turned = root->view();
+  ASSERT_EQ(turned->bounds().size, (Size{1024, 768}));
+  Ref<View> strip = View::make(Rect(100, 600, 600, 60));
+  turned->addSubview(strip);
+
+  // Pointing down at the strip: above it in the interface, the tip on the rectangle's top middle.
+  auto content = os::make<PopoversContent>(&log);
+  Ref<os::ui::PopoverController> controller = os::ui::PopoverController::make(content);
+  ASSERT_TRUE(controller->presentFromRect(Rect(-120, 0, 300, 300), strip.get(), os::ui::kPopoverArrowDown, false));
+  PopoverView* box = controller->popoverView();
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->isDescendantOf(turned));
+  EXPECT_EQ(box->convertPointTo(box->arrowTip(), turned), (Point{100 + 30, 600}));
+  EXPECT_EQ(box->convertRectTo(box->bounds(), turned).maxY(), 600);
+  EXPECT_EQ(box->convertRectTo(box->bounds(), turned).size, (Size{324, 484 + PopoverView::kArrowHeight}));
+  // A tap outside it, on the turned layer, dismisses it.
+  ASSERT_TRUE(Driver::tapOutsidePopover());
+  EXPECT_FALSE(controller->isPopoverVisible());
+  Driver::advance(PopoverView::kFadeDuration);
+
+  // A list under a point opens below it in the interface, its rows as wide as the box.
+  Ref<PopoverList> list = PopoverList::make({"one", "two"});
+  list->showAtPoint(Point{300, 10}, strip.get(), false);
+  EXPECT_TRUE(list->isDescendantOf(turned));
+  const Point tip = list->convertPointTo(list->arrowTip(), turned);
+  EXPECT_EQ(tip, (Point{400, 610}));
+  const Rect listBox = list->convertRectTo(list->bounds(), turned);
+  EXPECT_EQ(listBox.minY(), 610);
+  EXPECT_GT(listBox.size.height, 2 * PopoverList::kRowHeight);
+  EXPECT_TRUE(Driver::tapPopoverListRow(1));
+  list->dismiss(false);
+  EXPECT_TRUE(Driver::shownPopovers().empty());
+}
+
 TEST_F(Overlays, OnThePhoneAPopoverControllerShowsNothing) {
   Log lines;
   os::LogSink previous = os::setLogSink([&](os::LogStream, std::string_view line) { lines.emplace_back(line); });
