@@ -16,6 +16,7 @@
 #include "os/ui/ImageContext.h"
 #include "os/ui/ImagePickerController.h"
 #include "os/ui/PopoverList.h"
+#include "os/ui/Screen.h"
 #include "tests/REZuzIravurev/ForumPages/ForumPagesFixture.h"
 
 namespace {
@@ -120,10 +121,15 @@ TEST_P(TabletPages, ThePostPageTakesItsDevicesFramesAndSlidesItsReplyAreaByTheDe
       KYBBSPostDetailViewController::initWithDictionary(os::cast<os::Dictionary>(entry), "帖子");
   push(page);
   KYBBSPostDetailView* view = page->postDetailView();
-  ASSERT_TRUE(runUntil([&] {
-    return !page->requestLock() && !view->webView()->isLoading() && page->isWebNextButtonSetted() &&
-           os::ui::ProgressOverlay::overlaysOf(view).empty() && os::waitForDetachedThreads(0);
-  }));
+  // No request of the page runs and its page is shown, its script's next-page box set.
+  auto settled = [&] {
+    return runUntil([&] {
+      return !page->requestLock() && !view->webView()->isLoading() && page->isWebNextButtonSetted() &&
+             view->webView()->evaluateScript("document.readyState") == "complete" &&
+             os::ui::ProgressOverlay::overlaysOf(view).empty() && os::waitForDetachedThreads(0);
+    });
+  };
+  ASSERT_TRUE(settled());
 
   struct Frames {
     Size view;
@@ -175,13 +181,33 @@ TEST_P(TabletPages, ThePostPageTakesItsDevicesFramesAndSlidesItsReplyAreaByTheDe
   const std::size_t asked = requests("viewthread").size();
   ASSERT_TRUE(Driver::tapPopoverListRow(0));
   EXPECT_TRUE(Driver::shownPopovers().empty());
-  ASSERT_TRUE(runUntil([&] { return requests("viewthread").size() == asked + 1 && !page->requestLock(); }));
+  ASSERT_TRUE(runUntil([&] { return requests("viewthread").size() == asked + 1; }) && settled());
   // The tablet's refresh button reloads as well.
   if (pad()) {
     ASSERT_TRUE(Driver::tap(view->topBar()->refreshButton()));
-    ASSERT_TRUE(runUntil([&] { return requests("viewthread").size() == asked + 2 && !page->requestLock(); }));
+    ASSERT_TRUE(runUntil([&] { return requests("viewthread").size() == asked + 2; }) && settled());
   }
-  ASSERT_TRUE(runUntil([&] { return !view->webView()->isLoading() && os::waitForDetachedThreads(0); }));
+
+  // A picture of a post opens the viewer over the whole turned screen, black behind the picture,
+  // its save button at the bottom right.
+  KYAttatchImageShowView* viewer = page->attatchImageView();
+  const std::string link = view->webView()->evaluateScript("document.getElementById('jpeg').getAttribute('href')");
+  ASSERT_EQ(link.rfind("imageindex://", 0), 0u) << link;
+  view->webView()->navigate(link);
+  ASSERT_TRUE(runUntil([&] {
+    return !viewer->isHidden() && !viewer->scrollViewMain()->lock() && os::waitForDetachedThreads(0);
+  }));
+  os::RunLoop::main().runUntilIdle();
+  const Size screen = os::ui::Screen::main().bounds.size;
+  const Size turnedScreen = landscape() ? Size{screen.height, screen.width} : screen;
+  EXPECT_EQ(viewer->frame(), Rect(0, 0, turnedScreen.width, turnedScreen.height));
+  EXPECT_EQ(viewer->scrollViewMain()->frame(), viewer->bounds());
+  EXPECT_EQ(viewer->buttonStore()->frame(), Rect(turnedScreen.width - 64, turnedScreen.height - 61, 24, 21));
+  EXPECT_TRUE(near(shownGrey(viewer, Point{8, 8}), 0));
+  EXPECT_TRUE(near(shownGrey(viewer, Point{turnedScreen.width - 8, 8}), 0));
+  viewer->hidden();
+  Driver::advance(0.5);
+  ASSERT_TRUE(viewer->isHidden());
 
   // The picture button slides the reply area up by the device's distance: the bar is drawn higher
   // and the strip below it comes into sight and takes taps.
