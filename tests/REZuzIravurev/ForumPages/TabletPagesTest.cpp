@@ -47,8 +47,7 @@ class TabletPages : public forumpages::ForumPageTest, public ::testing::WithPara
   // The other orientation of the same kind of turn (portrait <-> landscape).
   int turned() const { return landscape() ? 1 : 3; }
 
-  // The grey level shown at a point of `view`, or -1 when the point lies beyond the screen (a
-  // landscape container lies unturned over the portrait window, partly beyond its edge).
+  // The grey level shown at a point of `view` in the key window's picture (-1 beyond the screen).
   static int shownGrey(const os::ui::View* view, Point point) {
     Driver::advance(0.1);
     Ref<os::ui::Image> shot = os::ui::ImageContext::keyWindowImage();
@@ -65,7 +64,7 @@ class TabletPages : public forumpages::ForumPageTest, public ::testing::WithPara
     const Rect box = popover->convertRectTo(popover->bounds(), page);
     return std::abs(box.minY() - tip.y) < 0.5 && box.minX() < tip.x && tip.x < box.maxX() && box.size.height > 44;
   }
-  static bool near(int grey, int level) { return grey == -1 || std::abs(grey - level) <= 4; }
+  static bool near(int grey, int level) { return grey >= 0 && std::abs(grey - level) <= 4; }
 
   // A picture file for the album.
   std::string picturePath() {
