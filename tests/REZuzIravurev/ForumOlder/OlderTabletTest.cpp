@@ -91,20 +91,14 @@ class OlderTablet : public olderforum::OlderForumTest, public ::testing::WithPar
   // The window's main view in its own (turned) coordinates: what the pages hang their bars on.
   Rect container() const { return mainView->bounds(); }
   bool mainViewInFront() const { return window->subviews().back().get() == mainView.get(); }
-  std::string picturePath() {
-    std::vector<std::uint8_t> rgba(40 * 30 * 4, 200);
-    return pictures.write("p.png", os::ui::Image::fromPixels(40, 30, rgba)->pngData());
-  }
   // After the sheet's album entry: on the tablet the album in a popover pointing at a side of
   // (0, 0, 300, 300) of the page's view, the main view staying in front; on the phone a
   // full-screen picker, the main view stepped back behind it. Then the picture is picked.
   void pickThroughTheAlbum(const os::ui::View* pageView, const std::function<os::ui::PopoverController*()>& popoverOf) {
     ASSERT_TRUE(Driver::clickSheetButton(1));
     Driver::advance(0.5);
-    ASSERT_EQ(os::ui::ImagePickerController::shownPickers().size(), 1u);
-    os::ui::ImagePickerController* picker = os::ui::ImagePickerController::shownPickers().front();
-    EXPECT_EQ(picker->sourceType(), os::ui::ImagePickerSourceType::PhotoLibrary);
-    EXPECT_TRUE(picker->allowsEditing());
+    os::ui::ImagePickerController* picker = forumpages::shownAlbumPicker();
+    ASSERT_NE(picker, nullptr);
     if (pad()) {
       os::ui::PopoverController* popover = popoverOf();
       ASSERT_NE(popover, nullptr);
@@ -120,7 +114,7 @@ class OlderTablet : public olderforum::OlderForumTest, public ::testing::WithPar
       EXPECT_TRUE(Driver::shownPopovers().empty());
       EXPECT_EQ(window->subviews().front().get(), mainView.get());
     }
-    ASSERT_TRUE(Driver::pickImage(picturePath()));
+    ASSERT_TRUE(Driver::pickImage(forumpages::albumPicture(pictures)));
     Driver::advance(0.5);
     EXPECT_TRUE(os::ui::ImagePickerController::shownPickers().empty());
     EXPECT_TRUE(Driver::shownPopovers().empty());

@@ -21,6 +21,8 @@
 #include "os/foundation/RunLoop.h"
 #include "os/net/Reachability.h"
 #include "os/ui/Driver.h"
+#include "os/ui/Image.h"
+#include "os/ui/ImagePickerController.h"
 #include "os/ui/NavigationController.h"
 #include "os/ui/ProgressOverlay.h"
 #include "os/web/Web.h"
@@ -37,6 +39,20 @@ using vorta::test::kTestAppId;
 using vorta::test::kTestAppKey;
 using vorta::test::kTestToken;
 using vorta::test::kTestUserId;
+
+// A 40 x 30 picture file for the album, written into `folder`.
+inline std::string albumPicture(vorta::test::TempDir& folder) {
+  std::vector<std::uint8_t> rgba(40 * 30 * 4, 200);
+  return folder.write("p.png", os::ui::Image::fromPixels(40, 30, rgba)->pngData());
+}
+// The one image picker shown, on the album with editing allowed; null when none or several show.
+inline os::ui::ImagePickerController* shownAlbumPicker() {
+  std::vector<os::ui::ImagePickerController*> pickers = os::ui::ImagePickerController::shownPickers();
+  if (pickers.size() != 1) return nullptr;
+  EXPECT_EQ(pickers[0]->sourceType(), os::ui::ImagePickerSourceType::PhotoLibrary);
+  EXPECT_TRUE(pickers[0]->allowsEditing());
+  return pickers[0];
+}
 
 class ForumPageTest : public screentest::ScreenTest {
  protected:

@@ -13,7 +13,6 @@
 #include "REZuzIravurev/Forum/Pages/KYBBSSearchViewController.h"
 #include "os/ui/ActionSheet.h"
 #include "os/ui/Application.h"
-#include "os/ui/ImageContext.h"
 #include "os/ui/ImagePickerController.h"
 #include "os/ui/PopoverList.h"
 #include "os/ui/Screen.h"
@@ -27,6 +26,8 @@ using os::ui::Point;
 using os::ui::Rect;
 using os::ui::Size;
 using screentest::DeviceRow;
+using screentest::opensBelow;
+using screentest::shownGrey;
 using C = KYBBSInfoView;
 
 class TabletPages : public forumpages::ForumPageTest, public ::testing::WithParamInterface<DeviceRow> {
@@ -47,30 +48,8 @@ class TabletPages : public forumpages::ForumPageTest, public ::testing::WithPara
   // The other orientation of the same kind of turn (portrait <-> landscape).
   int turned() const { return landscape() ? 1 : 3; }
 
-  // The grey level shown at a point of `view` in the key window's picture (-1 beyond the screen).
-  static int shownGrey(const os::ui::View* view, Point point) {
-    Driver::advance(0.1);
-    Ref<os::ui::Image> shot = os::ui::ImageContext::keyWindowImage();
-    if (!shot) return -2;
-    const Point s = view->convertPointTo(point, nullptr);
-    const int x = static_cast<int>(s.x * shot->scale()), y = static_cast<int>(s.y * shot->scale());
-    if (x < 0 || y < 0 || x >= shot->pixelWidth() || y >= shot->pixelHeight()) return -1;
-    const std::uint8_t* px = shot->pixels().data() + (static_cast<std::size_t>(y) * shot->pixelWidth() + x) * 4;
-    if (std::abs(px[0] - px[1]) > 3 || std::abs(px[1] - px[2]) > 3) return 1000 + px[0];  // not grey
-    return px[0];
-  }
-  // A popover whose box hangs below its tip, in the page's own (turned) coordinates.
-  static bool opensBelow(const os::ui::PopoverView* popover, const os::ui::View* page, Point tip) {
-    const Rect box = popover->convertRectTo(popover->bounds(), page);
-    return std::abs(box.minY() - tip.y) < 0.5 && box.minX() < tip.x && tip.x < box.maxX() && box.size.height > 44;
-  }
   static bool near(int grey, int level) { return grey >= 0 && std::abs(grey - level) <= 4; }
 
-  // A picture file for the album.
-  std::string picturePath() {
-    std::vector<std::uint8_t> rgba(40 * 30 * 4, 200);
-    return pictures.write("p.png", os::ui::Image::fromPixels(40, 30, rgba)->pngData());
-  }
   // The strip's add button tapped, the sheet's album entry chosen: on the tablet the album opens
   // in a popover whose arrow points down at the top of (-120, 0, 300, 300) of the strip; on the
   // phone it is a full-screen picker without a popover. Then the picture is picked and uploaded.
@@ -78,10 +57,8 @@ class TabletPages : public forumpages::ForumPageTest, public ::testing::WithPara
     ASSERT_TRUE(Driver::tap(strip->addButton()));
     ASSERT_TRUE(Driver::clickSheetButton(1));
     Driver::advance(0.5);
-    ASSERT_EQ(os::ui::ImagePickerController::shownPickers().size(), 1u);
-    os::ui::ImagePickerController* picker = os::ui::ImagePickerController::shownPickers().front();
-    EXPECT_EQ(picker->sourceType(), os::ui::ImagePickerSourceType::PhotoLibrary);
-    EXPECT_TRUE(picker->allowsEditing());
+    os::ui::ImagePickerController* picker = forumpages::shownAlbumPicker();
+    ASSERT_NE(picker, nullptr);
     std::vector<os::ui::PopoverView*> popovers = Driver::shownPopovers();
     if (pad()) {
       ASSERT_EQ(popovers.size(), 1u);
@@ -94,7 +71,7 @@ class TabletPages : public forumpages::ForumPageTest, public ::testing::WithPara
     } else {
       EXPECT_TRUE(popovers.empty());
     }
-    ASSERT_TRUE(Driver::pickImage(picturePath()));
+    ASSERT_TRUE(Driver::pickImage(forumpages::albumPicture(pictures)));
     Driver::advance(0.5);
     EXPECT_TRUE(os::ui::ImagePickerController::shownPickers().empty());
     EXPECT_TRUE(Driver::shownPopovers().empty());
@@ -320,26 +297,21 @@ TEST_P(TabletPages, TheNewThreadFormLiesOnItsDevicesFramesAndItsTypeListOpensAtT
   addPictureThroughTheAlbum(view->uploadImageScrollView(), 1);
   EXPECT_EQ(page->uploadImageCount(), 1);
 
-  // The tablet's album popover closed by a tap outside it hides the status bar and picks nothing;
-  // the next tap on the add button opens it again.
+  // The tablet's album popover closed by a tap outside it, or its picker cancelled, hides the
+  // status bar and picks nothing; the add button opens it again.
   if (pad()) {
-    os::ui::Application::shared().setStatusBarHidden(false);
-    ASSERT_TRUE(Driver::tap(view->uploadImageScrollView()->addButton()));
-    ASSERT_TRUE(Driver::clickSheetButton(1));
-    Driver::advance(0.5);
-    ASSERT_EQ(Driver::shownPopovers().size(), 1u);
-    ASSERT_TRUE(Driver::tapOutsidePopover());
-    Driver::advance(0.5);
-    EXPECT_TRUE(Driver::shownPopovers().empty());
-    EXPECT_TRUE(os::ui::Application::shared().isStatusBarHidden());
-    EXPECT_EQ(page->uploadImageCount(), 1);
-    ASSERT_TRUE(Driver::tap(view->uploadImageScrollView()->addButton()));
-    ASSERT_TRUE(Driver::clickSheetButton(1));
-    Driver::advance(0.5);
-    EXPECT_EQ(Driver::shownPopovers().size(), 1u);
-    ASSERT_TRUE(Driver::cancelImagePicker());
-    Driver::advance(0.5);
-    EXPECT_TRUE(Driver::shownPopovers().empty());
+    for (bool byTapOutside : {true, false}) {
+      os::ui::Application::shared().setStatusBarHidden(false);
+      ASSERT_TRUE(Driver::tap(view->uploadImageScrollView()->addButton()));
+      ASSERT_TRUE(Driver::clickSheetButton(1));
+      Driver::advance(0.5);
+      ASSERT_EQ(Driver::shownPopovers().size(), 1u);
+      ASSERT_TRUE(byTapOutside ? Driver::tapOutsidePopover() : Driver::cancelImagePicker());
+      Driver::advance(0.5);
+      EXPECT_TRUE(Driver::shownPopovers().empty());
+      EXPECT_TRUE(os::ui::Application::shared().isStatusBarHidden());
+      EXPECT_EQ(page->uploadImageCount(), 1);
+    }
   }
 
   // The form's rotation: the phone's form takes the other orientation's frames with the area

@@ -5,6 +5,7 @@
 // image a page asks for is in the kit's bundle. No container is left current at the end.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,9 @@
 #include "REZuzIravurev/UI/KYResourceBundle.h"
 #include "os/ui/Driver.h"
 #include "os/ui/GestureRecognizer.h"
+#include "os/ui/Image.h"
+#include "os/ui/ImageContext.h"
+#include "os/ui/PopoverView.h"
 #include "os/ui/ViewController.h"
 #include "tests/os/ui/UiTestSupport.h"
 #include "tests/support/ScopedSetting.h"
@@ -29,6 +33,27 @@ struct DeviceRow {
 inline const DeviceRow kDeviceRows[] = {
     {false, 1, "PhonePortrait"}, {false, 3, "PhoneLandscape"}, {true, 1, "PadPortrait"}, {true, 4, "PadLandscape"}};
 inline std::string rowName(const ::testing::TestParamInfo<DeviceRow>& info) { return info.param.name; }
+
+// The grey level the key window shows at a point of `view` after a tenth of a second on the
+// clock: -1 beyond the screen, 1000 + red where the colour is not a grey.
+inline int shownGrey(const os::ui::View* view, os::ui::Point point) {
+  os::ui::Driver::advance(0.1);
+  os::Ref<os::ui::Image> shot = os::ui::ImageContext::keyWindowImage();
+  if (!shot) return -2;
+  const os::ui::Point s = view->convertPointTo(point, nullptr);
+  const int x = static_cast<int>(s.x * shot->scale()), y = static_cast<int>(s.y * shot->scale());
+  if (x < 0 || y < 0 || x >= shot->pixelWidth() || y >= shot->pixelHeight()) return -1;
+  const std::uint8_t* px = shot->pixels().data() + (static_cast<std::size_t>(y) * shot->pixelWidth() + x) * 4;
+  if (std::abs(px[0] - px[1]) > 3 || std::abs(px[1] - px[2]) > 3) return 1000 + px[0];
+  return px[0];
+}
+
+// Whether a popover's box hangs below its arrow's tip at `tip` of `view` (in the view's own, maybe
+// turned, coordinates), around it and taller than two rows.
+inline bool opensBelow(const os::ui::PopoverView* popover, const os::ui::View* view, os::ui::Point tip) {
+  const os::ui::Rect box = popover->convertRectTo(popover->bounds(), view);
+  return std::abs(box.minY() - tip.y) < 0.5 && box.minX() < tip.x && tip.x < box.maxX() && box.size.height > 88;
+}
 
 // A game controller that turns with every orientation.
 class GameController : public os::ui::ViewController {

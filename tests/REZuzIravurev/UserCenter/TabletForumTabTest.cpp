@@ -7,7 +7,6 @@
 
 #include "REZuzIravurev/UserCenter/KYPostListView.h"
 #include "os/ui/ActivityIndicatorView.h"
-#include "os/ui/ImageContext.h"
 #include "os/ui/PopoverList.h"
 #include "tests/REZuzIravurev/UserCenter/UserCentreFixture.h"
 
@@ -18,6 +17,7 @@ using os::ui::Point;
 using os::ui::Rect;
 using os::ui::Size;
 using screentest::DeviceRow;
+using screentest::shownGrey;
 
 class TabletForumTab : public uctest::UserCentreTest, public ::testing::WithParamInterface<DeviceRow> {
  protected:
@@ -34,22 +34,7 @@ class TabletForumTab : public uctest::UserCentreTest, public ::testing::WithPara
     const Point tip = menu->convertPointTo(menu->arrowTip(), list);
     EXPECT_NEAR(tip.x, point.x, 0.5);
     EXPECT_NEAR(tip.y, point.y, 0.5);
-    const Rect box = menu->convertRectTo(menu->bounds(), list);
-    EXPECT_NEAR(box.minY(), point.y, 0.5);
-    EXPECT_LT(box.minX(), point.x);
-    EXPECT_GT(box.maxX(), point.x);
-    EXPECT_GT(box.size.height, 2 * os::ui::PopoverList::kRowHeight);
-  }
-  // The grey level shown at a point of `view` (-1 beyond the screen).
-  static int shownGrey(const os::ui::View* view, Point point) {
-    Driver::advance(0.1);
-    os::Ref<os::ui::Image> shot = os::ui::ImageContext::keyWindowImage();
-    if (!shot) return -2;
-    const Point s = view->convertPointTo(point, nullptr);
-    const int x = static_cast<int>(s.x * shot->scale()), y = static_cast<int>(s.y * shot->scale());
-    if (x < 0 || y < 0 || x >= shot->pixelWidth() || y >= shot->pixelHeight()) return -1;
-    const std::uint8_t* px = shot->pixels().data() + (static_cast<std::size_t>(y) * shot->pixelWidth() + x) * 4;
-    return px[0] == px[1] && px[1] == px[2] ? px[0] : 1000 + px[0];
+    EXPECT_TRUE(screentest::opensBelow(menu, list, point));
   }
 };
 
