@@ -344,10 +344,12 @@ TEST_P(TabletPages, TheProfilesFiguresFillTheDevicesColumnsAndItsButtonsOpenTheL
                             Layout{Rect(20, 15, 34, 34), Rect(20, 69, 300, 50), Rect(20, 139, 305, 50), 324, 306, 49,
                                    307, 510});
   const bool columns = pad() || landscape();
+  Ref<KYBBSInfoViewController> ownProfile;
   for (bool own : {false, true}) {
     SCOPED_TRACE(own ? "own profile" : "another player's");
     Ref<KYBBSInfoViewController> profile = os::make<KYBBSInfoViewController>();
     if (!own) profile->setStringUserId(std::string("7"));
+    if (own) ownProfile = profile;
     push(profile);
     ASSERT_TRUE(runUntil([&] {
       os::RunLoop::main().runUntilIdle();
@@ -451,6 +453,28 @@ TEST_P(TabletPages, TheProfilesFiguresFillTheDevicesColumnsAndItsButtonsOpenTheL
   EXPECT_EQ(table->rowHeight(), byDevice(90.0, 65.0, 78.0));
   ASSERT_NE(table->cellForRow(os::ui::IndexPath{0, 0}), nullptr);
   EXPECT_EQ(table->cellForRow(os::ui::IndexPath{0, 0})->frame().size.width, table->frame().size.width);
+
+  // Turning the device: the phone's profile and search take the other orientation's layouts; the
+  // tablet's stay as they are.
+  ASSERT_TRUE(Driver::setOrientation(turned()));
+  Driver::advance(0.5);
+  ownProfile->deviceOrientationDidChange();
+  search->deviceOrientationDidChange();
+  KYBBSInfoView* view = ownProfile->bbsInfoView();
+  if (pad()) {
+    EXPECT_EQ(view->frame().size, (Size{650, 550}));
+    EXPECT_EQ(view->cell(C::kUserGroup)->frame(), k.firstLeft);
+    EXPECT_EQ(field->frame().size, (Size{528, 27}));
+    EXPECT_EQ(table->rowHeight(), 78);
+  } else {
+    EXPECT_EQ(view->frame().size, (landscape() ? Size{300, 446} : Size{446, 300}));
+    EXPECT_EQ(view->cell(C::kOther)->isHidden(), landscape());
+    EXPECT_EQ(view->cell(C::kUserGroup)->frame(), landscape() ? Rect(10, 134, 280, 50) : Rect(10, 123, 213, 44));
+    EXPECT_EQ(view->myThreadButton()->frame().minY(), view->myFavorButton()->frame().minY());
+    EXPECT_EQ(field->frame().size, (landscape() ? Size{226, 27} : Size{365, 27}));
+    EXPECT_EQ(field->center(), (Point{bar->bounds().midX(), bar->bounds().midY()}));
+    EXPECT_EQ(table->rowHeight(), landscape() ? 90 : 65);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, TabletPages, ::testing::ValuesIn(screentest::kDeviceRows), screentest::rowName);
