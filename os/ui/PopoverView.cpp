@@ -71,8 +71,8 @@ void PopoverView::setContentView(const Ref<View>& view) {
 
 View* PopoverView::containerFor(View* view) {
   if (Window* w = view->window()) {
-    // A popover belongs to the interface it points into: inside a part of the window turned with
-    // the status bar (the root controller's view), it lies in that part, so that its arrow's side,
+    // A popover belongs to the interface it points into: inside a view of the window turned with
+    // the status bar (the root controller's view), it lies in that view, so that its arrow's side,
     // its box and its rows follow the interface's orientation rather than the window's.
     View* top = view;
     while (top->superview() && top->superview() != w) top = top->superview();

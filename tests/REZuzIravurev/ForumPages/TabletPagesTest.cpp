@@ -3,7 +3,6 @@
 // its popovers opened from the buttons they belong to, the picture buttons through the album (in a
 // popover from the image strip on the tablet, full screen on the phone), the post page's reply
 // area sliding by the device's distance, and a few pixels read back where the layout is the point.
-#include <array>
 #include <cmath>
 
 #include "REZuzIravurev/Forum/Pages/KYBBSInfoListViewController.h"
@@ -115,22 +114,19 @@ TEST_P(TabletPages, ThePostPageTakesItsDevicesFramesAndSlidesItsReplyAreaByTheDe
                             Frames{{446, 300}, 203, 44, 10, 5, 5, 344, 30, 50, 100},
                             Frames{{650, 550}, 429, 65, 20, 15, 15, 465, 35, 90, 125});
   const double w = f.view.width;
-  auto checkFrames = [&] {
-    EXPECT_EQ(view->frame().size, f.view);
-    EXPECT_EQ(view->topBar()->frame(), Rect(0, 0, w, 56));
-    EXPECT_EQ(view->webView()->frame(), Rect(0, 56, w, f.web));
-    EXPECT_EQ(view->bottomView()->frame(), Rect(0, 56 + f.web, w, 180));
-    EXPECT_EQ(view->replyBackground()->frame(), Rect(0, 0, w, f.bar));
-    os::ui::Button* picture = view->uploadButton();
-    EXPECT_EQ(picture->center(), (Point{picture->frame().size.width / 2 + f.pictureX, f.bar / 2}));
-    const Rect field = view->replyTextField()->frame();
-    EXPECT_EQ(field, Rect(picture->frame().maxX() + f.gap, f.fieldY, f.field, f.fieldHeight));
-    const Rect send = view->sendButton()->frame();
-    EXPECT_EQ(send, Rect(field.maxX() + f.gap, f.fieldY, f.send, f.fieldHeight));
-    EXPECT_EQ(view->uploadImageScrollView()->frame(), Rect(35, f.bar + 11, pad() ? 470 : send.minX() - 35, 71));
-    EXPECT_FALSE(view->isBottomShow());
-  };
-  checkFrames();
+  EXPECT_EQ(view->frame().size, f.view);
+  EXPECT_EQ(view->topBar()->frame(), Rect(0, 0, w, 56));
+  EXPECT_EQ(view->webView()->frame(), Rect(0, 56, w, f.web));
+  EXPECT_EQ(view->bottomView()->frame(), Rect(0, 56 + f.web, w, 180));
+  EXPECT_EQ(view->replyBackground()->frame(), Rect(0, 0, w, f.bar));
+  os::ui::Button* picture = view->uploadButton();
+  EXPECT_EQ(picture->center(), (Point{picture->frame().size.width / 2 + f.pictureX, f.bar / 2}));
+  const Rect field = view->replyTextField()->frame();
+  EXPECT_EQ(field, Rect(picture->frame().maxX() + f.gap, f.fieldY, f.field, f.fieldHeight));
+  const Rect send = view->sendButton()->frame();
+  EXPECT_EQ(send, Rect(field.maxX() + f.gap, f.fieldY, f.send, f.fieldHeight));
+  EXPECT_EQ(view->uploadImageScrollView()->frame(), Rect(35, f.bar + 11, pad() ? 470 : send.minX() - 35, 71));
+  EXPECT_FALSE(view->isBottomShow());
   EXPECT_EQ(view->bottomDistance(), f.distance);
   EXPECT_EQ(view->topBar()->refreshButton() != nullptr, pad());
   // The page is laid out in the browser for the web view's width.

@@ -3,7 +3,8 @@
 // listed and hidden all together, and draw a dark plate with a white spinner. Popovers: where the
 // arrow and the box go, a popover shown at a point of a field and dismissed by a tap outside it,
 // the popover list's choices and dismissals, the tablet's popover controller (did-dismiss only
-// for a tap outside; nothing on the phone), and a popover drawn with its arrow.
+// for a tap outside; nothing on the phone), popovers in a turned interface, and a popover drawn
+// with its arrow.
 #include <gtest/gtest.h>
 
 #include <string>
