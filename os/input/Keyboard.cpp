@@ -64,14 +64,30 @@ double Keyboard::animationDuration() const {
   return os::Settings::instance().getDouble("input.keyboardDuration", 0.25);
 }
 
+namespace {
+int (*orientationSource)() = nullptr;
+}  // namespace
+
+void Keyboard::setOrientationSource(int (*source)()) { orientationSource = source; }
+
 KeyboardRect Keyboard::shownFrame() const {
-  double h = height();
-  return KeyboardRect{0, screenH_ - h, screenW_, h};
+  const double h = height(), w = screenW_, sh = screenH_;
+  switch (orientationSource ? orientationSource() : 1) {
+    case 2: return KeyboardRect{0, 0, w, h};
+    case 3: return KeyboardRect{0, 0, h, sh};
+    case 4: return KeyboardRect{w - h, 0, h, sh};
+    default: return KeyboardRect{0, sh - h, w, h};
+  }
 }
 
 KeyboardRect Keyboard::hiddenFrame() const {
-  double h = height();
-  return KeyboardRect{0, screenH_, screenW_, h};
+  const double h = height(), w = screenW_, sh = screenH_;
+  switch (orientationSource ? orientationSource() : 1) {
+    case 2: return KeyboardRect{0, -h, w, h};
+    case 3: return KeyboardRect{-h, 0, h, sh};
+    case 4: return KeyboardRect{w, 0, h, sh};
+    default: return KeyboardRect{0, sh, w, h};
+  }
 }
 
 bool Keyboard::becomeFirstResponder(TextInputClient* client) {

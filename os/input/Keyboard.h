@@ -76,8 +76,14 @@ class Keyboard {
   // Settings "input.keyboardHeight" (216 points) and "input.keyboardDuration" (0.25 s).
   double height() const;
   double animationDuration() const;
+  // The keyboard lies along the interface's bottom edge, given on the portrait axes: a strip at the
+  // screen's bottom in portrait, at its top upside down, at its left side in landscape right and
+  // at its right side in landscape left; hidden, it lies just off that edge.
   KeyboardRect shownFrame() const;
   KeyboardRect hiddenFrame() const;
+  // Where the interface's bottom edge is: the UI layer's status-bar orientation (1 portrait,
+  // 2 upside down, 3 landscape right, 4 landscape left); portrait while no source is set.
+  static void setOrientationSource(int (*source)());
   // The platform's small system font size in points, used for caret placement.
   static double smallSystemFontSize() { return 12.0; }
 

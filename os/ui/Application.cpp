@@ -10,6 +10,7 @@
 #include "os/services/LocalNotifications.h"
 #include "os/services/UrlOpener.h"
 #include "os/foundation/RunLoop.h"
+#include "os/input/Keyboard.h"
 #include "os/ui/Animation.h"
 #include "os/ui/GestureRecognizer.h"
 #include "os/ui/Touch.h"
@@ -23,6 +24,8 @@ Application& Application::shared() {
   static Application* app = [] {
     auto* a = new Application();
     a->retain();
+    // The keyboard rises from the interface's bottom edge, wherever the status bar has turned it.
+    input::Keyboard::setOrientationSource([] { return Application::shared().statusBarOrientation(); });
     return a;
   }();
   return *app;

@@ -17,6 +17,7 @@
 #include "tessera/input/TouchDispatcher.h"
 #include "tessera/platform/linux/CCEAGLView.h"
 #include "tessera/platform/linux/EGLView.h"
+#include "tessera/platform/linux/StatusBarOrientation.h"
 #include "tests/support/TestSupport.h"
 #include "tests/tessera/frame/FrameTestSupport.h"
 
@@ -304,6 +305,25 @@ TEST_F(KeyboardViewTest, KeyboardFramesArriveInDesignCoordinatesMeasuredUpwards)
     expectRect(field.moves[3].second.end, 0, -432, 640, 432);
     EXPECT_FALSE(view->isKeyboardShown());
     expectRect(view->caretRectForPosition(), 0, 0, 0, 0);
+}
+
+TEST_F(KeyboardViewTest, InEveryOrientationTheKeyboardRisesFromTheInterfacesBottomEdge) {
+    // The keyboard's frames come on the portrait screen's axes, along whichever edge the turned
+    // interface has at its bottom; the view hands them on in the interface's own axes.
+    struct Row { int orientation; float width; };
+    for (const Row row : {Row{1, 640}, Row{2, 640}, Row{3, 960}, Row{4, 960}}) {
+        SCOPED_TRACE(row.orientation);
+        tessera::setStatusBarOrientation(row.orientation);
+        TextField field;
+        glView->setTextInputKeyboardShown(true);
+        glView->setTextInputKeyboardShown(false);
+        os::RunLoop::main().advance(0.25);
+        ASSERT_EQ(field.moves.size(), 3u);  // will show, will hide, did hide
+        expectRect(field.moves[0].second.begin, 0, -432, row.width, 432);
+        expectRect(field.moves[0].second.end, 0, 0, row.width, 432);
+        expectRect(field.moves[2].second.end, 0, -432, row.width, 432);
+    }
+    tessera::setStatusBarOrientation(0);
 }
 
 TEST_F(KeyboardViewTest, SystemKeyboardTextReachesTheAttachedDelegate) {
