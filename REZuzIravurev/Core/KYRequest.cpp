@@ -157,7 +157,9 @@ void KYRequest::connect() {
 
 void KYRequest::dropTransfer() {
   responseData_.reset();
-  if (std::shared_ptr<os::net::Transfer> transfer = std::move(connection_)) transfer->cancel();
+  std::shared_ptr<os::net::Transfer> transfer = connection_.lock();
+  connection_.reset();
+  if (transfer) transfer->cancel();
 }
 
 void KYRequest::disconnect() { dropTransfer(); }

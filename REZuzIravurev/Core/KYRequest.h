@@ -96,6 +96,8 @@ class KYRequest : public os::Object {
   os::Ref<os::Dictionary> params_;
   std::weak_ptr<KYRequestDelegate*> delegate_;
   int statusCode_ = 0;
-  std::shared_ptr<os::net::Transfer> connection_;
+  // Weak: the loader keeps a running transfer, and the transfer keeps this request through its
+  // events; a strong handle back would make the two keep each other alive past the loader's end.
+  std::weak_ptr<os::net::Transfer> connection_;
   std::optional<std::string> responseData_;
 };

@@ -1,4 +1,7 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <string>
 #include <vector>
@@ -157,6 +160,35 @@ TEST_F(KYRequestTest, ADestroyedDelegateIsNeverCalled) {
   // The running transfer holds the request until it has ended.
   ASSERT_TRUE(runUntil([&] { return request->statusCode() == 200 && request->retainCount() == 1; }));
   os::RunLoop::main().runUntilIdle();
+}
+
+TEST_F(KYRequestTest, ARequestLetGoWhileItsServerIsSilentLivesOnItsTransferAndEndsWithTheLoader) {
+  // A server that takes the connection and never answers, open for the rest of the process.
+  static int silent = -1;
+  silent = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(silent, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(silent, 4), 0);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(::getsockname(silent, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/m/api/route";
+
+  RecordingDelegate delegate;
+  os::Weak<KYRequest> weak;
+  {
+    os::Ref<KYRequest> request = KYRequest::requestWithURL(url, "GET", nullptr, &delegate);
+    request->connect();
+    weak = os::Weak<KYRequest>(request);
+  }
+  os::RunLoop::main().runUntilIdle();
+  // The running transfer keeps the request its owner let go of. The process then ends with the
+  // transfer still running: the request must not keep its transfer alive in turn, or the two
+  // outlive the loader (the sanitizer build's leak check at exit finds them).
+  EXPECT_TRUE(weak.lock());
+  EXPECT_TRUE(delegate.events.empty());
 }
 
 TEST_F(KYRequestTest, TheSynchronousFormReturnsObjectsBytesOrText) {
