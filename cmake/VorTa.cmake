@@ -11,7 +11,12 @@ if(VORTA_WERROR)
 endif()
 if(VORTA_SANITIZE)
   # An undefined-behaviour report ends the program like an ASan report does, so it fails its test.
-  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  # Without the dynamic-type check: the web engine's JavaScriptCore is built without type
+  # information and its calls into the standard library's shared-pointer templates land in our
+  # instrumented copies, which then report objects they cannot type; no suppression reaches those
+  # reports (they name neither a type nor the library), and ASan still finds a freed object.
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize=vptr -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
