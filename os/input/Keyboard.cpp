@@ -81,13 +81,15 @@ KeyboardRect Keyboard::shownFrame() const {
 }
 
 KeyboardRect Keyboard::hiddenFrame() const {
-  const double h = height(), w = screenW_, sh = screenH_;
+  // The shown strip slid off its edge by its own depth.
+  KeyboardRect r = shownFrame();
   switch (orientationSource ? orientationSource() : 1) {
-    case 2: return KeyboardRect{0, -h, w, h};
-    case 3: return KeyboardRect{-h, 0, h, sh};
-    case 4: return KeyboardRect{w, 0, h, sh};
-    default: return KeyboardRect{0, sh, w, h};
+    case 2: r.y -= r.height; break;
+    case 3: r.x -= r.width; break;
+    case 4: r.x += r.width; break;
+    default: r.y += r.height; break;
   }
+  return r;
 }
 
 bool Keyboard::becomeFirstResponder(TextInputClient* client) {
