@@ -126,8 +126,11 @@ TEST_F(ForumTab, TheAnimatedPullDownAndADragEachLoadOnceAndAPullWhileLoadingStar
   EXPECT_EQ(listRequests(), (std::vector<std::string>{"36/1", "36/1"}));
   EXPECT_FALSE(page->isLoadingPostList());
 
-  // A drag by hand loads once; a second pull while that load runs starts nothing.
+  // A drag by hand loads once; a second pull while that load runs starts nothing. The server holds
+  // that load's reply for a while, so that the pulls below meet it still running however slowly
+  // the machine runs the steps between them.
   Driver::advance(1);
+  forum_->setSwitch("forumdisplay", {{"delay", 3}}, 1);
   Driver::dragScrollView(table, Point{0, 400});
   ASSERT_TRUE(Driver::releaseScrollView(table));
   EXPECT_TRUE(page->isLoadingPostList());
@@ -136,7 +139,8 @@ TEST_F(ForumTab, TheAnimatedPullDownAndADragEachLoadOnceAndAPullWhileLoadingStar
   ASSERT_TRUE(Driver::releaseScrollView(table));
   page->bbsTableViewHeaderRefresh();
   Driver::advance(0.6);
-  settle();
+  EXPECT_TRUE(page->isLoadingPostList());
+  ASSERT_TRUE(settleUntil([&] { return !page->isLoadingPostList(); }));
   Driver::advance(1);
   settle();
   EXPECT_EQ(listRequests(), (std::vector<std::string>{"36/1", "36/1", "36/1"}));
