@@ -34,10 +34,16 @@ class OlderOAuth : public OlderWindowTest {
       return done();
     });
   }
-  // Waits for the sign-in form, fills it and sends it.
+  // Waits for a sign-in form not yet used, marks it used, fills it and sends it. After a refusal the
+  // used form stays shown until the page's new load replaces it, and a form filled before that
+  // would be lost with it.
   void signIn() {
     os::ui::WebView* web = page->webViewMain();
-    ASSERT_TRUE(waitFor([&] { return Driver::webHTML(web).find("id=\"submit\"") != std::string::npos && !page->lock(); }));
+    ASSERT_TRUE(waitFor([&] {
+      return Driver::webHTML(web).find("id=\"submit\"") != std::string::npos && !page->lock() &&
+             web->evaluateScript("String(window.vortaFormUsed === undefined)") == "true";
+    }));
+    web->evaluateScript("window.vortaFormUsed = true");
     ASSERT_TRUE(Driver::tapWebElement(web, "#account"));
     ASSERT_TRUE(waitFor([&] { return web->evaluateScript("document.activeElement.id") == "account"; }));
     Driver::typeText("player one");
