@@ -99,11 +99,15 @@ void KYReplyView::keyboardWillChangeFrame(const os::Notification& notification) 
   const os::input::KeyboardRect end = info.is_object() && info.contains(os::input::kKeyboardFrameEndUserInfoKey)
                                           ? os::input::rectFromJson(info[os::input::kKeyboardFrameEndUserInfoKey])
                                           : os::input::KeyboardRect{};
+  // The end frame is on the portrait screen's axes; the target is the keyboard's top edge on the
+  // turned interface's. With the home button on the right the keyboard lies along the screen's left
+  // edge (the interface's bottom runs there), so its top edge is the rest place less its width and
+  // x; with the home button on the left it lies along the right edge and its top edge is its x.
   double target = 0;
   switch (os::ui::Application::shared().statusBarOrientation()) {
     case os::ui::kOrientationPortrait: target = end.y; break;
     case os::ui::kOrientationPortraitUpsideDown: target = pointY_ - end.height - end.y; break;
-    case os::ui::kOrientationLandscapeRight: target = end.x; break;
+    case os::ui::kOrientationLandscapeLeft: target = end.x; break;
     default: target = pointY_ - end.width - end.x; break;
   }
   const Rect frame = this->frame();

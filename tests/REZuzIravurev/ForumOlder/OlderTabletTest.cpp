@@ -4,12 +4,14 @@
 // toolbar, type sheet and attachment viewer hung on the window's main view in its turned frame,
 // and a picture through the album: a popover from the page on the tablet, a full-screen picker
 // behind which the window's main view steps back on the phone.
+#include <cmath>
 #include <functional>
 #include <numbers>
 
 #include "REZuzIravurev/Core/KYCookieStore.h"
 #include "REZuzIravurev/Forum/Older/KYDiscuzNewPostViewController.h"
 #include "REZuzIravurev/Forum/Older/KYDisuzThreadViewController.h"
+#include "os/input/Keyboard.h"
 #include "os/ui/ActionSheet.h"
 #include "os/ui/Application.h"
 #include "os/ui/Button.h"
@@ -50,6 +52,8 @@ class OlderTablet : public olderforum::OlderForumTest, public ::testing::WithPar
     // The window's main view as the overlay lies over the screen: the screen's size, turned with
     // the status bar in landscape (its frame then is the portrait screen, its bounds landscape).
     const Size screen = window->bounds().size;
+    // The keyboard spans the device's screen (the engine's view tells it so in the game).
+    os::input::Keyboard::shared().setScreenSize(screen.width, screen.height);
     mainView->setTransform(os::ui::Transform::identity());
     if (landscape()) {
       mainView->setBounds(Rect(0, 0, screen.height, screen.width));
@@ -80,6 +84,7 @@ class OlderTablet : public olderforum::OlderForumTest, public ::testing::WithPar
   }
   void TearDown() override {
     KYCookieStore::sharedCookieStore().setIsHorizontal(false);
+    os::input::Keyboard::shared().setScreenSize(320, 480);
     olderforum::OlderForumTest::TearDown();
   }
   bool pad() const { return GetParam().pad; }
@@ -155,12 +160,13 @@ TEST_P(OlderTablet, TheThreadPageFitsTheBoxAndHangsItsReplyBarAndViewerOnTheWind
   ASSERT_TRUE(Driver::tapWebElement(web, "a[href^='http://replyindex=0']"));
   Driver::advance(0.5);
   ASSERT_FALSE(bar->isHidden());
-  // The stand-in keyboard slides over the portrait screen only, so on the phone in landscape the
-  // bar rides past the screen's edge with it; its camera button's message is then sent as such.
-  if (!Driver::tap(bar->buttonShowMian())) {
-    ASSERT_TRUE(landscape() && !pad());
-    page->addNewImage();
-  }
+  // The bar rests on the keyboard's top edge in the turned main view, whichever side of the
+  // portrait screen the keyboard lies along.
+  const os::input::KeyboardRect k = os::input::Keyboard::shared().shownFrame();
+  const Rect keyboard = mainView->convertRectFrom(Rect(k.x, k.y, k.width, k.height), nullptr);
+  EXPECT_EQ(bar->frame().maxY(), std::trunc(keyboard.minY()));
+  EXPECT_EQ(keyboard.maxY(), c.size.height);
+  ASSERT_TRUE(Driver::tap(bar->buttonShowMian()));
   pickThroughTheAlbum(page->view(), [&] { return page->popoverController(); });
   // The phone gives the reply field the keyboard back; the tablet's popover leaves it alone.
   if (!pad()) {

@@ -95,12 +95,13 @@ TEST_F(ReplyBar, TheKeyboardsEdgeIsReadByTheStatusBarsOrientation) {
     os::input::KeyboardRect end;
     double y;
   };
-  // Portrait: the keyboard's top; upside down: the rest place less its height and y; landscape
-  // right: its x; landscape left: the rest place less its width and x.
+  // Portrait: the keyboard's top; upside down (a strip at the screen's top): the rest place less
+  // its height and y; landscape right (a strip along the screen's left edge): the rest place less
+  // its width and x; landscape left (along the right edge): its x.
   for (const Row& row : {Row{os::ui::kOrientationPortrait, {0, 264, 320, 216}, 155},
                          Row{os::ui::kOrientationPortraitUpsideDown, {0, 0, 320, 216}, 480 - 216 - 0 - 109},
-                         Row{os::ui::kOrientationLandscapeRight, {162, 0, 162, 480}, 162 - 109},
-                         Row{os::ui::kOrientationLandscapeLeft, {0, 0, 162, 480}, 480 - 162 - 109.0}}) {
+                         Row{os::ui::kOrientationLandscapeRight, {10, 0, 162, 480}, 480 - 162 - 10 - 109.0},
+                         Row{os::ui::kOrientationLandscapeLeft, {158, 0, 162, 480}, 158 - 109}}) {
     SCOPED_TRACE(row.orientation);
     os::ui::Application::shared().setStatusBarOrientation(row.orientation);
     postKeyboardFrame(row.end);
