@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "REZuzIravurev/Core/KYReplyVerdict.h"
 #include "REZuzIravurev/Utility/KYUtil.h"
 #include "os/foundation/RunLoop.h"
 #include "os/net/UrlLoader.h"
@@ -28,8 +29,6 @@ os::Ref<os::Object> parseReply(const std::string& data, std::string& error) {
     return nullptr;
   }
 }
-
-bool isAcceptedCode(std::int64_t code) { return code == 0 || code == 1 || (code >= 10001 && code <= 10010); }
 
 }  // namespace
 
@@ -176,13 +175,13 @@ void KYRequest::handleResponseData(const std::string& data) {
   }
   os::Ref<os::Dictionary> object = os::cast<os::Dictionary>(reply);
   if (!object) return;
-  std::int64_t code = os::integerValue(object->object("code"));
-  if (isAcceptedCode(code)) {
+  KYReplyVerdict::Verdict verdict = KYReplyVerdict::of(object.get());
+  if (KYReplyVerdict::isResultVerdict(verdict)) {
     if (KYRequestDelegate* delegate = this->delegate()) delegate->requestDidFinishLoadingWithResult(*this, object);
     return;
   }
   os::Ref<os::Object> message = object->object("msg");
-  failedWithError(os::Error::make(KRSDKErrorDomain, code, message ? os::textOf(message) : std::string(),
+  failedWithError(os::Error::make(KRSDKErrorDomain, *verdict, message ? os::textOf(message) : std::string(),
                                   os::Dictionary::make({{"error", object}})));
 }
 
