@@ -34,6 +34,16 @@ bool finite(cpFloat v) { return std::isfinite(v); }
 bool finite(cpVect v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 bool nonNegative(cpFloat v) { return !std::isnan(v) && v >= 0; }
 
+// A body's velocities after one step of 6's integration, before its limits clamp them.
+struct Velocities {
+    cpVect v;
+    cpFloat w;
+};
+Velocities integrated(const cpBody* body, cpVect gravity, cpFloat damping, cpFloat dt) {
+    return {cpvadd(cpvmult(body->v, damping), cpvmult(cpvadd(gravity, cpvmult(body->f, body->m_inv)), dt)),
+            body->w * damping + body->t * body->i_inv * dt};
+}
+
 // 6's velocity integration: forces stay until they are reset, and the limits clamp. It writes the
 // fields directly, as chipmunk's own does: the setters would wake the body and restart its idle
 // time, and nothing would ever fall asleep.
@@ -41,10 +51,16 @@ void velocity(cpBody* body, cpVect gravity, cpFloat damping, cpFloat dt) {
     const BodyExtras* x = extras(body);
     const cpFloat vLimit = x != nullptr ? x->velocityLimit : INFINITY;
     const cpFloat wLimit = x != nullptr ? x->angularVelocityLimit : INFINITY;
-    body->v = cpvclamp(cpvadd(cpvmult(body->v, damping),
-                              cpvmult(cpvadd(gravity, cpvmult(body->f, body->m_inv)), dt)),
-                       vLimit);
-    body->w = cpfclamp(body->w * damping + body->t * body->i_inv * dt, -wLimit, wLimit);
+    const Velocities next = integrated(body, gravity, damping, dt);
+    body->v = cpvclamp(next.v, vLimit);
+    body->w = cpfclamp(next.w, -wLimit, wLimit);
+}
+
+// Whether integrating the body's velocities keeps them within numbers: chipmunk checks a body
+// whenever it moves or is set, and aborts on a velocity no number holds.
+bool integratesWithinNumbers(const cpBody* body, cpVect gravity, cpFloat damping, cpFloat dt) {
+    const Velocities next = integrated(body, gravity, damping, dt);
+    return finite(next.v) && finite(next.w);
 }
 
 cpBody* adopt(cpBody* body) {
@@ -77,6 +93,16 @@ const Defaults& defaults() {
 }
 
 bool locked(const cpSpace* space) { return space->locked != 0; }
+
+// Whether moving the body by its velocity (and the bias the last solve left) for `dt` keeps it
+// within numbers: chipmunk moves it, checks position, angle, velocity, force and torque, and
+// aborts on any that no number holds.
+bool movesWithinNumbers(const cpBody* body, cpFloat dt) {
+    const cpVect moved = cpvadd(body->p, cpvmult(cpvadd(body->v, body->v_bias), dt));
+    const cpFloat turned = body->a + (body->w + body->w_bias) * dt;
+    return finite(moved) && finite(turned) && finite(body->v) && finite(body->w) && finite(body->f) &&
+           finite(body->t);
+}
 
 // A body's space may take a shape or a constraint of it: it is in no space or in this one.
 bool bodyFits(const cpBody* body, const cpSpace* space) {
@@ -148,6 +174,16 @@ bool spaceIsDestroyed(const cpSpace* space) {
 Status spaceStep(cpSpace* space, cpFloat dt) {
     if (locked(space) || !finite(dt)) {
         return kRefused;
+    }
+    // The step moves every awake body (the sleeping ones are not in this list), then integrates its
+    // velocities with the space's gravity and damping.
+    const cpFloat damping = cpfpow(space->damping, dt);
+    const cpArray* bodies = space->dynamicBodies;
+    for (int i = 0; i < bodies->num; ++i) {
+        const auto* body = static_cast<const cpBody*>(bodies->arr[i]);
+        if (!movesWithinNumbers(body, dt) || !integratesWithinNumbers(body, space->gravity, damping, dt)) {
+            return kRefused;
+        }
     }
     cpSpaceStep(space, dt);
     return kDone;
@@ -487,14 +523,25 @@ Status bodySetAngVelLimit(cpBody* body, cpFloat limit) {
     x->angularVelocityLimit = limit;
     return kDone;
 }
+// Forces and impulses add up: one that would take the sum past any number is refused, as a value
+// no number holds would abort chipmunk at the body's next check.
 Status bodyApplyForce(cpBody* body, cpVect force, cpVect offset) {
     if (!finite(force) || !finite(offset)) return kRefused;
-    cpBodyApplyForceAtWorldPoint(body, force, cpvadd(cpBodyGetPosition(body), offset));
+    const cpVect point = cpvadd(cpBodyGetPosition(body), offset);
+    const cpVect r = cpvsub(point, cpTransformPoint(body->transform, body->cog));
+    if (!finite(cpvadd(body->f, force)) || !finite(body->t + cpvcross(r, force))) return kRefused;
+    cpBodyApplyForceAtWorldPoint(body, force, point);
     return kDone;
 }
 Status bodyApplyImpulse(cpBody* body, cpVect impulse, cpVect offset) {
     if (!finite(impulse) || !finite(offset)) return kRefused;
-    cpBodyApplyImpulseAtWorldPoint(body, impulse, cpvadd(cpBodyGetPosition(body), offset));
+    const cpVect point = cpvadd(cpBodyGetPosition(body), offset);
+    const cpVect r = cpvsub(point, cpTransformPoint(body->transform, body->cog));
+    if (!finite(cpvadd(body->v, cpvmult(impulse, body->m_inv))) ||
+        !finite(body->w + body->i_inv * cpvcross(r, impulse))) {
+        return kRefused;
+    }
+    cpBodyApplyImpulseAtWorldPoint(body, impulse, point);
     return kDone;
 }
 void bodyResetForces(cpBody* body) {
@@ -551,18 +598,14 @@ Status bodySleepWithGroup(cpBody* body, OrNull<cpBody> group) {
 }
 
 Status bodyUpdateVelocity(cpBody* body, cpVect gravity, cpFloat damping, cpFloat dt) {
-    if (!finite(gravity) || !finite(damping) || !finite(dt)) return kRefused;
+    if (!finite(gravity) || !finite(damping) || !finite(dt) || !integratesWithinNumbers(body, gravity, damping, dt))
+        return kRefused;
     velocity(body, gravity, damping, dt);
     return kDone;
 }
 
 Status bodyUpdatePosition(cpBody* body, cpFloat dt) {
-    if (!finite(dt)) return kRefused;
-    // A step that would carry the body to a position or angle no number holds is refused:
-    // chipmunk checks the body afterwards and aborts.
-    const cpVect moved = cpvadd(body->p, cpvmult(cpvadd(body->v, body->v_bias), dt));
-    const cpFloat turned = body->a + (body->w + body->w_bias) * dt;
-    if (!finite(moved) || !finite(turned)) return kRefused;
+    if (!finite(dt) || !movesWithinNumbers(body, dt)) return kRefused;
     cpBodyUpdatePosition(body, dt);
     return kDone;
 }

@@ -496,6 +496,9 @@ void Node::draw() {}
 
 void Node::visit() {
     if (!_visible) return;
+    // A draw can run a script that takes this node out of its parent, its last owner: the node
+    // lives until its visit is over.
+    Retained<Node> keep(this);
     GridBase* grid = activeGrid();
     if (grid) {
         kmGLPushMatrix();

@@ -128,6 +128,28 @@ const FromScriptCase kFromScript[] = {
     {"jsval_to_ccarray", "({length: 1, 0: 'a'})", nullptr, "Object must be an array", "jsval_to_ccarray"},
     {"jsval_to_ccarray", "(function () { var a = [1]; a.push(a); return a; })()", nullptr,
      "too much recursion", ""},
+    // Holes and elements that cannot be read are left out; the rest close up.
+    {"jsval_to_ccarray", "[, , 'x', , 2.5]", "[String x, Double 2.5]", nullptr, ""},
+    {"jsval_to_ccarray",
+     "(function () { var a = ['a', 'b', 'c']; Object.defineProperty(a, 1, {get() { throw new Error('no'); }});"
+     " return a; })()",
+     "[String a, String c]", nullptr, ""},
+    // A getter that shortens its array: the elements read.
+    {"jsval_to_ccarray",
+     "(function () { var a = [1, 'b', 3, 4]; Object.defineProperty(a, 1, {get() { a.length = 2; return 'b'; }});"
+     " return a; })()",
+     "[Double 1, String b]", nullptr, ""},
+    // A hole reads through the prototype, as any element read does.
+    {"jsval_to_ccarray",
+     "(function () { var a = [1, , 3]; Object.setPrototypeOf(a, Object.assign(Object.create(Array.prototype), {1: 'p'}));"
+     " return a; })()",
+     "[Double 1, String p, Double 3]", nullptr, ""},
+    // A length far above the elements: only the array's own indices are visited (hidden ones too,
+    // those above the integer-key range too), in index order.
+    {"jsval_to_ccarray",
+     "(function () { var a = ['a']; a[4294967293] = 'z'; a[4000000000] = 'y'; a[100000] = undefined;"
+     " Object.defineProperty(a, 70000, {value: 'h', enumerable: false}); return a; })()",
+     "[String a, String h, String y, String z]", nullptr, ""},
     {"jsval_to_ccdictionary", "({})", "null", nullptr, ""},
     {"jsval_to_ccdictionary", "null", "null", nullptr, ""},
     {"jsval_to_ccdictionary", "({a: 's', 1: 2, b: [1], c: null})", "{a: String s, b: [Double 1]}", nullptr, ""},

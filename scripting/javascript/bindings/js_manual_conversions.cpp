@@ -6,11 +6,13 @@
 #include <js/String.h>
 #include <js/experimental/TypedData.h>
 #include <js/friend/StackLimits.h>
+#include <jsfriendapi.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "scripting/javascript/bindings/ScriptingCore.h"
 #include "scripting/javascript/bindings/js_proxy.h"
@@ -213,6 +215,50 @@ bool jsb::detail::array_element(JSContext* cx, JS::HandleObject array, uint32_t 
     }
     bool found = false;
     return JS_HasElement(cx, array, index, &found) && found;
+}
+
+namespace {
+
+// Reading every index below an array's length costs time for each hole: every index is read up to
+// this length, and beyond it while the array holds at least one element in kHeldRatio of them.
+constexpr uint32_t kReadEveryIndexUpTo = 1u << 16;
+constexpr uint32_t kHeldRatio = 8;
+
+bool arrayIndexOf(JS::PropertyKey id, uint32_t* index) {
+    if (id.isInt()) {
+        *index = static_cast<uint32_t>(id.toInt());
+        return true;
+    }
+    // Indices above the integer ids' range are kept as strings.
+    return id.isString() && js::StringIsArrayIndex(id.toLinearString(), index);
+}
+
+}  // namespace
+
+bool jsb::detail::held_indices(JSContext* cx, JS::HandleObject array, uint32_t length, bool* sparse,
+                               std::vector<uint32_t>* indices) {
+    *sparse = false;
+    if (length <= kReadEveryIndexUpTo) {
+        return true;
+    }
+    JS::RootedIdVector ids(cx);
+    if (!js::GetPropertyKeys(cx, array, JSITER_OWNONLY | JSITER_HIDDEN, &ids)) {
+        return false;
+    }
+    std::vector<uint32_t> held;
+    for (size_t i = 0; i < ids.length(); ++i) {
+        uint32_t index = 0;
+        if (arrayIndexOf(ids[i], &index) && index < length) {
+            held.push_back(index);
+        }
+    }
+    if (held.size() >= length / kHeldRatio) {
+        return true;
+    }
+    std::sort(held.begin(), held.end());
+    *indices = std::move(held);
+    *sparse = true;
+    return true;
 }
 
 bool jsb::detail::made(JSContext* cx, JS::MutableHandleValue out, const JS::Value& value) {
@@ -563,15 +609,22 @@ bool jsb::Conv<tessera::Array*>::from(JSContext* cx, JS::HandleValue value, tess
     if (!JS::GetArrayLength(cx, object, &length)) {
         return fail(cx, __LINE__, "jsval_to_ccarray", kErrorProcessing);
     }
+    // Holes, undefined and null are left out, so a sparse array visits only the indices it holds.
+    bool sparse = false;
+    std::vector<uint32_t> held;
+    if (!detail::held_indices(cx, object, length, &sparse, &held)) {
+        return fail(cx, __LINE__, "jsval_to_ccarray", kErrorProcessing);
+    }
+    const uint32_t count = sparse ? static_cast<uint32_t>(held.size()) : length;
     // The capacity grows as elements come; a sparse array's length asks for no memory up front.
-    tessera::Array* array = tessera::Array::createWithCapacity(std::clamp<uint32_t>(length, 1, 1024));
+    tessera::Array* array = tessera::Array::createWithCapacity(std::clamp<uint32_t>(count, 1, 1024));
     JS::RootedValue element(cx);
-    for (uint32_t i = 0; i < length; ++i) {
-        if (!detail::array_element(cx, object, i, &element)) {
+    for (uint32_t k = 0; k < count; ++k) {
+        if (!JS_GetElement(cx, object, sparse ? held[k] : k, &element)) {
             if (!JS_IsExceptionPending(cx)) {
-                return fail(cx, __LINE__, "jsval_to_ccarray", kErrorProcessing);  // sparse
+                return false;  // the script is being stopped: nothing more of it runs
             }
-            JS_ClearPendingException(cx);
+            JS_ClearPendingException(cx);  // an element that cannot be read is left out
             continue;
         }
         tessera::Object* engineObject = scriptValueToElement(cx, element);

@@ -93,9 +93,14 @@ bool to_number(JSContext* cx, JS::HandleValue value, double* out);
 // pending).
 bool made(JSContext* cx, JS::MutableHandleValue out, const JS::Value& value);
 // Element `index` of a script array, read one at a time so that nothing is allocated for a length
-// the array does not hold: false with nothing pending at a hole (a sparse array, which
-// conversions refuse), false with the exception pending when the read threw.
+// the array does not hold: false with nothing pending at a hole (for the conversions that refuse
+// holes), false with the exception pending when the read threw.
 bool array_element(JSContext* cx, JS::HandleObject array, uint32_t index, JS::MutableHandleValue out);
+// Whether an array's length is far above the elements it holds (`sparse`), so that reading every
+// index would take time for nothing; then `indices` are its own indices below `length`, in order.
+// False with the exception pending when its keys cannot be listed.
+bool held_indices(JSContext* cx, JS::HandleObject array, uint32_t length, bool* sparse,
+                  std::vector<uint32_t>* indices);
 // The room to reserve for `length` elements before any is read.
 inline size_t first_reserve(uint32_t length) { return length < 1024 ? length : 1024; }
 }  // namespace detail

@@ -643,13 +643,19 @@ bool jsval_to_array_of_cpvect(JSContext* cx, JS::HandleValue value, cpVect** ver
     uint32_t length = 0;
     if (!JS::GetArrayLength(cx, object, &length)) return false;
     if (length % 2 != 0) return fail(cx, kManualFile, fn, "Array lenght should be even");
-    // Read one element at a time, so a length the array does not hold allocates nothing.
+    // A hole reads as undefined, a NaN coordinate. A length far above the elements the array holds
+    // would be holes by the billion: refused before anything is allocated for them.
+    bool sparse = false;
+    std::vector<uint32_t> held;
+    if (!jsb::detail::held_indices(cx, object, length, &sparse, &held) || sparse) {
+        return fail(cx, kManualFile, fn, "Error converting value to nsobject");
+    }
     std::vector<double> numbers;
-    numbers.reserve(jsb::detail::first_reserve(length));
+    numbers.reserve(length);
     JS::RootedValue element(cx);
     for (uint32_t i = 0; i < length; ++i) {
         double d = 0;
-        if (!jsb::detail::array_element(cx, object, i, &element) || !JS::ToNumber(cx, element, &d)) {
+        if (!JS_GetElement(cx, object, i, &element) || !JS::ToNumber(cx, element, &d)) {
             return fail(cx, kManualFile, fn, "Error converting value to nsobject");
         }
         numbers.push_back(d);

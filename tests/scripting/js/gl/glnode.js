@@ -220,6 +220,38 @@ test("a draw that removes its node finishes safely and pixel-store settings do n
     assert.equal(gl.getError(), 0);
 });
 
+test("a draw that frees its node or the node's parent leaves the visit on live nodes", function () {
+    // By the second frame the autorelease pool has let the nodes go: the scene graph is their only
+    // owner, so the removal frees them while their visits are still on them.
+    var director = cc.Director.getInstance();
+    // [what the draw removes, how, what is left: the scene's children and the layer's]
+    [["itself", function (node) { node.removeFromParent(true); }, [1, 1]],
+     ["its parent", function (node) { node.getParent().removeFromParent(true); }, [0]]].forEach(function (c) {
+        var scene = cc.Scene.create(), layer = new cc.Layer(), node = new cc.GLNode(), draws = 0, after = 0;
+        var child = new cc.GLNode();
+        child.draw = function () { after++; };
+        node.addChild(child, 1);  // visited after its parent's draw
+        node.draw = function () {
+            if (++draws === 2) c[1](this);
+        };
+        layer.addChild(node);
+        layer.addChild(new cc.GLNode(), 1);
+        scene.addChild(layer);
+        node = layer = child = null;
+        director.runWithScene(scene);
+        __testHost.drawFrame(0);
+        __testHost.shrinkingGC();
+        __testHost.drawFrame(1 / 60);
+        __testHost.shrinkingGC();
+        __testHost.drawFrame(1 / 60);
+        assert.equal(draws, 2, c[0]);
+        assert.equal(after, 2, c[0] + ": the removed node's child is drawn in the frame it went");
+        var left = [scene.getChildrenCount()];
+        if (left[0] > 0) left.push(scene.getChildren()[0].getChildrenCount());
+        assert.deepEqual(left, c[2], c[0]);
+    });
+});
+
 test("a refused gl call names the script line that made it", function () {
     __testHost.logLines();
     assert.throws(function () { gl.readPixels(0, 0, 4, 4, GL_RGBA, GL_UNSIGNED_BYTE, new Uint8Array(1)); }, ERR);

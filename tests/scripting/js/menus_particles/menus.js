@@ -269,6 +269,17 @@ test("menus: init, the addChild forms, removeChild, layouts and refusals", funct
          invalid("Menu_isEnabled")],
     ]);
     assert.equal(listed.getChildrenCount(), 3);
+    // Holes and null leave nothing: the items close up, also in an array whose length is far
+    // above what it holds.
+    var loose = [new cc.MenuItem(), new cc.MenuItem(), new cc.MenuItem()];
+    var far = [loose[2]];
+    far[4294967290] = new cc.MenuItem();
+    [[[, , loose[0], null, , loose[1]], [loose[0], loose[1]]], [far, [loose[2], far[4294967290]]]].forEach(function (c) {
+        var menu = new cc.Menu();
+        assert.equal(menu.initWithArray(c[0]), true);
+        assert.equal(menu.getChildrenCount(), c[1].length);
+        c[1].forEach(function (item, k) { assert.equal(menu.getChildren()[k], item); });
+    });
 });
 
 test("touches through the dispatcher activate the items of a running menu", function () {

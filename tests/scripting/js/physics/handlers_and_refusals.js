@@ -176,6 +176,59 @@ test("bad handles, wrong kinds, double adds and removals, masses and bodies that
     assert.equal(fixed.isStatic(), 1, "both infinite: a static body");
 });
 
+test("a step that would carry a body past any number is refused, and steps again once it would not", function () {
+    var space = new cp.Space(), body = space.addBody(new cp.Body(1, 1)), handle = space.getHandle();
+    var resting = space.addBody(new cp.Body(1, 1));
+    var STEP = ["JSB_cpSpace_step: " + ERR], FN = ["JSB_cpSpaceStep: " + ERR];
+    // Each makes the next step move the body, or integrate its velocities, to a value no number
+    // holds; each undo puts it back within numbers.
+    [["velocity", function () { body.setVel(v(1e308, 0)); }, function () { body.setVel(ZERO); }],
+     ["angular velocity", function () { body.setAngVel(1e308); }, function () { body.setAngVel(0); }],
+     ["gravity", function () { space.setGravity(v(0, -1e308)); }, function () { space.setGravity(ZERO); }],
+     ["force", function () { body.setForce(v(1e308, 0)); }, function () { body.resetForces(); }],
+     ["torque", function () { body.setTorque(1e308); }, function () { body.resetForces(); }]].forEach(function (c) {
+        c[1]();
+        checkTable([
+            [function () { space.step(10); }, ERR, STEP],
+            [function () { cp.spaceStep(handle, 10); }, ERR, FN],
+            [function () { body.updateVelocity(space.getGravity(), 1, 10); },
+             c[0] === "velocity" || c[0] === "angular velocity" ? "" : ERR,
+             c[0] === "velocity" || c[0] === "angular velocity" ? [] : ["JSB_cpBody_updateVelocity: " + ERR]],
+        ]);
+        assert.deepEqual(body.getPos(), ZERO, c[0] + ": the refused step moved nothing");
+        assert.deepEqual(resting.getPos(), ZERO, c[0]);
+        c[2]();
+        body.setVel(ZERO);
+        body.setAngVel(0);
+        space.step(10);
+        assert.deepEqual(body.getPos(), ZERO, c[0] + ": steps again");
+    });
+    // Forces and impulses add up: the one that would take the sum past any number is refused, and
+    // the body keeps what it had.
+    checkTable([
+        [function () { body.applyForce(v(1e308, 0), ZERO); body.applyForce(v(1e308, 0), ZERO); }, ERR,
+         ["JSB_cpBody_applyForce: " + ERR]],
+        [function () { body.applyForce(v(0, 1e300), v(1e300, 0)); }, ERR, ["JSB_cpBody_applyForce: " + ERR]],
+        [function () { body.applyImpulse(v(0, -1e308), ZERO); body.applyImpulse(v(0, -1e308), ZERO); }, ERR,
+         ["JSB_cpBody_applyImpulse: " + ERR]],
+        [function () { body.applyImpulse(v(0, 1e300), v(1e300, 0)); }, ERR, ["JSB_cpBody_applyImpulse: " + ERR]],
+    ]);
+    assert.deepEqual([body.getForce(), body.getTorque(), body.getVel(), body.getAngVel()],
+                     [v(1e308, 0), 0, v(0, -1e308), 0]);
+    body.resetForces();
+    body.setVel(ZERO);
+    body.setPos(v(1, 1));
+    // A sleeping body is not moved by a step, so it does not hold the space back until it wakes.
+    space.setSleepTimeThreshold(1);
+    body.setVel(v(1e308, 0));
+    body.sleep();
+    space.step(10);
+    assert.equal(body.isSleeping(), 1);
+    body.activate();
+    assert.throws(function () { space.step(10); }, ERR);
+    assert.deepEqual(body.getPos(), v(1, 1));
+});
+
 test("destroy leaves the object for its finalizer to free once", function () {
     // An octagon: chipmunk keeps more than six vertices in storage of their own, which destroy frees.
     var octagon = [];

@@ -142,6 +142,11 @@ test("vector, box and vertex conversions", function () {
     assert.equal(cp.areaForPoly([]), 0);
     assert.equal(cp.areaForPoly([-1, -1, -1, 1, 1, 1, 1, -1]), 4, "a clockwise square");
     assert(isNaN(cp.areaForPoly([0, 0, "x", 1, 1, 1])));
+    // A hole reads as undefined, so its coordinate is NaN.
+    assert(isNaN(cp.areaForPoly([0, 0, , 1, 1, 1])));
+    assert(isNaN(cp.momentForPoly(1, [0, 0, 0, 2, 2, 2, 2, , ], ZERO)));
+    var holed = cp.centroidForPoly([, 0, 0, 2, 2, 2, 2, 0]);
+    assert(isNaN(holed.x) && isNaN(holed.y));
     var throwing = {valueOf: function () { throw new Error("no number"); }};
     checkTable([
         [function () { cp.vadd(null, ZERO); }, "Not a valid JS object", ["jsval_to_CGPoint: Not a valid JS object", "JSB_cpvadd: " + ERR]],
