@@ -158,6 +158,11 @@ const FromScriptCase kFromScript[] = {
     {"jsval_to_ccarray_of_CCPoint", "[{x: 1, y: 2}, null]", nullptr, "Error processing arguments",
      "jsval_to_ccpoint,jsval_to_ccarray_of_CCPoint"},
     {"jsval_to_ccarray_of_CCPoint", "7", nullptr, "Object must be an array", "jsval_to_ccarray_of_CCPoint"},
+    // A hole is undefined, no point; the first one ends even a length of billions.
+    {"jsval_to_ccarray_of_CCPoint", "[{x: 1, y: 2}, , {x: 3, y: 4}]", nullptr, "Error processing arguments",
+     "jsval_to_ccpoint,jsval_to_ccarray_of_CCPoint"},
+    {"jsval_to_ccarray_of_CCPoint", "(function () { var a = [{x: 1, y: 2}]; a.length = 2147483647; return a; })()",
+     nullptr, "Error processing arguments", "jsval_to_ccpoint,jsval_to_ccarray_of_CCPoint"},
     // The arguments of a call, as an array literal.
     {"jsvals_variadic_to_ccarray", "[1.7, 'x', true, null]", "[Integer 1, String x]", nullptr, ""},
     {"jsvals_variadic_to_ccarray", "[]", "[]", nullptr, ""},

@@ -181,5 +181,28 @@ TEST_F(PhysicsScriptTest, AScriptedSceneStepsLikeTheSameSceneInCpp) {
     EXPECT_GT(native.box.x - plain.box.x, 10.0);
 }
 
+// Chipmunk ends the process on a body it has moved or set past any number: the script gets an
+// error it can catch instead, and the body is as it was.
+TEST_F(PhysicsScriptTest, AStepOrForcePastAnyNumberIsAnErrorTheScriptCatches) {
+    EXPECT_EQ(evalString(R"(
+(function () {
+    var out = [];
+    var attempt = function (f) { try { f(); out.push("done"); } catch (e) { out.push(e.message); } };
+    var body = new cp.Body(1, 1), space = new cp.Space();
+    body.setVel({x: 1e308, y: 0});
+    space.addBody(body);
+    attempt(function () { space.step(10); });
+    body.setVel({x: 0, y: 0});
+    attempt(function () { body.applyForce({x: 1e308, y: 0}, {x: 0, y: 0}); });
+    attempt(function () { body.applyForce({x: 1e308, y: 0}, {x: 0, y: 0}); });
+    attempt(function () { space.step(10); });
+    attempt(function () { body.resetForces(); space.step(10); });
+    return out.join(", ") + " at " + JSON.stringify(body.getPos());
+})()
+)"),
+              "Error processing arguments, done, Error processing arguments, Error processing arguments, done at "
+              "{\"x\":0,\"y\":0}");
+}
+
 }  // namespace
 }  // namespace scripting_test

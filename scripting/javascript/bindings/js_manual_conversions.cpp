@@ -532,12 +532,14 @@ bool jsb::Conv<std::vector<tessera::Point>>::from(JSContext* cx, JS::HandleValue
     if (!JS::GetArrayLength(cx, object, &length) || length > static_cast<uint32_t>(INT32_MAX)) {
         return fail(cx, __LINE__, kName, kErrorProcessing);
     }
+    // A hole reads as undefined, which is no point: the first ends the conversion, so a length the
+    // array does not hold costs nothing.
     std::vector<tessera::Point> points;
     points.reserve(detail::first_reserve(length));
     JS::RootedValue element(cx);
     for (uint32_t i = 0; i < length; ++i) {
         tessera::Point point;
-        if (!detail::array_element(cx, object, i, &element) || !Conv<tessera::Point>::from(cx, element, &point)) {
+        if (!JS_GetElement(cx, object, i, &element) || !Conv<tessera::Point>::from(cx, element, &point)) {
             return fail(cx, __LINE__, kName, kErrorProcessing);
         }
         points.push_back(point);
