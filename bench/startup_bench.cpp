@@ -1,7 +1,8 @@
 // The client's start against the least program that does the same and against LÖVE, in one run:
 // each side is started as a process that shows N frames (1: the first frame, 2: the second) and
 // ends, and the time from the start of the process to its end is taken. The sides' runs are
-// interleaved round by round; printed are the medians and the ratios (client / other side).
+// interleaved round by round; printed are the medians and the ratios (client / other side), of
+// wall time and of the process's CPU time (user and system; steadier on a loaded machine).
 //   headless: the client (--headless --frames N) against startup_bare --headless N (a surfaceless
 //             EGL context clearing a frame buffer of the client's size);
 //   windowed (needs a display): the client (--windowed --frames N) against startup_bare
@@ -10,6 +11,7 @@
 //             and windowed client runs are also set against LÖVE's windowed start.
 // VORTA_STARTUP_ROUNDS sets the number of rounds (5).
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,8 +33,12 @@ struct Run {
   std::vector<std::string> env;  // NAME=value set (or NAME= unset) for this side
 };
 
-// Seconds from the spawn to the end of the process; negative when it did not end with 0.
-double timed(const Run& run) {
+struct Timing {
+  double wall = -1;  // seconds from the spawn to the end; negative when it did not end with 0
+  double cpu = 0;    // the process's user and system seconds
+};
+
+Timing timed(const Run& run) {
   std::vector<std::string> envText;
   for (char** e = environ; *e; ++e) {
     std::string item = *e;
@@ -60,11 +66,16 @@ double timed(const Run& run) {
   pid_t pid = 0;
   int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
-  if (failed) return -1;
+  if (failed) return {};
   int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return -1;
-  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) != pid) return {};
+  Timing t;
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  t.wall = WIFEXITED(status) && WEXITSTATUS(status) == 0 ? wall : -1;
+  auto seconds = [](const timeval& v) { return static_cast<double>(v.tv_sec) + static_cast<double>(v.tv_usec) / 1e6; };
+  t.cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+  return t;
 }
 
 double median(std::vector<double> v) {
@@ -114,31 +125,34 @@ int main() {
     }
   }
   for (const Run& run : runs) {  // warm the file cache
-    if (timed(run) < 0) {
+    if (timed(run).wall < 0) {
       std::fprintf(stderr, "startup: %s did not run (%s)\n", run.name.c_str(), run.argv[0].c_str());
       return 1;
     }
   }
-  std::map<std::string, std::vector<double>> seconds;
+  std::map<std::string, std::vector<double>> seconds, cpuSeconds;
   for (int r = 0; r < rounds; ++r) {
     for (const Run& run : runs) {
-      double s = timed(run);
-      if (s < 0) {
+      Timing t = timed(run);
+      if (t.wall < 0) {
         std::fprintf(stderr, "startup: %s failed\n", run.name.c_str());
         return 1;
       }
-      seconds[run.name].push_back(s);
+      seconds[run.name].push_back(t.wall);
+      cpuSeconds[run.name].push_back(t.cpu);
     }
   }
   auto ms = [&](const std::string& name) { return median(seconds[name]) * 1000; };
+  auto cpuMs = [&](const std::string& name) { return median(cpuSeconds[name]) * 1000; };
   for (const char* frame : {"1", "2"}) {
     const std::string n = frame;
     const char* which = n == "1" ? "first" : "second";
     auto row = [&](const std::string& mode, const std::string& other) {
       const std::string client = "client " + mode + " " + n, against = other + " " + n;
       if (!seconds.count(client) || !seconds.count(against)) return;
-      std::printf("%s frame, client %s %.1f ms, %s %.1f ms, ratio %.3f\n", which, mode.c_str(), ms(client),
-                  against.substr(0, against.size() - 2).c_str(), ms(against), ms(client) / ms(against));
+      std::printf("%s frame, client %s %.1f ms, %s %.1f ms, ratio %.3f (CPU %.1f ms / %.1f ms, ratio %.3f)\n",
+                  which, mode.c_str(), ms(client), against.substr(0, against.size() - 2).c_str(), ms(against),
+                  ms(client) / ms(against), cpuMs(client), cpuMs(against), cpuMs(client) / cpuMs(against));
     };
     row("headless", "bare headless");
     row("windowed", "bare windowed");
