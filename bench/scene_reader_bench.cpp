@@ -1,9 +1,12 @@
-// The scene reader against building the same nodes by hand, on the headless surface, in one run:
-// a document of a layer with 2,000 sprites (bench/scene_reader/make_scene.py: each placed, turned,
-// scaled, tinted, faded and visible, half showing an image file, half a frame of a sheet) read
-// from its bytes by CCBReader, against the same 2,001 nodes made in C++ with the same calls the
-// loaders make (a frame made of the file's texture, found once, or taken from the sheet's cache
-// per sprite).
+// The scene reader against building the same nodes by hand, on the headless surface, in one run,
+// for two documents (bench/scene_reader/make_scene.py), each read from its bytes by CCBReader:
+// - "bench.ccbi", a layer with 2,000 sprites, each placed, turned, scaled, tinted, faded and
+//   visible, half showing an image file, half a frame of a sheet, against the same 2,001 nodes
+//   made in C++ with the same calls the loaders make (a frame made of the file's texture, found
+//   once, or taken from the sheet's cache per sprite);
+// - "mixed.ccbi", a layer of 2,000 nodes, alternately a sprite of an image file (already in the
+//   texture cache; six properties) and a colour layer (four), against Sprite::create(file) and
+//   LayerColor::create() with the same setters.
 // The sides' repetitions are interleaved; printed are the medians and the ratio (reader / C++), of
 // wall time and of the thread's CPU time (steadier on a loaded machine).
 #include <algorithm>
@@ -22,6 +25,7 @@
 #include "tessera/base/PoolManager.h"
 #include "tessera/config/Configuration.h"
 #include "tessera/layers/Layer.h"
+#include "tessera/layers/LayerColor.h"
 #include "tessera/platform/FileUtils.h"
 #include "tessera/sprites/Sprite.h"
 #include "tessera/sprites/SpriteFrame.h"
@@ -73,6 +77,45 @@ Node* byHand() {
   return root;
 }
 
+// The nodes of the mixed document, made by hand.
+Node* mixedByHand() {
+  Layer* root = Layer::create();
+  root->setPosition(Point(0, 0));
+  root->setContentSize(Size(640, 960));
+  for (int i = 0; i < kSprites; ++i) {
+    if (i % 2 == 0) {
+      Sprite* sprite = Sprite::create("red.png");
+      sprite->setPosition(Point(static_cast<float>(i % 40 * 16) + 0.5f, static_cast<float>(i / 40 * 16) + 0.25f));
+      sprite->setColor(Color3B(static_cast<GLubyte>(i % 256), static_cast<GLubyte>(255 - i % 256), 128));
+      sprite->setOpacity(static_cast<GLubyte>(128 + i % 128));
+      sprite->setScaleX(1.0f + static_cast<float>(i % 3) * 0.25f);
+      sprite->setScaleY(1.5f);
+      sprite->setRotation(static_cast<float>(i % 360));
+      root->addChild(sprite);
+    } else {
+      LayerColor* layer = LayerColor::create();
+      layer->setPosition(Point(static_cast<float>(i % 40 * 16), static_cast<float>(i / 40 * 16)));
+      layer->setContentSize(Size(16, static_cast<float>(8 + i % 8)));
+      layer->setColor(Color3B(static_cast<GLubyte>(255 - i % 256), 64, static_cast<GLubyte>(i % 256)));
+      layer->setOpacity(static_cast<GLubyte>(255 - i % 128));
+      root->addChild(layer);
+    }
+  }
+  return root;
+}
+
+Retained<Data> readDocument(const char* name, unsigned long* size) {
+  unsigned char* bytes = FileUtils::getInstance()->getFileData(
+      FileUtils::getInstance()->fullPathForFilename(name).c_str(), "rb", size);
+  if (!bytes) {
+    std::fprintf(stderr, "no %s in %s\n", name, VORTA_SCENE_BENCH_DIR);
+    return nullptr;
+  }
+  Retained<Data> data = adoptRetained(new Data(bytes, static_cast<int>(*size)));
+  delete[] bytes;
+  return data;
+}
+
 }  // namespace
 
 int main() {
@@ -81,25 +124,14 @@ int main() {
   Configuration::getInstance()->collectGLCapabilities();  // images load only after it
   os::Paths::instance().setBundleRoot(VORTA_SCENE_BENCH_DIR);
   FileUtils::destroyInstance();
-  unsigned long size = 0;
-  unsigned char* bytes = FileUtils::getInstance()->getFileData(
-      FileUtils::getInstance()->fullPathForFilename("bench.ccbi").c_str(), "rb", &size);
-  if (!bytes) {
-    std::fprintf(stderr, "no bench.ccbi in %s\n", VORTA_SCENE_BENCH_DIR);
-    return 1;
-  }
-  Retained<Data> data = adoptRetained(new Data(bytes, static_cast<int>(size)));
-  delete[] bytes;
   Retained<NodeLoaderLibrary> library = adoptRetained(new NodeLoaderLibrary());
   library->registerDefaultNodeLoaders();
   SpriteFrameCache::getInstance()->addSpriteFramesWithFile("ui.plist");
+  if (!TextureCache::getInstance()->addImage("red.png")) {
+    std::fprintf(stderr, "red.png does not load\n");
+    return 1;
+  }
 
-  auto read = [&] {
-    auto* reader = new CCBReader(library);
-    Node* root = reader->readNodeGraphFromData(data, nullptr, Size(640, 960));
-    reader->release();
-    return root;
-  };
   double lastCpu = 0;
   auto timed = [&](const auto& make, int* count) {
     auto start = Clock::now();
@@ -111,24 +143,34 @@ int main() {
     PoolManager::sharedPoolManager()->getCurrentPool()->clear();
     return ms;
   };
-  if (!TextureCache::getInstance()->addImage("red.png")) {
-    std::fprintf(stderr, "red.png does not load\n");
-    return 1;
-  }
-  int readCount = 0, handCount = 0;
-  timed(read, &readCount);  // warm both: the textures load once
-  timed(byHand, &handCount);
-  std::vector<double> reader, hand, readerCpu, handCpu;
-  for (int r = 0; r < kRounds; ++r) {
-    reader.push_back(timed(read, &readCount));
-    readerCpu.push_back(lastCpu);
-    hand.push_back(timed(byHand, &handCount));
-    handCpu.push_back(lastCpu);
-  }
-  double a = median(reader), b = median(hand);
-  std::printf("%d nodes from a %lu KB document: reader %.3f ms, by hand %.3f ms, ratio %.3f (%d nodes by hand)\n",
-              readCount, size >> 10, a, b, a / b, handCount);
+  auto compare = [&](const char* document, Node* (*hand)()) {
+    unsigned long size = 0;
+    Retained<Data> data = readDocument(document, &size);
+    if (!data) return false;
+    auto read = [&] {
+      auto* reader = new CCBReader(library);
+      Node* root = reader->readNodeGraphFromData(data, nullptr, Size(640, 960));
+      reader->release();
+      return root;
+    };
+    int readCount = 0, handCount = 0;
+    timed(read, &readCount);  // warm both: the textures load once
+    timed(hand, &handCount);
+    std::vector<double> reader, byHandMs, readerCpu, handCpu;
+    for (int r = 0; r < kRounds; ++r) {
+      reader.push_back(timed(read, &readCount));
+      readerCpu.push_back(lastCpu);
+      byHandMs.push_back(timed(hand, &handCount));
+      handCpu.push_back(lastCpu);
+    }
+    double a = median(reader), b = median(byHandMs);
+    std::printf("%s: %d nodes from a %lu KB document: reader %.3f ms, by hand %.3f ms, ratio %.3f (%d nodes by hand)\n",
+                document, readCount, size >> 10, a, b, a / b, handCount);
     std::printf("  CPU: reader %.3f ms, by hand %.3f ms, ratio %.3f\n", median(readerCpu), median(handCpu),
                 median(readerCpu) / median(handCpu));
+    return true;
+  };
+  if (!compare("bench.ccbi", byHand)) return 1;
+  if (!compare("mixed.ccbi", mixedByHand)) return 1;
   return 0;
 }

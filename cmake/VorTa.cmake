@@ -81,6 +81,21 @@ function(vorta_library name dir)
   endif()
 endfunction()
 
+# A module opened on first use (os/foundation/Modules.h): a shared object in the module folder
+# that takes the program's own functions from the executable that opens it, so it links only the
+# outside libraries it wraps. The loader library (linked as usual) builds it and makes every
+# executable that links it export its functions to it.
+function(vorta_loadable_module name)
+  cmake_parse_arguments(A "" "LOADER" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} MODULE ${A_SOURCES})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${VORTA_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${A_LIBS})
+  set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${VORTA_MODULE_DIR})
+  add_dependencies(${A_LOADER} ${name})
+  target_link_options(${A_LOADER} INTERFACE -Wl,--export-dynamic)
+endfunction()
+
 # os/<module> -> target os_<module>; the list of modules is kept for the engine to link.
 function(vorta_os_module module)
   vorta_library(os_${module} ${CMAKE_CURRENT_SOURCE_DIR} ${ARGN})
@@ -88,6 +103,8 @@ function(vorta_os_module module)
 endfunction()
 
 set(VORTA_TEST_OUTPUT ${CMAKE_BINARY_DIR}/test-output)
+# The folder of the modules opened on first use (os/foundation/Modules.h).
+set(VORTA_MODULE_DIR ${CMAKE_BINARY_DIR}/modules)
 set(VORTA_TEST_ENV
   EGL_PLATFORM=surfaceless
   ALSOFT_DRIVERS=null

@@ -1,7 +1,9 @@
-"""Writes the scene-reader benchmark's document into the folder given: a layer of 2,000 sprites
+"""Writes the scene-reader benchmark's documents into the folder given: a layer of 2,000 sprites
 ("bench.ccbi", each sprite placed, turned, scaled, tinted and faded, its frame an image file or a
-frame of the test sheet), with the images, sheet and font the test documents use. The same
-values are built by hand in the benchmark; keep the two in step (see scene_reader_bench.cpp)."""
+frame of the test sheet), a layer of 2,000 nodes alternately a sprite of an image file (six
+properties) and a colour layer (four) ("mixed.ccbi"), with the images, sheet and font the test
+documents use. The same values are built by hand in the benchmark; keep the two in step (see
+scene_reader_bench.cpp)."""
 import os
 import sys
 
@@ -25,17 +27,39 @@ def sprite(i):
     ]}
 
 
+def mixed(i):
+    if i % 2 == 0:
+        return {"class": "CCSprite", "properties": [
+            {"type": "Position", "name": "position", "value": [i % 40 * 16 + 0.5, i // 40 * 16 + 0.25, 0]},
+            {"type": "SpriteFrame", "name": "displayFrame", "value": ["", "red.png"]},
+            {"type": "Color3", "name": "color", "value": [i % 256, 255 - i % 256, 128]},
+            {"type": "Byte", "name": "opacity", "value": 128 + i % 128},
+            {"type": "ScaleLock", "name": "scale", "value": [1 + i % 3 * 0.25, 1.5, 0]},
+            {"type": "Degrees", "name": "rotation", "value": i % 360},
+        ]}
+    return {"class": "CCLayerColor", "properties": [
+        {"type": "Position", "name": "position", "value": [i % 40 * 16, i // 40 * 16, 0]},
+        {"type": "Size", "name": "contentSize", "value": [16, 8 + i % 8, 0]},
+        {"type": "Color3", "name": "color", "value": [255 - i % 256, 64, i % 256]},
+        {"type": "Byte", "name": "opacity", "value": 255 - i % 128},
+    ]}
+
+
+def layer(children):
+    return {"jsControlled": False, "sequences": [], "autoPlay": -1,
+            "root": {"class": "CCLayer", "properties": [
+                {"type": "Position", "name": "position", "value": [0, 0, 0]},
+                {"type": "Size", "name": "contentSize", "value": [640, 960, 0]}],
+                "children": children}}
+
+
 def main():
     out = sys.argv[1]
     os.makedirs(out, exist_ok=True)
     write_assets(out)
-    desc = {"jsControlled": False, "sequences": [], "autoPlay": -1,
-            "root": {"class": "CCLayer", "properties": [
-                {"type": "Position", "name": "position", "value": [0, 0, 0]},
-                {"type": "Size", "name": "contentSize", "value": [640, 960, 0]}],
-                "children": [sprite(i) for i in range(COUNT)]}}
-    with open(os.path.join(out, "bench.ccbi"), "wb") as f:
-        f.write(encode(desc))
+    for name, make in (("bench.ccbi", sprite), ("mixed.ccbi", mixed)):
+        with open(os.path.join(out, name), "wb") as f:
+            f.write(encode(layer([make(i) for i in range(COUNT)])))
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
 #include "extensions/CCBReader/CCBFileLoader.h"
 
+#include <cstring>
 #include <string>
 
 #include "tessera/base/Create.h"
@@ -16,7 +17,7 @@ void CCBFileLoader::applyCCBFile(tessera::Node* node, tessera::Node*, const char
                                  CCBReader*) {
     // The record's later extra properties go to the embedded root, which is no placeholder.
     auto* file = dynamic_cast<CCBFile*>(node);
-    if (file && std::string(name) == "ccbFile")
+    if (file && std::strcmp(name, "ccbFile") == 0)
         file->setCCBFileNode(value);
     else
         unexpectedProperty(name);

@@ -1,8 +1,11 @@
 #include "extensions/CCBReader/CCBReader.h"
 
+#include <endian.h>
+
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <typeinfo>
 
 #include "extensions/CCBReader/CCBAnimationManager.h"
 #include "extensions/CCBReader/CCBFileLoader.h"
@@ -48,14 +51,16 @@ CCBReader::CCBReader(NodeLoaderLibrary* library, CCBMemberVariableAssigner* assi
     : _nodeLoaderLibrary(library),
       _nodeLoaderListener(listener),
       _memberVariableAssigner(assigner),
-      _selectorResolver(resolver) {
+      _selectorResolver(resolver),
+      _imageTextures(std::make_shared<ImageTextures>()) {
     _animationManager = tessera::adoptRetained(newManager());
 }
 
-CCBReader::CCBReader(CCBReader* other) {
+CCBReader::CCBReader(CCBReader* other) : _imageTextures(std::make_shared<ImageTextures>()) {
     _animationManager = tessera::adoptRetained(newManager());
     if (!other) return;
     _loadedSpriteSheets = other->_loadedSpriteSheets;
+    _imageTextures = other->_imageTextures;
     _nodeLoaderLibrary = other->_nodeLoaderLibrary;
     _nodeLoaderListener = other->_nodeLoaderListener;
     _memberVariableAssigner = other->_memberVariableAssigner;
@@ -70,7 +75,9 @@ CCBReader::CCBReader(CCBReader* other) {
     _nestingBase = other->_nesting + 1;
 }
 
-CCBReader::CCBReader() { _animationManager = tessera::adoptRetained(newManager()); }
+CCBReader::CCBReader() : _imageTextures(std::make_shared<ImageTextures>()) {
+    _animationManager = tessera::adoptRetained(newManager());
+}
 
 CCBReader::~CCBReader() = default;
 
@@ -156,8 +163,42 @@ void CCBReader::alignBits() {
     }
 }
 
+namespace {
+
+// The number an Elias gamma code of 1 + `zeros` stream bits after its leading zeros stands for:
+// the one, then the bits that follow it, most significant first.
+inline uint64_t gammaCode(uint64_t bits, int zeros) {
+    uint64_t code = 1;
+    for (int k = 0; k < zeros; ++k) code = code << 1 | ((bits >> (zeros + 1 + k)) & 1);
+    return code;
+}
+
+inline int gammaValue(uint64_t code, bool isSigned) {
+    const int64_t value = isSigned ? ((code % 2) ? int64_t((code - 1) / 2) : -int64_t(code / 2)) : int64_t(code - 1);
+    return static_cast<int>(static_cast<uint32_t>(value));
+}
+
+}  // namespace
+
 int CCBReader::readInt(bool isSigned) {
     if (_failed) return 0;
+    // A code that lies within the next eight bytes is decoded from one word of them; one that
+    // does not (near the end, or longer) is read bit by bit below.
+    if (_bytes && _currentByte >= 0 && _currentByte <= _size - 8) {
+        uint64_t word;
+        std::memcpy(&word, _bytes + _currentByte, sizeof word);
+        word = le64toh(word) >> _currentBit;
+        if (word != 0) {
+            const int zeros = __builtin_ctzll(word);
+            const int length = 2 * zeros + 1;
+            if (zeros <= kMaxGammaZeros && length <= 64 - _currentBit) {
+                // Ends aligned to the next byte, as every code does.
+                _currentByte += (_currentBit + length + 7) / 8;
+                _currentBit = 0;
+                return gammaValue(gammaCode(word, zeros), isSigned);
+            }
+        }
+    }
     // The bits are read from locals and the position stored once: what readBit() would do bit by
     // bit, with its failures at the same places.
     long long byte = _currentByte;
@@ -197,13 +238,7 @@ int CCBReader::readInt(bool isSigned) {
     _currentByte = byte;
     _currentBit = bit;
     alignBits();
-    int64_t value;
-    if (isSigned) {
-        value = (code % 2) ? int64_t((code - 1) / 2) : -int64_t(code / 2);
-    } else {
-        value = int64_t(code - 1);
-    }
-    return static_cast<int>(static_cast<uint32_t>(value));
+    return gammaValue(code, isSigned);
 }
 
 int CCBReader::readCount() {
@@ -275,8 +310,15 @@ const std::string& CCBReader::readCachedString() {
 tessera::SpriteFrame* CCBReader::spriteFrameFor(const std::string& spriteSheet, const std::string& spriteFile) {
     if (spriteFile.empty()) return nullptr;
     if (spriteSheet.empty()) {
-        tessera::Texture2D* texture = tessera::TextureCache::getInstance()->addImage((_ccbRootPath + spriteFile).c_str());
-        if (!texture) return nullptr;
+        const std::string path = _ccbRootPath + spriteFile;
+        tessera::Texture2D* texture = nullptr;
+        if (auto known = _imageTextures->find(path); known != _imageTextures->end()) {
+            texture = known->second;
+        } else {
+            texture = tessera::TextureCache::getInstance()->addImage(path.c_str());
+            if (!texture) return nullptr;
+            _imageTextures->emplace(path, texture);
+        }
         const tessera::Size size = texture->getContentSize();
         return tessera::SpriteFrame::createWithTexture(texture, tessera::Rect(0, 0, size.width, size.height));
     }
@@ -426,6 +468,15 @@ void CCBReader::cleanUpNodeGraph(tessera::Node* node) {
         cleanUpNodeGraph(static_cast<tessera::Node*>(children->getObjectAtIndex(i)));
 }
 
+unsigned char CCBReader::kindsOf(tessera::Node* node) {
+    auto [known, fresh] = _kindsByType.try_emplace(&typeid(*node), 0);
+    if (fresh) {
+        known->second = static_cast<unsigned char>((dynamic_cast<CCBFile*>(node) ? kKindCCBFile : 0) |
+                                                   (dynamic_cast<NodeLoaderListener*>(node) ? kKindListener : 0));
+    }
+    return known->second;
+}
+
 tessera::Node* CCBReader::readNodeGraph(tessera::Node* parent, int level) {
     if (level > kMaxNodeNesting) {
         fail("CCBReader: node records nest deeper than " + std::to_string(kMaxNodeNesting));
@@ -457,9 +508,10 @@ tessera::Node* CCBReader::readNodeGraph(tessera::Node* parent, int level) {
         _animationManager->setDocumentControllerName(controllerName);
 
     // Animated properties: sequence id -> (property name -> keyframes).
-    tessera::Dictionary* sequences = tessera::Dictionary::create();
+    tessera::Dictionary* sequences = nullptr;
     _animatedProps.clear();
     const int sequenceCount = readCount();
+    if (sequenceCount > 0 && !_failed) sequences = tessera::Dictionary::create();
     for (int i = 0; i < sequenceCount && !_failed; ++i) {
         const int sequenceId = readInt(false);
         tessera::Dictionary* properties = tessera::Dictionary::create();
@@ -485,7 +537,9 @@ tessera::Node* CCBReader::readNodeGraph(tessera::Node* parent, int level) {
     if (_failed) return nullptr;
 
     bool replacedCCBFile = false;
-    if (auto* ccbFile = dynamic_cast<CCBFile*>(node); ccbFile && ccbFile->getCCBFileNode()) {
+    const unsigned char kinds = kindsOf(node);
+    if (auto* ccbFile = (kinds & kKindCCBFile) ? dynamic_cast<CCBFile*>(node) : nullptr;
+        ccbFile && ccbFile->getCCBFileNode()) {
         tessera::Node* embedded = ccbFile->getCCBFileNode();
         keepNode = embedded;
         embedded->setPosition(ccbFile->getPosition());
@@ -548,7 +602,7 @@ tessera::Node* CCBReader::readNodeGraph(tessera::Node* parent, int level) {
     if (_failed) return nullptr;
 
     if (!replacedCCBFile) {
-        if (auto* listener = dynamic_cast<NodeLoaderListener*>(node))
+        if (auto* listener = (kinds & kKindListener) ? dynamic_cast<NodeLoaderListener*>(node) : nullptr)
             listener->onNodeLoaded(node, loader);
         else if (_nodeLoaderListener)
             _nodeLoaderListener->onNodeLoaded(node, loader);

@@ -11,6 +11,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "tessera/base/Object.h"
@@ -25,6 +27,7 @@ class Dictionary;
 class Node;
 class Scene;
 class SpriteFrame;
+class Texture2D;
 }  // namespace tessera
 
 namespace tessera::extension {
@@ -205,6 +208,10 @@ private:
     bool readBit();
     void alignBits();
     void cleanUpNodeGraph(tessera::Node* node);
+    // What the reading asks of every node it makes, answered once per class of node: whether
+    // such a node is a CCBFile, a NodeLoaderListener.
+    enum : unsigned char { kKindCCBFile = 1, kKindListener = 2 };
+    unsigned char kindsOf(tessera::Node* node);
 
     tessera::Retained<tessera::Data> _data;
     const unsigned char* _bytes = nullptr;
@@ -236,6 +243,11 @@ private:
     tessera::Retained<tessera::Array> _ownerCallbackNodes;
     std::string _ccbRootPath;
     bool _jsControlled = false;
+    // The textures of the image files named so far (root path + file), shared with the readers of
+    // embedded documents: a file named twice is resolved once.
+    using ImageTextures = std::unordered_map<std::string, tessera::Retained<tessera::Texture2D>>;
+    std::shared_ptr<ImageTextures> _imageTextures;
+    std::unordered_map<const std::type_info*, unsigned char> _kindsByType;
 };
 
 }  // namespace tessera::extension

@@ -1,7 +1,9 @@
 #include "extensions/CCBReader/LayerLoaders.h"
 
+#include <cstring>
 #include <string>
 
+#include "extensions/CCBReader/NodeCast.h"
 #include "tessera/base/Create.h"
 #include "tessera/layers/Layer.h"
 #include "tessera/layers/LayerColor.h"
@@ -18,7 +20,7 @@ Node* LayerLoader::createNode(Node*, CCBReader*) { return tessera::Layer::create
 
 void LayerLoader::applyCheck(Node* node, Node* parent, const char* name, bool value, CCBReader* reader) {
     const std::string n = name;
-    auto* layer = dynamic_cast<tessera::Layer*>(node);
+    auto* layer = nodeAs<tessera::Layer>(node);
     if (layer && n == "isTouchEnabled") {
         layer->setTouchEnabled(value);
     } else if (layer && n == "isAccelerometerEnabled") {
@@ -35,24 +37,24 @@ LayerColorLoader* LayerColorLoader::loader() { return tessera::newAutoreleased<L
 Node* LayerColorLoader::createNode(Node*, CCBReader*) { return tessera::LayerColor::create(); }
 
 void LayerColorLoader::applyColor3(Node* node, Node*, const char* name, tessera::Color3B value, CCBReader*) {
-    auto* layer = dynamic_cast<tessera::LayerColor*>(node);
-    if (layer && std::string(name) == "color")
+    auto* layer = nodeAs<tessera::LayerColor>(node);
+    if (layer && std::strcmp(name, "color") == 0)
         layer->setColor(value);
     else
         unexpectedProperty(name);
 }
 
 void LayerColorLoader::applyByte(Node* node, Node*, const char* name, unsigned char value, CCBReader*) {
-    auto* layer = dynamic_cast<tessera::LayerColor*>(node);
-    if (layer && std::string(name) == "opacity")
+    auto* layer = nodeAs<tessera::LayerColor>(node);
+    if (layer && std::strcmp(name, "opacity") == 0)
         layer->setOpacity(value);
     else
         unexpectedProperty(name);
 }
 
 void LayerColorLoader::applyBlendFunc(Node* node, Node*, const char* name, tessera::BlendFunc value, CCBReader*) {
-    auto* layer = dynamic_cast<tessera::LayerColor*>(node);
-    if (layer && std::string(name) == "blendFunc")
+    auto* layer = nodeAs<tessera::LayerColor>(node);
+    if (layer && std::strcmp(name, "blendFunc") == 0)
         layer->setBlendFunc(value);
     else
         unexpectedProperty(name);
@@ -64,7 +66,7 @@ Node* LayerGradientLoader::createNode(Node*, CCBReader*) { return tessera::Layer
 
 void LayerGradientLoader::applyColor3(Node* node, Node*, const char* name, tessera::Color3B value, CCBReader*) {
     const std::string n = name;
-    auto* layer = dynamic_cast<tessera::LayerGradient*>(node);
+    auto* layer = nodeAs<tessera::LayerGradient>(node);
     if (layer && n == "startColor")
         layer->setStartColor(value);
     else if (layer && n == "endColor")
@@ -75,7 +77,7 @@ void LayerGradientLoader::applyColor3(Node* node, Node*, const char* name, tesse
 
 void LayerGradientLoader::applyByte(Node* node, Node*, const char* name, unsigned char value, CCBReader*) {
     const std::string n = name;
-    auto* layer = dynamic_cast<tessera::LayerGradient*>(node);
+    auto* layer = nodeAs<tessera::LayerGradient>(node);
     if (layer && n == "startOpacity")
         layer->setStartOpacity(value);
     else if (layer && n == "endOpacity")
@@ -85,16 +87,16 @@ void LayerGradientLoader::applyByte(Node* node, Node*, const char* name, unsigne
 }
 
 void LayerGradientLoader::applyBlendFunc(Node* node, Node*, const char* name, tessera::BlendFunc value, CCBReader*) {
-    auto* layer = dynamic_cast<tessera::LayerGradient*>(node);
-    if (layer && std::string(name) == "blendFunc")
+    auto* layer = nodeAs<tessera::LayerGradient>(node);
+    if (layer && std::strcmp(name, "blendFunc") == 0)
         layer->setBlendFunc(value);
     else
         unexpectedProperty(name);
 }
 
 void LayerGradientLoader::applyPoint(Node* node, Node* parent, const char* name, tessera::Point value, CCBReader* reader) {
-    auto* layer = dynamic_cast<tessera::LayerGradient*>(node);
-    if (layer && std::string(name) == "vector")
+    auto* layer = nodeAs<tessera::LayerGradient>(node);
+    if (layer && std::strcmp(name, "vector") == 0)
         layer->setVector(value);
     else
         LayerLoader::applyPoint(node, parent, name, value, reader);

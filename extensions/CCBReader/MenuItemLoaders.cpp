@@ -1,5 +1,6 @@
 #include "extensions/CCBReader/MenuItemLoaders.h"
 
+#include <cstring>
 #include <string>
 
 #include "tessera/base/Create.h"
@@ -26,7 +27,7 @@ void MenuItemLoader::applyBlock(Node* node, Node*, const char* name, const Block
 
 void MenuItemLoader::applyCheck(Node* node, Node* parent, const char* name, bool value, CCBReader* reader) {
     auto* item = dynamic_cast<tessera::MenuItem*>(node);
-    if (item && std::string(name) == "isEnabled")
+    if (item && std::strcmp(name, "isEnabled") == 0)
         item->setEnabled(value);
     else
         NodeLoader::applyCheck(node, parent, name, value, reader);

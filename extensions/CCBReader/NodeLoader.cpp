@@ -1,6 +1,7 @@
 #include "extensions/CCBReader/NodeLoader.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "extensions/CCBReader/CCBAnimationManager.h"
 #include "extensions/CCBReader/CCBFileLoader.h"
@@ -26,7 +27,10 @@ using tessera::Node;
 
 namespace {
 
-bool isAnimated(CCBReader* reader, const char* name) { return reader->getAnimatedProperties().count(name) > 0; }
+bool isAnimated(CCBReader* reader, const char* name) {
+    const std::set<std::string>& animated = reader->getAnimatedProperties();
+    return !animated.empty() && animated.count(name) > 0;
+}
 
 bool listHolds(tessera::Array* list, const char* name) {
     if (!list) return false;
@@ -534,14 +538,14 @@ FloatPair NodeLoader::parseFloatXY(Node*, Node*, CCBReader* reader) {
 // --- apply ---------------------------------------------------------------------------------------
 
 void NodeLoader::applyPosition(Node* node, Node*, const char* name, tessera::Point value, CCBReader*) {
-    if (std::string(name) == "position")
+    if (std::strcmp(name, "position") == 0)
         node->setPosition(value);
     else
         unexpectedProperty(name);
 }
 
 void NodeLoader::applyPoint(Node* node, Node*, const char* name, tessera::Point value, CCBReader*) {
-    if (std::string(name) == "anchorPoint")
+    if (std::strcmp(name, "anchorPoint") == 0)
         node->setAnchorPoint(value);
     else
         unexpectedProperty(name);
@@ -550,14 +554,14 @@ void NodeLoader::applyPoint(Node* node, Node*, const char* name, tessera::Point 
 void NodeLoader::applyPointLock(Node*, Node*, const char* name, tessera::Point, CCBReader*) { unexpectedProperty(name); }
 
 void NodeLoader::applySize(Node* node, Node*, const char* name, tessera::Size value, CCBReader*) {
-    if (std::string(name) == "contentSize")
+    if (std::strcmp(name, "contentSize") == 0)
         node->setContentSize(value);
     else
         unexpectedProperty(name);
 }
 
 void NodeLoader::applyScaleLock(Node* node, Node*, const char* name, FloatPair value, CCBReader*) {
-    if (std::string(name) == "scale") {
+    if (std::strcmp(name, "scale") == 0) {
         node->setScaleX(value.first);
         node->setScaleY(value.second);
     } else {
@@ -584,7 +588,7 @@ void NodeLoader::applyDegrees(Node* node, Node*, const char* name, float value, 
 void NodeLoader::applyFloatScale(Node*, Node*, const char* name, float, CCBReader*) { unexpectedProperty(name); }
 
 void NodeLoader::applyInteger(Node* node, Node*, const char* name, int value, CCBReader*) {
-    if (std::string(name) == "tag")
+    if (std::strcmp(name, "tag") == 0)
         node->setTag(value);
     else
         _customProperties->setObject(CCBValue::create(value), name);
@@ -595,7 +599,7 @@ void NodeLoader::applyIntegerLabeled(Node*, Node*, const char* name, int, CCBRea
 void NodeLoader::applyFloatVar(Node*, Node*, const char* name, FloatPair, CCBReader*) { unexpectedProperty(name); }
 
 void NodeLoader::applyFloatXY(Node* node, Node*, const char* name, FloatPair value, CCBReader*) {
-    if (std::string(name) == "skew") {
+    if (std::strcmp(name, "skew") == 0) {
         node->setSkewX(value.first);
         node->setSkewY(value.second);
     } else {

@@ -1,8 +1,10 @@
 #include "extensions/CCBReader/SpriteLoaders.h"
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
+#include "extensions/CCBReader/NodeCast.h"
 #include "tessera/base/Create.h"
 #include "tessera/labels/LabelBMFont.h"
 #include "tessera/labels/LabelTTF.h"
@@ -15,7 +17,7 @@ using tessera::Node;
 
 namespace {
 
-bool is(const char* name, const char* expected) { return std::string(name) == expected; }
+bool is(const char* name, const char* expected) { return std::strcmp(name, expected) == 0; }
 
 }  // namespace
 
@@ -24,7 +26,7 @@ SpriteLoader* SpriteLoader::loader() { return tessera::newAutoreleased<SpriteLoa
 Node* SpriteLoader::createNode(Node*, CCBReader*) { return tessera::Sprite::create(); }
 
 void SpriteLoader::applySpriteFrame(Node* node, Node*, const char* name, tessera::SpriteFrame* value, CCBReader*) {
-    auto* sprite = dynamic_cast<tessera::Sprite*>(node);
+    auto* sprite = nodeAs<tessera::Sprite>(node);
     if (sprite && is(name, "displayFrame")) {
         if (value) sprite->setDisplayFrame(value);
     } else {
@@ -33,7 +35,7 @@ void SpriteLoader::applySpriteFrame(Node* node, Node*, const char* name, tessera
 }
 
 void SpriteLoader::applyFlip(Node* node, Node*, const char* name, BoolPair value, CCBReader*) {
-    auto* sprite = dynamic_cast<tessera::Sprite*>(node);
+    auto* sprite = nodeAs<tessera::Sprite>(node);
     if (sprite && is(name, "flip")) {
         sprite->setFlipX(value.first);
         sprite->setFlipY(value.second);
@@ -43,7 +45,7 @@ void SpriteLoader::applyFlip(Node* node, Node*, const char* name, BoolPair value
 }
 
 void SpriteLoader::applyColor3(Node* node, Node*, const char* name, tessera::Color3B value, CCBReader*) {
-    auto* sprite = dynamic_cast<tessera::Sprite*>(node);
+    auto* sprite = nodeAs<tessera::Sprite>(node);
     if (sprite && is(name, "color"))
         sprite->setColor(value);
     else
@@ -51,7 +53,7 @@ void SpriteLoader::applyColor3(Node* node, Node*, const char* name, tessera::Col
 }
 
 void SpriteLoader::applyByte(Node* node, Node*, const char* name, unsigned char value, CCBReader*) {
-    auto* sprite = dynamic_cast<tessera::Sprite*>(node);
+    auto* sprite = nodeAs<tessera::Sprite>(node);
     if (sprite && is(name, "opacity"))
         sprite->setOpacity(value);
     else
@@ -59,7 +61,7 @@ void SpriteLoader::applyByte(Node* node, Node*, const char* name, unsigned char 
 }
 
 void SpriteLoader::applyBlendFunc(Node* node, Node*, const char* name, tessera::BlendFunc value, CCBReader*) {
-    auto* sprite = dynamic_cast<tessera::Sprite*>(node);
+    auto* sprite = nodeAs<tessera::Sprite>(node);
     if (sprite && is(name, "blendFunc"))
         sprite->setBlendFunc(value);
     else
@@ -71,7 +73,7 @@ LabelBMFontLoader* LabelBMFontLoader::loader() { return tessera::newAutoreleased
 Node* LabelBMFontLoader::createNode(Node*, CCBReader*) { return tessera::LabelBMFont::create(); }
 
 void LabelBMFontLoader::applyColor3(Node* node, Node*, const char* name, tessera::Color3B value, CCBReader*) {
-    auto* label = dynamic_cast<tessera::LabelBMFont*>(node);
+    auto* label = nodeAs<tessera::LabelBMFont>(node);
     if (label && is(name, "color"))
         label->setColor(value);
     else
@@ -79,7 +81,7 @@ void LabelBMFontLoader::applyColor3(Node* node, Node*, const char* name, tessera
 }
 
 void LabelBMFontLoader::applyByte(Node* node, Node*, const char* name, unsigned char value, CCBReader*) {
-    auto* label = dynamic_cast<tessera::LabelBMFont*>(node);
+    auto* label = nodeAs<tessera::LabelBMFont>(node);
     if (label && is(name, "opacity"))
         label->setOpacity(value);
     else
@@ -87,7 +89,7 @@ void LabelBMFontLoader::applyByte(Node* node, Node*, const char* name, unsigned 
 }
 
 void LabelBMFontLoader::applyBlendFunc(Node* node, Node*, const char* name, tessera::BlendFunc value, CCBReader*) {
-    auto* label = dynamic_cast<tessera::LabelBMFont*>(node);
+    auto* label = nodeAs<tessera::LabelBMFont>(node);
     if (label && is(name, "blendFunc"))
         label->setBlendFunc(value);
     else
@@ -95,7 +97,7 @@ void LabelBMFontLoader::applyBlendFunc(Node* node, Node*, const char* name, tess
 }
 
 void LabelBMFontLoader::applyFntFile(Node* node, Node*, const char* name, const std::string& value, CCBReader*) {
-    auto* label = dynamic_cast<tessera::LabelBMFont*>(node);
+    auto* label = nodeAs<tessera::LabelBMFont>(node);
     if (label && is(name, "fntFile"))
         label->setFntFile(value.c_str());
     else
@@ -103,7 +105,7 @@ void LabelBMFontLoader::applyFntFile(Node* node, Node*, const char* name, const 
 }
 
 void LabelBMFontLoader::applyText(Node* node, Node*, const char* name, const std::string& value, CCBReader*) {
-    auto* label = dynamic_cast<tessera::LabelBMFont*>(node);
+    auto* label = nodeAs<tessera::LabelBMFont>(node);
     if (label && is(name, "string"))
         label->setString(value.c_str());
     else
@@ -115,7 +117,7 @@ LabelTTFLoader* LabelTTFLoader::loader() { return tessera::newAutoreleased<Label
 Node* LabelTTFLoader::createNode(Node*, CCBReader*) { return tessera::LabelTTF::create(); }
 
 void LabelTTFLoader::applyColor3(Node* node, Node*, const char* name, tessera::Color3B value, CCBReader*) {
-    auto* label = dynamic_cast<tessera::LabelTTF*>(node);
+    auto* label = nodeAs<tessera::LabelTTF>(node);
     if (label && is(name, "color"))
         label->setColor(value);
     else
@@ -123,7 +125,7 @@ void LabelTTFLoader::applyColor3(Node* node, Node*, const char* name, tessera::C
 }
 
 void LabelTTFLoader::applyByte(Node* node, Node*, const char* name, unsigned char value, CCBReader*) {
-    auto* label = dynamic_cast<tessera::LabelTTF*>(node);
+    auto* label = nodeAs<tessera::LabelTTF>(node);
     if (label && is(name, "opacity"))
         label->setOpacity(value);
     else
@@ -131,7 +133,7 @@ void LabelTTFLoader::applyByte(Node* node, Node*, const char* name, unsigned cha
 }
 
 void LabelTTFLoader::applyBlendFunc(Node* node, Node*, const char* name, tessera::BlendFunc value, CCBReader*) {
-    auto* label = dynamic_cast<tessera::LabelTTF*>(node);
+    auto* label = nodeAs<tessera::LabelTTF>(node);
     if (label && is(name, "blendFunc"))
         label->setBlendFunc(value);
     else
@@ -145,7 +147,7 @@ bool LabelTTFLoader::fitsTextMetric(float value) {
 }
 
 void LabelTTFLoader::applyFontTTF(Node* node, Node*, const char* name, const std::string& value, CCBReader*) {
-    auto* label = dynamic_cast<tessera::LabelTTF*>(node);
+    auto* label = nodeAs<tessera::LabelTTF>(node);
     if (label && is(name, "fontName"))
         label->setFontName(value.c_str());
     else
@@ -153,7 +155,7 @@ void LabelTTFLoader::applyFontTTF(Node* node, Node*, const char* name, const std
 }
 
 void LabelTTFLoader::applyText(Node* node, Node*, const char* name, const std::string& value, CCBReader*) {
-    auto* label = dynamic_cast<tessera::LabelTTF*>(node);
+    auto* label = nodeAs<tessera::LabelTTF>(node);
     if (label && is(name, "string"))
         label->setString(value.c_str());
     else
@@ -161,7 +163,7 @@ void LabelTTFLoader::applyText(Node* node, Node*, const char* name, const std::s
 }
 
 void LabelTTFLoader::applyFloatScale(Node* node, Node*, const char* name, float value, CCBReader* reader) {
-    auto* label = dynamic_cast<tessera::LabelTTF*>(node);
+    auto* label = nodeAs<tessera::LabelTTF>(node);
     if (label && is(name, "fontSize") && !fitsTextMetric(value))
         reader->fail("CCBReader: refused a label fontSize of " + std::to_string(value));
     else if (label && is(name, "fontSize"))
@@ -171,7 +173,7 @@ void LabelTTFLoader::applyFloatScale(Node* node, Node*, const char* name, float 
 }
 
 void LabelTTFLoader::applyIntegerLabeled(Node* node, Node*, const char* name, int value, CCBReader*) {
-    auto* label = dynamic_cast<tessera::LabelTTF*>(node);
+    auto* label = nodeAs<tessera::LabelTTF>(node);
     if (label && is(name, "horizontalAlignment"))
         label->setHorizontalAlignment(static_cast<tessera::TextHAlignment>(value));
     else if (label && is(name, "verticalAlignment"))
@@ -181,7 +183,7 @@ void LabelTTFLoader::applyIntegerLabeled(Node* node, Node*, const char* name, in
 }
 
 void LabelTTFLoader::applySize(Node* node, Node* parent, const char* name, tessera::Size value, CCBReader* reader) {
-    auto* label = dynamic_cast<tessera::LabelTTF*>(node);
+    auto* label = nodeAs<tessera::LabelTTF>(node);
     if (label && is(name, "dimensions") && !(fitsTextMetric(value.width) && fitsTextMetric(value.height)))
         reader->fail("CCBReader: refused label dimensions of " + std::to_string(value.width) + " x " +
                      std::to_string(value.height));

@@ -1,21 +1,16 @@
 #include "os/media/MoviePlayer.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/imgutils.h>
-#include <libswscale/swscale.h>
-}
-
 #include <algorithm>
 #include <vector>
 
 #include "os/foundation/Clock.h"
 #include "os/foundation/Log.h"
+#include "os/foundation/Modules.h"
 #include "os/foundation/NotificationCenter.h"
 #include "os/foundation/RunLoop.h"
 #include "os/ui/Canvas.h"
 #include "os/ui/Image.h"
+#include "os/media/MovieDecoder.h"
 
 namespace os::media {
 
@@ -67,86 +62,11 @@ class MovieView final : public ui::View {
 
 }  // namespace
 
-// The file's first video stream, decoded frame by frame into RGBA.
-struct MoviePlayer::Decoder {
-  AVFormatContext* format = nullptr;
-  AVCodecContext* codec = nullptr;
-  SwsContext* scaler = nullptr;
-  AVFrame* frame = nullptr;
-  AVPacket* packet = nullptr;
-  int stream = -1;
-  double timeBase = 0;
-  double duration = 0;
-  bool drained = false;
-
-  ~Decoder() {
-    if (scaler) sws_freeContext(scaler);
-    av_frame_free(&frame);
-    av_packet_free(&packet);
-    avcodec_free_context(&codec);
-    avformat_close_input(&format);
-  }
-
-  bool open(const std::string& path) {
-    if (avformat_open_input(&format, path.c_str(), nullptr, nullptr) < 0) return false;
-    if (avformat_find_stream_info(format, nullptr) < 0) return false;
-    const AVCodec* decoder = nullptr;
-    stream = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
-    if (stream < 0 || !decoder) return false;
-    AVStream* s = format->streams[stream];
-    codec = avcodec_alloc_context3(decoder);
-    if (!codec || avcodec_parameters_to_context(codec, s->codecpar) < 0) return false;
-    if (avcodec_open2(codec, decoder, nullptr) < 0) return false;
-    if (codec->width <= 0 || codec->height <= 0) return false;
-    frame = av_frame_alloc();
-    packet = av_packet_alloc();
-    if (!frame || !packet) return false;
-    timeBase = av_q2d(s->time_base);
-    if (s->duration != AV_NOPTS_VALUE && s->duration > 0)
-      duration = static_cast<double>(s->duration) * timeBase;
-    else if (format->duration > 0)
-      duration = static_cast<double>(format->duration) / AV_TIME_BASE;
-    return true;
-  }
-
-  // The next frame and its time in seconds; false at the end (or on a broken stream).
-  bool next(double* seconds) {
-    for (;;) {
-      int got = avcodec_receive_frame(codec, frame);
-      if (got == 0) {
-        int64_t pts = frame->best_effort_timestamp;
-        *seconds = pts == AV_NOPTS_VALUE ? 0 : static_cast<double>(pts) * timeBase;
-        return true;
-      }
-      if (got != AVERROR(EAGAIN)) return false;
-      if (drained) return false;
-      int read = av_read_frame(format, packet);
-      if (read < 0) {
-        drained = true;
-        avcodec_send_packet(codec, nullptr);
-        continue;
-      }
-      if (packet->stream_index == stream && avcodec_send_packet(codec, packet) < 0) {
-        av_packet_unref(packet);
-        return false;
-      }
-      av_packet_unref(packet);
-    }
-  }
-
-  // The current frame as an image (opaque RGBA).
-  Ref<ui::Image> image() {
-    int w = frame->width, h = frame->height;
-    scaler = sws_getCachedContext(scaler, w, h, static_cast<AVPixelFormat>(frame->format), w, h, AV_PIX_FMT_RGBA,
-                                  SWS_BILINEAR, nullptr, nullptr, nullptr);
-    if (!scaler) return nullptr;
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
-    std::uint8_t* planes[4] = {rgba.data(), nullptr, nullptr, nullptr};
-    int strides[4] = {w * 4, 0, 0, 0};
-    sws_scale(scaler, frame->data, frame->linesize, 0, h, planes, strides);
-    return ui::Image::fromPixels(w, h, std::move(rgba));
-  }
-};
+std::unique_ptr<MovieDecoder> makeMovieDecoder() {
+  void* module = openModule("libvorta_media.so", "the movie decoder (FFmpeg)");
+  auto* make = reinterpret_cast<MovieDecoder* (*)()>(moduleEntry(module, "vorta_media_make_decoder"));
+  return std::unique_ptr<MovieDecoder>(make ? make() : nullptr);
+}
 
 Ref<MoviePlayer> MoviePlayer::make(const std::string& contentURL) {
   if (contentURL.empty()) return nullptr;
@@ -171,7 +91,7 @@ void MoviePlayer::setScalingMode(int mode) {
   static_cast<MovieView*>(view_.get())->setScalingMode(mode);
 }
 
-double MoviePlayer::duration() const { return decoder_ ? decoder_->duration : 0; }
+double MoviePlayer::duration() const { return decoder_ ? decoder_->duration() : 0; }
 
 double MoviePlayer::currentPlaybackTime() const {
   return playing_ ? std::min(os::clock().now() - start_, duration()) : 0;
@@ -182,8 +102,8 @@ void MoviePlayer::play() {
   playing_ = true;
   framesShown_ = 0;
   pending_ = false;
-  decoder_ = std::make_unique<Decoder>();
-  if (!decoder_->open(pathOf(url_))) {
+  decoder_ = makeMovieDecoder();
+  if (!decoder_ || !decoder_->open(pathOf(url_))) {
     log("movie: %s cannot be played", url_.c_str());
     decoder_.reset();
     // The end is still reported, on the next pass, as for a movie that ended.
@@ -215,12 +135,14 @@ void MoviePlayer::step() {
       break;
     }
     if (pendingAt_ > elapsed + 1e-9) break;
-    shown = decoder_->image();
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+    shown = decoder_->pixels(&width, &height, &rgba) ? ui::Image::fromPixels(width, height, std::move(rgba)) : nullptr;
     ++framesShown_;
     pending_ = false;
   }
   if (shown) static_cast<MovieView*>(view_.get())->show(std::move(shown));
-  if (ended && elapsed + 1e-9 >= decoder_->duration) finish();
+  if (ended && elapsed + 1e-9 >= decoder_->duration()) finish();
 }
 
 void MoviePlayer::stop() {

@@ -12,6 +12,8 @@
 
 namespace os::media {
 
+class MovieDecoder;
+
 inline constexpr const char* kMoviePlayerPlaybackDidFinishNotification = "MPMoviePlayerPlaybackDidFinishNotification";
 
 // The phone's numbers.
@@ -53,7 +55,6 @@ class MoviePlayer final : public Object {
   ~MoviePlayer() override;
 
  private:
-  struct Decoder;
   void step();
   void finish();
 
@@ -67,7 +68,7 @@ class MoviePlayer final : public Object {
   long framesShown_ = 0;
   bool pending_ = false;  // the decoder holds a frame not yet due
   double pendingAt_ = 0;
-  std::unique_ptr<Decoder> decoder_;
+  std::unique_ptr<MovieDecoder> decoder_;
   Registration hook_;
 };
 

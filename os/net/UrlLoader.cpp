@@ -309,12 +309,25 @@ std::optional<std::int64_t> UrlLoader::takeFailure() {
   return code;
 }
 
+namespace {
+
+// On the loader's worker: the events of the pass under way, handed to the main run loop together
+// when the pass ends, in the order they were made (run() below).
+thread_local std::vector<std::function<void()>>* t_passEvents = nullptr;
+
+}  // namespace
+
 void Transfer::deliver(std::function<void(Transfer&)> event) {
   auto self = shared_from_this();
-  RunLoop::main().post([self, event = std::move(event)] {
+  auto run = [self, event = std::move(event)] {
     if (self->cancelled_ || self->done_) return;
     event(*self);
-  });
+  };
+  if (t_passEvents) {
+    t_passEvents->push_back(std::move(run));
+    return;
+  }
+  RunLoop::main().post(std::move(run));
 }
 
 void Transfer::cancel() {
@@ -358,6 +371,10 @@ void UrlLoader::submit(std::shared_ptr<Transfer> transfer) {
 void UrlLoader::run() {
   auto* multi = static_cast<CURLM*>(multi_);
   std::vector<std::unique_ptr<Job>> jobs;
+  // A small transfer's response, body and end come in one pass and reach the main thread in one
+  // hand-over; a large body in one hand-over per pass.
+  std::vector<std::function<void()>> passEvents;
+  t_passEvents = &passEvents;
   for (;;) {
     std::vector<std::shared_ptr<Transfer>> added;
     std::vector<Transfer*> cancelled;
@@ -487,6 +504,12 @@ void UrlLoader::run() {
         self.done_ = true;
         if (self.events_.finish) self.events_.finish();
       });
+    }
+    if (!passEvents.empty()) {
+      RunLoop::main().post([events = std::move(passEvents)] {
+        for (const auto& event : events) event();
+      });
+      passEvents.clear();
     }
     curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
   }

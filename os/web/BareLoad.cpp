@@ -9,7 +9,9 @@
 
 namespace os::web {
 
-double bareLoadSeconds(const std::string& url, int count, bool freshView) {
+namespace {
+
+double bareLoad(const std::string& url, int count, bool freshView) {
   using Clock = std::chrono::steady_clock;
   static WebKitWebContext* context = webkit_web_context_new_ephemeral();
   auto make = [] {
@@ -43,6 +45,13 @@ double bareLoadSeconds(const std::string& url, int count, bool freshView) {
   double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   gtk_widget_destroy(window);
   return seconds;
+}
+
+}  // namespace
+
+// The module's entry behind bareLoadSeconds (os/web/WebEngineLoader.cpp).
+extern "C" double vorta_web_bare_load_seconds(const char* url, int count, bool freshView) {
+  return bareLoad(url, count, freshView);
 }
 
 }  // namespace os::web

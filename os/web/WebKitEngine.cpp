@@ -752,31 +752,19 @@ void WebKitEngine::key(guint keyval) {
 
 }  // namespace
 
-bool install() {
-  static bool installed = false;
-  const char* display = getenv("DISPLAY");
-  bool hasDisplay = display && *display;
-  if (installed) return hasDisplay;
-  installed = true;
-  // WebKit's DMA-BUF renderer would terminate the process's own EGL display; the page is drawn
-  // on the processor and copied out.
-  setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
-  setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 0);
-  setenv("GDK_BACKEND", "x11", 0);
-  // GTK starts with the first web view, so a client that shows no page never opens it.
-  ui::setWebEngineFactory([](ui::WebEngineClient& client) -> std::unique_ptr<ui::WebEngine> {
-    static bool started = [] {
-      const char* d = getenv("DISPLAY");
-      g_available = d && *d && gtk_init_check(nullptr, nullptr);
-      return true;
-    }();
-    (void)started;
-    if (!g_available) return nullptr;
-    return std::make_unique<WebKitEngine>(client);
-  });
-  return hasDisplay;
+// The module's entries, found by os/web/WebEngineLoader.cpp when the first web view is made.
+// The engine of one web view; null when GTK does not start on the display.
+extern "C" ui::WebEngine* vorta_web_make_engine(ui::WebEngineClient* client) {
+  static bool started = [] {
+    const char* d = getenv("DISPLAY");
+    g_available = d && *d && gtk_init_check(nullptr, nullptr);
+    return true;
+  }();
+  (void)started;
+  if (!g_available) return nullptr;
+  return new WebKitEngine(*client);
 }
 
-bool available() { return g_available; }
+extern "C" bool vorta_web_available() { return g_available; }
 
 }  // namespace os::web

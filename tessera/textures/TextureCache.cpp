@@ -250,6 +250,11 @@ void TextureCache::unscheduleAsyncCallBack() {
 
 Texture2D* TextureCache::textureForKey(const char* key) {
     if (!key) return nullptr;
+    // A key the texture is cached under as it stands (a full path, or a UI image's key that names
+    // no file) is found without searching the disk for it: the sprites made without a texture
+    // ask for the white one by such a key.
+    const std::string exact = key;
+    if (auto* texture = static_cast<Texture2D*>(_textures->objectForKey(exact))) return texture;
     return static_cast<Texture2D*>(_textures->objectForKey(FileUtils::getInstance()->fullPathForFilename(key)));
 }
 

@@ -2,6 +2,8 @@
 // drawn into its view, one end notification at the end, and the end of a file that cannot play.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -102,6 +104,47 @@ TEST_F(MoviePlayerTest, AMissingOrBrokenFileEndsOnTheNextPassAndStopPostsNothing
   os::RunLoop::main().advance(2);
   EXPECT_TRUE(ended.empty());
   EXPECT_EQ(MoviePlayer::make(""), nullptr);
+}
+
+// The decoder is a module opened when the first movie plays: a run that plays none never loads
+// FFmpeg, and a machine without the module still plays (nothing), says on the first movie what
+// is missing and reports the end as for a file that cannot play. In processes of their own: a
+// module, once opened or refused, stays so for the process.
+TEST_F(MoviePlayerTest, TheDecoderIsLoadedWithTheFirstMovieAndItsAbsenceIsSaidOnce) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto mapped = [](const std::string& library) {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+      if (line.find(library) != std::string::npos) return true;
+    }
+    return false;
+  };
+  auto run1 = [&] {
+    bool before = !mapped("libvorta_media.so") && !mapped("libavcodec");
+    Ref<MoviePlayer> player = MoviePlayer::make(fixture("clip.mp4"));
+    player->play();
+    os::RunLoop::main().advance(0.25);
+    std::exit(before && player->framesShown() > 0 && mapped("libvorta_media.so") && mapped("libavcodec") ? 0 : 1);
+  };
+  EXPECT_EXIT(run1(), ::testing::ExitedWithCode(0), "");
+  auto run2 = [&] {
+    vorta::test::TempDir empty;
+    vorta::test::ScopedSetting folder{"os.moduleDir", empty.path()};
+    vorta::test::ScopedLogCapture log;
+    Ref<MoviePlayer> player = MoviePlayer::make(fixture("clip.mp4"));
+    Ref<MoviePlayer> second = MoviePlayer::make(fixture("clip.mp4"));
+    player->play();
+    second->play();
+    os::RunLoop::main().advance(0);
+    const std::string said = log.text();
+    const std::string line = "the movie decoder (FFmpeg) is not available: ";
+    bool once = said.find(line) != std::string::npos && said.find(line) == said.rfind(line);
+    bool named = said.find("libvorta_media.so") != std::string::npos;
+    bool endedBoth = ended == std::vector<const void*>{player.get(), second.get()};
+    std::exit(once && named && endedBoth && player->framesShown() == 0 ? 0 : 1);
+  };
+  EXPECT_EXIT(run2(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
