@@ -34,15 +34,17 @@ void BasePlatformCallBackHandler::thirdPartyUserLoginKYUServerWithUserId(const s
 }
 
 void BasePlatformCallBackHandler::userLoginWithParameters(const os::Ref<os::Dictionary>& parameters) {
+  // A newer confirmation supersedes this one's reply, as a logout does.
+  const std::uint64_t sentFor = ++generation_;
   os::Weak<BasePlatformCallBackHandler> weak(this);
+  auto replied = [weak, sentFor](const std::optional<std::string>& body) {
+    os::Ref<BasePlatformCallBackHandler> self = weak.lock();
+    // The session this confirmation was asked for has ended: nobody waits for its answer.
+    if (self && self->generation_ == sentFor) self->loginReplied(body);
+  };
   KYUEncryptionHTTPClient::sharedClient().postPath(
-      "user/login", parameters,
-      [weak](const os::net::Response&, const std::string& body) {
-        if (os::Ref<BasePlatformCallBackHandler> self = weak.lock()) self->loginReplied(body);
-      },
-      [weak](const os::net::Response*, const os::Ref<os::Error>&) {
-        if (os::Ref<BasePlatformCallBackHandler> self = weak.lock()) self->loginReplied(std::nullopt);
-      });
+      "user/login", parameters, [replied](const os::net::Response&, const std::string& body) { replied(body); },
+      [replied](const os::net::Response*, const os::Ref<os::Error>&) { replied(std::nullopt); });
 }
 
 void BasePlatformCallBackHandler::loginReplied(const std::optional<std::string>& body) {
@@ -52,8 +54,12 @@ void BasePlatformCallBackHandler::loginReplied(const std::optional<std::string>&
   // A reply that does not decrypt or parse confirms nothing: no kit user comes of it.
   if (!reply) return KYUServerLoginFailed("the kit server's reply does not decrypt");
   KYUNetworkMessage message(reply.get());
-  if (message.code() != 0) return KYUServerLoginFailed("the kit server refused the login");
+  if (!message.succeeded()) return KYUServerLoginFailed("the kit server refused the login");
   KYUUserInfo user(reply.get());
+  // A confirmation that names no kit user is no session: every payment would fail unheard.
+  // (An empty id is none: the payment refuses it as it refuses a missing one.)
+  if (!user.userId() || user.userId()->empty() || !user.token() || user.token()->empty())
+    return KYUServerLoginFailed("the kit server's reply names no kit user");
   userInfo_.setupWithUserInfo(user);
   KYUCallBackObject callback(KYUResultSucceeded, "登陆成功", user.toJson());
   os::Weak<BasePlatformCallBackHandler> weak(this);

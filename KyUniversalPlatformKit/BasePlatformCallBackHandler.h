@@ -2,6 +2,7 @@
 // The base of the kit's handlers: it holds the kit user and confirms a platform login with the
 // kit server (user/login over the encrypted channel), posting the inner login notifications.
 // Main thread.
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -18,9 +19,11 @@ class BasePlatformCallBackHandler : public os::Object {
                                               const std::optional<std::string>& token,
                                               std::optional<int> channelId,
                                               const std::optional<std::string>& extraJson);
-  // POST user/login; a confirmed login sets the kit user and posts the inner login succeeded,
-  // anything else (transport failure, a code other than 0, a reply that does not decrypt or
-  // parse) is KYUServerLoginFailed.
+  // POST user/login; a confirmed login (a verdict of 0 with the kit user's uid and token) sets the
+  // kit user and posts the inner login succeeded, anything else (transport failure, no verdict or
+  // another one, no uid or token, a reply that does not decrypt or parse) is KYUServerLoginFailed.
+  // The reply counts only while the kit user has not changed since (no logout, no newer
+  // confirmation, no failure): a later one is dropped.
   void userLoginWithParameters(const os::Ref<os::Dictionary>& parameters);
   // Inner login failed {1001, "渠道服务器登录失败"}; the kit user is cleared.
   void userLoginChannelPlatformFailed(const std::string& reason);
@@ -34,11 +37,19 @@ class BasePlatformCallBackHandler : public os::Object {
   // An alert "登陆失败" with the text and the button "好的".
   void showLoginFailedAlertViewWithMessage(const std::string& message);
 
+  // Advanced whenever the kit user is cleared or a confirmation starts: a reply made for an
+  // earlier value belongs to a session that has ended.
+  std::uint64_t generation() const { return generation_; }
+
  protected:
-  void clearUserInfo() { userInfo_.resetUserInfo(); }
+  void clearUserInfo() {
+    userInfo_.resetUserInfo();
+    ++generation_;
+  }
 
  private:
   void loginReplied(const std::optional<std::string>& body);
 
   KYUUserInfo userInfo_;
+  std::uint64_t generation_ = 0;
 };

@@ -30,4 +30,8 @@ std::optional<std::string> KYUAES::kyu_AES128DecryptStringWithKeyString(std::str
   return kyu_AES128DecryptWithKeyString(data, key);
 }
 
+std::optional<std::string> KYUAES::kyu_AES128DecryptStringWithKeyData(std::string_view data, std::string_view key) {
+  return kyu_AES128DecryptWithKeyData(data, key);
+}
+
 std::string KYUAES::kyu_md5(std::string_view text) { return os::crypto::md5HexOfText(text); }

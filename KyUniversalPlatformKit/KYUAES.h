@@ -17,8 +17,10 @@ struct KYUAES {
   static std::optional<std::string> kyu_AES128DecryptWithKeyString(std::string_view data, std::string_view key);
   static std::optional<std::string> kyu_AES128EncryptWithKeyData(std::string_view data, std::string_view key);
   static std::optional<std::string> kyu_AES128DecryptWithKeyData(std::string_view data, std::string_view key);
-  // The decrypted bytes, read as UTF-8 text by their caller (the JSON reader refuses bad UTF-8).
+  // The decrypted bytes, read as UTF-8 text by their caller (the JSON reader refuses bad UTF-8);
+  // the key as a text, or as bytes (their first 16).
   static std::optional<std::string> kyu_AES128DecryptStringWithKeyString(std::string_view data, std::string_view key);
+  static std::optional<std::string> kyu_AES128DecryptStringWithKeyData(std::string_view data, std::string_view key);
 
   // Lower-case hexadecimal MD5, 32 characters, of a text's UTF-8 bytes up to the first zero byte.
   static std::string kyu_md5(std::string_view text);

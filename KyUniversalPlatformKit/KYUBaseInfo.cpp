@@ -37,7 +37,7 @@ KYUUserInfo KYUUserInfo::fromJson(const nlohmann::ordered_json& json) {
 }
 
 KYUNetworkMessage::KYUNetworkMessage(const os::Dictionary* json)
-    : code_(json ? os::intValue(json->object("code")) : 0), message_(textIn(json, "msg")) {}
+    : code_(KYReplyVerdict::of(json)), message_(textIn(json, "msg")) {}
 
 KYUOrderNetworkMessage::KYUOrderNetworkMessage(const os::Dictionary* json)
     : KYUNetworkMessage(json), universalOrderId_(textIn(json, "orderId")) {}

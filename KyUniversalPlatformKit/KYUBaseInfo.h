@@ -1,12 +1,14 @@
 #pragma once
 // The kit's JSON models: the kit user ({uid, token} of the kit server) and the kit server's reply
-// records ({code, msg}, and {orderId} of a pre-order). A missing dictionary reads as empty.
+// records ({code, msg}, and {orderId} of a pre-order). A missing dictionary reads as empty, and a
+// reply without a verdict confirms nothing.
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "REZuzIravurev/Core/KYReplyVerdict.h"
 #include "os/values/Value.h"
 
 class KYUBaseInfo {
@@ -41,11 +43,14 @@ class KYUNetworkMessage : public KYUBaseInfo {
   KYUNetworkMessage() = default;
   explicit KYUNetworkMessage(const os::Dictionary* json);
 
-  std::int32_t code() const { return code_; }
+  // The reply's verdict, read as every reply of the kit is: none unless "code" holds a whole
+  // number or its decimal text.
+  const KYReplyVerdict::Verdict& code() const { return code_; }
+  bool succeeded() const { return KYReplyVerdict::isSuccess(code_); }
   const std::optional<std::string>& message() const { return message_; }
 
  private:
-  std::int32_t code_ = 0;
+  KYReplyVerdict::Verdict code_;
   std::optional<std::string> message_;
 };
 

@@ -20,7 +20,7 @@ void paymentFailed(std::int32_t code, const char* message, const std::optional<s
 }
 
 // The kit code and message of a pre-order the kit server refused.
-std::pair<std::int32_t, const char*> refusal(std::int32_t serverCode) {
+std::pair<std::int32_t, const char*> refusal(std::int64_t serverCode) {
   switch (serverCode) {
     case 1001:
       return {KYUOrderRefused, "通用服务器下单失败，请重新申请"};
@@ -102,14 +102,15 @@ void KYUPlatformTRKit::paymentWithPayInfo(std::shared_ptr<KYUBasePayInfo> basePa
   body->setText("platform", "2");
 
   os::Weak<KYUPlatformTRKit> weak(this);
+  const std::uint64_t sentFor = handler_->generation();
+  auto replied = [weak, payInfo, sentFor](const std::optional<std::string>& reply) {
+    os::Ref<KYUPlatformTRKit> self = weak.lock();
+    // The kit user this order was made for is gone (a logout, another login): no payment follows.
+    if (self && self->handler_->generation() == sentFor) self->preOrderReplied(*payInfo, reply);
+  };
   KYUEncryptionHTTPClient::sharedClient().postPath(
-      "bill/preBilling", body,
-      [weak, payInfo](const os::net::Response&, const std::string& reply) {
-        if (os::Ref<KYUPlatformTRKit> self = weak.lock()) self->preOrderReplied(*payInfo, reply);
-      },
-      [weak, payInfo](const os::net::Response*, const os::Ref<os::Error>&) {
-        if (os::Ref<KYUPlatformTRKit> self = weak.lock()) self->preOrderReplied(*payInfo, std::nullopt);
-      });
+      "bill/preBilling", body, [replied](const os::net::Response&, const std::string& reply) { replied(reply); },
+      [replied](const os::net::Response*, const os::Ref<os::Error>&) { replied(std::nullopt); });
 }
 
 void KYUPlatformTRKit::preOrderReplied(const KYUTRPayInfo& payInfo, const std::optional<std::string>& body) {
@@ -119,8 +120,9 @@ void KYUPlatformTRKit::preOrderReplied(const KYUTRPayInfo& payInfo, const std::o
   // No reply, or one that does not decrypt or parse, is a pre-order that did not happen.
   if (!reply) return paymentFailed(KYUOrderTransportFailed, "通用服务器生成订单失败", serial);
   KYUOrderNetworkMessage message(reply.get());
-  if (message.code() != 0) {
-    auto [code, text] = refusal(message.code());
+  if (!message.succeeded()) {
+    // No verdict is no known refusal: the unknown error.
+    auto [code, text] = refusal(message.code().value_or(0));
     return paymentFailed(code, text, serial);
   }
   os::Ref<KyBuyInfo> buyInfo = os::make<KyBuyInfo>();

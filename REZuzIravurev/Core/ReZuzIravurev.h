@@ -109,6 +109,13 @@ class ReZuzIravurev : public os::Object, public os::ui::AlertViewDelegate {
   static void setCurrentLoginType(std::int32_t type);
   // A session token is set.
   static bool isLogined();
+  // Advanced by every call of KyLogout (also one that finds nobody logged in): a login reply or a
+  // post-login prompt made before it belongs to a session that has ended, and is dropped.
+  static std::uint64_t sessionGeneration();
+  // A user id as a login reply gives it and the stores keep it: a whole number from 0 to 2^63-1,
+  // or its decimal text, written in decimal; none for anything else (negative, fractional, other
+  // text, missing).
+  static std::optional<std::string> userIdText(const os::Object* value);
   // The defaults' "autoLogin" flag.
   static bool isAutoLogin();
 
@@ -206,6 +213,9 @@ class ReZuzIravurev : public os::Object, public os::ui::AlertViewDelegate {
   static KYMYSettingDataManager& SettingDataManagerInstance();
   void changeNickName(const std::optional<std::string>& nickName, Completion completion);
   void changeAvator(const os::Ref<os::ui::Image>& image, Completion completion);
+  // Replace the handler a nick-name or avatar change calls (none: no handler).
+  void setChangeNickNameCompletion(Completion completion) { nickNameCompletion_ = std::move(completion); }
+  void setChangeAvatorCompletion(Completion completion) { avatarCompletion_ = std::move(completion); }
   // The data manager's answer (type 7 nick name, 0 avatar; others call nothing).
   void loadingSuccess(bool success, const os::Ref<os::Object>& result, const std::optional<std::string>& error,
                       int type);

@@ -23,9 +23,10 @@ constexpr const char kTokenKey[] = "KR_Platform_Token";
 constexpr const char kRecordPrefix[] = "KR_Platform_";
 constexpr const char kTokenService[] = "KR_Platform_Token";
 
-// A user id as the stores take it: 1 to 18 decimal digits (so it always fits a 64-bit integer).
+// A user id as the stores take it: 1 to 19 decimal digits within a 64-bit integer, as the login
+// writes every id it accepts.
 std::optional<long long> decimalUserId(std::string_view text) {
-  if (text.empty() || text.size() > 18) return std::nullopt;
+  if (text.empty() || text.size() > 19) return std::nullopt;
   long long value = 0;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size() || text.front() == '-' || text.front() == '+')

@@ -1,8 +1,10 @@
 // The facade's login entry, temporary-account login, re-authentication and logout.
+#include <atomic>
 #include <memory>
 
 #include <nlohmann/json.hpp>
 
+#include "REZuzIravurev/Core/KYReplyVerdict.h"
 #include "REZuzIravurev/Core/KYRequest.h"
 #include "REZuzIravurev/Core/ReZuzIravurev.h"
 #include "REZuzIravurev/KYScreens.h"
@@ -33,14 +35,18 @@ std::optional<std::string> textOfEntry(const os::Dictionary* dictionary, std::st
   return os::textOf(value);
 }
 
-// A code that is missing, empty text or not 0.
-bool failedCode(const os::Object* code) {
-  if (!code || os::as<const os::Null>(code)) return true;
-  if (auto* text = os::as<const os::String>(code); text && text->empty()) return true;
-  return os::integerValue(code) != 0;
-}
+std::atomic<std::uint64_t> generation{0};
 
 }  // namespace
+
+std::uint64_t ReZuzIravurev::sessionGeneration() { return generation.load(); }
+
+std::optional<std::string> ReZuzIravurev::userIdText(const os::Object* value) {
+  // Read as a code is: a whole number or decimal text; an id is never negative.
+  KYReplyVerdict::Verdict id = KYReplyVerdict::ofCode(value);
+  if (!id || *id < 0) return std::nullopt;
+  return std::to_string(*id);
+}
 
 void ReZuzIravurev::registerRuntimeClass() {
   static os::Registration registration = os::runtime::ClassBuilder<ReZuzIravurev>("ReZuzIravurev")
@@ -80,7 +86,8 @@ int ReZuzIravurev::KyLoginEx(int) {
 void ReZuzIravurev::handleAuth(os::Ref<os::Dictionary> result, os::Ref<os::Dictionary> account) {
   std::optional<std::string> uid = textOfEntry(account.get(), "uid");
   os::Ref<os::Dictionary> remembered = uid ? getUserInfoByUid(*uid) : nullptr;
-  if (failedCode(result ? result->object("error_code").get() : nullptr)) {
+  // Only a verdict of 0 accepts the token: a missing, empty or other code rejects it.
+  if (!KYReplyVerdict::isSuccess(KYReplyVerdict::ofCode(result ? result->object("error_code").get() : nullptr))) {
     setUserId(std::nullopt);
     setSessionId(std::nullopt);
     reAuth(textOfEntry(remembered.get(), "KR_Platform_UserName").value_or(""),
@@ -130,6 +137,9 @@ int ReZuzIravurev::KyEnterAccountManage() {
 }
 
 int ReZuzIravurev::KyLogout(int flag) {
+  // Whatever is still on its way for the session being left is dropped, also when the logout
+  // comes while a login is only under way.
+  ++generation;
   if (getCurrentLoginState() == kNotLoggedIn) return kKyResultNotLoggedIn;
   os::UserDefaults& defaults = os::UserDefaults::standard();
   defaults.setBool(kLogoutKey, true);
@@ -176,9 +186,14 @@ void ReZuzIravurev::startLoadingFastAccount() {
   os::Ref<os::Dictionary> params = KYUtil::signParameter(*list);
   std::string url = KYLoginManager::accountServer() + "m/api/tempLogin";
   auto reply = std::make_shared<os::Ref<os::Object>>();
+  std::uint64_t sentFor = sessionGeneration();
   os::GlobalQueue::shared().async(
       [url, params, reply] { *reply = KYRequest::syncRequestWithURL(url, "POST", params.get()); },
-      [reply] { defaultPlatform().handleFastAccountData(*reply); });
+      [reply, sentFor] {
+        // A logout while the request ran: the player no longer waits for this login.
+        if (sentFor != sessionGeneration()) return KYScreens::current().stopLoading();
+        defaultPlatform().handleFastAccountData(*reply);
+      });
 }
 
 void ReZuzIravurev::handleFastAccountData(const os::Ref<os::Object>& reply) {
@@ -187,12 +202,17 @@ void ReZuzIravurev::handleFastAccountData(const os::Ref<os::Object>& reply) {
   auto* answer = os::as<os::Dictionary>(reply);
   auto* info = answer ? os::as<os::Dictionary>(answer->object("get_info")) : nullptr;
   std::optional<std::string> token = textOfEntry(info, "access_token");
-  if (!answer || failedCode(answer->object("code").get()) || !token) {
-    // Without a token the login cannot complete: the game hears a failure like any other.
+  // The id may be missing (the login then keeps no account), but one the stores could not keep
+  // is refused rather than half stored.
+  os::Ref<os::Object> rawId = info ? info->object("user_id") : nullptr;
+  const bool hasId = rawId && !os::as<os::Null>(rawId);
+  std::optional<std::string> userId = hasId ? userIdText(rawId.get()) : std::nullopt;
+  if (!KYReplyVerdict::isSuccess(KYReplyVerdict::of(answer)) || !token || (hasId && !userId)) {
+    // Without a token, or with an id the stores cannot keep, the login cannot complete: the game
+    // hears a failure like any other.
     center.post(kKyCPLoginNotification, nullptr, nlohmann::ordered_json{{"error_code", "10003"}, {"result", "0"}});
     return;
   }
-  std::optional<std::string> userId = textOfEntry(info, "user_id");
   std::optional<std::string> account = textOfEntry(info, "user_account");
   std::optional<std::string> name = textOfEntry(info, "user_name");
 

@@ -1,5 +1,7 @@
 #include "REZuzIravurev/Login/KYLoginManager.h"
 
+#include <algorithm>
+#include <climits>
 #include <mutex>
 
 #include <nlohmann/json.hpp>
@@ -55,6 +57,10 @@ nlohmann::ordered_json jsonOf(const os::Object* value) {
   return json ? *json : nlohmann::ordered_json();
 }
 
+std::int32_t saturated32(std::int64_t value) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
 // What a notification carries of a transport error: its domain, code and description.
 nlohmann::ordered_json errorJson(const os::Error& error) {
   return {{"domain", error.domain()}, {"code", error.code()}, {"description", error.localizedDescription()}};
@@ -85,7 +91,26 @@ void KYLoginManager::setTarget(os::Object* target, const std::string& action) {
 void KYLoginManager::send(const std::string& path, const std::string& method, os::Ref<os::Dictionary> params,
                           bool overlay) {
   if (overlay) showActivityView();
-  KYRequest::requestWithURL(accountServer() + path, method, std::move(params), this)->connect();
+  os::Ref<KYRequest> request = KYRequest::requestWithURL(accountServer() + path, method, params, this);
+  Pending& pending = pending_[request.get()] = Pending();
+  pending.path = path;
+  pending.sentFor = ReZuzIravurev::sessionGeneration();
+  if (path == "m/api/getUserInfo") pending.userId = os::stringOf(params->object("user_id"));
+  request->connect();
+}
+
+bool KYLoginManager::isLoginFamily(const std::string& path) {
+  return path == "m/api/tempLogin" || path == "m/api/secureLogin" || path == "m/api/validate" ||
+         path == "m/api/getUserInfo" || path == "m/api/checkRecoveryCode";
+}
+
+KYLoginManager::Pending* KYLoginManager::pendingFor(const KYRequest& request) {
+  auto it = pending_.find(&request);
+  if (it == pending_.end()) return nullptr;
+  Pending& pending = it->second;
+  // A login reply made for a session a logout has ended since: nobody waits for it any more.
+  if (isLoginFamily(pending.path) && pending.sentFor != ReZuzIravurev::sessionGeneration()) pending.dropped = true;
+  return &pending;
 }
 
 std::string KYLoginManager::encryptCredential(const std::string& text) {
@@ -174,6 +199,7 @@ void KYLoginManager::kr_register(const std::string& userName, const std::string&
 }
 
 void KYLoginManager::callTarget(const os::Ref<os::Object>& first, const os::Ref<os::Object>* second) {
+  answered_ = true;
   os::Ref<os::Object> target = kyTarget_.lock();
   if (!target || kyAction_.empty()) return;
   if (second)
@@ -187,58 +213,80 @@ void KYLoginManager::handleResult(const os::Ref<os::Dictionary>& reply, os::Obje
   kyTarget_ = os::Weak<os::Object>(target);
   kyAction_ = action;
   if (!reply) return;
+  std::optional<std::string> token = textIn(*reply, "access_token");
+  if (token) {
+    os::Ref<os::Object> rawId = reply->object("user_id");
+    // A missing id reads as 0, as it always did; one the stores could not keep is no login.
+    std::optional<std::string> uid = rawId ? ReZuzIravurev::userIdText(rawId.get()) : std::string("0");
+    if (!uid) return loginFailed(os::Error::make(KRSDKErrorDomain, kInvalidUserId, "Invalid user id"));
+    return loggedIn(*reply, *token, *uid);
+  }
+  if (!reply->contains("code")) return;
+  // A missing or null value has no key in the error dictionary.
+  os::Ref<os::Dictionary> error = os::Dictionary::make();
+  if (os::Ref<os::Object> code = reply->object("code"); code && !os::as<os::Null>(code)) error->set("error_code", code);
+  if (os::Ref<os::Object> msg = reply->object("msg"); msg && !os::as<os::Null>(msg)) error->set("error_info", msg);
+  if (kyAction_ == "handleAuth:userInfo:") {
+    os::Ref<os::Object> second = kyObject_;
+    callTarget(error, &second);
+  } else if (std::optional<std::string> msg = textIn(*reply, "msg")) {
+    std::string text = *msg;
+    os::RunLoop::main().post([this, text] { showError(text); });
+  }
+}
+
+void KYLoginManager::loggedIn(const os::Dictionary& reply, const std::string& token, const std::string& uid) {
   ReZuzIravurev& facade = ReZuzIravurev::defaultPlatform();
-  if (std::optional<std::string> token = textIn(*reply, "access_token")) {
-    std::string uid = std::to_string(os::integerValue(reply->object("user_id").get()));
-    std::optional<std::string> account = textIn(*reply, "user_account");
-    std::optional<std::string> name = textIn(*reply, "user_name");
-    std::int64_t source = os::integerValue(reply->object("source").get());
-    std::optional<std::string> recoveryCode = textIn(*reply, "recovery_code");
+  std::optional<std::string> account = textIn(reply, "user_account");
+  std::optional<std::string> name = textIn(reply, "user_name");
+  // Read once, so the state, the type and "userType" always agree.
+  const std::int32_t source = saturated32(os::integerValue(reply.object("source").get()));
+  std::optional<std::string> recoveryCode = textIn(reply, "recovery_code");
 
-    os::Ref<os::Dictionary> result = os::Dictionary::make();
-    result->setText("token", *token);
-    result->setText("uid", uid);
-    result->setText("userName", account.value_or("游客"));
-    result->setText("nickName", name.value_or("游客"));
-    result->setText("userType", std::to_string(source));
-    if (recoveryCode) result->setText("recoveryCode", *recoveryCode);
+  os::Ref<os::Dictionary> result = os::Dictionary::make();
+  result->setText("token", token);
+  result->setText("uid", uid);
+  result->setText("userName", account.value_or("游客"));
+  result->setText("nickName", name.value_or("游客"));
+  result->setText("userType", std::to_string(source));
+  if (recoveryCode) result->setText("recoveryCode", *recoveryCode);
 
-    os::UserDefaults& defaults = os::UserDefaults::standard();
-    defaults.setBool("KR_UserDefault_Key_Logout", false);
-    defaults.synchronize();
+  os::UserDefaults& defaults = os::UserDefaults::standard();
+  defaults.setBool("KR_UserDefault_Key_Logout", false);
+  defaults.synchronize();
 
-    ReZuzIravurev::setSessionId(*token);
-    ReZuzIravurev::setUserId(uid);
-    ReZuzIravurev::setUserName(account);
-    ReZuzIravurev::setNickname(name);
-    ReZuzIravurev::setCurrentLoginState(source == -1 ? ReZuzIravurev::kTemporaryAccount
-                                                     : ReZuzIravurev::kFullAccount);
-    ReZuzIravurev::setCurrentLoginType(static_cast<std::int32_t>(source));
-    KYCookieStore::sharedCookieStore().cleanPersonalStore();
-    facade.updateAccountList();
-    facade.saveUserInfo(uid);
-    facade.addLogin(uid);
-    os::NotificationCenter::defaultCenter().post(kKyCPLoginNotification, nullptr, jsonOf(result.get()));
-    if (recoveryCode) {
-      for (const auto& [key, value] : *result) kyObject_->set(key, value);
-    } else {
-      ifComplete();
-    }
-    callTarget(kyObject_, nullptr);
-    return;
+  ReZuzIravurev::setSessionId(token);
+  ReZuzIravurev::setUserId(uid);
+  ReZuzIravurev::setUserName(account);
+  ReZuzIravurev::setNickname(name);
+  ReZuzIravurev::setCurrentLoginState(source == -1 ? ReZuzIravurev::kTemporaryAccount : ReZuzIravurev::kFullAccount);
+  ReZuzIravurev::setCurrentLoginType(source);
+  KYCookieStore::sharedCookieStore().cleanPersonalStore();
+  facade.updateAccountList();
+  facade.saveUserInfo(uid);
+  facade.addLogin(uid);
+  answered_ = true;
+  os::NotificationCenter::defaultCenter().post(kKyCPLoginNotification, nullptr, jsonOf(result.get()));
+  if (recoveryCode) {
+    for (const auto& [key, value] : *result) kyObject_->set(key, value);
+  } else {
+    ifComplete();
   }
-  if (reply->contains("code")) {
-    os::Ref<os::Dictionary> error = os::Dictionary::make();
-    error->set("error_code", reply->object("code"));
-    if (os::Ref<os::Object> msg = reply->object("msg"); msg && !os::as<os::Null>(msg)) error->set("error_info", msg);
-    if (kyAction_ == "handleAuth:userInfo:") {
-      os::Ref<os::Object> second = kyObject_;
-      callTarget(error, &second);
-    } else if (std::optional<std::string> msg = textIn(*reply, "msg")) {
-      std::string text = *msg;
-      os::RunLoop::main().post([this, text] { showError(text); });
-    }
-  }
+  // The one two-argument operation gets the object as both arguments.
+  os::Ref<os::Object> object = kyObject_;
+  callTarget(object, kyAction_ == "handleAuth:userInfo:" ? &object : nullptr);
+}
+
+void KYLoginManager::loginFailed(const os::Ref<os::Error>& error) {
+  hideActivityView();
+  ReZuzIravurev::setCurrentLoginState(ReZuzIravurev::kNotLoggedIn);
+  nlohmann::ordered_json info = {{"error_info", error ? errorJson(*error) : nlohmann::ordered_json()}};
+  answered_ = true;
+  os::NotificationCenter::defaultCenter().post(kKyCPLoginNotification, nullptr, info);
+  os::Ref<os::Dictionary> failure = os::Dictionary::make();
+  if (error) failure->set("error_info", error);
+  os::Ref<os::Object> second = kyObject_;
+  callTarget(failure, &second);
 }
 
 void KYLoginManager::showActivityView() {
@@ -253,20 +301,28 @@ void KYLoginManager::showError(const std::string& text) { KYScreens::current().t
 
 void KYLoginManager::ifComplete() {
   // The prompt's request must not hold up the main thread: it runs on a worker and the prompt
-  // follows on the main thread.
+  // follows on the main thread, for the session it was asked for only.
   os::Ref<os::Dictionary> params = KYUtil::getSign();
   std::string url = accountServer() + "m/api/remind";
   auto flag = std::make_shared<bool>(false);
+  std::uint64_t sentFor = ReZuzIravurev::sessionGeneration();
   os::GlobalQueue::shared().async(
       [url, params, flag] {
         os::Ref<os::Object> reply = KYRequest::syncRequestWithURL(url, "POST", params.get());
         if (auto* dictionary = os::as<os::Dictionary>(reply)) *flag = os::boolValue(dictionary->object("remind").get());
       },
-      [flag] { ReZuzIravurev::defaultPlatform().KyShowUserPrompt(0, *flag); });
+      [flag, sentFor] {
+        // The session may have ended meanwhile (the kit server refused it, the game logged out):
+        // a prompt for it would open the account manager over the game.
+        if (sentFor != ReZuzIravurev::sessionGeneration()) return;
+        ReZuzIravurev::defaultPlatform().KyShowUserPrompt(0, *flag);
+      });
 }
 
 void KYLoginManager::requestDidFinishLoadingWithResult(KYRequest& request, const os::Ref<os::Dictionary>& result) {
   hideActivityView();
+  Pending* pending = pendingFor(request);
+  if (pending && pending->dropped) return;
   std::string base = accountServer();
   std::string path = request.url().rfind(base, 0) == 0 ? request.url().substr(base.size()) : request.url();
   os::NotificationCenter& center = os::NotificationCenter::defaultCenter();
@@ -284,18 +340,33 @@ void KYLoginManager::requestDidFinishLoadingWithResult(KYRequest& request, const
   if (path == "m/api/register") return postReply(kKyCPRegisterNotification);
   if (!result) return;
   os::Ref<os::Dictionary> inner = os::cast<os::Dictionary>(result->object("get_info"));
+  answered_ = false;
   handleResult(inner ? inner : result, kyTarget_.lock().get(), kyAction_);
+  if (pending && answered_) pending->answered = true;
 }
 
-void KYLoginManager::requestDidFailWithError(KYRequest&, const os::Ref<os::Error>& error) {
+void KYLoginManager::requestDidFailWithError(KYRequest& request, const os::Ref<os::Error>& error) {
+  Pending* pending = pendingFor(request);
+  if (pending && pending->dropped) return hideActivityView();
+  if (pending) pending->answered = true;
+  loginFailed(error);
+}
+
+void KYLoginManager::requestDidEnd(KYRequest& request) {
   hideActivityView();
-  ReZuzIravurev::setCurrentLoginState(ReZuzIravurev::kNotLoggedIn);
-  nlohmann::ordered_json info = {{"error_info", error ? errorJson(*error) : nlohmann::ordered_json()}};
-  os::NotificationCenter::defaultCenter().post(kKyCPLoginNotification, nullptr, info);
-  os::Ref<os::Dictionary> failure = os::Dictionary::make();
-  if (error) failure->set("error_info", error);
-  os::Ref<os::Object> second = kyObject_;
-  callTarget(failure, &second);
+  Pending* pending = pendingFor(request);
+  if (!pending) return;
+  Pending ended = *pending;
+  pending_.erase(&request);
+  if (ended.answered || ended.dropped) return;
+  // A token check or its profile that ended with nothing to say (a 404, a reply that is no object
+  // or holds neither a code nor a token) leaves the player waiting unless it counts as a rejected
+  // token, which it is as far as anyone can tell.
+  if (ended.path == "m/api/validate") {
+    os::Ref<os::Object> second = kyObject_;
+    callTarget(os::Dictionary::make(), &second);
+  } else if (ended.path == "m/api/getUserInfo") {
+    ReZuzIravurev::defaultPlatform().handleAuth(os::Dictionary::make(),
+                                                os::Dictionary::make({{"uid", os::String::make(ended.userId)}}));
+  }
 }
-
-void KYLoginManager::requestDidEnd(KYRequest&) { hideActivityView(); }

@@ -8,6 +8,8 @@
 //
 // The target is held weakly: one that is gone is never called. The progress overlay of a request
 // comes down when the request ends, whatever its outcome. Main thread.
+#include <cstdint>
+#include <map>
 #include <string>
 
 #include "REZuzIravurev/Core/KYRequest.h"
@@ -46,7 +48,8 @@ class KYLoginManager : public os::Object, public KYRequestDelegate {
   void showActivityView();
   void hideActivityView();
   void showError(const std::string& text);
-  // The post-login prompt: "m/api/remind" on a worker, then the facade's prompt on the main thread.
+  // The post-login prompt: "m/api/remind" on a worker, then the facade's prompt on the main thread
+  // unless the session has ended meanwhile.
   void ifComplete();
 
   os::Ref<os::Object> kyTarget() const { return kyTarget_.lock(); }
@@ -63,7 +66,21 @@ class KYLoginManager : public os::Object, public KYRequestDelegate {
   void requestDidEnd(KYRequest& request) override;
 
  private:
+  // One request on its way: what it asked and for which session.
+  struct Pending {
+    std::string path;
+    std::uint64_t sentFor = 0;  // the facade's session generation when it was sent
+    std::string userId;         // of a profile request
+    bool answered = false;      // a result reached a target or the login notification
+    bool dropped = false;       // a logout came before its reply
+  };
+  static constexpr std::int64_t kInvalidUserId = 201;
+
   KYLoginManager();
+  static bool isLoginFamily(const std::string& path);
+  Pending* pendingFor(const KYRequest& request);
+  void loggedIn(const os::Dictionary& reply, const std::string& token, const std::string& uid);
+  void loginFailed(const os::Ref<os::Error>& error);
   void setTarget(os::Object* target, const std::string& action);
   void send(const std::string& path, const std::string& method, os::Ref<os::Dictionary> params, bool overlay);
   void callTarget(const os::Ref<os::Object>& first, const os::Ref<os::Object>* second);
@@ -72,4 +89,6 @@ class KYLoginManager : public os::Object, public KYRequestDelegate {
   std::string kyAction_;
   os::Ref<os::Dictionary> kyObject_ = os::Dictionary::make();
   std::string appId_;
+  std::map<const KYRequest*, Pending> pending_;
+  bool answered_ = false;
 };

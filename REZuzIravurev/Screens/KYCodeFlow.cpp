@@ -2,25 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "REZuzIravurev/Core/KYReplyVerdict.h"
 #include "REZuzIravurev/Utility/KYUtil.h"
 #include "os/values/Utf16.h"
 
 bool KYCodeFlow::offline() { return KYUtil::currentNetworkStatus() == os::net::Reachability::Status::NotReachable; }
 
-long long KYCodeFlow::replyCode(const nlohmann::ordered_json& reply) {
-  if (!reply.is_object()) return 0;
-  auto it = reply.find("code");
-  if (it == reply.end() || it->is_null()) return 0;
-  if (it->is_number()) return it->get<long long>();
-  if (it->is_string()) {
-    const std::string& text = it->get_ref<const std::string&>();
-    try {
-      return text.empty() ? 0 : std::stoll(text);
-    } catch (const std::exception&) {
-      return -1;  // not a number: not the success code
-    }
-  }
-  return -1;
+bool KYCodeFlow::replySucceeded(const nlohmann::ordered_json& reply) {
+  return KYReplyVerdict::isSuccess(KYReplyVerdict::of(reply));
 }
 
 std::optional<std::string> KYCodeFlow::replyMessage(const nlohmann::ordered_json& reply) {
@@ -31,6 +20,11 @@ std::optional<std::string> KYCodeFlow::replyMessage(const nlohmann::ordered_json
     return it->is_string() ? it->get<std::string>() : it->dump();
   }
   return std::nullopt;
+}
+
+std::string KYCodeFlow::failureText(const nlohmann::ordered_json& reply) {
+  std::optional<std::string> message = replyMessage(reply);
+  return message && !message->empty() ? *message : std::string("请求失败，请重试");
 }
 
 bool KYCodeFlow::addressFieldAccepts(const os::ui::TextField& field, os::Utf16Range range, const std::string& text) {

@@ -4,10 +4,10 @@
 // rule of the address fields (an insertion is refused once the field holds 50 UTF-16 units;
 // replacing and deleting always pass), the rule of the registration fields (no "&", "=" or "?"),
 // and what kind of address a text is.
-#include <nlohmann/json_fwd.hpp>
-
 #include <optional>
 #include <string>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "os/ui/TextField.h"
 
@@ -17,10 +17,13 @@ class KYCodeFlow {
 
   // True, after the system's toast, when there is no network.
   static bool offline();
-  // The reply's "code" as a number (a missing one is 0, a text is read as digits).
-  static long long replyCode(const nlohmann::ordered_json& reply);
+  // Whether the reply confirms its request: a verdict of 0 (a reply without one confirms nothing).
+  static bool replySucceeded(const nlohmann::ordered_json& reply);
   // The reply's "msg", or its "message" when it has none.
   static std::optional<std::string> replyMessage(const nlohmann::ordered_json& reply);
+  // What a page shows for a reply that did not confirm its request: its message, or a fixed text
+  // when it carries none (a reply without a verdict need not carry one either).
+  static std::string failureText(const nlohmann::ordered_json& reply);
 
   static bool addressFieldAccepts(const os::ui::TextField& field, os::Utf16Range range, const std::string& text);
   static bool hasReservedCharacter(const std::string& text);

@@ -1,5 +1,6 @@
 #include "REZuzIravurev/Screens/KYForgetPWViewControllers.h"
 
+#include "REZuzIravurev/Core/KYReplyVerdict.h"
 #include "REZuzIravurev/Core/ReZuzIravurev.h"
 #include "REZuzIravurev/Login/KYLoginManager.h"
 #include "REZuzIravurev/Screens/KYCodeFlow.h"
@@ -65,7 +66,7 @@ void KYForgetPWSendTokenViewController::loadingSuccess(bool success, const Ref<o
     if (success) {
       // The name is free, so no account has it.
       showError(std::string("该账号还未注册，请先注册"));
-    } else if (reply && os::integerValue(reply->object("code").get()) == 10008) {
+    } else if (reply && KYReplyVerdict::of(reply) == 10008) {
       // The name is taken: the account exists.
       Ref<KYForgetPWSendTokenViewController> self(this);
       os::RunLoop::main().post([self] {
@@ -127,8 +128,8 @@ void KYForgetPWInputTokenViewController::submitWithToken(const std::string& toke
 }
 
 void KYForgetPWInputTokenViewController::checkEnd(const os::Notification& notification) {
-  if (KYCodeFlow::replyCode(notification.object) != 0)
-    showError(KYCodeFlow::replyMessage(notification.object));
+  if (!KYCodeFlow::replySucceeded(notification.object))
+    showError(KYCodeFlow::failureText(notification.object));
   else
     pushResetPage(*this, os::make<KYForgetPWResetPasswordViewController>(destination_));
   lock_ = false;
@@ -177,7 +178,7 @@ void KYForgetPWResetPasswordViewController::resetPassword(const std::string& pas
 }
 
 void KYForgetPWResetPasswordViewController::resetPasswordEnd(const os::Notification& notification) {
-  if (KYCodeFlow::replyCode(notification.object) != 0) return showError(KYCodeFlow::replyMessage(notification.object));
+  if (!KYCodeFlow::replySucceeded(notification.object)) return showError(KYCodeFlow::failureText(notification.object));
   os::ui::AlertView::make("修改密码成功", "请使用新密码重新登录", this, std::string("OK"), {})->show();
 }
 

@@ -2,6 +2,7 @@
 
 #include "REZuzIravurev/Core/ReZuzIravurev.h"
 #include "REZuzIravurev/Login/KYLoginManager.h"
+#include "REZuzIravurev/Utility/KYUtil.h"
 #include "os/text/PercentEncoding.h"
 #include "os/ui/Animation.h"
 
@@ -16,11 +17,7 @@ KYOAuthPageController::~KYOAuthPageController() {
 }
 
 bool KYOAuthPageController::isLandingAddress(const std::string& url) {
-  os::net::UrlParts target, landing;
-  if (!os::net::parseUrl(url, target) || !os::net::parseUrl(KYLoginManager::accountServer() + "m/home", landing))
-    return false;
-  return target.scheme == landing.scheme && target.host == landing.host && target.port == landing.port &&
-         target.path == landing.path;
+  return KYUtil::isAccountServerAddress(url, "m/home");
 }
 
 std::string KYOAuthPageController::handOverRedirect(const std::string& handler, const std::string& tag) {

@@ -103,10 +103,7 @@ void KYPayBasicViewController::loadPayPage() {
 }
 
 bool KYPayBasicViewController::isResultAddress(const std::string& url) {
-  os::net::UrlParts target, result;
-  if (!os::net::parseUrl(url, target) || !os::net::parseUrl(chargeServer() + "m/charge/ret", result)) return false;
-  return target.scheme == result.scheme && target.host == result.host && target.port == result.port &&
-         target.path == result.path && KYRequest::getParamValueFromUrl(url, "code").has_value();
+  return KYUtil::isAccountServerAddress(url, "m/charge/ret") && KYRequest::getParamValueFromUrl(url, "code").has_value();
 }
 
 std::string KYPayBasicViewController::successText(std::uint32_t price) {
@@ -123,8 +120,12 @@ bool KYPayBasicViewController::webViewShouldStartLoad(os::ui::WebView*, const os
   if (os::intValue(os::String::make(code).get()) != 0) {
     postResult(false, code);
     errorCode_ = code;
-    Ref<KYPayBasicViewController> self(this);
-    os::RunLoop::main().after(kCloseDelay, [self] { self->thirdPartyLoginDidCancel(self->payView_); });
+    // One close is queued, however many failure addresses the page meets.
+    if (!closeQueued_) {
+      closeQueued_ = true;
+      Ref<KYPayBasicViewController> self(this);
+      os::RunLoop::main().after(kCloseDelay, [self] { self->thirdPartyLoginDidCancel(self->payView_); });
+    }
     return false;
   }
   postResult(true, code);
@@ -142,9 +143,16 @@ void KYPayBasicViewController::webViewDidFailLoad(os::ui::WebView*, const Ref<os
 }
 
 void KYPayBasicViewController::thirdPartyLoginDidCancel(KYThirdPartyLoginView*) {
+  // The page closes once: a later close (the player's within the failure's delay, or the queued
+  // one after the player's) would run the expired-login road a second time.
+  if (closed_) return;
+  closed_ = true;
   Ref<KYPayBasicViewController> self(this);
   os::RunLoop::main().post([self] {
-    self->dismissViewController(true);
+    if (self->presentingViewController() || !self->embeddedClose_)
+      self->dismissViewController(true);
+    else
+      self->embeddedClose_();
     if (self->errorCode_) KYUtil::checkErrorCode(os::String::make(*self->errorCode_).get());
   });
 }

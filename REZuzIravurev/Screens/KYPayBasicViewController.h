@@ -5,6 +5,7 @@
 // "error": the code text (or "-18004" when the page closed without a result), "buyInfo": the
 // purchase's fields}. Each page reports at least one result: closed without one, its release
 // posts "-18004". Failed cashier pages are reloaded up to three times. Main thread only.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -44,6 +45,10 @@ class KYPayBasicViewController : public KYBaseViewController, public KYThirdPart
   void thirdPartyLoginDidCancel(KYThirdPartyLoginView*) override;
   void thirdPartyLoginDidRefresh(KYThirdPartyLoginView*) override {}
 
+  // How a page shown inside another screen rather than presented closes (the older settings
+  // window removes itself); a presented page is dismissed.
+  void setEmbeddedClose(std::function<void()> close) { embeddedClose_ = std::move(close); }
+
   KyBuyInfo* buyInfoMain() const { return buyInfo_.get(); }
   KYThirdPartyLoginView* payView() const { return payView_; }
   int retryCount() const { return retryCount_; }
@@ -57,4 +62,7 @@ class KYPayBasicViewController : public KYBaseViewController, public KYThirdPart
   int retryCount_ = 0;
   std::optional<std::string> errorCode_;
   bool sendNoice_ = false;
+  bool closeQueued_ = false;
+  bool closed_ = false;
+  std::function<void()> embeddedClose_;
 };

@@ -92,7 +92,7 @@ void KYRegisterInputTokenViewController::submitWithToken(const std::string& toke
 }
 
 void KYRegisterInputTokenViewController::checkEnd(const os::Notification& notification) {
-  if (KYCodeFlow::replyCode(notification.object) != 0) return showError(KYCodeFlow::replyMessage(notification.object));
+  if (!KYCodeFlow::replySucceeded(notification.object)) return showError(KYCodeFlow::failureText(notification.object));
   pushAnimated(*this, os::make<KYRegisterViewController>(destination_));
 }
 
@@ -153,7 +153,7 @@ void KYRegisterViewController::kyRegister() {
 }
 
 void KYRegisterViewController::registerEnd(const os::Notification& notification) {
-  if (KYCodeFlow::replyCode(notification.object) != 0) return showError(KYCodeFlow::replyMessage(notification.object));
+  if (!KYCodeFlow::replySucceeded(notification.object)) return showError(KYCodeFlow::failureText(notification.object));
   KYLoginManager::instance().loginWithAccount(destination_, password_.value_or(""), this, "close");
 }
 

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "REZuzIravurev/Core/KYReplyVerdict.h"
 #include "REZuzIravurev/Core/ReZuzIravurev.h"
 #include "REZuzIravurev/KYScreens.h"
 #include "os/crypto/Aes.h"
@@ -229,10 +230,24 @@ os::Ref<os::Dictionary> KYUtil::encryptData(const std::string& text, const std::
 }
 
 void KYUtil::checkErrorCode(const os::Object* code) {
-  if (os::intValue(code) != 10004) return;
+  if (KYReplyVerdict::ofCode(code) != 10004) return;
   os::RunLoop::main().after(0.3, [] { KYScreens::current().toast("本次登录失效，请重新登录"); });
   os::NotificationCenter::defaultCenter().post(KYCloseSettingViewNotice);
   ReZuzIravurev::defaultPlatform().KyLoginEx(0);
+}
+
+bool KYUtil::isAccountServerAddress(const std::string& url, const std::string& path) {
+  const std::size_t start = url.find("://");
+  if (start == std::string::npos) return false;
+  const std::size_t end = url.find_first_of("/?#", start + 3);
+  const std::string_view authority = std::string_view(url).substr(start + 3, end - (start + 3));
+  if (authority.find_first_of("\\@") != std::string_view::npos) return false;
+  os::net::UrlParts target, wanted;
+  if (!os::net::parseUrl(url, target) ||
+      !os::net::parseUrl(os::Settings::instance().getString("platform.accountServer") + path, wanted))
+    return false;
+  return target.scheme == wanted.scheme && target.host == wanted.host && target.port == wanted.port &&
+         target.path == wanted.path;
 }
 
 void KYUtil::appendUTF8Body(std::string& body, std::string_view text) { body.append(text); }

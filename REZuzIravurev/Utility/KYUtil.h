@@ -46,6 +46,10 @@ class KYUtil {
   // 10004 (as text or number): closes the open SDK page now, toasts after 0.3 s and starts a
   // new login. Every other code does nothing.
   static void checkErrorCode(const os::Object* code);
+  // Whether `url` is the account server's base + `path`: scheme, host, port and path compared
+  // exactly, and read as the web engine reads it, so an authority holding a backslash (where the
+  // engine ends the host) or user info ("name@") names no address of the server.
+  static bool isAccountServerAddress(const std::string& url, const std::string& path);
   static void appendUTF8Body(std::string& body, std::string_view text);
 
   // Synchronous loaders (any thread but the main one, which they would block for up to 5 s).

@@ -137,6 +137,16 @@ void TableView::setRowHeight(double h) {
   reloadData();
 }
 
+void TableView::setSectionHeaderHeight(double h) {
+  sectionHeaderHeight_ = h;
+  reloadData();
+}
+
+void TableView::setSectionFooterHeight(double h) {
+  sectionFooterHeight_ = h;
+  reloadData();
+}
+
 void TableView::setSeparatorStyle(int style) {
   separatorStyle_ = style;
   setNeedsLayout();
@@ -208,6 +218,7 @@ void TableView::rebuildGeometry() {
     Section sec;
     sec.title = source->titleForHeaderInSection(this, s);
     double header = d ? d->heightForHeaderInSection(this, s) : -1;
+    if (header < 0) header = sectionHeaderHeight_;
     if (header < 0)
       header = !sec.title.empty() ? (style_ == TableViewStyle::Grouped ? 38 : 22) : (style_ == TableViewStyle::Grouped ? 10 : 0);
     sec.top = y;
@@ -230,6 +241,7 @@ void TableView::rebuildGeometry() {
       y += h;
     }
     double footer = d ? d->heightForFooterInSection(this, s) : -1;
+    if (footer < 0) footer = sectionFooterHeight_;
     if (footer < 0) footer = style_ == TableViewStyle::Grouped ? 10 : 0;
     sec.footerTop = y;
     sec.footerHeight = footer;

@@ -112,6 +112,12 @@ class TableView : public ScrollView {
   void setDelegate(TableViewDelegate* delegate);
   double rowHeight() const { return rowHeight_; }
   void setRowHeight(double h);
+  // The height of every section's header and footer where the delegate names none; negative (the
+  // default): the style's.
+  double sectionHeaderHeight() const { return sectionHeaderHeight_; }
+  void setSectionHeaderHeight(double h);
+  double sectionFooterHeight() const { return sectionFooterHeight_; }
+  void setSectionFooterHeight(double h);
   // 0 none, 1 a single line (the phone's numbers).
   void setSeparatorStyle(int style);
   int separatorStyle() const { return separatorStyle_; }
@@ -174,6 +180,8 @@ class TableView : public ScrollView {
   WeakPointer<TableViewDataSource> dataSource_;
   WeakPointer<TableViewDelegate> tableDelegate_;
   double rowHeight_ = 44;
+  double sectionHeaderHeight_ = -1;
+  double sectionFooterHeight_ = -1;
   int separatorStyle_ = 1;
   EdgeInsets separatorInset_{0, 10, 0, 0};
   bool editing_ = false;

@@ -7,6 +7,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "plugin/protocols/PluginUtilsIOS.h"
 #include "scripting/javascript/bindings/jsb_utf.h"
 
 namespace pluginx {
@@ -101,12 +102,19 @@ bool jsval_to_string_map(JSContext* cx, JS::HandleValue v, StringMap* out) {
         if (!JS_GetPropertyById(cx, object, ids[i], &value)) {
             return false;
         }
+        std::string key;
+        const bool keyIsText = textOf(cx, ids[i].toString(), &key);
         if (!value.isString()) {
+            // Left out, as the map holds texts only; the line tells a developer why a map that
+            // looked complete arrived without this key (a price given as a number).
+            if (keyIsText) {
+                tessera::plugin::PluginUtilsIOS::pluginLog("the value of \"%s\" is no string and is left out",
+                                                           key.c_str());
+            }
             continue;
         }
-        std::string key;
         std::string text;
-        if (!textOf(cx, ids[i].toString(), &key) || !textOf(cx, value.toString(), &text)) {
+        if (!keyIsText || !textOf(cx, value.toString(), &text)) {
             return false;
         }
         (*out)[key] = std::move(text);

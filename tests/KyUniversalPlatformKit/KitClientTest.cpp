@@ -140,6 +140,9 @@ TEST(KitAESTest, TheByteAndTextKeyFormsAgreeAndBadInputGivesNothing) {
   ASSERT_TRUE(cipher);
   EXPECT_EQ(cipher, KYUAES::kyu_AES128EncryptWithKeyString("支付", key));
   EXPECT_EQ(KYUAES::kyu_AES128DecryptWithKeyData(*cipher, key), std::string("支付"));
+  EXPECT_EQ(KYUAES::kyu_AES128DecryptStringWithKeyData(*cipher, key + "ignored"), std::string("支付"));
+  EXPECT_EQ(KYUAES::kyu_AES128DecryptStringWithKeyString(*cipher, key), std::string("支付"));
+  EXPECT_FALSE(KYUAES::kyu_AES128DecryptStringWithKeyData(*cipher, "short"));
   // A short key text is filled with zero bytes; short key bytes give nothing.
   EXPECT_EQ(KYUAES::kyu_AES128EncryptWithKeyString("x", "abc"), KYUAES::transformData(KYUAES::kEncrypt, "x", std::string("abc") + std::string(13, '\0')));
   EXPECT_FALSE(KYUAES::kyu_AES128EncryptWithKeyData("x", "abc"));

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "KyUniversalPlatformKit/BasePlatformCallBackHandler.h"
+#include "KyUniversalPlatformKit/KYUPayInfo.h"
 #include "os/foundation/UncaughtException.h"
 #include "tests/KyUniversalPlatformKit/KitFixture.h"
 
@@ -60,6 +61,11 @@ TEST_F(KitHandlersTest, FacadeLoginNotificationsBecomeTheKitsPublicResults) {
       {"a reply that does not decrypt", true, {{"token", kTestToken}, {"uid", kTestUserId}},
        {{"undecodable", "base64"}}, KYUPlatformLoginFailedNotification, 1002, "通用服务器登录失败", true},
       {"HTTP 500", true, {{"token", kTestToken}, {"uid", kTestUserId}}, {{"status", 500}},
+       KYUPlatformLoginFailedNotification, 1002, "通用服务器登录失败", true},
+      // A code of 0 that names no kit user confirms no session.
+      {"no kit uid", true, {{"token", kTestToken}, {"uid", kTestUserId}}, {{"no_uid", true}},
+       KYUPlatformLoginFailedNotification, 1002, "通用服务器登录失败", true},
+      {"no kit token", true, {{"token", kTestToken}, {"uid", kTestUserId}}, {{"no_token", true}},
        KYUPlatformLoginFailedNotification, 1002, "通用服务器登录失败", true},
   };
   for (const Case& c : cases) {
@@ -175,6 +181,42 @@ TEST_F(KitHandlersTest, TheBaseHandlersQuietLogoutIsForSubclassesToWrite) {
     EXPECT_EQ(e.name(), "请重写此方法");
     EXPECT_EQ(e.reason(), "子类需要重写方法： logoutChannelPlatformForKYUPlatformLoginFailed");
   }
+}
+
+TEST_F(KitHandlersTest, AConfirmationThatArrivesAfterALogoutIsDropped) {
+  logInFacade();
+  kit_->setSwitch("sdkapi/user/login", {{"hold", true}}, 1);
+  postFacadeLogin({{"token", kTestToken}, {"uid", kTestUserId}});
+  ASSERT_TRUE(runUntil([&] { return kitRequests("/sdkapi/user/login").size() == 1; }));
+  kit().logout();
+  ASSERT_EQ(heard_.size(), 1u);
+  EXPECT_EQ(heard_[0].name, KYUPlatformLogoutSucceedNotification);
+  EXPECT_EQ(kit_->release("sdkapi/user/login"), 1);
+  // A new login's confirmation: by the time it is heard the first reply has come back as well
+  // (the fake answered it first), and it changed nothing.
+  heard_.clear();
+  logInFacade();
+  postFacadeLogin({{"token", kTestToken}, {"uid", kTestUserId}});
+  ASSERT_TRUE(runUntil([&] { return !heard_.empty(); }));
+  os::RunLoop::main().runUntilIdle();
+  ASSERT_EQ(heard_.size(), 1u);
+  EXPECT_EQ(heard_[0].name, KYUPlatformLoginSucceedNotification);
+  EXPECT_EQ(heard_[0].callback.object()["token"], kit().token().value_or(""));
+  EXPECT_EQ(kitRequests("/sdkapi/user/login").size(), 2u);
+}
+
+TEST_F(KitHandlersTest, APreOrderThatArrivesAfterALogoutOpensNoPaymentPage) {
+  confirmKitLogin();
+  kit_->setSwitch("sdkapi/bill/preBilling", {{"hold", true}}, 1);
+  kit().pay(std::make_shared<KYUTRPayInfo>(600, "G-out", "60 gems"));
+  ASSERT_TRUE(runUntil([&] { return kitRequests("/sdkapi/bill/preBilling").size() == 1; }));
+  kit().logout();
+  EXPECT_EQ(kit_->release("sdkapi/bill/preBilling"), 1);
+  logInFacade();  // even with a facade session again, the order was made for the kit user that left
+  confirmKitLogin();
+  os::RunLoop::main().runUntilIdle();
+  EXPECT_TRUE(screens_.paymentRecords().empty());
+  for (const Heard& heard : heard_) EXPECT_NE(heard.name, KYUPlatformPaymentFailedNotification);
 }
 
 }  // namespace

@@ -119,6 +119,31 @@ TEST_F(UserTarvoTest, OnlyWebLinksAreOpenedElsewhere) {
             (std::vector<std::string>{"https://itunes.vorta.example/app?id=1", "HTTP://vorta.example/"}));
 }
 
+TEST_F(UserTarvoTest, TheNoticePageOpensWebLinksOnly) {
+  os::Ref<os::ui::Window> window = os::ui::Window::make(os::ui::Rect(0, 0, 320, 480));
+  window->makeKeyAndVisible();
+  for (const char* link : {"file:///etc/passwd", "javascript:alert(1)", "weixin://dl/moments", "no scheme at all"}) {
+    SCOPED_TRACE(link);
+    os::runtime::perform(plugin_.get(), "openBroadcase:", os::Dictionary::make({{"url", os::String::make(link)}}));
+    EXPECT_TRUE(window->subviews().empty());
+  }
+  EXPECT_NE(logs_.text().find("openBroadcase: only http and https links are opened"), std::string::npos);
+  os::runtime::perform(plugin_.get(), "openBroadcase:",
+                       os::Dictionary::make({{"url", os::String::make("HTTPS://notice.vorta.example/a")}}));
+  ASSERT_EQ(window->subviews().size(), 1u);
+  EXPECT_EQ(os::as<os::ui::WebView>(window->subviews()[0].get())->request().url, "HTTPS://notice.vorta.example/a");
+}
+
+TEST_F(UserTarvoTest, WithoutTheAppNameSettingThePlatformKeepsItsOwnName) {
+  {
+    ScopedSetting name(UserTarvo::kAppNameSetting, "星际塔沃");
+    os::runtime::perform(plugin_.get(), "configDeveloperInfo:", os::Dictionary::make());
+    EXPECT_EQ(ReZuzIravurev::defaultPlatform().appName(), "星际塔沃");
+  }
+  os::runtime::perform(plugin_.get(), "configDeveloperInfo:", os::Dictionary::make());
+  EXPECT_EQ(ReZuzIravurev::defaultPlatform().appName(), "塔沃游戏平台");
+}
+
 TEST_F(UserTarvoTest, TheDeveloperInfoTraceShowsTheMapsKeysOnly) {
   os::runtime::perform(plugin_.get(), "setDebugMode:", os::Number::boolean(true));
   os::runtime::perform(plugin_.get(), "configDeveloperInfo:",

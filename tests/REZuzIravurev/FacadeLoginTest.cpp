@@ -272,5 +272,111 @@ TEST_F(FacadeLoginTest, ATemporaryLoginThatCannotCompleteIsReportedAsAFailure) {
   for (const char* secret : {"tmp-x", "73194628"}) EXPECT_EQ(logs_.text().find(secret), std::string::npos) << secret;
 }
 
+TEST_F(FacadeLoginTest, ATokenCheckOrProfileThatSaysNothingOpensTheFormForThatAccount) {
+  struct Case {
+    const char* name;
+    const char* path;
+    nlohmann::json reply;
+  } cases[] = {
+      {"check: 404", "m/api/validate", {{"status", 404}, {"json", {{"code", 0}}}}},
+      {"check: not an object", "m/api/validate", {{"json", nlohmann::json::array()}}},
+      {"check: busy", "m/api/validate", {{"json", {{"msg", "busy"}}}}},
+      {"check: null code", "m/api/validate", {{"json", {{"code", nullptr}}}}},
+      {"check: empty", "m/api/validate", {{"json", nlohmann::json::object()}}},
+      {"profile: 404", "m/api/getUserInfo", {{"status", 404}, {"json", {{"code", 0}}}}},
+      {"profile: empty", "m/api/getUserInfo", {{"json", nlohmann::json::object()}}},
+      {"profile: busy", "m/api/getUserInfo", {{"json", {{"msg", "busy"}}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    screens_.clear();
+    posted_.clear();
+    remember("31415", std::string("tok-full-31415"), std::string("晨星"), 0);
+    server_->setSwitch(c.path, c.reply, 1);
+    ReZuzIravurev::defaultPlatform().KyLoginEx(0);
+    ASSERT_TRUE(runUntil([&] { return !screens_.argumentsOf("showAccountLoginForm").empty() && !overlayShown(); }));
+    os::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(screens_.calls(), (std::vector<ScreensRecorder::Call>{{"showLoginPage", "31415"},
+                                                                    {"showAccountLoginForm", "player@vorta.example"}}));
+    EXPECT_EQ(ReZuzIravurev::sessionId(), std::nullopt);
+    EXPECT_TRUE(loginsPosted().empty());
+  }
+}
+
+TEST_F(FacadeLoginTest, ALoginReplyThatArrivesAfterALogoutIsDropped) {
+  ReZuzIravurev& facade = ReZuzIravurev::defaultPlatform();
+  for (const char* held : {"m/api/validate", "m/api/getUserInfo"}) {
+    SCOPED_TRACE(held);
+    server_->reset();
+    screens_.clear();
+    posted_.clear();
+    remember("31415", std::string("tok-full-31415"), std::string("晨星"), 0);
+    os::UserDefaults::standard().setBool("KR_UserDefault_Key_Logout", false);
+    server_->setSwitch(held, {{"hold", true}}, 1);
+    facade.KyLoginEx(0);
+    ASSERT_TRUE(runUntil([&] { return paths().size() == (std::string(held) == "m/api/validate" ? 1u : 2u); }));
+    // The game logs out while the login is on its way (nobody is logged in yet: -11).
+    EXPECT_EQ(facade.KyLogout(0), kKyResultNotLoggedIn);
+    EXPECT_EQ(server_->release(held), 1);
+    ASSERT_TRUE(runUntil([&] { return !overlayShown(); }));
+    os::RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(loginsPosted().empty());
+    EXPECT_EQ(ReZuzIravurev::sessionId(), std::nullopt);
+    EXPECT_EQ(ReZuzIravurev::getCurrentLoginState(), ReZuzIravurev::kNotLoggedIn);
+    EXPECT_EQ(paths().back(), std::string("/") + held) << "nothing follows the dropped reply";
+    EXPECT_TRUE(screens_.calls().empty());
+  }
+
+  // The temporary login too: the loading view goes, nothing is posted.
+  server_->reset();
+  screens_.clear();
+  server_->setSwitch("m/api/tempLogin", {{"hold", true}}, 1);
+  facade.alertViewClickedButtonAtIndex(nullptr, 1);
+  ASSERT_TRUE(runUntil([&] { return paths().size() == 1; }));
+  facade.KyLogout(0);
+  server_->release("m/api/tempLogin");
+  ASSERT_TRUE(runUntil([&] { return !screens_.argumentsOf("stopLoading").empty(); }));
+  os::RunLoop::main().runUntilIdle();
+  EXPECT_TRUE(loginsPosted().empty());
+  EXPECT_EQ(ReZuzIravurev::getCurrentLoginState(), ReZuzIravurev::kNotLoggedIn);
+}
+
+TEST_F(FacadeLoginTest, NoPromptIsShownForASessionThatEndedBeforeItsReply) {
+  ReZuzIravurev& facade = ReZuzIravurev::defaultPlatform();
+  remember("31415", std::string("tok-full-31415"), std::string("晨星"), 0);
+  server_->setSwitch("m/api/remind", {{"hold", true}}, 1);
+  facade.KyLoginEx(0);
+  ASSERT_TRUE(runUntil([&] { return paths().size() == 3; }));
+  ASSERT_EQ(loginsPosted().size(), 1u);
+  // The session ends (as the kit's refusal ends it) while the prompt's request is out.
+  EXPECT_EQ(facade.KyLogout(0), kKyResultDone);
+  server_->release("m/api/remind");
+  // A second login's prompt shows; the first one's never does, nor the account manager that a
+  // prompt without a session would open.
+  os::UserDefaults::standard().setBool("KR_UserDefault_Key_Logout", false);
+  facade.KyLoginEx(0);
+  ASSERT_TRUE(runUntil([&] { return !screens_.argumentsOf("KyShowUserPrompt").empty(); }));
+  os::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(screens_.argumentsOf("KyShowUserPrompt").size(), 1u);
+  EXPECT_TRUE(screens_.argumentsOf("showLoginPage").empty());
+  EXPECT_EQ(loginsPosted().size(), 2u);
+}
+
+TEST_F(FacadeLoginTest, ATemporaryLoginWithAnIdTheStoresCannotKeepFails) {
+  ReZuzIravurev& facade = ReZuzIravurev::defaultPlatform();
+  for (nlohmann::json id : {nlohmann::json(-5), nlohmann::json("u77"), nlohmann::json(1.5)}) {
+    SCOPED_TRACE(id.dump());
+    posted_.clear();
+    facade.clearAccount();
+    server_->setSwitch("m/api/tempLogin",
+                       {{"json", {{"code", 0}, {"get_info", {{"access_token", "tmp-y"}, {"user_id", id}}}}}}, 1);
+    facade.alertViewClickedButtonAtIndex(nullptr, 1);
+    ASSERT_TRUE(runUntil([&] { return !loginsPosted().empty(); }));
+    EXPECT_EQ(loginsPosted()[0].userInfo, (nlohmann::ordered_json{{"error_code", "10003"}, {"result", "0"}}));
+    EXPECT_EQ(ReZuzIravurev::sessionId(), std::nullopt);
+    EXPECT_EQ(facade.readAccountList()->count(), 0u);
+  }
+}
+
 }  // namespace
 }  // namespace vorta::test

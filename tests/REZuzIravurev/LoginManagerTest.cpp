@@ -254,5 +254,121 @@ TEST_F(LoginManagerTest, AResetIsRefusedUntilTheAddressHoldsACheckedCode) {
   EXPECT_EQ(posted_[4].name, kKyCPResetPasswordNotification);
 }
 
+TEST_F(LoginManagerTest, TheErrorDictionaryHoldsOnlyTheValuesTheReplyGave) {
+  KYLoginManager& manager = KYLoginManager::instance();
+  struct Case {
+    const char* name;
+    nlohmann::json reply;
+    std::vector<std::string> keys;
+  } cases[] = {
+      {"a null code and message", {{"code", nullptr}, {"msg", nullptr}}, {}},
+      {"a null code", {{"code", nullptr}, {"msg", "busy"}}, {"error_info"}},
+      {"a code as text", {{"code", "10002"}}, {"error_code"}},
+      {"both", {{"code", 10004}, {"msg", "登录已失效"}}, {"error_code", "error_info"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    target_->calls.clear();
+    server_->setSwitch("m/api/validate", {{"json", c.reply}}, 1);
+    manager.validateWithUserId(kTestUserId, kTestToken, target_.get(), "handleAuth:userInfo:");
+    ASSERT_TRUE(runUntil([&] { return !target_->calls.empty(); }));
+    os::RunLoop::main().runUntilIdle();
+    ASSERT_EQ(target_->calls.size(), 1u);
+    EXPECT_EQ(target_->calls[0].first->keys(), c.keys);
+    EXPECT_EQ(os::textOf(target_->calls[0].second->object("uid")), kTestUserId);
+  }
+}
+
+TEST_F(LoginManagerTest, ATokenCheckThatSaysNothingReachesItsTargetAsARejection) {
+  KYLoginManager& manager = KYLoginManager::instance();
+  struct Case {
+    const char* name;
+    nlohmann::json reply;
+  } cases[] = {
+      {"404", {{"status", 404}, {"json", {{"code", 0}}}}},
+      {"not an object", {{"json", nlohmann::json::array()}}},
+      {"no code, no token", {{"json", {{"msg", "busy"}}}}},
+      {"empty", {{"json", nlohmann::json::object()}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    target_->calls.clear();
+    posted_.clear();
+    server_->setSwitch("m/api/validate", c.reply, 1);
+    manager.validateWithUserId(kTestUserId, kTestToken, target_.get(), "handleAuth:userInfo:");
+    ASSERT_TRUE(runUntil([&] { return !target_->calls.empty(); }));
+    os::RunLoop::main().runUntilIdle();
+    ASSERT_EQ(target_->calls.size(), 1u);
+    EXPECT_EQ(target_->calls[0].first->count(), 0u) << "no error_code: the token was not accepted";
+    EXPECT_EQ(os::textOf(target_->calls[0].second->object("token")), kTestToken);
+    EXPECT_TRUE(posted_.empty());
+  }
+}
+
+TEST_F(LoginManagerTest, AnAuthenticationThatLogsInHearsItsObjectTwice) {
+  // A token check whose reply logs in by itself: the two-argument operation gets the object as
+  // both arguments, so the caller finds the account it checked.
+  server_->setSwitch("m/api/validate",
+                     {{"json", {{"code", 0}, {"access_token", "tok-full-31415"}, {"user_id", 31415}}}}, 1);
+  KYLoginManager::instance().validateWithUserId("31415", "tok-full-31415", target_.get(), "handleAuth:userInfo:");
+  ASSERT_TRUE(runUntil([&] { return !target_->calls.empty(); }));
+  ASSERT_EQ(target_->calls.size(), 1u);
+  ASSERT_TRUE(target_->calls[0].second);
+  EXPECT_EQ(target_->calls[0].first.get(), target_->calls[0].second.get());
+  EXPECT_EQ(os::textOf(target_->calls[0].second->object("uid")), "31415");
+}
+
+TEST_F(LoginManagerTest, UserIdsAndSourcesAreReadOnceAndOnlyStorableIdsLogIn) {
+  KYLoginManager& manager = KYLoginManager::instance();
+  ReZuzIravurev& facade = ReZuzIravurev::defaultPlatform();
+  struct Case {
+    const char* name;
+    nlohmann::json userId, source;
+    const char* uid;  // null: refused
+    std::int32_t type;
+    int state;
+  } cases[] = {
+      {"19 digits", 1234567890123456789LL, 0, "1234567890123456789", 0, ReZuzIravurev::kFullAccount},
+      {"19 digits as text", "9223372036854775807", 3, "9223372036854775807", 3, ReZuzIravurev::kFullAccount},
+      {"a source past 32 bits", 31415, 4294967295LL, "31415", INT32_MAX, ReZuzIravurev::kFullAccount},
+      {"a temporary source", 31415, -1, "31415", -1, ReZuzIravurev::kTemporaryAccount},
+      {"negative", -5, 0, nullptr, 0, ReZuzIravurev::kNotLoggedIn},
+      {"not decimal", "u77", 0, nullptr, 0, ReZuzIravurev::kNotLoggedIn},
+      {"past 64 bits", "92233720368547758070", 0, nullptr, 0, ReZuzIravurev::kNotLoggedIn},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    facade.clearAccount();
+    posted_.clear();
+    target_->calls.clear();
+    ReZuzIravurev::setSessionId(std::nullopt);
+    ReZuzIravurev::setCurrentLoginState(ReZuzIravurev::kNotLoggedIn);
+    server_->setSwitch("m/api/secureLogin", {{"user_id", c.userId}, {"source", c.source}}, 1);
+    manager.loginWithAccount("player@vorta.example", kPassword, target_.get(), "done:");
+    ASSERT_TRUE(runUntil([&] { return !posted_.empty() && !target_->calls.empty(); }));
+    ASSERT_EQ(posted_.size(), 1u);
+    const nlohmann::ordered_json info = posted_[0].userInfo;
+    EXPECT_EQ(ReZuzIravurev::getCurrentLoginState(), c.state);
+    if (!c.uid) {
+      // The login's failure, with nothing of the account kept.
+      EXPECT_TRUE(info.contains("error_info"));
+      EXPECT_FALSE(ReZuzIravurev::sessionId());
+      EXPECT_EQ(facade.readAccountList()->count(), 0u);
+      EXPECT_TRUE(target_->calls[0].first->contains("error_info"));
+      continue;
+    }
+    EXPECT_EQ(info["uid"], c.uid);
+    EXPECT_EQ(info["userType"], std::to_string(c.type));
+    EXPECT_EQ(ReZuzIravurev::getCurrentLoginType(), c.type);
+    // The stores keep what the login wrote, token and all, and can forget it again.
+    ASSERT_EQ(facade.readAccountList()->count(), 1u);
+    EXPECT_TRUE(facade.getUserInfoByUid(c.uid));
+    ASSERT_TRUE(facade.readUserInfo(c.uid));
+    EXPECT_EQ(os::textOf(facade.readUserInfo(c.uid)->object("KR_Platform_Token")), "tok-full-31415");
+    facade.deleteAccount(c.uid);
+    EXPECT_EQ(facade.readAccountList()->count(), 0u);
+  }
+}
+
 }  // namespace
 }  // namespace vorta::test

@@ -1,5 +1,6 @@
 #include "REZuzIravurev/Screens/Login/KYLoginViewController.h"
 
+#include "REZuzIravurev/Core/KYReplyVerdict.h"
 #include "REZuzIravurev/Core/ReZuzIravurev.h"
 #include "REZuzIravurev/Login/KYLoginManager.h"
 #include "REZuzIravurev/Screens/KYSDKRootViewController.h"
@@ -136,8 +137,7 @@ void KYLoginViewController::handleAuth(const Ref<os::Dictionary>& result, const 
     showError(std::string("请求失败，请重试"));
     return;
   }
-  const bool emptyText = os::as<os::String>(code) && os::stringOf(code).empty();
-  if (!emptyText && os::integerValue(code) == 0) {
+  if (KYReplyVerdict::isSuccess(KYReplyVerdict::ofCode(code.get()))) {
     KYLoginManager::instance().getUserInfoWithUserId(uid, entryText(userInfo.get(), "token").value_or(""), this, "close");
     if (KYSDKRootViewController* container = KYSDKRootViewController::currentSDKRootViewController())
       container->dismiss();

@@ -1,5 +1,6 @@
 #include "REZuzIravurev/Screens/Login/KYRestoreTempAccountManager.h"
 
+#include "REZuzIravurev/Core/KYReplyVerdict.h"
 #include "REZuzIravurev/Core/ReZuzIravurev.h"
 #include "REZuzIravurev/Login/KYLoginManager.h"
 #include "REZuzIravurev/Utility/KYUtil.h"
@@ -19,6 +20,7 @@ void KYRestoreTempAccountManager::startLoadWithUid(const std::string& uid, const
   params->setText("t", std::to_string(KYUtil::getTimes()));
   resetLoaingInfoWith(*params);
   if (krrequest_) krrequest_->setDelegate(nullptr);
+  reported_ = false;
   krrequest_ = KYRequest::requestWithURL(KYLoginManager::accountServer() + "m/api/checkRecoveryCode", "POST", params,
                                          this);
   krrequest_->connect();
@@ -32,12 +34,14 @@ void KYRestoreTempAccountManager::resetLoaingInfoWith(os::Dictionary& params) co
 
 void KYRestoreTempAccountManager::report(bool success, const os::Ref<os::Dictionary>& reply,
                                          const std::string& message) {
+  reported_ = true;
   if (KYRestoreTempAccountManagerDelegate* d = delegate_.get()) d->loadingEndSuccess(success, reply, message);
 }
 
 void KYRestoreTempAccountManager::requestDidFinishLoadingWithResult(KYRequest&, const os::Ref<os::Dictionary>& result) {
   if (!result) return report(false, result, "网络连接错误");
-  if (os::integerValue(result->object("code")) != 0) return report(false, result, os::stringOf(result->object("msg")));
+  if (!KYReplyVerdict::isSuccess(KYReplyVerdict::of(result.get())))
+    return report(false, result, os::stringOf(result->object("msg")));
   report(true, result, "恢复码验证成功!");
 }
 
@@ -46,5 +50,10 @@ void KYRestoreTempAccountManager::requestDidFailWithError(KYRequest&, const os::
   os::Ref<os::Dictionary> reply =
       error && error->userInfo() ? os::cast<os::Dictionary>(error->userInfo()->object("error")) : nullptr;
   if (reply) return report(false, reply, os::stringOf(reply->object("msg")));
+  report(false, nullptr, "网络连接错误");
+}
+
+void KYRestoreTempAccountManager::requestDidEnd(KYRequest& request) {
+  if (&request != krrequest_.get() || reported_) return;
   report(false, nullptr, "网络连接错误");
 }

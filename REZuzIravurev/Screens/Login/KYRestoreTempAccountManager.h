@@ -1,7 +1,8 @@
 #pragma once
 // A standalone check of a temporary account's UID and recovery code on the account server, with
-// its own signature, reporting to a delegate: success, the reply and a message to show. Main
-// thread only.
+// its own signature, reporting to a delegate: success, the reply and a message to show. Every
+// check reports once: one that ends without a reply it can read (a 404, a reply that is no
+// object) reports (NO, none, "网络连接错误"). Main thread only.
 #include <string>
 
 #include "REZuzIravurev/Core/KYRequest.h"
@@ -28,9 +29,11 @@ class KYRestoreTempAccountManager : public os::Object, public KYRequestDelegate 
 
   void requestDidFinishLoadingWithResult(KYRequest&, const os::Ref<os::Dictionary>& result) override;
   void requestDidFailWithError(KYRequest&, const os::Ref<os::Error>& error) override;
+  void requestDidEnd(KYRequest& request) override;
 
  private:
   void report(bool success, const os::Ref<os::Dictionary>& reply, const std::string& message);
   os::ui::WeakPointer<KYRestoreTempAccountManagerDelegate> delegate_;
   os::Ref<KYRequest> krrequest_;
+  bool reported_ = false;
 };

@@ -198,8 +198,14 @@ void KYSettingMainView::turnStatusBar(const os::Notification& notice) {
 
 void KYSettingMainView::addPayInfo(const Ref<KyBuyInfo>& payInfo) {
   addSubview(dimmedView(bounds()));
-  Ref<KYSettingMainViewController> box =
-      KYSettingMainViewController::initWithRootViewController(os::make<KYPayBasicViewController>(payInfo));
+  Ref<KYPayBasicViewController> page = os::make<KYPayBasicViewController>(payInfo);
+  // Embedded, not presented: the page's close is the window's, as its close button's is.
+  os::Weak<os::Object> self(this);
+  page->setEmbeddedClose([self] {
+    Ref<os::Object> alive = self.lock();
+    if (auto* overlay = static_cast<KYSettingMainView*>(alive.get())) overlay->closeSendinfo(nullptr);
+  });
+  Ref<KYSettingMainViewController> box = KYSettingMainViewController::initWithRootViewController(page);
   addSubview(Ref<os::ui::View>(box->view()));
   theSettingView_ = box;
   addCloseButton();

@@ -1,5 +1,6 @@
 #include "projects/VorTa/Classes/UserTarvo.h"
 
+#include <cctype>
 #include <memory>
 #include <mutex>
 
@@ -37,6 +38,15 @@ std::string settingText(const char* key) {
 
 KYUPlatformKit* kit() { return KYUPlatformKit::sharedInstance(); }
 
+// Script text reaches the system's opener or a web page only as a web link: http or https.
+bool isWebLink(const std::string& url) {
+  const std::size_t colon = url.find(':');
+  if (colon == std::string::npos) return false;
+  std::string scheme = url.substr(0, colon);
+  for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return scheme == "http" || scheme == "https";
+}
+
 std::string joinedKeys(const std::vector<std::string>& keys) {
   std::string text;
   for (const std::string& key : keys) text += (text.empty() ? "" : ", ") + key;
@@ -50,7 +60,8 @@ void UserTarvo::configDeveloperInfo(const os::Ref<os::Dictionary>& devInfo) {
   if (debug_) os::log("configDeveloperInfo invoked ({%s})", joinedKeys(devInfo ? devInfo->keys() : std::vector<std::string>{}).c_str());
   auto configure = std::make_shared<KYUInitialTRConfigure>(settingText(kPlatformAppIdSetting), settingText(kPlatformAppKeySetting),
                                                            settingText(kKitAppIdSetting), settingText(kKitAppKeySetting));
-  configure->setAppName(settingText(kAppNameSetting));
+  // Without the setting the adapter's own name stays ("塔沃游戏平台"), not an empty one.
+  if (std::string name = settingText(kAppNameSetting); !name.empty()) configure->setAppName(name);
   configure->setIsClearAutoLoginAfterLogout(true);
   if (KYUPlatformKit* shared = kit()) shared->registerAppWithConfigrue(configure);
   subscribe();
@@ -150,6 +161,12 @@ std::string UserTarvo::loginUin() { return nickName(); }
 
 void UserTarvo::openBroadcase(const os::Ref<os::Dictionary>& info) {
   std::string url = info ? os::stringOf(info->object("url")) : std::string();
+  // Without an address the page opens empty, with its close button; any address but a web link
+  // opens nothing.
+  if (!url.empty() && !isWebLink(url)) {
+    os::log("openBroadcase: only http and https links are opened");
+    return;
+  }
   os::ui::Window* window = os::ui::Application::shared().keyWindow();
   os::ui::Rect bounds = window ? window->bounds() : os::ui::Rect();
   double x = bounds.origin.x, y = bounds.origin.y, w = bounds.size.width, h = bounds.size.height;
@@ -209,10 +226,7 @@ void UserTarvo::tagsAliasCallback(int code, const std::vector<std::string>& tags
 void UserTarvo::entenDiscuzPage() { ReZuzIravurev::defaultPlatform().KyEnterDiscuzPage(); }
 
 void UserTarvo::go2star(const std::string& url) {
-  // Script text must not reach the system's opener as anything but a web link.
-  std::string scheme = url.substr(0, url.find(':'));
-  for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (url.find(':') == std::string::npos || (scheme != "http" && scheme != "https")) {
+  if (!isWebLink(url)) {
     os::log("go2star: only http and https links are opened");
     return;
   }

@@ -78,11 +78,17 @@ TEST_F(LoginPage, ARememberedAccountsTokenIsCheckedAndTheLoginCompletesOrFails) 
        nullptr},
       {"transport failure", nlohmann::json{{"drop", true}}, logintest::kToken, {"/m/api/validate"}, false,
        "请求失败，请重试"},
-      {"not found", nlohmann::json{{"status", 404}, {"body", ""}}, logintest::kToken, {"/m/api/validate"}, false, nullptr},
+      // A check that ends without a verdict accepted nothing: the page says so and stays.
+      {"not found", nlohmann::json{{"status", 404}, {"body", ""}}, logintest::kToken, {"/m/api/validate"}, false,
+       "请求失败，请重试"},
       {"out-of-range code", nlohmann::json{{"json", {{"code", 20001}, {"msg", "维护中"}}}}, logintest::kToken,
        {"/m/api/validate"}, false, "请求失败，请重试"},
       {"no object", nlohmann::json{{"json", nlohmann::json::array()}}, logintest::kToken, {"/m/api/validate"}, false,
-       nullptr},
+       "请求失败，请重试"},
+      {"a null code", nlohmann::json{{"json", {{"code", nullptr}}}}, logintest::kToken, {"/m/api/validate"}, false,
+       "请求失败，请重试"},
+      {"no code", nlohmann::json{{"json", {{"msg", "busy"}}}}, logintest::kToken, {"/m/api/validate"}, false,
+       "请求失败，请重试"},
   };
   for (const Case& c : cases) {
     server->reset();

@@ -36,6 +36,12 @@ class LoginRows : public os::Object, public KYLoginViewDelegate {
   }
 };
 
+// Rows under a titled section: the style alone would give the header 38 points.
+class TitledRows : public LoginRows {
+ public:
+  std::string titleForHeaderInSection(os::ui::TableView*, int) override { return "账号"; }
+};
+
 class OlderViews : public uitest::UiTest {};
 
 TEST_F(OlderViews, TheAccountFormsTableFillsItsContainerAndWidensInLandscape) {
@@ -76,6 +82,38 @@ TEST_F(OlderViews, TheCodeFormWiresOnlyTheActionsItsDelegateHas) {
       {view->prefixLbl(), Rect(20, 13, 121, 21)},     {view->contentLbl(), Rect(148, 11, 293, 21)},
       {view->seperatorLine(), Rect(0, 170, 462, 3)}};
   for (const auto& [v, frame] : landscape) EXPECT_EQ(v->frame(), frame);
+}
+
+TEST_F(OlderViews, TheOlderTablesHeadersAndFootersAreTenHighTitledOrNot) {
+  auto rows = os::make<TitledRows>();
+  auto login = os::make<KYLoginView>(Rect(0, 0, 302, 435));
+  auto code = os::make<KYForgetPWView>(Rect(0, 0, 302, 435));
+  for (os::ui::TableView* table : {login->theTableView(), code->theTableView()}) {
+    EXPECT_EQ(table->sectionHeaderHeight(), 10);
+    EXPECT_EQ(table->sectionFooterHeight(), 10);
+    table->setDataSource(rows.get());
+    table->layoutIfNeeded();
+    EXPECT_EQ(table->contentSize().height, 10 + 2 * 44 + 10);
+  }
+}
+
+TEST_F(OlderViews, TheCodeFormsButtonsFollowItsCurrentDelegate) {
+  auto view = os::make<KYForgetPWView>(Rect(0, 0, 302, 435));
+  auto first = os::make<OlderDelegate>(true);
+  view->setDelegate(first.get());
+  {
+    auto second = os::make<OlderDelegate>(true);
+    view->setDelegate(second.get());
+    view->commitBtn()->sendActionsForControlEvents(os::ui::kControlEventTouchUpInside);
+    view->reSendBtn()->sendActionsForControlEvents(os::ui::kControlEventTouchUpInside);
+    EXPECT_EQ(first->commits + first->resends, 0) << "the old delegate's actions went with it";
+    EXPECT_EQ(second->commits, 1);
+    EXPECT_EQ(second->resends, 1);
+  }
+  // The delegate is gone: a tap reaches nobody.
+  view->commitBtn()->sendActionsForControlEvents(os::ui::kControlEventTouchUpInside);
+  view->reSendBtn()->sendActionsForControlEvents(os::ui::kControlEventTouchUpInside);
+  EXPECT_EQ(first->commits + first->resends, 0);
 }
 
 }  // namespace

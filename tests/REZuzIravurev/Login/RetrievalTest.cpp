@@ -176,7 +176,16 @@ TEST_F(Retrieval, TheStandaloneCheckerSignsItsOwnWayAndReportsEachOutcome) {
   server->setSwitch("m/api/checkRecoveryCode", {{"drop", true}});
   checker->startLoadWithUid("10086", "12345678");
   ASSERT_TRUE(runUntil([&] { return recorder->calls.size() == 3; }));
-  EXPECT_EQ(recorder->calls, (std::vector<std::string>{"yes 恢复码验证成功!", "no 恢复码错误", "no 网络连接错误"}));
+  // Replies it cannot read end the check the same way: it always reports.
+  server->setSwitch("m/api/checkRecoveryCode", {{"status", 404}, {"json", {{"code", 0}}}}, 1);
+  checker->startLoadWithUid("10086", "12345678");
+  ASSERT_TRUE(runUntil([&] { return recorder->calls.size() == 4; }));
+  server->setSwitch("m/api/checkRecoveryCode", {{"json", nlohmann::json::array()}}, 1);
+  checker->startLoadWithUid("10086", "12345678");
+  ASSERT_TRUE(runUntil([&] { return recorder->calls.size() == 5; }));
+  os::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(recorder->calls, (std::vector<std::string>{"yes 恢复码验证成功!", "no 恢复码错误", "no 网络连接错误",
+                                                       "no 网络连接错误", "no 网络连接错误"}));
   const auto log = server->log();
   EXPECT_EQ(log[0]["sign"]["recipe"], "restore");
   EXPECT_EQ(log[0]["sign"]["case"], "upper");

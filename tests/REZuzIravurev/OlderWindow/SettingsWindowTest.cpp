@@ -8,6 +8,7 @@
 #include "REZuzIravurev/Forum/Older/KYDiscuzOlderPages.h"
 #include "REZuzIravurev/Forum/Older/KYDiscuzPostsViewController.h"
 #include "REZuzIravurev/Forum/Older/KYDisuzThreadViewController.h"
+#include "REZuzIravurev/Screens/KYPayBasicViewController.h"
 #include "REZuzIravurev/UserCenter/Older/KYPerfectOlderPages.h"
 #include "tests/REZuzIravurev/OlderWindow/OlderWindowFixture.h"
 
@@ -87,6 +88,25 @@ TEST_F(OlderSettingsWindow, TheFullAccountsWindowLaysItsBoxOutAndItsCloseButtonC
   EXPECT_EQ(box->viewControllers().size(), 1u);
 
   ASSERT_TRUE(os::ui::Driver::tap(close));
+  os::ui::Driver::advance(0.5);
+  EXPECT_EQ(overlay->superview(), nullptr);
+  EXPECT_EQ(count(kKyCPLeaveSettingNotification), 0);
+}
+
+TEST_F(OlderSettingsWindow, ThePaymentPageItEmbedsClosesTheWindowWhenItCloses) {
+  logInAs(olderwindow::kFull, false);
+  os::Ref<KyBuyInfo> purchase = KyBuyInfo::make();
+  purchase->setCooOrderSerial(std::string("ORD-7"));
+  purchase->setProductPrice(600);
+  os::Ref<KYSettingMainView> overlay = overGame(KYSettingMainView::initWithPayInfo(purchase));
+  KYSettingMainViewController* box = overlay->theSettingView();
+  ASSERT_NE(box, nullptr);
+  auto* page = dynamic_cast<KYPayBasicViewController*>(box->topViewController());
+  ASSERT_NE(page, nullptr);
+  // The page is shown inside the window, not presented: its close is the window's, as quiet as
+  // the window's own close button.
+  EXPECT_EQ(page->presentingViewController(), nullptr);
+  page->thirdPartyLoginDidCancel(page->payView());
   os::ui::Driver::advance(0.5);
   EXPECT_EQ(overlay->superview(), nullptr);
   EXPECT_EQ(count(kKyCPLeaveSettingNotification), 0);

@@ -185,7 +185,10 @@ TEST_F(PaymentPage, OnlyTheServersOwnResultAddressIsAResult) {
                {base + "m/charge/return?code=0", false},
                {base + "x/m/charge/ret?code=0", false},
                {base + "cashier/ORD?next=" + base + "m/charge/ret?code=0", false},
-               {base + "m/charge/ret", false}};
+               {base + "m/charge/ret", false},
+               // Read as the web engine reads it: a backslash ends the host, "name@" is user info.
+               {"http://evil.example\\@127.0.0.1:" + std::to_string(server->port()) + "/m/charge/ret?code=0", false},
+               {"http://pay@127.0.0.1:" + std::to_string(server->port()) + "/m/charge/ret?code=0", false}};
   for (const Case& c : cases) EXPECT_EQ(KYPayBasicViewController::isResultAddress(c.url), c.result) << c.url;
   EXPECT_EQ(KYPayBasicViewController::successText(600), "您成功支付了6.00元。");
   EXPECT_EQ(KYPayBasicViewController::successText(1), "您成功支付了0.01元。");
@@ -231,6 +234,41 @@ TEST_F(PaymentPage, ACashierFormTypedAndSentThroughTheDriverEndsInTheResult) {
     formSubmitted |= url.find("/cashier/submit") != std::string::npos && type == os::ui::WebNavigationType::FormSubmitted;
   EXPECT_TRUE(formSubmitted);
   page->dismissViewController(false);
+}
+
+TEST_F(PaymentPage, AFailedPageClosesOnceHoweverManyClosesComeIn) {
+  struct Case {
+    const char* what;
+    bool playerCloses, secondFailure;
+  } cases[] = {{"the player closes within the delay", true, false}, {"a second failure address", false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    server->setSwitch("m/charge/wap", {{"result_code", "10004"}}, 1);
+    posted.clear();
+    closeNotices = 0;
+    auto* page = dynamic_cast<KYPayBasicViewController*>(pay(purchase()));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(runUntil([&] { return !posted.empty(); }));
+    if (c.playerCloses) {
+      os::ui::Driver::advance(0.2);
+      ASSERT_TRUE(os::ui::Driver::tap(page->payView()->dismissButton()));
+    }
+    if (c.secondFailure)
+      page->webViewShouldStartLoad(page->payView()->webView(), os::net::Request(server->url() + "m/charge/ret?code=10004"),
+                                   os::ui::WebNavigationType::Other);
+    os::ui::Driver::advance(0.6);
+    os::ui::Driver::advance(1);
+    os::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(game->presentedViewController(), nullptr);
+    // One expired-login road: one close of the SDK's pages, and the login page it opened stays.
+    EXPECT_EQ(closeNotices, 1);
+    KYSDKRootViewController* container = KYSDKRootViewController::currentSDKRootViewController();
+    ASSERT_NE(container, nullptr);
+    EXPECT_NE(dynamic_cast<KYLoginViewController*>(container->rootViewController()), nullptr);
+    container->dismiss();
+    os::ui::Driver::advance(3);
+    os::RunLoop::main().runUntilIdle();
+  }
 }
 
 }  // namespace

@@ -335,4 +335,43 @@ TEST_F(RegisterFlow, TheBackButtonReturnsOnePageAtATime) {
   EXPECT_NE(sendPage(), nullptr);
 }
 
+TEST_F(RegisterFlow, RepliesWithoutAVerdictNeitherMoveOnNorLogIn) {
+  const nlohmann::json unconfirmed[] = {nlohmann::json::object(), {{"code", nullptr}}};
+  reachCodePage("13900139011");
+  std::size_t sent = waitForPaths(2).size();
+  for (const nlohmann::json& reply : unconfirmed) {
+    SCOPED_TRACE(reply.dump());
+    settle();
+    server->setSwitch("m/checkPhoneCaptcha", {{"json", reply}}, 1);
+    codePage()->inputTokenView()->textField()->setText("");
+    typeInto(codePage()->inputTokenView()->textField(), codeSentTo("13900139011"), true);
+    tapText("确定");
+    waitForPaths(++sent);
+    EXPECT_EQ(toasts(), (std::vector<std::string>{"请求失败，请重试"}));
+    EXPECT_NE(codePage(), nullptr);
+  }
+  settle();
+  codePage()->inputTokenView()->textField()->setText("");
+  typeInto(codePage()->inputTokenView()->textField(), codeSentTo("13900139011"), true);
+  tapText("确定");
+  ASSERT_TRUE(runUntil([&] { return registerPage() != nullptr; }));
+  sent = waitForPaths(sent + 1).size();
+  KYRegisterView* form = registerPage()->registerView();
+  for (const nlohmann::json& reply : unconfirmed) {
+    SCOPED_TRACE(reply.dump());
+    settle();
+    server->setSwitch("m/api/register", {{"json", reply}}, 1);
+    for (os::ui::TextField* field : {form->nickTextField(), form->passwordTextField(), form->confirmPasswordTextField()})
+      field->setText("");
+    typeInto(form->nickTextField(), "玩家");
+    typeInto(form->passwordTextField(), "abc123", true);
+    typeInto(form->confirmPasswordTextField(), "abc123");
+    tapText("进入游戏平台");
+    waitForPaths(++sent);
+    EXPECT_EQ(paths().back(), "m/api/register") << "no login follows";
+    EXPECT_EQ(toasts(), (std::vector<std::string>{"请求失败，请重试"}));
+    EXPECT_NE(registerPage(), nullptr);
+  }
+}
+
 }  // namespace

@@ -234,4 +234,38 @@ TEST_F(ResetFlow, TheServerRefusesAResetWhoseAddressHoldsNoCheckedCode) {
   EXPECT_TRUE(os::ui::AlertView::visibleAlerts().empty());
 }
 
+TEST_F(ResetFlow, RepliesWithoutAVerdictNeitherMoveOnNorChangeThePassword) {
+  const nlohmann::json unconfirmed[] = {nlohmann::json::object(), {{"code", nullptr}}};
+  reachCodePage(kPhoneAccount);
+  std::size_t sent = paths().size();
+  for (const nlohmann::json& reply : unconfirmed) {
+    SCOPED_TRACE(reply.dump());
+    settle();
+    server->setSwitch("m/checkPhoneCaptcha", {{"json", reply}}, 1);
+    submitCode(codeSentTo(kPhoneAccount));
+    waitForPaths(++sent);
+    EXPECT_EQ(toasts(), (std::vector<std::string>{"请求失败，请重试"}));
+    EXPECT_NE(codePage(), nullptr);
+  }
+  settle();
+  submitCode(codeSentTo(kPhoneAccount));
+  ASSERT_TRUE(runUntil([&] { return resetPage() != nullptr; }));
+  waitForPaths(++sent);
+  KYResetPasswordView* form = resetPage()->resetPasswordView();
+  for (const nlohmann::json& reply : unconfirmed) {
+    SCOPED_TRACE(reply.dump());
+    settle();
+    server->setSwitch("m/api/updatePwdByPhone", {{"json", reply}}, 1);
+    form->passwordTextField()->setText("");
+    form->confirmPasswordTextField()->setText("");
+    typeInto(form->passwordTextField(), "abc123", true);
+    typeInto(form->confirmPasswordTextField(), "abc123");
+    tapText("确定");
+    waitForPaths(++sent);
+    EXPECT_EQ(toasts(), (std::vector<std::string>{"请求失败，请重试"}));
+    EXPECT_TRUE(os::ui::AlertView::visibleAlerts().empty()) << "no \"修改密码成功\"";
+    EXPECT_NE(resetPage(), nullptr);
+  }
+}
+
 }  // namespace

@@ -142,6 +142,17 @@ TEST_F(FacadeEntries, ANickNameChangeUpdatesTheSessionAndTheRememberedEntryBefor
   facade.changeNickName(std::nullopt, handler);
   EXPECT_TRUE(logs_.contains("nickname is nil"));
   EXPECT_TRUE(calls.empty());
+
+  // The handler can be replaced on its own: a later answer goes to the new one.
+  std::vector<std::string> later;
+  facade.setChangeNickNameCompletion(
+      [&](bool success, const Ref<os::Object>&, const std::optional<std::string>&) { later.push_back(success ? "yes" : "no"); });
+  facade.loadingSuccess(true, os::String::make("第三"), std::nullopt, KYMYSettingDataManager::kChangeNickname);
+  EXPECT_EQ(later, (std::vector<std::string>{"yes"}));
+  EXPECT_TRUE(calls.empty());
+  facade.setChangeNickNameCompletion(nullptr);
+  facade.loadingSuccess(true, os::String::make("第四"), std::nullopt, KYMYSettingDataManager::kChangeNickname);
+  EXPECT_EQ(later.size(), 1u);
 }
 
 TEST_F(FacadeEntries, AnAvatarUploadSendsThePngAndHandsBackTheReply) {
@@ -162,6 +173,13 @@ TEST_F(FacadeEntries, AnAvatarUploadSendsThePngAndHandsBackTheReply) {
   EXPECT_TRUE(log[0]["sign"]["matched"]);
   ReZuzIravurev::defaultPlatform().changeAvator(nullptr, nullptr);
   EXPECT_TRUE(logs_.contains("avator is nil"));
+  std::vector<bool> later;
+  ReZuzIravurev::defaultPlatform().setChangeAvatorCompletion(
+      [&](bool success, const Ref<os::Object>&, const std::optional<std::string>&) { later.push_back(success); });
+  ReZuzIravurev::defaultPlatform().loadingSuccess(false, nullptr, std::string("失败"), KYMYSettingDataManager::kUploadAvatar);
+  EXPECT_EQ(later, (std::vector<bool>{false}));
+  EXPECT_EQ(calls.size(), 1u);
+  ReZuzIravurev::defaultPlatform().setChangeAvatorCompletion(nullptr);
 }
 
 TEST_F(FacadeEntries, AViewsCaptureIsTheRectanglesSizeFromTheViewsOwnOrigin) {

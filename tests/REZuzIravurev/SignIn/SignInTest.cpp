@@ -161,6 +161,41 @@ class SignIn : public scripting_test::ScriptedViewTest {
     return out;
   }
 
+  // The account as its last login left it on this device: the next login checks its token.
+  static void rememberAccount() {
+    ReZuzIravurev& facade = ReZuzIravurev::defaultPlatform();
+    ReZuzIravurev::setUserId(std::string("31415"));
+    ReZuzIravurev::setSessionId(std::string(kAccountToken));
+    ReZuzIravurev::setNickname(std::string("晨星"));
+    ReZuzIravurev::setUserName(std::string(kAccount));
+    ReZuzIravurev::setCurrentLoginType(0);
+    facade.updateAccountList();
+    facade.saveUserInfo("31415");
+    ReZuzIravurev::setUserId(std::nullopt);
+    ReZuzIravurev::setSessionId(std::nullopt);
+  }
+  // The game's script: a listener that writes down what it hears, then a login.
+  void scriptLogsIn() {
+    evalString(R"(
+      var heard = [];
+      var user = plugin.PluginManager.getInstance().loadPlugin("UserTarvo");
+      user.setActionListener({onActionResult: function (p, code, msg) { heard.push([p === user, code, msg]); }});
+      user.configDeveloperInfo({a: "1"});
+      user.login();
+      "started"
+    )");
+  }
+  // Frames for a while, for what has no sign of its own when it does not happen (a reply that is
+  // dropped): true when `happened` came about meanwhile.
+  bool happensWithin(double seconds, const std::function<bool()>& happened) {
+    return os::RunLoop::main().runUntil(
+        [&] {
+          step();
+          return happened();
+        },
+        seconds);
+  }
+
   vorta::test::ScopedAppHome home;
   vorta::test::ScopedLogCapture logs;
   std::unique_ptr<vorta::test::AccountServer> account;
@@ -179,13 +214,9 @@ TEST_F(SignIn, AScriptsLoginIsShownOverTheGameTypedIntoAnsweredAndHeard) {
     var scene = cc.Scene.create();
     scene.addChild(cc.LayerColor.create({r: 200, g: 120, b: 40, a: 255}));
     cc.Director.getInstance().runWithScene(scene);
-    var heard = [];
-    var user = plugin.PluginManager.getInstance().loadPlugin("UserTarvo");
-    user.setActionListener({onActionResult: function (p, code, msg) { heard.push([p === user, code, msg]); }});
-    user.configDeveloperInfo({a: "1"});
-    user.login();
-    "started"
+    "scene"
   )");
+  scriptLogsIn();
   ASSERT_TRUE(waitFor([&] { return os::ui::Driver::findByText("登录已有的塔沃游戏账号") != nullptr; }));
   steps(30);
   EXPECT_FALSE(gameTap->isEnabled());
@@ -279,6 +310,47 @@ TEST_F(SignIn, AScriptsLoginIsShownOverTheGameTypedIntoAnsweredAndHeard) {
   ASSERT_TRUE(waitFor([&] { return KYSDKRootViewController::currentSDKRootViewController() == nullptr; }));
   steps(10);
   EXPECT_TRUE(gameTap->isEnabled());
+}
+
+TEST_F(SignIn, AKitRefusalIsHeardAsAFailureAndLeavesNothingOfThePlatformOnTheGame) {
+  rememberAccount();
+  // The kit server answers 0 but names no kit user: no session.
+  kit->setSwitch("sdkapi/user/login", {{"no_uid", true}}, 1);
+  // The prompt's request is answered only after the kit's refusal, as on a slow network.
+  account->setSwitch("m/api/remind", {{"hold", true}}, 1);
+  scriptLogsIn();
+  ASSERT_TRUE(waitFor([&] { return heardCount() > 0; })) << heard();
+  EXPECT_EQ(heard(), R"([[true,1,"failed"]])");
+  EXPECT_FALSE(ReZuzIravurev::isLogined());
+  ASSERT_TRUE(waitFor([&] { return !requestsTo(*account, "/m/api/remind").empty(); }));
+  EXPECT_EQ(account->release("m/api/remind"), 1);
+  // The prompt for the ended session would open the account manager over the game.
+  EXPECT_FALSE(happensWithin(2, [] { return KYSDKRootViewController::currentSDKRootViewController() != nullptr; }));
+  EXPECT_EQ(os::ui::Driver::findByText("登录已有的塔沃游戏账号"), nullptr);
+  EXPECT_EQ(heard(), R"([[true,1,"failed"]])");
+  EXPECT_EQ(evalString("user.getSessionID()"), "");
+  EXPECT_TRUE(gameTap->isEnabled());
+}
+
+TEST_F(SignIn, ALogoutBeforeTheKitsConfirmationIsTheLastThingTheScriptHears) {
+  rememberAccount();
+  kit->setSwitch("sdkapi/user/login", {{"hold", true}}, 1);
+  scriptLogsIn();
+  ASSERT_TRUE(waitFor([&] { return !requestsTo(*kit, "/sdkapi/user/login").empty(); }));
+  evalString("user.logout(); 'out'");
+  ASSERT_TRUE(waitFor([&] { return heardCount() > 0; }));
+  EXPECT_EQ(heard(), R"([[true,2,"logout"]])");
+  EXPECT_EQ(kit->release("sdkapi/user/login"), 1);
+  EXPECT_FALSE(happensWithin(2, [&] { return heardCount() > 1; })) << heard();
+  // No kit session: the kit token is gone and a payment makes no pre-order. The price given as a
+  // number is left out of the map, and the log says so.
+  EXPECT_EQ(evalString("user.getSessionID()"), "");
+  evalString(R"(user.callFuncWithParam("payForProduct",
+      new plugin.PluginParam(5, {cooOrderSerial: "G-1", needPayCoins: 600, productName: "gems"})); 'paid')");
+  steps(30);
+  EXPECT_TRUE(requestsTo(*kit, "/sdkapi/bill/preBilling").empty());
+  EXPECT_NE(logs.text().find("Plugin-x: the value of \"needPayCoins\" is no string and is left out"), std::string::npos);
+  EXPECT_EQ(heard(), R"([[true,2,"logout"]])");
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ class KitServer : public PythonFake {
   // The kit API's base address ("http://127.0.0.1:<port>/sdkapi/").
   std::string api() const { return url("sdkapi/"); }
   // Switch values (paths such as "sdkapi/user/login"): "code", "undecodable" ("base64" or "key"),
-  // "no_order_id", "status", "delay" (seconds), "drop".
+  // "no_order_id", "no_uid", "no_token", "hold" (until release), "status", "delay" (seconds), "drop".
 };
 
 }  // namespace vorta::test

@@ -86,6 +86,13 @@ void PythonFake::setSwitch(const std::string& path, const nlohmann::json& value,
   if (!result || result->status != 200) throw std::runtime_error(label_ + ": switch refused");
 }
 
+int PythonFake::release(const std::string& path) {
+  nlohmann::json request = {{"name", "/" + path}};
+  auto result = controlClient(port_).Post("/__fake__/release", request.dump(), "application/json");
+  if (!result || result->status != 200) throw std::runtime_error(label_ + ": release refused");
+  return nlohmann::json::parse(result->body).value("released", 0);
+}
+
 nlohmann::json PythonFake::log() const {
   auto result = controlClient(port_).Get("/__fake__/log");
   if (!result || result->status != 200) throw std::runtime_error(label_ + ": no log");

@@ -22,6 +22,8 @@ class PythonFake {
   // How the next `count` requests to `path` (all of them when count < 0) are answered; what the
   // value may hold is the fake's own.
   void setSwitch(const std::string& path, const nlohmann::json& value, int count = -1);
+  // Lets the requests a "hold" switch keeps waiting on `path` be answered; how many there were.
+  int release(const std::string& path);
   // The recorded requests, oldest first.
   nlohmann::json log() const;
   void reset();

@@ -17,7 +17,9 @@ Control paths and the generic switch values: fake_frame.py. Its own control path
                         request's Content-Type
   GET  /__fake__/orders the accepted charges and the cashier forms sent: {"orders", "submitted"}
 Switch values may also hold "code" (the computed reply gets this code), "no_msg", "no_token"
-(the reply's "msg" or "access_token" left out) and "remind" (the prompt flag of m/api/remind).
+(the reply's "msg" or "access_token" left out), "remind" (the prompt flag of m/api/remind),
+"user_id" and "source" (the login reply's, or its get_info's, value replaced by the switch's JSON
+value as it is) and "hold" (the request waits for the test's release, fake_frame.py).
 
 The login family (m/api/tempLogin, secureLogin, validate, getUserInfo, checkRecoveryCode, the code,
 reset and registration paths, remind) is served from the state: users {"user_id", "token",
@@ -387,6 +389,12 @@ def adjust(answer, switch):
         answer["msg"] = switch["msg"]
     if switch.get("no_msg"):
         answer.pop("msg", None)
+    for key in ("user_id", "source"):
+        if key in switch:
+            if isinstance(answer.get("get_info"), dict):
+                answer["get_info"] = dict(answer["get_info"], **{key: switch[key]})
+            elif "access_token" in answer:
+                answer[key] = switch[key]
     if switch.get("no_token"):
         answer.pop("access_token", None)
         if isinstance(answer.get("get_info"), dict):
@@ -661,6 +669,8 @@ class Handler(fake_frame.FakeHandler):
         if path.startswith("/cashier/") or path == "/m/charge/wap" or path in HELP_COLOURS:
             return self.web_road(path, params, entry)
         value = fake_frame.take_switch(path)
+        if value and value.get("hold"):
+            fake_frame.hold(path)
         with LOCK:
             served = STATE.get("files", {}).get(path)
         if served is not None and not value:

@@ -6,8 +6,14 @@ Control paths (the client never uses them):
   POST /__fake__/switch {"name": path, "value": {...}, "count": n}  reply switch for a path; a
        count of n makes it hold for n requests, none for all of them
   GET  /__fake__/log    the recorded requests, oldest first
-  POST /__fake__/reset  forgets the log and the switches
+  POST /__fake__/reset  forgets the log and the switches (and lets every held request go)
+  POST /__fake__/release {"name": path}  lets the requests held on that path be answered;
+       answers {"released": n}
 A fake adds its own control paths by overriding extra_control(path, body).
+
+A fake that honours the switch value "hold" (true) calls hold(path) before answering: the
+request then waits until the test releases that path (at most 30 s), so a test decides exactly
+when a slow reply arrives.
 
 The generic switch values, which answer_switch() applies: "delay" (seconds before answering),
 "drop" (close without an answer), "status", "json" (a reply object), "body" (a reply text),
@@ -31,6 +37,7 @@ SWITCHES = {}
 STATE = {}
 
 GENERIC_SWITCH_KEYS = {"status", "body", "json", "drop", "delay"}
+HELD = {}   # path -> the events of the requests waiting on it
 
 
 def split_pairs(text):
@@ -121,6 +128,22 @@ def take_switch(path):
         return switch["value"]
 
 
+def hold(path, seconds=30.0):
+    """Waits until the test releases path (see the module's text)."""
+    event = threading.Event()
+    with LOCK:
+        HELD.setdefault(path, []).append(event)
+    event.wait(seconds)
+
+
+def release(path):
+    with LOCK:
+        events = HELD.pop(path, [])
+    for event in events:
+        event.set()
+    return len(events)
+
+
 def is_generic(value):
     return bool(value) and bool(GENERIC_SWITCH_KEYS & set(value))
 
@@ -202,7 +225,13 @@ class FakeHandler(BaseHTTPRequestHandler):
             with LOCK:
                 LOG.clear()
                 SWITCHES.clear()
+                held = list(HELD)
+            for name in held:
+                release(name)
             return self.reply(200, b"{}")
+        if path == "/__fake__/release":
+            request = json.loads(body or b"{}")
+            return self.reply_json({"released": release(request.get("name", ""))})
         if self.extra_control(path, body):
             return None
         return self.reply(404, b"{}")

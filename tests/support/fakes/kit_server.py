@@ -24,8 +24,9 @@ found. Replies go back encrypted the same way.
 
 A request whose fields have the wrong kinds is answered 1003. Switch values (fake_frame.py) add
 "code" (the reply's code, the computed fields kept), "undecodable" ("base64": a body that is no
-Base64; "key": encrypted under another key), "no_order_id" (the reply without orderId), and the
-generic "status", "delay" and "drop".
+Base64; "key": encrypted under another key), "no_order_id" (the reply without orderId), "no_uid"
+and "no_token" (a login reply without its kit uid or token), "hold" (the reply waits for the
+test's release, fake_frame.py), and the generic "status", "delay" and "drop".
 """
 
 import base64
@@ -158,6 +159,8 @@ class Handler(fake_frame.FakeHandler):
         fake_frame.record(entry)
 
         switch = fake_frame.take_switch(path) or {}
+        if switch.get("hold"):
+            fake_frame.hold(path)
         if fake_frame.is_generic(switch) and self.answer_switch(switch):
             return None
         if problems:
@@ -172,6 +175,10 @@ class Handler(fake_frame.FakeHandler):
             reply["code"] = int(switch["code"])
         if switch.get("no_order_id"):
             reply.pop("orderId", None)
+        if switch.get("no_uid"):
+            reply.pop("uid", None)
+        if switch.get("no_token"):
+            reply.pop("token", None)
         payload = json.dumps(reply, ensure_ascii=False)
         if switch.get("undecodable") == "base64":
             out = b"%%not base64%%"

@@ -1,5 +1,6 @@
 #include "REZuzIravurev/Screens/Login/Older/KYForgetPWView.h"
 
+#include "REZuzIravurev/Screens/Login/Older/KYLoginView.h"
 #include "REZuzIravurev/UI/KYUIGenerator.h"
 
 using os::ui::Rect;
@@ -7,10 +8,7 @@ using os::ui::Rect;
 KYForgetPWView::KYForgetPWView(const Rect& frame) : KYBaseView(frame), generator_(KYUIGenerator::kyUIGenerator()) {
   containerView_ = os::ui::View::make(Rect(0, 46, 302, 389));
   addSubview(containerView_);
-  theTableView_ = os::ui::TableView::make(Rect(10, 70, 282, 60), os::ui::TableViewStyle::Grouped);
-  theTableView_->setBackgroundColor(os::ui::Color::clear());
-  theTableView_->setBackgroundView(nullptr);
-  theTableView_->setRowHeight(44);
+  theTableView_ = KYOlderGroupedTable(Rect(10, 70, 282, 60));
   theTableView_->setScrollEnabled(false);
   containerView_->addSubview(theTableView_);
   commitBtn_ = generator_->kyButtonWithFrame(Rect(20, 155, 262, 44));
@@ -41,16 +39,32 @@ KYForgetPWView::~KYForgetPWView() {
 
 void KYForgetPWView::setDelegate(KYForgetPWViewDelegate* delegate) {
   if (delegate_.get() == delegate) return;
+  // The old delegate's actions go with it.
+  if (KYForgetPWViewDelegate* old = delegate_.get()) {
+    commitBtn_->removeTarget(dynamic_cast<os::Object*>(old), os::ui::kControlEventTouchUpInside);
+    reSendBtn_->removeTarget(dynamic_cast<os::Object*>(old), os::ui::kControlEventTouchUpInside);
+  }
   delegate_ = delegate;
   theTableView_->setDelegate(delegate);
   theTableView_->setDataSource(delegate);
   if (!delegate) return;
+  // The delegate is read when the button is tapped: one gone by then is not called.
+  os::Weak<KYForgetPWView> weak(this);
+  auto current = [weak]() -> KYForgetPWViewDelegate* {
+    os::Ref<KYForgetPWView> self = weak.lock();
+    return self ? self->delegate_.get() : nullptr;
+  };
   if (delegate->respondsToCommit())
-    commitBtn_->addTarget(dynamic_cast<os::Object*>(delegate), [delegate](os::ui::Control* c, unsigned) { delegate->commit(c); },
+    commitBtn_->addTarget(dynamic_cast<os::Object*>(delegate),
+                          [current](os::ui::Control* c, unsigned) {
+                            if (KYForgetPWViewDelegate* d = current()) d->commit(c);
+                          },
                           os::ui::kControlEventTouchUpInside);
   if (delegate->respondsToReSend())
     reSendBtn_->addTarget(dynamic_cast<os::Object*>(delegate),
-                          [delegate](os::ui::Control* c, unsigned) { delegate->reSendBtn(c); },
+                          [current](os::ui::Control* c, unsigned) {
+                            if (KYForgetPWViewDelegate* d = current()) d->reSendBtn(c);
+                          },
                           os::ui::kControlEventTouchUpInside);
 }
 

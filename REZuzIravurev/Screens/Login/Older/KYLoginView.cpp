@@ -2,22 +2,20 @@
 
 using os::ui::Rect;
 
-namespace {
-
-os::Ref<os::ui::TableView> olderGroupedTable(const Rect& frame) {
+os::Ref<os::ui::TableView> KYOlderGroupedTable(const Rect& frame) {
   os::Ref<os::ui::TableView> table = os::ui::TableView::make(frame, os::ui::TableViewStyle::Grouped);
   table->setBackgroundColor(os::ui::Color::clear());
   table->setBackgroundView(nullptr);
   table->setRowHeight(44);
+  table->setSectionHeaderHeight(10);
+  table->setSectionFooterHeight(10);
   return table;
 }
-
-}  // namespace
 
 KYLoginView::KYLoginView(const Rect& frame) : KYBaseView(frame) {
   containerView_ = os::ui::View::make(Rect(0, 46, 302, 389));
   addSubview(containerView_);
-  theTableView_ = olderGroupedTable(Rect(0, 0, 302, 389));
+  theTableView_ = KYOlderGroupedTable(Rect(0, 0, 302, 389));
   containerView_->addSubview(theTableView_);
 }
 

@@ -7,6 +7,10 @@
 
 class KYLoginViewDelegate : public os::ui::TableViewDataSource, public os::ui::TableViewDelegate {};
 
+// The older forms' grouped table: clear, without a background view, rows 44 high, section
+// headers and footers 10 high (titled or not).
+os::Ref<os::ui::TableView> KYOlderGroupedTable(const os::ui::Rect& frame);
+
 class KYLoginView : public KYBaseView {
  public:
   explicit KYLoginView(const os::ui::Rect& frame);

@@ -23,6 +23,11 @@ TEST(OutsideLanding, OnlyTheAccountServersOwnHomeAddressIsALanding) {
       {"http://127.0.0.1:8123/m/home?token=t", false},
       {"http://evil.example/?next=http://127.0.0.1:8123/sdk/m/home", false},
       {"http://127.0.0.1:8123/sdk/qqLogin?QSDK:APPID:1046&code=ab12", false},
+      // A browser ends the host at the backslash: this one lands on evil.example.
+      {"http://evil.example\\@127.0.0.1:8123/sdk/m/home?token=x&userId=1", false},
+      {"http://evil.example\\127.0.0.1:8123/sdk/m/home?token=x", false},
+      {"http://player@127.0.0.1:8123/sdk/m/home?token=x&userId=1", false},
+      {"http://127.0.0.1:8123/sdk/m/home?token=x&next=a@b\\c", true},
   };
   for (const Case& c : cases) EXPECT_EQ(KYThirdPartyLoginViewController::isLandingAddress(c.url), c.landing) << c.url;
 }
