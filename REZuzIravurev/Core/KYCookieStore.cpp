@@ -7,6 +7,7 @@
 #include "REZuzIravurev/Utility/KYUtil.h"
 #include "os/foundation/Clock.h"
 #include "os/foundation/Paths.h"
+#include "os/net/Request.h"
 
 namespace {
 
@@ -93,24 +94,23 @@ bool KYCookieStore::checkCookie(const os::Ref<os::Object>& value) {
   auto* cookie = os::as<os::Dictionary>(value);
   if (!cookie) return false;
   std::lock_guard<std::mutex> guard(mutex_);
-  if (!dictionaryCookie_) {
-    dictionaryCookie_ = cookie->copy();
-  } else {
-    // A new dictionary replaces the stored one, so a copy handed out earlier never changes.
-    os::Ref<os::Dictionary> merged = dictionaryCookie_->copy();
-    bool complete = true;
-    for (const auto& [name, entry] : *cookie) {
-      std::optional<std::string> text = scalarText(entry);
-      if (!text) {
-        complete = false;
-        break;
-      }
-      os::Ref<os::Object> stored = merged->object(name);
-      if (!stored || os::textOf(stored) != *text) merged->set(name, entry);
+  // The first cookie object goes through the same merge as the later ones: every entry is a text
+  // or a number whose name and value can stand in the header. Any other entry stops the merge
+  // (names merged before it stay) and the header stays as it was.
+  // A new dictionary replaces the stored one, so a copy handed out earlier never changes.
+  os::Ref<os::Dictionary> merged = dictionaryCookie_ ? dictionaryCookie_->copy() : os::Dictionary::make();
+  bool complete = true;
+  for (const auto& [name, entry] : *cookie) {
+    std::optional<std::string> text = scalarText(entry);
+    if (!text || !os::net::isHeaderSafe(name) || !os::net::isHeaderSafe(*text)) {
+      complete = false;
+      break;
     }
-    dictionaryCookie_ = merged;
-    if (!complete) return false;
+    os::Ref<os::Object> stored = merged->object(name);
+    if (!stored || os::textOf(stored) != *text) merged->set(name, entry);
   }
+  dictionaryCookie_ = merged;
+  if (!complete) return false;
   std::string header;
   const std::string prefix = stringCookiepre_.value_or("");
   for (const auto& [name, entry] : *dictionaryCookie_) {
@@ -155,8 +155,7 @@ void KYCookieStore::storeJs(const std::string& text) {
   std::optional<std::string> path = jsFilePath();
   if (!path) return;
   const std::string folder = scriptFolder();
-  if (!os::isDirectory(folder) && !os::createDirectories(folder)) return;
-  ::chmod(folder.c_str(), 0700);
+  if (!KYUtil::makePrivateFolder(folder)) return;
   os::writeFileAtomically(*path, text.data(), text.size(), 0600);
 }
 

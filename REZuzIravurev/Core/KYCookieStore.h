@@ -27,8 +27,9 @@ class KYCookieStore : public os::Object {
   // every other outcome, also a failed request (then nothing is stored).
   bool requestForCookie();
   // Merges the `cookie` object of a reply and rebuilds the header. NO for a missing value or one
-  // that is not an object (nothing changes), and for an entry that is neither text nor number
-  // (the merge stops there, the header stays as it was).
+  // that is not an object (nothing changes), and for an entry that is neither text nor number or
+  // whose name or value holds a control character (CR, LF, NUL, ...): the merge stops there and
+  // the header stays as it was.
   bool checkCookie(const os::Ref<os::Object>& cookie);
   // Ends the forum session: cookies, prefix, header, form token, board id and profile go; the
   // customer-service board id and the script's version stay.

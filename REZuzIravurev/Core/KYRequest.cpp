@@ -19,11 +19,14 @@ bool isRequestFileValue(const os::Object* value) {
   return dynamic_cast<const os::Data*>(value) || dynamic_cast<const os::ui::Image*>(value);
 }
 
-// The reply as the JSON reader sees it: none for an empty body; `error` set for invalid JSON.
+// The reply as the JSON reader sees it: none for an empty body; `error` set for invalid JSON and
+// for JSON nested deeper than the readers take.
 os::Ref<os::Object> parseReply(const std::string& data, std::string& error) {
   if (data.empty()) return nullptr;
   try {
-    return os::fromJson(nlohmann::ordered_json::parse(data));
+    os::Ref<os::Object> reply = os::fromJson(nlohmann::ordered_json::parse(data));
+    if (!reply) error = "JSON nested deeper than " + std::to_string(os::kMaxJsonDepth) + " levels";
+    return reply;
   } catch (const nlohmann::json::exception& e) {
     error = e.what();
     return nullptr;
@@ -194,12 +197,16 @@ void KYRequest::ended() {
 }
 
 os::Ref<os::Object> KYRequest::syncRequestWithURL(const std::string& url, const std::string& httpMethod,
-                                                  const os::Dictionary* params) {
-  std::optional<os::net::LoadResult> result = os::net::UrlLoader::load(platformRequest(url, httpMethod, params));
+                                                  const os::Dictionary* params, std::size_t maxBodyBytes) {
+  os::net::Request request = platformRequest(url, httpMethod, params);
+  request.maxBodyBytes = maxBodyBytes;
+  std::optional<os::net::LoadResult> result = os::net::UrlLoader::load(request);
   if (!result) return nullptr;
   std::string parseError;
   os::Ref<os::Object> reply = parseReply(result->body, parseError);
   if (!parseError.empty()) return os::Data::make(std::move(result->body));
-  if (os::as<os::Dictionary>(reply)) return reply;
+  // Whatever the parse gives (an object, an array, a scalar) is the answer; text only when it
+  // gives nothing (an empty body).
+  if (reply) return reply;
   return os::String::make(std::move(result->body));
 }

@@ -58,10 +58,12 @@ class KYRequest : public os::Object {
   // Cancels a running transfer without any callback.
   void disconnect();
 
-  // Sends on the calling thread without a network check: none on a transport failure, the raw
-  // bytes (Data) for a reply that is no JSON, a parsed object as it is, else the reply as text.
+  // Sends on the calling thread without a network check: none on a transport failure (also a
+  // reply past `maxBodyBytes`, 0: the loader's default), the raw bytes (Data) for a reply that is
+  // no JSON (or JSON nested too deep), the parsed value as it is (object, array or scalar), else
+  // (an empty body) the reply as text.
   static os::Ref<os::Object> syncRequestWithURL(const std::string& url, const std::string& httpMethod,
-                                                const os::Dictionary* params);
+                                                const os::Dictionary* params, std::size_t maxBodyBytes = 0);
   // `url` + ("&" when it has a query, else "?") + the text parameters' pairs.
   static std::string serializeURL(const std::string& url, const os::Dictionary* params, const std::string& httpMethod);
   // The decoded value of `paramName` in `url` (the first occurrence decides); none when absent.

@@ -17,7 +17,7 @@ std::mutex& classLock() {
 }
 ReZuzIravurev* sharedInstance = nullptr;
 
-// The session belongs to the class: it outlives any facade object.
+// The session belongs to the class: it outlives any facade object. Guarded by its lock.
 struct Session {
   std::int32_t loginState = ReZuzIravurev::kNotLoggedIn;
   std::int32_t loginType = 0;
@@ -27,9 +27,27 @@ struct Session {
   std::string deviceAddress;
 };
 
+std::mutex& sessionLock() {
+  static std::mutex lock;
+  return lock;
+}
+
 Session& session() {
   static Session s;
   return s;
+}
+
+// A copy of a session field, read under the lock.
+template <class T>
+T sessionField(T Session::*field) {
+  std::lock_guard<std::mutex> guard(sessionLock());
+  return session().*field;
+}
+
+template <class T, class V>
+void setSessionField(T Session::*field, V&& value) {
+  std::lock_guard<std::mutex> guard(sessionLock());
+  session().*field = std::forward<V>(value);
 }
 
 }  // namespace
@@ -82,33 +100,39 @@ void ReZuzIravurev::setAppName(const std::optional<std::string>& appName) {
   if (appName) appName_ = appName;
 }
 
-const std::optional<std::string>& ReZuzIravurev::sessionId() { return session().token; }
+std::optional<std::string> ReZuzIravurev::sessionId() { return sessionField(&Session::token); }
 
 void ReZuzIravurev::setSessionId(const std::optional<std::string>& token) {
-  if (session().token == token) return;
+  if (sessionField(&Session::token) == token) return;
   KYCookieStore::sharedCookieStore().cleanCookies();
-  session().token = token;
+  setSessionField(&Session::token, token);
 }
 
-const std::optional<std::string>& ReZuzIravurev::loginUin() { return session().userId; }
-void ReZuzIravurev::setUserId(std::optional<std::string> userId) { session().userId = std::move(userId); }
-const std::optional<std::string>& ReZuzIravurev::nickName() { return session().nickName; }
-void ReZuzIravurev::setNickname(std::optional<std::string> nickName) { session().nickName = std::move(nickName); }
-const std::optional<std::string>& ReZuzIravurev::userName() { return session().userName; }
-void ReZuzIravurev::setUserName(std::optional<std::string> userName) { session().userName = std::move(userName); }
-std::int32_t ReZuzIravurev::getCurrentLoginState() { return session().loginState; }
-void ReZuzIravurev::setCurrentLoginState(std::int32_t state) { session().loginState = state; }
-std::int32_t ReZuzIravurev::getCurrentLoginType() { return session().loginType; }
-void ReZuzIravurev::setCurrentLoginType(std::int32_t type) { session().loginType = type; }
-bool ReZuzIravurev::isLogined() { return session().token.has_value(); }
+std::optional<std::string> ReZuzIravurev::loginUin() { return sessionField(&Session::userId); }
+
+ReZuzIravurev::Credentials ReZuzIravurev::credentials() {
+  std::lock_guard<std::mutex> guard(sessionLock());
+  return Credentials{session().userId, session().token};
+}
+
+void ReZuzIravurev::setUserId(std::optional<std::string> userId) { setSessionField(&Session::userId, std::move(userId)); }
+std::optional<std::string> ReZuzIravurev::nickName() { return sessionField(&Session::nickName); }
+void ReZuzIravurev::setNickname(std::optional<std::string> nickName) { setSessionField(&Session::nickName, std::move(nickName)); }
+std::optional<std::string> ReZuzIravurev::userName() { return sessionField(&Session::userName); }
+void ReZuzIravurev::setUserName(std::optional<std::string> userName) { setSessionField(&Session::userName, std::move(userName)); }
+std::int32_t ReZuzIravurev::getCurrentLoginState() { return sessionField(&Session::loginState); }
+void ReZuzIravurev::setCurrentLoginState(std::int32_t state) { setSessionField(&Session::loginState, state); }
+std::int32_t ReZuzIravurev::getCurrentLoginType() { return sessionField(&Session::loginType); }
+void ReZuzIravurev::setCurrentLoginType(std::int32_t type) { setSessionField(&Session::loginType, type); }
+bool ReZuzIravurev::isLogined() { return sessionField(&Session::token).has_value(); }
 bool ReZuzIravurev::isAutoLogin() { return os::UserDefaults::standard().boolForKey("autoLogin"); }
 
-bool ReZuzIravurev::KyToastHide() { return session().toastHide; }
-void ReZuzIravurev::setKyToastHide(bool hide) { session().toastHide = hide; }
-bool ReZuzIravurev::KyloginCloseButtonShow() { return session().loginCloseButton; }
-void ReZuzIravurev::setKyLoginCloseButton(bool show) { session().loginCloseButton = show; }
-const std::string& ReZuzIravurev::deviceAddress() { return session().deviceAddress; }
-void ReZuzIravurev::setDeviceAddress(std::string address) { session().deviceAddress = std::move(address); }
+bool ReZuzIravurev::KyToastHide() { return sessionField(&Session::toastHide); }
+void ReZuzIravurev::setKyToastHide(bool hide) { setSessionField(&Session::toastHide, hide); }
+bool ReZuzIravurev::KyloginCloseButtonShow() { return sessionField(&Session::loginCloseButton); }
+void ReZuzIravurev::setKyLoginCloseButton(bool show) { setSessionField(&Session::loginCloseButton, show); }
+std::string ReZuzIravurev::deviceAddress() { return sessionField(&Session::deviceAddress); }
+void ReZuzIravurev::setDeviceAddress(std::string address) { setSessionField(&Session::deviceAddress, std::move(address)); }
 
 int ReZuzIravurev::KyShowUserPrompt(int, bool prompt) {
   if (getCurrentLoginState() == kNotLoggedIn) {

@@ -93,15 +93,23 @@ class ReZuzIravurev : public os::Object, public os::ui::AlertViewDelegate {
   bool showLoadingWhenAutoLogin() const { return showLoadingWhenAutoLogin_; }
   void setShowLoadingWhenAutoLogin(bool show) { showLoadingWhenAutoLogin_ = show; }
 
-  // The session (class level).
-  static const std::optional<std::string>& sessionId();
+  // The session (class level). The main thread changes it on login, logout, a token refresh and
+  // an expired login while workers sign requests with it, so every field is read and written
+  // under one lock and the texts are handed out as copies.
+  static std::optional<std::string> sessionId();
   // The same token again changes nothing; another one (or none) first drops the forum's session.
   static void setSessionId(const std::optional<std::string>& token);
-  static const std::optional<std::string>& loginUin();
+  static std::optional<std::string> loginUin();
+  // The user id and the token read together, so a worker never signs with one session's id and
+  // another's token.
+  struct Credentials {
+    std::optional<std::string> userId, token;
+  };
+  static Credentials credentials();
   static void setUserId(std::optional<std::string> userId);
-  static const std::optional<std::string>& nickName();
+  static std::optional<std::string> nickName();
   static void setNickname(std::optional<std::string> nickName);
-  static const std::optional<std::string>& userName();
+  static std::optional<std::string> userName();
   static void setUserName(std::optional<std::string> userName);
   static std::int32_t getCurrentLoginState();
   static void setCurrentLoginState(std::int32_t state);
@@ -124,7 +132,7 @@ class ReZuzIravurev : public os::Object, public os::ui::AlertViewDelegate {
   static bool KyloginCloseButtonShow();
   static void setKyLoginCloseButton(bool show);
   // The device's address text, taken when statistics start.
-  static const std::string& deviceAddress();
+  static std::string deviceAddress();
   static void setDeviceAddress(std::string address);
 
   // Statistics and crash capture (started by the facade's creation, stopped by its end). The

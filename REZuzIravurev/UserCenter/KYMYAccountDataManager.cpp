@@ -2,6 +2,7 @@
 
 #include "REZuzIravurev/UserCenter/KYUserCenterSetting.h"
 #include "REZuzIravurev/Utility/KYTarVoImageCache.h"
+#include "REZuzIravurev/Utility/KYImageViewWebCache.h"
 #include "REZuzIravurev/Utility/KYUtil.h"
 #include "os/dispatch/GlobalQueue.h"
 
@@ -26,7 +27,7 @@ std::vector<std::string> accountIconUrls(const os::Dictionary& account) {
 os::Ref<os::ui::Image> accountIconAt(const std::string& url) {
   KYTarVoImageCache& cache = KYTarVoImageCache::sharedInstance();
   if (os::Ref<os::ui::Image> cached = cache.fetchImageWithString(url)) return cached;
-  os::Ref<os::Data> bytes = os::cast<os::Data>(KYRequest::syncRequestWithURL(url, "GET", nullptr));
+  os::Ref<os::Data> bytes = os::cast<os::Data>(KYRequest::syncRequestWithURL(url, "GET", nullptr, KYImageViewWebCache::kMaxImageBytes));
   if (!bytes) return nullptr;
   os::Ref<os::ui::Image> image = os::ui::Image::fromData(bytes->bytes());
   if (image) cache.imageCacheSaveToFile(url, *image);

@@ -10,6 +10,7 @@
 #include "REZuzIravurev/UserCenter/KYMyOrdersViewController.h"
 #include "REZuzIravurev/UserCenter/KYUserCenterSetting.h"
 #include "REZuzIravurev/Utility/KYSDKGlobal.h"
+#include "REZuzIravurev/Utility/KYImageViewWebCache.h"
 #include "REZuzIravurev/Utility/KYUtil.h"
 #include "os/dispatch/GlobalQueue.h"
 #include "os/foundation/Notification.h"
@@ -471,7 +472,7 @@ void KYUserCenterViewController::fetchUserAvatarImage(const std::string& url) {
   os::GlobalQueue::shared().async(
       [url, temporary, image] {
         if (temporary) return;
-        if (Ref<os::Data> bytes = os::cast<os::Data>(KYRequest::syncRequestWithURL(url, "GET", nullptr)))
+        if (Ref<os::Data> bytes = os::cast<os::Data>(KYRequest::syncRequestWithURL(url, "GET", nullptr, KYImageViewWebCache::kMaxImageBytes)))
           *image = os::ui::Image::fromData(bytes->bytes());
       },
       [self, image] {

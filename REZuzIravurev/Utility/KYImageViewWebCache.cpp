@@ -3,6 +3,7 @@
 #include <thread>
 #include <utility>
 
+#include "REZuzIravurev/Utility/KYUtil.h"
 #include "os/crypto/Md5.h"
 #include "os/dispatch/MainThread.h"
 #include "os/foundation/Paths.h"
@@ -15,7 +16,7 @@
 std::optional<std::string> KYImageViewWebCache::cachePathForKey(const std::optional<std::string>& key) {
   if (!key || key->empty()) return std::nullopt;
   std::string folder = os::Paths::instance().caches() + "/ImageCache";
-  if (!os::isDirectory(folder)) os::createDirectories(folder);
+  KYUtil::makePrivateFolder(folder);
   return folder + "/" + os::crypto::md5Hex(*key, os::crypto::HexCase::Lower);
 }
 
@@ -65,7 +66,9 @@ void KYImageViewWebCache::setImageWithURL(os::ui::ImageView& view, const std::op
 
 void KYImageViewWebCache::start(os::Ref<os::ui::ImageView> view, const std::string& url) {
   os::Ref<os::Dictionary> handOver = os::Dictionary::make();
-  if (std::optional<os::net::LoadResult> loaded = os::net::UrlLoader::load(os::net::Request(url))) {
+  os::net::Request request(url);
+  request.maxBodyBytes = kMaxImageBytes;
+  if (std::optional<os::net::LoadResult> loaded = os::net::UrlLoader::load(request)) {
     handOver->set("data", os::Data::make(std::move(loaded->body)));
     handOver->setText("url", url);
   }
@@ -83,7 +86,7 @@ void KYImageViewWebCache::end(os::ui::ImageView& view, const os::Dictionary& han
   auto* url = os::as<os::String>(handOver.object("url"));
   if (data && url) {
     if (std::optional<std::string> path = cachePathForKey(pathOfUrl(url->utf8())))
-      os::writeFileAtomically(*path, data->bytes().data(), data->bytes().size());
+      os::writeFileAtomically(*path, data->bytes().data(), data->bytes().size(), 0600);
     if (os::Ref<os::ui::Image> image = os::ui::Image::fromData(data->bytes())) view.setImage(image);
   }
   if (os::ui::View* indicator = view.viewWithTag(kLoadingIndicatorTag)) indicator->removeFromSuperview();

@@ -5,6 +5,7 @@
 // runs on a detached thread of its own and hands its bytes to the main thread, which stores them
 // and shows the picture; meanwhile the placeholder shows at half alpha under a grey spinner
 // (the image view's subview of tag 1001, shared by the loads of one view).
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -20,6 +21,10 @@ class KYImageViewWebCache {
   KYImageViewWebCache() = delete;
 
   static constexpr int kLoadingIndicatorTag = 1001;
+  // The most bytes a picture load of the kit takes (avatars, game icons, the forum's attachment
+  // viewer): pictures come compressed, a few MB hold any the kit shows; a larger reply fails the
+  // load like any other failure.
+  static constexpr std::size_t kMaxImageBytes = 8u << 20;
 
   // The cache file of `key` (the folder made when missing); none for none or empty text.
   static std::optional<std::string> cachePathForKey(const std::optional<std::string>& key);
@@ -34,7 +39,7 @@ class KYImageViewWebCache {
   // Removes the cached picture of the URL.
   static void clear(const std::optional<std::string>& url);
 
-  // The worker's half of a load: the URL's bytes (default time-out), handed to end() on the main
+  // The worker's half of a load: the URL's bytes (default time-out, kMaxImageBytes), handed to end() on the main
   // thread, which the worker waits for; a failed load hands over neither "data" nor "url". The
   // worker's hold on the view ends on the main thread.
   static void start(os::Ref<os::ui::ImageView> view, const std::string& url);

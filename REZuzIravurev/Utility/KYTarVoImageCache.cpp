@@ -49,8 +49,7 @@ void KYTarVoImageCache::setImageCachePath(std::string path) {
 std::string KYTarVoImageCache::fileNameForUrl(const std::string& url) { return KYUtil::UtilMD5(lowerCasedUrl(url)); }
 
 void KYTarVoImageCache::smartMakeCacheDirectory() {
-  std::string folder = imageCachePath();
-  if (!os::isDirectory(folder)) os::createDirectories(folder);
+  KYUtil::makePrivateFolder(imageCachePath());
 }
 
 bool KYTarVoImageCache::checkImageCacheWithFileName(const std::string& fileName) {
@@ -77,5 +76,5 @@ bool KYTarVoImageCache::imageCacheSaveToFile(const std::string& url, const os::u
   else
     return false;
   if (bytes.empty()) return false;
-  return os::writeFileAtomically(imageCachePath() + fileNameForUrl(url), bytes.data(), bytes.size());
+  return os::writeFileAtomically(imageCachePath() + fileNameForUrl(url), bytes.data(), bytes.size(), 0600);
 }

@@ -1,5 +1,7 @@
 #include "REZuzIravurev/Utility/KYUtil.h"
 
+#include <sys/stat.h>
+
 #include <zlib.h>
 
 #include <cmath>
@@ -178,12 +180,12 @@ std::string KYUtil::UtilMD5(std::string_view text) {
 os::Ref<os::Dictionary> KYUtil::getSign() {
   ReZuzIravurev& facade = ReZuzIravurev::defaultPlatform();
   os::Ref<os::Dictionary> set = os::Dictionary::make();
-  const std::optional<std::string>& userId = ReZuzIravurev::loginUin();
+  // One copy of the session: workers sign while the main thread logs in and out.
+  const auto [userId, token] = ReZuzIravurev::credentials();
   if (!userId) return set;
   set->setText("user_id", *userId);
   std::string appId = std::to_string(facade.appId());
   set->setText("app_id", appId);
-  const std::optional<std::string>& token = ReZuzIravurev::sessionId();
   if (!token) return set;
   set->setText("access_token", *token);
   std::string t = timeText();
@@ -379,6 +381,12 @@ bool isPlainFileName(const std::string& name) {
 
 }  // namespace
 
+bool KYUtil::makePrivateFolder(const std::string& path) {
+  if (!os::isDirectory(path) && !os::createDirectories(path)) return false;
+  ::chmod(path.c_str(), 0700);
+  return true;
+}
+
 void KYUtil::StorageInfo(const os::Object* object, const std::string& name) {
   if (!isPlainFileName(name)) {
     os::log("KYUtil: StorageInfo refuses a name that is no plain file name");
@@ -392,7 +400,7 @@ void KYUtil::StorageInfo(const os::Object* object, const std::string& name) {
   std::optional<std::string> xml = os::plistXml(value.get());
   if (!xml) return;
   std::string folder = os::Paths::instance().documents();
-  os::createDirectories(folder);
+  if (!makePrivateFolder(folder)) return;
   os::writeFileAtomically(folder + "/" + name, xml->data(), xml->size(), 0600);
 }
 

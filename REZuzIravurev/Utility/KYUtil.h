@@ -70,11 +70,16 @@ class KYUtil {
                                                 const std::optional<std::string>& cookie,
                                                 const std::string& fileName);
   // The bytes as UTF-8 (`decrypt` off) or UTF-16 text parsed as JSON; none for empty text or
-  // invalid JSON. `key` plays no part.
+  // invalid JSON (also JSON nested deeper than os::kMaxJsonDepth). `key` plays no part.
   static os::Ref<os::Object> ParseJSONData(const os::Data* bytes, bool decrypt, const std::string& key);
   // zlib or gzip; none for empty input or any inflater error.
   static os::Ref<os::Data> uncompressData(const os::Data* bytes);
-  // The object's JSON kept in Documents/`name`; `name` must be a plain file name.
+  // Makes the folder (and missing parents) when it is missing and keeps it private to the user
+  // (0700): the kit's caches and stores hold pictures and data of the player. False when it is
+  // no folder afterwards.
+  static bool makePrivateFolder(const std::string& path);
+  // The object's JSON kept in Documents/`name` (0600 in a 0700 folder); `name` must be a plain
+  // file name.
   static void StorageInfo(const os::Object* object, const std::string& name);
   // What StorageInfo kept under `name` (nothing is removed); none when absent.
   static os::Ref<os::Object> RemoveInfoFrom(const std::string& name);

@@ -163,6 +163,8 @@ bool CookieJar::remove(const std::string& name, const std::string& domain, const
 }
 
 void CookieJar::store(Cookie cookie) {
+  // Refused, whoever hands it over (a response, a page): it could end or cut the Cookie line.
+  if (!isHeaderSafe(cookie.name) || !isHeaderSafe(cookie.value)) return;
   std::lock_guard<std::mutex> lock(mutex_);
   auto same = [&](const Cookie& o) { return o.name == cookie.name && o.domain == cookie.domain && o.path == cookie.path; };
   auto it = std::find_if(cookies_.begin(), cookies_.end(), same);

@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include "os/foundation/Settings.h"
+
 namespace os::net {
 
 std::optional<std::string> headerValue(const Headers& headers, std::string_view name) {
@@ -20,10 +22,22 @@ void setHeaderValue(Headers& headers, std::string name, std::string value) {
   headers.emplace_back(std::move(name), std::move(value));
 }
 
+bool isHeaderSafe(std::string_view text) {
+  for (unsigned char c : text)
+    if (c < 0x20 || c == 0x7F) return false;
+  return true;
+}
+
 Ref<Error> makeError(std::int64_t code, const std::string& url, std::string description) {
   auto info = Dictionary::make();
   info->setText(kFailingUrlKey, url);
   return Error::make(kErrorDomain, code, std::move(description), info);
+}
+
+std::size_t maxBodyBytesOf(const Request& request) {
+  if (request.maxBodyBytes > 0) return request.maxBodyBytes;
+  long long setting = Settings::instance().getInt(kMaxBodySetting, static_cast<long long>(kDefaultMaxBodyBytes));
+  return setting > 0 ? static_cast<std::size_t>(setting) : kDefaultMaxBodyBytes;
 }
 
 std::string failingUrl(const Error& error) { return error.userInfo() ? stringOf(error.userInfo()->object(kFailingUrlKey)) : ""; }

@@ -2,6 +2,7 @@
 // What URL loading sends and receives: a request (address, method, headers, body, time-out,
 // redirect rule, cookie jar), a response (status, headers, final address) and the errors of
 // failed transfers, in the phone's URL-loading error domain with the failing address.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -44,6 +45,10 @@ struct Request {
   CookieJar* cookies = nullptr;
   // The address of the page the load belongs to (the main-document cookie policy); empty: url.
   std::string mainDocumentUrl;
+  // The most body bytes (after content decoding) the load may deliver; 0 takes the setting
+  // "net.maxBodyBytes" (default 32 MiB). A reply announced or found larger fails the load with
+  // kReplyTooLarge, so no server can make the client hold more than this.
+  std::size_t maxBodyBytes = 0;
 
   void setHeader(std::string name, std::string value) { setHeaderValue(headers, std::move(name), std::move(value)); }
   std::optional<std::string> header(std::string_view name) const { return headerValue(headers, name); }
@@ -72,7 +77,19 @@ enum ErrorCode : std::int64_t {
   kNotConnectedToInternet = -1009,
   kSecureConnectionFailed = -1200,
   kServerCertificateUntrusted = -1202,
+  kReplyTooLarge = -1103,
 };
+
+// The body bytes a load had received when it stopped for being too large (in the error's info).
+inline constexpr const char* kReceivedBytesKey = "receivedBytes";
+inline constexpr const char* kMaxBodySetting = "net.maxBodyBytes";
+inline constexpr std::size_t kDefaultMaxBodyBytes = 32u << 20;
+// The limit a request loads under: its own, else the setting's, else the default.
+std::size_t maxBodyBytesOf(const Request& request);
+
+// Whether a text may stand in a header line as it is: no CR, LF, NUL or other control character
+// (which would end the line, start another or cut it).
+bool isHeaderSafe(std::string_view text);
 
 // An error of the domain with the failing address in its user info.
 Ref<Error> makeError(std::int64_t code, const std::string& url, std::string description);

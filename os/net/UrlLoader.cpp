@@ -46,6 +46,8 @@ std::int64_t errorCodeOf(CURLcode c) {
     case CURLE_SSL_CIPHER:
     case CURLE_SSL_CACERT_BADFILE:
       return kSecureConnectionFailed;
+    case CURLE_FILESIZE_EXCEEDED:
+      return kReplyTooLarge;
     case CURLE_GOT_NOTHING:
     case CURLE_SEND_ERROR:
     case CURLE_RECV_ERROR:
@@ -69,6 +71,7 @@ std::string describe(std::int64_t code) {
     case kNotConnectedToInternet: return "The Internet connection appears to be offline.";
     case kSecureConnectionFailed: return "An SSL error has occurred and a secure connection to the server cannot be made.";
     case kServerCertificateUntrusted: return "The certificate for this server is invalid.";
+    case kReplyTooLarge: return "The reply is larger than allowed.";
     default: return "unknown error";
   }
 }
@@ -91,6 +94,10 @@ struct Io {
   Headers headers;  // of the latest header block
   int status = 0;
   std::string body;
+  // Body bytes after content decoding, counted against the limit whichever way they go.
+  std::size_t limit = 0;
+  std::size_t received = 0;
+  bool tooLarge = false;
   curl_slist* headerList = nullptr;
   char errorBuffer[CURL_ERROR_SIZE] = {};
   CURL* easy = nullptr;
@@ -140,6 +147,13 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
 
 size_t onWrite(char* data, size_t size, size_t count, void* user) {
   auto* io = static_cast<Io*>(user);
+  // Past the limit the transfer stops here: an endless body or one that inflates without end
+  // is never held. (An announced length above it never gets this far.)
+  if (size * count > io->limit - io->received) {
+    io->tooLarge = true;
+    return 0;
+  }
+  io->received += size * count;
   if (io->onData)
     io->onData(std::string_view(data, size * count));
   else
@@ -172,6 +186,11 @@ bool configure(Io& io, bool followRedirects) {
   set(CURLOPT_FOLLOWLOCATION, followRedirects ? 1L : 0L);
   set(CURLOPT_MAXREDIRS, static_cast<long>(kMaxRedirects));
   set(CURLOPT_ACCEPT_ENCODING, "");
+  io.limit = maxBodyBytesOf(r);
+  io.received = 0;
+  io.tooLarge = false;
+  // A Content-Length above the limit is refused before any of the body is read.
+  set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(io.limit));
   // Loopback peers are never reached through a proxy.
   set(CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
   long ms = static_cast<long>(std::ceil(timeoutOf(r) * 1000));
@@ -265,9 +284,21 @@ class IdleHandles {
 // The address without query and fragment, for log lines.
 std::string logAddress(const std::string& url) { return addressForLog(url); }
 
+// The error code of a finished transfer's result: a write stopped by the limit is a reply too large.
+std::int64_t failureOf(CURLcode c, const Io& io) {
+  return io.tooLarge && c == CURLE_WRITE_ERROR ? kReplyTooLarge : errorCodeOf(c);
+}
+
 Ref<Error> errorFor(CURLcode c, const Io& io) {
-  std::int64_t code = errorCodeOf(c);
-  return makeError(code, io.request.url, describe(code));
+  std::int64_t code = failureOf(c, io);
+  Ref<Error> error = makeError(code, io.request.url, describe(code));
+  if (code == kReplyTooLarge)
+    error->userInfo()->set(kReceivedBytesKey, Number::integer(static_cast<std::int64_t>(io.received)));
+  return error;
+}
+
+void logFailure(CURLcode c, const Io& io) {
+  log("UrlLoader: %s failed: %s", logAddress(io.request.url).c_str(), describe(failureOf(c, io)).c_str());
 }
 
 }  // namespace
@@ -445,7 +476,7 @@ void UrlLoader::run() {
       auto& t = done->transfer;
       if (result != CURLE_OK) {
         Ref<Error> e = errorFor(result, done->io);
-        log("UrlLoader: %s failed: %s", logAddress(done->io.request.url).c_str(), describe(errorCodeOf(result)).c_str());
+        logFailure(result, done->io);
         t->deliver([e](Transfer& self) {
           self.done_ = true;
           if (self.events_.fail) self.events_.fail(e);
@@ -539,8 +570,9 @@ std::optional<LoadResult> UrlLoader::load(const Request& request, Ref<Error>* er
   if (!configure(io, true)) return fail(kUnknown);
   CURLcode result = curl_easy_perform(io.easy);
   if (result != CURLE_OK) {
-    log("UrlLoader: %s failed: %s", logAddress(request.url).c_str(), describe(errorCodeOf(result)).c_str());
-    return fail(errorCodeOf(result));
+    logFailure(result, io);
+    if (error) *error = errorFor(result, io);
+    return std::nullopt;
   }
   LoadResult out{io.response(), std::move(io.body)};
   return out;

@@ -7,6 +7,9 @@
 // Connections are kept alive and reused: the network thread keeps those of asynchronous
 // transfers, and synchronous loads take a handle that kept its connections from the loads before
 // (of any thread, one at a time).
+// Every load delivers at most its request's body limit (Request::maxBodyBytes): a reply that
+// announces more fails before its body is read, one that passes the limit while arriving (no
+// length, or a compressed body that inflates) stops there; both fail with kReplyTooLarge.
 // No log line carries an address's query, a header value or a body.
 #include <atomic>
 #include <condition_variable>

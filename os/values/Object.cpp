@@ -34,6 +34,12 @@ bool Object::tryRetain() const {
   return false;
 }
 
+bool Object::soleReference() const {
+  if (refs_.load(std::memory_order_acquire) != 1) return false;
+  std::lock_guard<std::mutex> lock(weakMutex_);
+  return !weak_;
+}
+
 std::shared_ptr<detail::WeakBlock> Object::weakBlock() const {
   std::lock_guard<std::mutex> lock(weakMutex_);
   if (!weak_) {

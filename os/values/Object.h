@@ -36,6 +36,9 @@ class Object {
   // Destroys the object when the last reference goes.
   void release() const;
   long retainCount() const { return refs_.load(std::memory_order_relaxed); }
+  // Whether the caller's reference is the only one, weak ones included: then nobody else can
+  // see the object change.
+  bool soleReference() const;
 
   // The object's text form ("<null>" for the null value, the text of a string, and so on).
   virtual std::string description() const;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <typeinfo>
 
 #include "os/values/NumericReading.h"
 
@@ -90,6 +91,56 @@ void appendNested(std::string& out, const Object* value, int indent) {
 }
 
 }  // namespace
+
+// Releases the elements of a collection being destroyed: a collection among them that nothing
+// else holds gives up its own elements to the same list first, so its destructor finds nothing
+// to release and no destructor runs inside another.
+class NestedRelease {
+ public:
+  static bool isCollection(const Object* value) {
+    if (!value) return false;
+    const std::type_info& type = typeid(*value);
+    return type == typeid(Array) || type == typeid(Dictionary);
+  }
+
+  static void run(std::vector<Ref<Object>> pending) {
+    while (!pending.empty()) {
+      Ref<Object> value = std::move(pending.back());
+      pending.pop_back();
+      if (!isCollection(value.get()) || !value->soleReference()) continue;
+      if (auto* a = dynamic_cast<Array*>(value.get())) {
+        for (auto& item : a->items_) pending.push_back(std::move(item));
+        a->items_.clear();
+      } else if (auto* d = dynamic_cast<Dictionary*>(value.get())) {
+        for (auto& entry : d->entries_) pending.push_back(std::move(entry.second));
+        d->entries_.clear();
+      }
+    }
+  }
+};
+
+// A collection holding no collection releases its elements as any vector does.
+Array::~Array() {
+  for (const auto& item : items_) {
+    if (NestedRelease::isCollection(item.get())) {
+      NestedRelease::run(std::move(items_));
+      return;
+    }
+  }
+}
+
+Dictionary::~Dictionary() {
+  for (const auto& entry : entries_) {
+    if (NestedRelease::isCollection(entry.second.get())) {
+      std::vector<Ref<Object>> values;
+      values.reserve(entries_.size());
+      for (auto& e : entries_) values.push_back(std::move(e.second));
+      entries_.clear();
+      NestedRelease::run(std::move(values));
+      return;
+    }
+  }
+}
 
 bool String::isEqual(const Object& other) const {
   auto* s = dynamic_cast<const String*>(&other);

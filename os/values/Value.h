@@ -90,6 +90,9 @@ class Array final : public Object {
  public:
   Array() = default;
   explicit Array(std::vector<Ref<Object>> items) : items_(std::move(items)) {}
+  // Nested collections are released one after another, not one inside the other's destructor:
+  // a value nested any depth goes without using the stack per level.
+  ~Array() override;
   static Ref<Array> make(std::vector<Ref<Object>> items = {}) { return os::make<Array>(std::move(items)); }
 
   std::size_t count() const { return items_.size(); }
@@ -110,6 +113,7 @@ class Array final : public Object {
   bool isEqual(const Object& other) const override;
 
  private:
+  friend class NestedRelease;
   std::vector<Ref<Object>> items_;
 };
 
@@ -117,6 +121,7 @@ class Dictionary final : public Object {
  public:
   using Entry = std::pair<std::string, Ref<Object>>;
   Dictionary() = default;
+  ~Dictionary() override;  // as Array's
   static Ref<Dictionary> make() { return os::make<Dictionary>(); }
   static Ref<Dictionary> make(std::initializer_list<Entry> entries);
 
@@ -141,6 +146,7 @@ class Dictionary final : public Object {
   bool isEqual(const Object& other) const override;
 
  private:
+  friend class NestedRelease;
   const Entry* find(std::string_view key) const;
   std::vector<Entry> entries_;
 };

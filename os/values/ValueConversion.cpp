@@ -14,7 +14,11 @@ namespace os {
 
 using Json = nlohmann::ordered_json;
 
-Ref<Object> fromJson(const Json& json) {
+namespace {
+
+// fromJson of a value `depth` collections down; `tooDeep` set (and nothing more read) once a
+// collection lies past the bound.
+Ref<Object> fromJsonAt(const Json& json, std::size_t depth, bool& tooDeep) {
   switch (json.type()) {
     case Json::value_t::null:
       return Null::null();
@@ -33,18 +37,36 @@ Ref<Object> fromJson(const Json& json) {
     case Json::value_t::string:
       return String::make(json.get<std::string>());
     case Json::value_t::array: {
+      if (depth >= kMaxJsonDepth) tooDeep = true;
+      if (tooDeep) return nullptr;
       auto a = Array::make();
-      for (const auto& item : json) a->add(fromJson(item));
+      for (const auto& item : json) {
+        a->add(fromJsonAt(item, depth + 1, tooDeep));
+        if (tooDeep) return nullptr;
+      }
       return a;
     }
     case Json::value_t::object: {
+      if (depth >= kMaxJsonDepth) tooDeep = true;
+      if (tooDeep) return nullptr;
       auto d = Dictionary::make();
-      for (auto it = json.begin(); it != json.end(); ++it) d->set(it.key(), fromJson(it.value()));
+      for (auto it = json.begin(); it != json.end(); ++it) {
+        d->set(it.key(), fromJsonAt(it.value(), depth + 1, tooDeep));
+        if (tooDeep) return nullptr;
+      }
       return d;
     }
     default:
       return nullptr;
   }
+}
+
+}  // namespace
+
+Ref<Object> fromJson(const Json& json) {
+  bool tooDeep = false;
+  Ref<Object> value = fromJsonAt(json, 0, tooDeep);
+  return tooDeep ? nullptr : value;
 }
 
 std::optional<Json> toJson(const Object* value) {
@@ -104,6 +126,7 @@ class ValueBuilder {
   bool string(std::string& s) { return put(String::make(std::move(s))); }
   bool binary(Json::binary_t&) { return false; }  // JSON text has none
   bool start_object(std::size_t) {
+    if (tooDeep()) return false;
     Ref<Dictionary> d = Dictionary::make();
     open_.push_back(Open{d.get(), nullptr, {}});
     return put(std::move(d), 1);
@@ -117,6 +140,7 @@ class ValueBuilder {
     return true;
   }
   bool start_array(std::size_t) {
+    if (tooDeep()) return false;
     Ref<Array> a = Array::make();
     open_.push_back(Open{nullptr, a.get(), {}});
     return put(std::move(a), 1);
@@ -131,6 +155,12 @@ class ValueBuilder {
   }
 
  private:
+  // One more level would pass the bound: the text is refused as if it were invalid.
+  bool tooDeep() {
+    if (open_.size() < kMaxJsonDepth) return false;
+    result = nullptr;
+    return true;
+  }
   struct Open {
     Dictionary* dictionary;
     Array* array;

@@ -14,11 +14,17 @@ namespace os {
 
 class PlistValue;
 
-// JSON null becomes the null value; numbers keep integer, real or boolean kind.
+// Arrays and objects nested deeper than this are refused by the JSON readers below as invalid
+// text: a reply from outside can never make a reader or a release recurse without end.
+inline constexpr std::size_t kMaxJsonDepth = 512;
+
+// JSON null becomes the null value; numbers keep integer, real or boolean kind. A missing value
+// for a document nested deeper than kMaxJsonDepth.
 Ref<Object> fromJson(const nlohmann::ordered_json& json);
 // Empty for what JSON cannot hold: data, errors, other objects, non-finite reals, a missing value.
 std::optional<nlohmann::ordered_json> toJson(const Object* value);
-// Parses JSON text; a missing value for empty or invalid text.
+// Parses JSON text; a missing value for empty or invalid text (also text nested deeper than
+// kMaxJsonDepth).
 Ref<Object> parseJson(std::string_view text);
 // Compact JSON text; empty when the value is not JSON-able.
 std::optional<std::string> serializeJson(const Object* value);

@@ -19,6 +19,7 @@
 #include "os/ui/WebEngine.h"
 #include "os/ui/WebView.h"
 #include "os/web/GLibSource.h"
+#include "os/web/TlsTrust.h"
 #include "os/web/Web.h"
 
 namespace os::web {
@@ -103,6 +104,52 @@ Ref<Error> errorOf(const GError* e, const std::string& url) {
   return errorWithUrl(g_quark_to_string(e->domain), e->code, url, text);
 }
 
+// The PEM texts of a certificate and the ones it was sent with, the server's own first.
+std::vector<std::string> pemChainOf(GTlsCertificate* certificate) {
+  std::vector<std::string> chain;
+  for (GTlsCertificate* c = certificate; c; c = g_tls_certificate_get_issuer(c)) {
+    gchar* pem = nullptr;
+    g_object_get(c, "certificate-pem", &pem, nullptr);
+    if (pem) chain.emplace_back(pem);
+    g_free(pem);
+  }
+  return chain;
+}
+
+// The host of an address as a certificate names it (an IPv6 address without its brackets).
+std::string certificateHostOf(const std::string& address) {
+  net::UrlParts parts;
+  if (!net::parseUrl(address, parts)) return {};
+  std::string host = parts.host;
+  if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+  return host;
+}
+
+// Why a main-frame load failed, in the words of the failure line; empty for a load the client
+// or the engine ended on purpose.
+std::string failureCause(const GError* e, bool untrusted) {
+  if (untrusted) return "certificate not trusted";
+  if (e->domain == WEBKIT_NETWORK_ERROR && e->code == WEBKIT_NETWORK_ERROR_CANCELLED) return {};
+  if (e->domain == G_TLS_ERROR) return "TLS handshake failed";
+  if (g_error_matches(e, G_IO_ERROR, G_IO_ERROR_CONNECTION_REFUSED)) return "connection refused";
+  if (g_error_matches(e, G_IO_ERROR, G_IO_ERROR_HOST_UNREACHABLE)) return "host unreachable";
+  if (g_error_matches(e, G_IO_ERROR, G_IO_ERROR_NETWORK_UNREACHABLE)) return "network unreachable";
+  if (g_error_matches(e, G_IO_ERROR, G_IO_ERROR_TIMED_OUT)) return "time-out";
+  // The engine ends a connection its handshake broke off this way at times (a certificate it
+  // refused without asking, a peer that closed first).
+  if (g_error_matches(e, G_IO_ERROR, G_IO_ERROR_CANCELLED)) return "connection closed during the handshake";
+  if (e->domain == G_RESOLVER_ERROR) return "host not found";
+  // The engine's message may carry the address: only its domain and code are told.
+  return std::string(g_quark_to_string(e->domain)) + " " + std::to_string(e->code);
+}
+
+// The one line a failed page leaves: the host, never the path or the query (a charge address
+// carries signs and a token in its query).
+void logPageFailure(const std::string& address, const std::string& cause) {
+  std::string host = certificateHostOf(address);
+  log("WebView: the page from %s did not load: %s", host.empty() ? "(no host)" : host.c_str(), cause.c_str());
+}
+
 // A link with a port in an address of a scheme of the page's own ("app://2:1") is one WebKit
 // refuses by its port list before anyone is asked. The page's clicks on such links come to the
 // engine in a world of its own, which offers them as link navigations.
@@ -139,11 +186,13 @@ class WebKitEngine final : public ui::WebEngine {
 
   void detach() override {
     client_ = nullptr;
+    endTlsRetry();
     webkit_web_view_stop_loading(view_);
   }
 
   void loadRequest(const net::Request& request) override {
     ownBase_.clear();
+    endTlsRetry();
     if (request.method != "GET" || !request.body.empty())
       log("WebView: the engine sends every page request as GET (a %s was asked for)", request.method.c_str());
     WebKitURIRequest* r = webkit_uri_request_new(request.url.c_str());
@@ -157,6 +206,7 @@ class WebKitEngine final : public ui::WebEngine {
   // given the bundle's folder as its base, and is still offered and reported as about:blank.
   void loadHTML(const std::string& html, const std::string& baseURL) override {
     ownBase_ = baseURL.empty() ? bundleBase() : std::string();
+    endTlsRetry();
     const std::string& base = baseURL.empty() ? ownBase_ : baseURL;
     webkit_web_view_load_html(view_, html.c_str(), base.c_str());
   }
@@ -246,6 +296,17 @@ class WebKitEngine final : public ui::WebEngine {
   // A click on a link WebKit would refuse by its port: offered to the client as a link.
   static void onLink(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data);
   static gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer data);
+  // A certificate the engine refused: trusted by the client's CA file, it is allowed for its host
+  // and the load is tried once more (the client sees one load); else the load fails.
+  static gboolean onTlsErrors(WebKitWebView*, gchar* uri, GTlsCertificate* certificate, GTlsCertificateFlags, gpointer data);
+  // Forgets the retries of the load (a new load of the client's goes first).
+  void endTlsRetry() {
+    retry_.clear();
+    awaitingRetry_ = false;
+    allowed_ = false;
+    cancelRetried_ = false;
+    untrusted_ = false;
+  }
   static gboolean onDamage(GtkWidget*, GdkEvent*, gpointer data) {
     auto* self = static_cast<WebKitEngine*>(data);
     self->dirty_ = true;
@@ -294,6 +355,15 @@ class WebKitEngine final : public ui::WebEngine {
   bool started_ = false, failed_ = false;
   bool buttonDown_ = false;
   std::string refusedHop_;
+  // A load tried once more as the same load of the client's: the address to load again when this
+  // attempt ends, whether that attempt is awaited (its start is not told again), whether a
+  // certificate was allowed or a broken-off handshake tried again already, and whether the
+  // load's certificate was refused (for the failure line).
+  std::string retry_;
+  bool awaitingRetry_ = false;
+  bool allowed_ = false;
+  bool cancelRetried_ = false;
+  bool untrusted_ = false;
   // The view's content manager (the view holds it) and a link the client allowed already.
   WebKitUserContentManager* content_ = nullptr;
   std::string approved_;
@@ -345,6 +415,7 @@ void WebKitEngine::build() {
   g_signal_connect(view_, "decide-policy", G_CALLBACK(onDecide), this);
   g_signal_connect(view_, "load-changed", G_CALLBACK(onLoadChanged), this);
   g_signal_connect(view_, "load-failed", G_CALLBACK(onLoadFailed), this);
+  g_signal_connect(view_, "load-failed-with-tls-errors", G_CALLBACK(onTlsErrors), this);
   g_signal_connect(window_, "damage-event", G_CALLBACK(onDamage), this);
   if (width_ > 0) {
     int w = std::max(1, static_cast<int>(std::lround(width_ * scale_)));
@@ -560,11 +631,39 @@ void WebKitEngine::onLink(WebKitUserContentManager*, WebKitJavascriptResult* res
 void WebKitEngine::onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
   auto* self = static_cast<WebKitEngine*>(data);
   if (event == WEBKIT_LOAD_STARTED) {
+    bool again = self->awaitingRetry_;
+    self->awaitingRetry_ = false;
     self->started_ = true;
     self->failed_ = false;
     self->refusedHop_.clear();
-    if (self->client_) self->client_->engineDidStart();
+    // The load tried again after its certificate was allowed is the one the client started.
+    if (!again && self->client_) self->client_->engineDidStart();
   } else if (event == WEBKIT_LOAD_FINISHED) {
+    if (!self->retry_.empty()) {
+      // The refused handshake ends here; the load goes on on the run loop's next turn, unless the
+      // client has started another meanwhile.
+      std::string address = std::move(self->retry_);
+      self->retry_.clear();
+      self->awaitingRetry_ = true;
+      std::shared_ptr<bool> alive = self->alive_;
+      unsigned generation = self->generation_;
+      RunLoop::main().post([self, alive, generation, address] {
+        if (!*alive || self->generation_ != generation || !self->awaitingRetry_) return;
+        self->approved_ = address;
+        webkit_web_view_load_uri(self->view_, address.c_str());
+      });
+      return;
+    }
+    self->endTlsRetry();
+    if (self->started_ && !self->failed_) {
+      WebKitWebResource* main = webkit_web_view_get_main_resource(self->view_);
+      WebKitURIResponse* response = main ? webkit_web_resource_get_response(main) : nullptr;
+      guint status = response ? webkit_uri_response_get_status_code(response) : 0;
+      if (status >= 400) {
+        const char* at = webkit_uri_response_get_uri(response);
+        logPageFailure(at ? at : "", "HTTP status " + std::to_string(status));
+      }
+    }
     bool report = self->started_ && !self->failed_;
     self->failed_ = false;
     if (!report) {
@@ -592,13 +691,44 @@ gboolean WebKitEngine::onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri,
   auto* self = static_cast<WebKitEngine*>(data);
   // A navigation refused before it started has no events.
   if (!self->started_ || self->failed_) return TRUE;
+  // The engine at times breaks a handshake off (its own connection made ahead of the load meeting
+  // a certificate it refuses) without asking about the certificate: an https page gets one more
+  // try, which asks.
+  std::string address = uri ? uri : "";
+  if (!self->cancelRetried_ && self->refusedHop_.empty() && address.rfind("https:", 0) == 0 &&
+      g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) {
+    self->cancelRetried_ = true;
+    self->retry_ = address;
+    return TRUE;
+  }
   self->failed_ = true;
+  if (self->refusedHop_.empty()) {
+    std::string cause = failureCause(error, self->untrusted_);
+    if (!cause.empty()) logPageFailure(uri ? uri : "", cause);
+  }
+  self->untrusted_ = false;
   Ref<Error> e = !self->refusedHop_.empty()
                      ? errorWithUrl(ui::kWebKitErrorDomain, ui::kWebKitErrorFrameLoadInterrupted, self->refusedHop_,
                                     "Frame load interrupted")
                      : errorOf(error, self->shown(uri ? uri : ""));
   if (self->client_) self->client_->engineDidFail(e);
   return TRUE;  // no error page: the page shown stays
+}
+
+gboolean WebKitEngine::onTlsErrors(WebKitWebView* view, gchar* uri, GTlsCertificate* certificate, GTlsCertificateFlags,
+                                   gpointer data) {
+  auto* self = static_cast<WebKitEngine*>(data);
+  std::string address = uri ? uri : "";
+  std::string host = certificateHostOf(address);
+  // Once per load: a certificate refused again after it was allowed is not tried a third time.
+  if (self->allowed_ || host.empty() || !trustedByCaFile(pemChainOf(certificate), host)) {
+    self->untrusted_ = true;
+    return FALSE;  // the load fails
+  }
+  webkit_web_context_allow_tls_certificate_for_host(webkit_web_view_get_context(view), certificate, host.c_str());
+  self->allowed_ = true;
+  self->retry_ = address;
+  return TRUE;
 }
 
 void WebKitEngine::copyPixels() {

@@ -203,20 +203,61 @@ TEST_F(AvatarCacheTest, WithoutAnAddressOrAPictureThePlaceholderStays) {
   EXPECT_EQ(view->image(), placeholder_);
   EXPECT_EQ(view->viewWithTag(1001), nullptr);
 
-  // The connection closes without an answer: nothing is stored.
+  // A failed load: the placeholder stays, the spinner goes and nothing is stored.
+  auto failsToLoad = [&] {
+    KYImageViewWebCache::setImageWithURL(*view, server_->url("avatar/31415.png"), placeholder_, false);
+    ASSERT_TRUE(handedOver(view, held_));
+    EXPECT_EQ(view->image(), placeholder_);
+    EXPECT_EQ(view->viewWithTag(1001), nullptr);
+    EXPECT_DOUBLE_EQ(view->alpha(), 1);
+    EXPECT_FALSE(os::fileExists(avatarFile()));
+  };
+  // The connection closes without an answer.
   server_->setSwitch("avatar/31415.png", {{"drop", true}}, 1);
-  KYImageViewWebCache::setImageWithURL(*view, server_->url("avatar/31415.png"), placeholder_, false);
-  ASSERT_TRUE(handedOver(view, held_));
-  EXPECT_EQ(view->image(), placeholder_);
-  EXPECT_EQ(view->viewWithTag(1001), nullptr);
-  EXPECT_DOUBLE_EQ(view->alpha(), 1);
-  EXPECT_FALSE(os::fileExists(avatarFile()));
+  failsToLoad();
+  // A picture past the kit's picture limit: a real PNG padded after its end, which a decoder
+  // would show.
+  std::string padded = flatImage(200, 0, 0)->pngData();
+  ASSERT_TRUE(os::ui::Image::fromData(padded + std::string(64, '\0')));
+  padded.resize(KYImageViewWebCache::kMaxImageBytes + 1, '\0');
+  server_->serveFile("/avatar/31415.png", padded);
+  failsToLoad();
 
   // A reply that is no picture leaves the placeholder too.
   KYImageViewWebCache::setImageWithURL(*view, server_->url("avatar/none.png"), placeholder_, false);
   ASSERT_TRUE(handedOver(view, held_));
   EXPECT_EQ(view->image(), placeholder_);
   EXPECT_DOUBLE_EQ(view->alpha(), 1);
+}
+
+int modeOf(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 0777) : -1;
+}
+
+// What the kit keeps of the player on disk is the player's alone: files 0600 in 0700 folders,
+// also a folder an older run made with the default mode.
+TEST_F(AvatarCacheTest, CachedPicturesAndTheJsonStoreArePrivateFiles) {
+  ::mkdir((os::Paths::instance().caches() + "/ImageCache").c_str(), 0755);
+  os::Ref<os::ui::ImageView> view = avatarView();
+  KYImageViewWebCache::setImageWithURL(*view, server_->url("avatar/31415.png"), placeholder_, false);
+  ASSERT_TRUE(handedOver(view, held_));
+  ASSERT_TRUE(os::fileExists(avatarFile()));
+  EXPECT_EQ(modeOf(avatarFile()), 0600);
+  EXPECT_EQ(modeOf(os::Paths::instance().caches() + "/ImageCache"), 0700);
+
+  KYTarVoImageCache& icons = KYTarVoImageCache::sharedInstance();
+  icons.setImageCachePath(os::Paths::instance().caches() + "/TarVoSDK/image/");
+  const std::string icon = "http://img.vorta.example/icons/game7.png";
+  ASSERT_EQ(icons.fetchImageWithString(icon), nullptr);
+  ASSERT_TRUE(icons.imageCacheSaveToFile(icon, *flatImage(1, 2, 3)));
+  EXPECT_EQ(modeOf(icons.imageCachePath() + KYTarVoImageCache::fileNameForUrl(icon)), 0600);
+  EXPECT_EQ(modeOf(os::Paths::instance().caches() + "/TarVoSDK/image"), 0700);
+
+  os::removePath(os::Paths::instance().documents());
+  KYUtil::StorageInfo(os::String::make("draft").get(), "draft");
+  EXPECT_EQ(modeOf(os::Paths::instance().documents() + "/draft"), 0600);
+  EXPECT_EQ(modeOf(os::Paths::instance().documents()), 0700);
 }
 
 TEST(TextMarkupTest, MarkedTextIsBlackAndTheRestGrey) {

@@ -4,9 +4,11 @@
 #include <sys/socket.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "REZuzIravurev/Core/KYRequest.h"
+#include "REZuzIravurev/Utility/KYUtil.h"
 #include "os/crypto/Base64.h"
 #include "os/net/Request.h"
 #include "os/ui/Image.h"
@@ -201,10 +203,68 @@ TEST_F(KYRequestTest, TheSynchronousFormReturnsObjectsBytesOrText) {
   os::Ref<os::Data> bytes = os::cast<os::Data>(KYRequest::syncRequestWithURL(server_->url("png"), "GET", nullptr));
   ASSERT_TRUE(bytes);
   EXPECT_EQ(bytes->bytes(), "PNG\x01bytes");
-  os::Ref<os::String> text = os::cast<os::String>(KYRequest::syncRequestWithURL(server_->url("arr"), "GET", nullptr));
+  // An array or a scalar is returned as the value it parses to; text only for an empty body.
+  server_->setSwitch("num", {{"body", "123"}});
+  server_->setSwitch("str", {{"body", "\"done\""}});
+  server_->setSwitch("null", {{"body", "null"}});
+  server_->setSwitch("empty", {{"body", ""}});
+  EXPECT_EQ(os::toJson(KYRequest::syncRequestWithURL(server_->url("arr"), "GET", nullptr).get()),
+            nlohmann::ordered_json({1, 2}));
+  os::Ref<os::Number> number = os::cast<os::Number>(KYRequest::syncRequestWithURL(server_->url("num"), "GET", nullptr));
+  ASSERT_TRUE(number);
+  EXPECT_EQ(number->integerValue(), 123);
+  os::Ref<os::String> parsed = os::cast<os::String>(KYRequest::syncRequestWithURL(server_->url("str"), "GET", nullptr));
+  ASSERT_TRUE(parsed);
+  EXPECT_EQ(parsed->utf8(), "done");  // the JSON string, not the text with its quotes
+  EXPECT_TRUE(os::as<os::Null>(KYRequest::syncRequestWithURL(server_->url("null"), "GET", nullptr)));
+  os::Ref<os::String> text = os::cast<os::String>(KYRequest::syncRequestWithURL(server_->url("empty"), "GET", nullptr));
   ASSERT_TRUE(text);
-  EXPECT_EQ(text->utf8(), "[1, 2]");  // as the server sent it
+  EXPECT_EQ(text->utf8(), "");
   EXPECT_FALSE(KYRequest::syncRequestWithURL(server_->url("drop"), "GET", nullptr));
+}
+
+// A reply nested past the readers' bound is a reply that is no JSON on every road: the
+// asynchronous transport fails it with code 200, the synchronous one returns its bytes and the
+// loaders give nothing. 512 levels still read.
+TEST_F(KYRequestTest, RepliesNestedDeeperThan512LevelsAreParseErrorsOnEveryRoad) {
+  auto nested = [](int levels) { return std::string(levels, '[') + std::string(levels, ']'); };
+  struct Case {
+    int levels;
+    bool parses;
+  };
+  for (const Case& c : {Case{512, true}, Case{513, false}, Case{100000, false}}) {
+    SCOPED_TRACE(c.levels);
+    const std::string body = nested(c.levels);
+    server_->setSwitch("deep", {{"body", body}});
+
+    RecordingDelegate delegate;
+    KYRequest::requestWithURL(server_->url("deep"), "GET", nullptr, &delegate)->connect();
+    ASSERT_TRUE(runUntil([&] { return delegate.ended(); }));
+    os::RunLoop::main().runUntilIdle();
+    std::vector<std::string> expected = {"response 200", "raw"};
+    if (!c.parses) expected.push_back("error KRSDKErrorDomain 200 Data parse error");
+    expected.push_back("end");
+    EXPECT_EQ(delegate.events, expected);
+    EXPECT_EQ(delegate.raw.size(), body.size());
+
+    os::Ref<os::Object> sync;
+    os::Ref<os::Object> loaded;
+    std::thread worker([&] {
+      sync = KYRequest::syncRequestWithURL(server_->url("deep"), "GET", nullptr);
+      loaded = KYUtil::loadDataFromUrl(server_->url("deep"), "GET", nullptr, std::nullopt);
+    });
+    worker.join();
+    if (c.parses) {
+      EXPECT_TRUE(os::as<os::Array>(sync));
+      EXPECT_TRUE(os::as<os::Array>(loaded));
+    } else {
+      os::Ref<os::Data> bytes = os::cast<os::Data>(sync);
+      ASSERT_TRUE(bytes);
+      EXPECT_EQ(bytes->bytes(), body);
+      EXPECT_FALSE(loaded);
+      EXPECT_FALSE(KYUtil::ParseJSONData(os::Data::make(body).get(), false, {}));
+    }
+  }
 }
 
 TEST(KYRequestAddressTest, SerialisationAndQueryValues) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <atomic>
 #include <random>
+#include <thread>
+#include <vector>
 #include <string>
 
 #include "REZuzIravurev/Core/ReZuzIravurev.h"
@@ -53,6 +56,58 @@ TEST_F(KYUtilServerTest, TheCommonSetIsEmptyLoggedOutAndSignedInUpperCaseLoggedI
   ASSERT_TRUE(os::as<os::Dictionary>(reply));
   nlohmann::json request = requests().at(0);
   EXPECT_EQ(request["sign"], (nlohmann::json{{"recipe", "getSign"}, {"case", "upper"}, {"matched", true}}));
+}
+
+// Workers sign while the main thread logs two users in and out: every set a worker gets is one
+// whole session (a user's id with that user's token and the sign of both), or a set cut short
+// where the session had no token yet; never a torn or mixed text.
+TEST_F(KYUtilServerTest, WorkersSignWithOneWholeSessionWhileTheMainThreadLogsInAndOut) {
+  struct User {
+    std::string id, token;
+  };
+  // Ids of different lengths, so a copy torn between two of them shows.
+  const User users[] = {{"10000000000000000", "tok-a1"}, {"100000000000000000", "tok-b2b2b2b2b2b2b2b2b2b2b2b2b2b2b2"}};
+  std::atomic<bool> stop{false};
+  std::atomic<int> signedSets{0}, bad{0};
+  std::vector<std::thread> workers;
+  for (int w = 0; w < 4; ++w) {
+    workers.emplace_back([&] {
+      while (!stop) {
+        os::Ref<os::Dictionary> set = KYUtil::getSign();
+        if (set->count() == 0) continue;
+        const std::string id = os::textOf(set->object("user_id"));
+        const User* user = id == users[0].id ? &users[0] : id == users[1].id ? &users[1] : nullptr;
+        if (!user) {
+          ++bad;
+          continue;
+        }
+        if (!set->contains("access_token")) continue;  // between the id and the token of a login
+        const std::string token = os::textOf(set->object("access_token"));
+        const std::string sign = KYUtil::UtilMD5(id + os::textOf(set->object("app_id")) + token +
+                                                 os::textOf(set->object("t")) + kTestAppKey);
+        if (token != user->token || os::textOf(set->object("sign")) != sign) ++bad;
+        ++signedSets;
+      }
+    });
+  }
+  for (int i = 0; i < 20000 && bad == 0; ++i) {
+    const User& user = users[i % 2];
+    ReZuzIravurev::setUserId(user.id);
+    ReZuzIravurev::setSessionId(user.token);
+    ReZuzIravurev::setSessionId(std::nullopt);
+    ReZuzIravurev::setUserId(std::nullopt);
+  }
+  // The workers sign at least once more while a session holds.
+  ReZuzIravurev::setUserId(users[0].id);
+  ReZuzIravurev::setSessionId(users[0].token);
+  const int before = signedSets;
+  while (signedSets < before + 4) std::this_thread::yield();
+  stop = true;
+  for (auto& t : workers) t.join();
+  ReZuzIravurev::setSessionId(std::nullopt);
+  ReZuzIravurev::setUserId(std::nullopt);
+  EXPECT_EQ(bad, 0);
+  EXPECT_GT(signedSets, 0);
 }
 
 TEST_F(KYUtilServerTest, OrderedSigningSignsTheValuesThenTimeAndKeyInLowerCase) {

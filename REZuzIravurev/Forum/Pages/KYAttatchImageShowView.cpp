@@ -78,6 +78,7 @@ void KYFGalleryPhotoView::start(os::Ref<KYFGalleryPhotoView> view, std::string u
   os::net::Request request(url);
   // A host that never answers ends the load as a failed one.
   request.timeout = os::Settings::instance().getDouble("forum.imageTimeout", 30);
+  request.maxBodyBytes = KYImageViewWebCache::kMaxImageBytes;
   os::Ref<os::Dictionary> handOver = os::Dictionary::make();
   if (std::optional<os::net::LoadResult> loaded = os::net::UrlLoader::load(request)) {
     handOver->set("data", os::Data::make(std::move(loaded->body)));
@@ -100,7 +101,7 @@ void KYFGalleryPhotoView::end(const os::Dictionary& handOver) {
   imageView_->setImage(image);
   if (image && image->size().width > 1 && url)
     if (std::optional<std::string> path = cachePathForKey(KYImageViewWebCache::pathOfUrl(url->utf8())))
-      os::writeFileAtomically(*path, data->bytes().data(), data->bytes().size());
+      os::writeFileAtomically(*path, data->bytes().data(), data->bytes().size(), 0600);
   if (KYFGalleryPhotoViewDelegate* d = photoDelegate()) d->loadingEnd();
 }
 

@@ -8,6 +8,7 @@
 #include "REZuzIravurev/Forum/Models/KYForumCommon.h"
 #include "REZuzIravurev/Forum/Pages/KYBBSInfoListViewController.h"
 #include "REZuzIravurev/UI/KYMessageTipView.h"
+#include "REZuzIravurev/Utility/KYImageViewWebCache.h"
 #include "REZuzIravurev/Utility/KYUtil.h"
 #include "os/dispatch/DetachedThread.h"
 #include "os/dispatch/MainThread.h"
@@ -120,7 +121,7 @@ void KYBBSInfoViewController::fetchUserAvatarImage(const std::optional<std::stri
   if (!url || url->empty()) return;
   os::Ref<KYBBSInfoViewController> keep(this);
   os::detachThread([keep, address = *url]() mutable {
-    os::Ref<os::Data> bytes = os::cast<os::Data>(KYRequest::syncRequestWithURL(address, "GET", nullptr));
+    os::Ref<os::Data> bytes = os::cast<os::Data>(KYRequest::syncRequestWithURL(address, "GET", nullptr, KYImageViewWebCache::kMaxImageBytes));
     os::performOnMain(
         [keep = std::move(keep), bytes]() mutable {
           if (bytes)

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "REZuzIravurev/Forum/KYBBSDatasources.h"
+#include "REZuzIravurev/Utility/KYUtil.h"
 #include "os/foundation/Paths.h"
 #include "tests/REZuzIravurev/Forum/ForumFixture.h"
 
@@ -126,6 +127,55 @@ TEST_F(ForumTest, CookiesMergeByNameAndCreditRuleNamesAreNeverSent) {
   EXPECT_EQ(os::textOf(store.dictionaryCookie()->object("extra")), "8");
   EXPECT_FALSE(store.dictionaryCookie()->contains("late"));
   EXPECT_EQ(store.getCookie(), header + "ky_extra=7;");
+}
+
+// A cookie that could end or cut the Cookie line, or one that is no scalar, is never stored: the
+// next request carries only the session's own header.
+TEST_F(ForumTest, CookiesWithControlCharactersOrNestedValuesAreRefusedAndNeverReachAHeader) {
+  KYCookieStore& store = KYCookieStore::sharedCookieStore();
+  struct Case {
+    const char* name;
+    os::Ref<os::Dictionary> cookie;
+  };
+  auto one = [](const char* key, os::Ref<os::Object> value) { return os::Dictionary::make({{key, std::move(value)}}); };
+  const Case cases[] = {
+      {"CR LF in a value", one("inj", os::String::make("x\r\nX-Injected: 1"))},
+      {"a lone LF in a value", one("inj", os::String::make("x\nX-Injected: 1"))},
+      {"NUL in a value", one("inj", os::String::make(std::string("x\0y", 3)))},
+      {"a tab in a value", one("inj", os::String::make("x\ty"))},
+      {"CR LF in a name", one("inj\r\nX-Injected: 1", os::String::make("x"))},
+      {"a nested value", one("inj", os::Dictionary::make({{"a", os::Array::make({os::String::make("b")})}}))},
+  };
+  for (bool first : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (first ? ", first object" : ", merged"));
+      store.cleanCookies();
+      if (!first) openForumSession();
+      const std::optional<std::string> before = store.getCookie();
+      EXPECT_FALSE(store.checkCookie(c.cookie));
+      EXPECT_EQ(store.getCookie(), before);
+      os::Ref<os::Dictionary> kept = store.dictionaryCookie();
+      EXPECT_TRUE(!kept || !kept->contains(c.cookie->keys().front()));
+    }
+  }
+
+  // Through the wire: a forum login whose reply carries such a cookie opens no session from it,
+  // and the next request sends no header the cookie made.
+  store.cleanCookies();
+  server_->setSwitch("login", {{"cookie", {{"auth", "a1"}, {"inj", "x\r\nX-Injected: 1"}}}}, 1);
+  EXPECT_TRUE(store.requestForCookie());
+  EXPECT_FALSE(store.getCookie());
+  openForumSession();
+  KYUtil::loadDataFromUrl(server_->entry(), "GET", os::Dictionary::make({{"module", os::String::make("profile")}}).get(),
+                          store.getCookie());
+  nlohmann::json all = requests();
+  ASSERT_FALSE(all.empty());
+  for (const auto& request : all) {
+    EXPECT_FALSE(request["headers"].contains("X-Injected"));
+    if (request["headers"].contains("Cookie")) {
+      EXPECT_EQ(request["headers"]["Cookie"].get<std::string>().find("inj"), std::string::npos);
+    }
+  }
 }
 
 TEST_F(ForumTest, ThePageScriptIsFetchedOncePerVersionAndOnlyAcceptableNamesAndTextAreWritten) {

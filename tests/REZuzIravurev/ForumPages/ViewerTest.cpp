@@ -3,6 +3,7 @@
 // photo album.
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "REZuzIravurev/Forum/Pages/KYAttatchImageShowView.h"
@@ -10,6 +11,8 @@
 #include "os/crypto/Md5.h"
 #include "os/device/PhotoAlbum.h"
 #include "os/input/TouchSource.h"
+#include "os/ui/Image.h"
+#include "tests/support/fakes/HttpPeer.h"
 #include "tests/REZuzIravurev/ForumPages/ForumPagesFixture.h"
 
 namespace {
@@ -130,6 +133,33 @@ TEST_F(Viewer, AHostThatNeverAnswersEndsAsAFailedLoadAndTheNextLoadWorks) {
   load(server->url("data/next.jpg"));
   ASSERT_NE(picture()->image(), nullptr);
   EXPECT_FALSE(shows("图片加载失败"));
+}
+
+// A picture larger than the kit's picture limit ends as a failed load (the same words as any
+// other) and leaves no file; a picture within it is kept in a private file.
+TEST_F(Viewer, APicturePastThePictureLimitFailsLikeAnyFailedLoad) {
+  vorta::test::HttpPeer pictures;
+  std::string jpeg = os::ui::Image::fromPixels(4, 4, std::vector<std::uint8_t>(64, 200))->jpegData(0.8);
+  std::string padded = jpeg;
+  padded.resize(KYImageViewWebCache::kMaxImageBytes + 1, '\0');
+  ASSERT_TRUE(os::ui::Image::fromData(padded));  // a decoder would show it
+  pictures.servePage("big.jpg", padded);
+  pictures.servePage("small.jpg", jpeg);
+
+  load(pictures.base() + "/page/big.jpg");
+  EXPECT_TRUE(shows("图片加载失败"));
+  EXPECT_EQ(picture()->image(), nullptr);
+  EXPECT_FALSE(os::fileExists(*KYImageViewWebCache::cachePathForKey(std::string("/page/big.jpg"))));
+
+  os::ui::Driver::advance(2.5);
+  load(pictures.base() + "/page/small.jpg");
+  ASSERT_NE(picture()->image(), nullptr);
+  const std::string file = *KYImageViewWebCache::cachePathForKey(std::string("/page/small.jpg"));
+  struct stat st {};
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  ASSERT_EQ(::stat(file.substr(0, file.rfind('/')).c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
 
 TEST_F(Viewer, SavingGivesThePictureToTheAlbumAndARefusedSaveSaysItFailed) {

@@ -9,7 +9,9 @@
 
 #include "REZuzIravurev/UI/KYMessageTipView.h"
 #include "REZuzIravurev/UserCenter/KYPersonalSettingView.h"
+#include "REZuzIravurev/Utility/KYImageViewWebCache.h"
 #include "REZuzIravurev/Utility/KYTarVoImageCache.h"
+#include "os/ui/Image.h"
 #include "os/foundation/UserDefaults.h"
 #include "os/ui/ImageContext.h"
 #include "os/ui/ProgressOverlay.h"
@@ -127,6 +129,23 @@ TEST_F(PersonalPage, AfterARealLoginThePageShowsTheAccountItsIconsAvatarAndForum
   }
   EXPECT_EQ(pixel(view->avatarImageView(), Point{34, 34}), (std::array<int, 3>{200, 40, 40}));
   EXPECT_EQ(pixel(view->avatarImageView(), Point{10, 34}), (std::array<int, 3>{200, 40, 40}));
+}
+
+// An avatar past the kit's picture limit is a failed download: the default picture stays.
+TEST_F(PersonalPage, AnAvatarPastThePictureLimitKeepsTheDefaultPicture) {
+  std::vector<std::uint8_t> red(16 * 16 * 4, 255);
+  std::string padded = os::ui::Image::fromPixels(16, 16, std::move(red))->pngData();
+  ASSERT_TRUE(os::ui::Image::fromData(padded + std::string(16, '\0')));  // a decoder would show it
+  padded.resize(KYImageViewWebCache::kMaxImageBytes + 1, '\0');
+  account_->serveFile("/img/avatar.png", padded);
+  logIn();
+  KYUserCenterViewController* page = openLoaded();
+  ASSERT_NE(page, nullptr);
+  KYPersonalSettingView* view = personal(page);
+  EXPECT_TRUE(named(view->avatarImageView()->image(), "bbs_avatar_default.png"));
+  EXPECT_EQ(view->myGameImages().size(), 3u);  // the icons load as before
+  std::vector<std::string> asked = accountPaths();
+  EXPECT_NE(std::find(asked.begin(), asked.end(), "/img/avatar.png"), asked.end());
 }
 
 TEST_F(PersonalPage, AGuestSeesTheUpgradeSectionWithTheLogOutButtonInTheSettingsPlaceAndNoAvatarIsFetched) {

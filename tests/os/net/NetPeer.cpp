@@ -1,6 +1,9 @@
 #include "tests/os/net/NetPeer.h"
 
 #include <httplib.h>
+#include <zlib.h>
+
+#include <algorithm>
 
 #include <cctype>
 #include <chrono>
@@ -56,6 +59,40 @@ NetPeer::NetPeer() : server_(std::make_unique<httplib::Server>()) {
       if (index == 2) sink.done();
       return true;
     });
+  });
+  s.Get("/sized", [](const httplib::Request& req, httplib::Response& res) {
+    auto n = static_cast<std::size_t>(std::stoull(req.get_param_value("n")));
+    if (req.get_param_value("length") == "1") {
+      res.set_content(std::string(n, 'x'), "application/octet-stream");
+      return;
+    }
+    res.set_chunked_content_provider("application/octet-stream", [n](size_t offset, httplib::DataSink& sink) {
+      std::string chunk(std::min<std::size_t>(n - offset, 64 * 1024), 'x');
+      if (!chunk.empty() && !sink.write(chunk.data(), chunk.size())) return false;
+      if (offset + chunk.size() >= n) sink.done();
+      return true;
+    });
+  });
+  s.Get("/endless", [this](const httplib::Request&, httplib::Response& res) {
+    res.set_chunked_content_provider("image/png", [this](size_t, httplib::DataSink& sink) {
+      static const std::string chunk(64 * 1024, 'x');
+      return !stopping_ && sink.write(chunk.data(), chunk.size());
+    });
+  });
+  s.Get("/gzip", [](const httplib::Request& req, httplib::Response& res) {
+    std::string plain(static_cast<std::size_t>(std::stoull(req.get_param_value("n"))), '\0');
+    z_stream z{};
+    deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
+    std::string packed(deflateBound(&z, plain.size()), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(plain.data());
+    z.avail_in = static_cast<uInt>(plain.size());
+    z.next_out = reinterpret_cast<Bytef*>(packed.data());
+    z.avail_out = static_cast<uInt>(packed.size());
+    deflate(&z, Z_FINISH);
+    packed.resize(z.total_out);
+    deflateEnd(&z);
+    res.set_header("Content-Encoding", "gzip");
+    res.set_content(packed, "application/json");
   });
   port_ = s.bind_to_any_port("127.0.0.1");
   thread_ = std::thread([this] { server_->listen_after_bind(); });

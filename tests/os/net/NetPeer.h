@@ -6,6 +6,9 @@
 //   /hop/N         302 to /hop/N-1; /hop/0 answers "arrived"
 //   /cookie?set=v  sets the cookie "session=v"
 //   /chunks        "one", "two", "three" written separately
+//   /sized?n=N&length=0|1  N bytes of "x", with a Content-Length (1) or chunked without one (0)
+//   /endless       chunks of "x" without end (until the client goes or the peer stops)
+//   /gzip?n=N      N zero bytes gzip-compressed, sent as Content-Encoding gzip with its length
 #include <atomic>
 #include <memory>
 #include <string>

@@ -202,6 +202,35 @@ TEST_F(UrlLoaderTest, CookiesOfOneResponseGoWithTheNextUnderAlwaysAndNeverUnderN
   EXPECT_TRUE(CookieJar::shared().cookies().empty());
 }
 
+// A cookie that could end or cut the Cookie line is refused however it comes (a response's
+// Set-Cookie, a page's cookie handed over), so the header the next request carries holds only the
+// clean ones.
+TEST_F(UrlLoaderTest, CookiesWithControlCharactersAreRefusedWhenStored) {
+  CookieJar::shared().setPolicy(CookieJar::Policy::Always);
+  const std::string url = peer_.base() + "/echo";
+  const std::string bad[] = {"x\r\nX-Injected: 1", "x\ny", std::string("x\0y", 3), "x\x01y", "x\ty", "x\x7fy"};
+  for (const std::string& value : bad) {
+    CookieJar::shared().storeFromHeaders({{"Set-Cookie", "bad=" + value + "; Path=/"}}, url, url);
+    CookieJar::Cookie given;
+    given.name = "given";
+    given.value = value;
+    given.domain = "127.0.0.1";
+    CookieJar::shared().set(given);
+    CookieJar::Cookie badName = given;
+    badName.name = "n\r\nX-Injected: 1";
+    badName.value = "v";
+    CookieJar::shared().set(badName);
+  }
+  CookieJar::shared().storeFromHeaders({{"Set-Cookie", "good=ok; Path=/"}}, url, url);
+  ASSERT_EQ(CookieJar::shared().cookies().size(), 1u);
+  Recorder echo;
+  loader_.start(Request(url), echo.events_());
+  ASSERT_TRUE(wait(echo));
+  auto headers = echoed(echo)["headers"];
+  EXPECT_EQ(headers["cookie"], "good=ok");
+  EXPECT_FALSE(headers.contains("x-injected"));
+}
+
 TEST_F(UrlLoaderTest, CancelMeansNoLaterEvent) {
   Recorder cancelled, after;
   auto t = loader_.start(Request(peer_.base() + "/chunks"), cancelled.events_());
@@ -319,5 +348,103 @@ TEST_F(UrlLoaderTest, TlsIsVerifiedWithTheCaSettingAndRefusedWithoutIt) {
       << r.error->code();
 }
 
-}  // namespace
 
+
+
+// How a load past its limit ended: the error, the bytes it delivered (the data events, or the
+// body of a load that succeeded) and the count the transfer itself kept.
+struct Bounded {
+  Ref<Error> error;
+  std::size_t delivered = 0;
+  std::int64_t received = -1;
+  bool succeeded = false;
+};
+
+Bounded loadBounded(UrlLoader& loader, const Request& request, bool synchronous) {
+  Bounded out;
+  if (synchronous) {
+    std::thread worker([&] {
+      std::optional<LoadResult> result = UrlLoader::load(request, &out.error);
+      out.succeeded = result.has_value();
+      if (result) out.delivered = result->body.size();
+    });
+    worker.join();
+  } else {
+    Recorder r;
+    loader.start(request, r.events_());
+    EXPECT_TRUE(RunLoop::main().runUntil([&] { return r.done; }, 20));
+    out.error = r.error;
+    out.delivered = r.body.size();
+    out.succeeded = r.done && !r.error;
+  }
+  if (out.error && out.error->userInfo())
+    if (Ref<Object> n = out.error->userInfo()->object(kReceivedBytesKey)) out.received = integerValue(n);
+  return out;
+}
+
+
+// Every way a reply can be larger than the load's limit ends as a failed load of the one code,
+// on both paths, with no more than the limit taken in; a reply of exactly the limit still loads.
+TEST_F(UrlLoaderTest, AReplyPastTheByteLimitFailsBeforeOrWhileItArrives) {
+  constexpr std::size_t kLimit = 1 << 20;
+  struct Case {
+    const char* name;
+    std::string path;
+    bool fails;
+    bool refusedBeforeBody;
+  };
+  const std::string over = std::to_string(kLimit + 1);
+  const Case cases[] = {
+      {"endless body", "/endless", true, false},
+      {"announced length past the limit", "/sized?length=1&n=" + over, true, true},
+      {"no length, body past the limit", "/sized?length=0&n=" + over, true, false},
+      {"gzip that inflates past the limit", "/gzip?n=" + std::to_string(64 * kLimit), true, false},
+      {"exactly the limit with a length", "/sized?length=1&n=" + std::to_string(kLimit), false, false},
+      {"exactly the limit without one", "/sized?length=0&n=" + std::to_string(kLimit), false, false},
+      {"gzip that inflates to the limit", "/gzip?n=" + std::to_string(kLimit), false, false},
+  };
+  for (bool synchronous : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (synchronous ? ", synchronous" : ", asynchronous"));
+      Request request(peer_.base() + c.path);
+      request.maxBodyBytes = kLimit;
+      Bounded b = loadBounded(loader_, request, synchronous);
+      EXPECT_LE(b.delivered, kLimit);
+      if (!c.fails) {
+        EXPECT_TRUE(b.succeeded);
+        EXPECT_EQ(b.delivered, kLimit);
+        continue;
+      }
+      ASSERT_TRUE(b.error);
+      EXPECT_EQ(b.error->code(), kReplyTooLarge);
+      EXPECT_EQ(b.error->domain(), kErrorDomain);
+      EXPECT_EQ(b.error->localizedDescription(), "The reply is larger than allowed.");
+      EXPECT_LE(b.received, static_cast<std::int64_t>(kLimit));
+      EXPECT_GE(b.received, 0);
+      if (c.refusedBeforeBody) {
+        EXPECT_EQ(b.received, 0);
+      }
+    }
+  }
+}
+
+TEST_F(UrlLoaderTest, TheLimitIsTheRequestsOwnElseTheSettingElse32MiB) {
+  Request plain("http://127.0.0.1/");
+  EXPECT_EQ(maxBodyBytesOf(plain), 32u << 20);
+  {
+    vorta::test::ScopedSetting setting(kMaxBodySetting, 4096);
+    EXPECT_EQ(maxBodyBytesOf(plain), 4096u);
+    Request own = plain;
+    own.maxBodyBytes = 100;
+    EXPECT_EQ(maxBodyBytesOf(own), 100u);
+    // The setting bounds every load that brings no limit of its own.
+    Bounded b = loadBounded(loader_, Request(peer_.base() + "/sized?length=0&n=5000"), true);
+    ASSERT_TRUE(b.error);
+    EXPECT_EQ(b.error->code(), kReplyTooLarge);
+  }
+  {
+    vorta::test::ScopedSetting nonsense(kMaxBodySetting, 0);
+    EXPECT_EQ(maxBodyBytesOf(plain), 32u << 20);
+  }
+}
+}  // namespace

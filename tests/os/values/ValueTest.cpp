@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <pthread.h>
 #include <random>
 #include <thread>
 #include <vector>
@@ -159,6 +161,22 @@ TEST(ValueTest, DeeplyNestedValuesAreDescribedToABoundedDepth) {
   EXPECT_NE(shallow->description().find("            {\n                k = v;\n            }"), std::string::npos);
 }
 
+// Runs `work` on a thread with a small stack (1 MB), so a recursion once per level of a deep
+// value overflows it for certain instead of by luck of the main thread's stack size.
+void onSmallStack(const std::function<void()>& work) {
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setstacksize(&attributes, 1024 * 1024);
+  pthread_t thread;
+  auto run = [](void* w) -> void* {
+    (*static_cast<const std::function<void()>*>(w))();
+    return nullptr;
+  };
+  ASSERT_EQ(pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&work)), 0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attributes);
+}
+
 class Tracked final : public Object {
  public:
   explicit Tracked(std::atomic<int>& alive) : alive_(alive) { ++alive_; }
@@ -167,6 +185,46 @@ class Tracked final : public Object {
  private:
   std::atomic<int>& alive_;
 };
+
+TEST(ValueTest, AValueNestedAHundredThousandLevelsIsDescribedAndReleasedWithoutRecursion) {
+  constexpr int kLevels = 100000;
+  struct Case {
+    const char* name;
+    std::function<Ref<Object>(Ref<Object>)> wrap;
+  };
+  const Case cases[] = {
+      {"arrays", [](Ref<Object> inner) -> Ref<Object> { return Array::make({std::move(inner)}); }},
+      {"dictionaries",
+       [](Ref<Object> inner) -> Ref<Object> { return Dictionary::make({{"k", std::move(inner)}}); }},
+      {"both in turn with siblings",
+       [](Ref<Object> inner) -> Ref<Object> {
+         auto d = Dictionary::make({{"a", String::make("x")}});
+         d->set("k", Array::make({Number::integer(1), std::move(inner), String::make("y")}));
+         return d;
+       }},
+  };
+  for (const Case& c : cases) {
+    std::atomic<int> alive{0};
+    std::string text;
+    onSmallStack([&] {
+      Ref<Object> value = make<Tracked>(alive);
+      for (int i = 0; i < kLevels; ++i) value = c.wrap(std::move(value));
+      text = value->description();
+      value = nullptr;
+    });
+    EXPECT_EQ(alive, 0) << c.name;  // the leaf went with the rest
+    EXPECT_LT(text.size(), 20000u) << c.name;
+  }
+
+  // A collection someone else still holds keeps its elements when the value around it goes.
+  Ref<Array> shared = Array::make({String::make("kept")});
+  onSmallStack([&] {
+    Ref<Object> value = shared;
+    for (int i = 0; i < kLevels; ++i) value = Array::make({std::move(value)});
+  });
+  ASSERT_EQ(shared->count(), 1u);
+  EXPECT_EQ(stringOf(shared->at(0)), "kept");
+}
 
 TEST(ObjectTest, WeakReferenceToADestroyedObjectReadsNull) {
   std::atomic<int> alive{0};
@@ -276,6 +334,49 @@ TEST(ValueConversionTest, DirectReadingAndWritingMatchTheDocumentInBetween) {
   // A value that cannot be written deep inside leaves no text.
   auto deep = Array::make({Dictionary::make({{"ok", Number::integer(1)}, {"bad", Array::make({Number::real(INFINITY)})}})});
   EXPECT_FALSE(serializeJson(deep.get()));
+}
+
+TEST(ValueConversionTest, TextNestedDeeperThan512LevelsIsRefusedByBothReaders) {
+  auto nested = [](int levels, bool objects) {
+    std::string text;
+    for (int i = 0; i < levels; ++i) text += objects ? "{\"k\":" : "[";
+    text += "1";
+    for (int i = 0; i < levels; ++i) text += objects ? "}" : "]";
+    return text;
+  };
+  struct Case {
+    int levels;
+    bool objects;
+    bool read;
+  };
+  const Case cases[] = {{512, false, true}, {512, true, true}, {513, false, false},
+                        {513, true, false}, {100000, false, false}, {100000, true, false}};
+  for (const Case& c : cases) {
+    const std::string text = nested(c.levels, c.objects);
+    SCOPED_TRACE(std::to_string(c.levels) + (c.objects ? " objects" : " arrays"));
+    onSmallStack([&] {
+      Ref<Object> parsed = parseJson(text);
+      EXPECT_EQ(static_cast<bool>(parsed), c.read);
+    });
+    // The document reader's path: nlohmann reads it, the conversion bounds it.
+    Ref<Object> converted;
+    nlohmann::ordered_json document = nlohmann::ordered_json::parse(text);
+    onSmallStack([&] { converted = fromJson(document); });
+    EXPECT_EQ(static_cast<bool>(converted), c.read);
+    if (c.read) {
+      // The innermost value is there.
+      Ref<Object> at = converted;
+      for (int i = 0; i < c.levels; ++i)
+        at = c.objects ? as<Dictionary>(at)->object("k") : as<Array>(at)->at(0);
+      EXPECT_EQ(integerValue(at), 1);
+    }
+  }
+  // Depth is the nesting, not the count: many collections side by side are fine.
+  std::string wide = "[";
+  for (int i = 0; i < 5000; ++i) wide += i ? ",[[1]]" : "[[1]]";
+  wide += "]";
+  ASSERT_TRUE(as<Array>(parseJson(wide)));
+  EXPECT_EQ(as<Array>(parseJson(wide))->count(), 5000u);
 }
 
 TEST(ValueConversionTest, XmlPlistRoundTripKeepsOrderAndKinds) {
