@@ -6,7 +6,7 @@ Control paths (the client never uses them):
   POST /__fake__/switch {"name": path, "value": {...}, "count": n}  reply switch for a path; a
        count of n makes it hold for n requests, none for all of them
   GET  /__fake__/log    the recorded requests, oldest first
-  POST /__fake__/reset  forgets the log and the switches
+  POST /__fake__/reset  forgets the log and the switches, and what the fake's RESET_HOOKS forget
 A fake adds its own control paths by overriding extra_control(path, body).
 
 The generic switch values, which answer_switch() applies: "delay" (seconds before answering),
@@ -29,6 +29,7 @@ LOCK = threading.Lock()
 LOG = []
 SWITCHES = {}
 STATE = {}
+RESET_HOOKS = []  # a fake's own forgetting at a reset, called under LOCK
 
 GENERIC_SWITCH_KEYS = {"status", "body", "json", "drop", "delay"}
 
@@ -202,6 +203,8 @@ class FakeHandler(BaseHTTPRequestHandler):
             with LOCK:
                 LOG.clear()
                 SWITCHES.clear()
+                for forget in RESET_HOOKS:
+                    forget()
             return self.reply(200, b"{}")
         if self.extra_control(path, body):
             return None

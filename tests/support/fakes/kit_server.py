@@ -25,7 +25,8 @@ found. Replies go back encrypted the same way.
 A request whose fields have the wrong kinds is answered 1003. Switch values (fake_frame.py) add
 "code" (the reply's code, the computed fields kept), "undecodable" ("base64": a body that is no
 Base64; "key": encrypted under another key), "no_order_id" (the reply without orderId), and the
-generic "status", "delay" and "drop".
+generic "status", "delay" and "drop". A reset (fake_frame.py) also forgets the kit users, tokens
+and orders.
 """
 
 import base64
@@ -42,6 +43,18 @@ ISSUED = {}          # kit uid -> kit token
 KIT_USERS = {}       # platform uid -> kit uid
 ORDERS = set()       # appOrder values seen
 COUNTER = itertools.count(1)
+
+
+def forget_users_and_orders():
+    """A reset starts the fake over: no kit users, tokens or orders."""
+    global COUNTER
+    ISSUED.clear()
+    KIT_USERS.clear()
+    ORDERS.clear()
+    COUNTER = itertools.count(1)
+
+
+fake_frame.RESET_HOOKS.append(forget_users_and_orders)
 
 
 def aes_key(text=None):
