@@ -118,14 +118,17 @@ endif()
 # optimised: optimising it was more than half of a test unit's compile time, for code that runs
 # once per case (the libraries under test stay optimised, and the sanitizer build compiled the
 # tests unoptimised all along); line tables are all it keeps of the debug information.
-set(VORTA_TEST_COMPILE_OPTIONS ${VORTA_WARNINGS} $<$<CONFIG:RelWithDebInfo>:-O0 -g1>)
+# _REENTRANT is defined for all of them because SDL2's flags (and -pthread) define it for some,
+# and a macro the precompiled headers read must be the same in every unit that uses them.
+set(VORTA_TEST_COMPILE_OPTIONS ${VORTA_WARNINGS} -D_REENTRANT $<$<CONFIG:RelWithDebInfo>:-O0 -g1>)
 
 # Build time: GoogleTest's, gMock's, the JSON and the standard headers were most of what every
 # test unit parsed. They are precompiled once, in this target, with the test executables' own
-# flags, and every test executable uses that header (a target whose flags differ still compiles:
-# the compiler then reads the headers themselves). ccache caches units built with a precompiled
-# header only with the sloppiness below.
+# flags, and every test executable uses that header (a target whose flags differ still compiles,
+# without a word: the compiler then reads the headers themselves). ccache caches units built with
+# a precompiled header only with the sloppiness below.
 function(vorta_test_pch_launcher target)
+  set_property(TARGET ${target} PROPERTY PCH_WARN_INVALID OFF)
   if(CCACHE_PROGRAM)
     set_property(TARGET ${target} PROPERTY CXX_COMPILER_LAUNCHER
       ${CMAKE_COMMAND} -E env ${VORTA_CCACHE_ENV}
