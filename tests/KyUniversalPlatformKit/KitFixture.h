@@ -75,6 +75,12 @@ class KitServerTest : public AccountServerTest {
       if (request["body"].is_object()) secrets.push_back(request["body"].dump());
     for (const std::string& secret : secrets) EXPECT_EQ(logs.find(secret), std::string::npos) << "a log line holds " << secret;
     subscriptions_.clear();
+    // A kit user still confirmed goes as the facade's logout sends it away, so the next test
+    // starts with no kit session.
+    if (KYUPlatformKit* shared = KYUPlatformKit::sharedInstance(); shared && shared->token()) {
+      os::NotificationCenter::defaultCenter().post(kKyCPLeavePlatformNotification);
+      os::RunLoop::main().runUntilIdle();
+    }
     settings_.clear();
     AccountServerTest::TearDown();
   }
