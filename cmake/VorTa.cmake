@@ -131,6 +131,60 @@ else()
   set(VORTA_TEST_LAUNCHER env)
 endif()
 
+# What every test executable's own code compiles with. In the optimised build that code is not
+# optimised: optimising it was more than half of a test unit's compile time, for code that runs
+# once per case (the libraries under test stay optimised, and the sanitizer build compiled the
+# tests unoptimised all along); line tables are all it keeps of the debug information.
+# _REENTRANT is defined for all of them because SDL2's flags (and -pthread) define it for some,
+# and a macro the precompiled headers read must be the same in every unit that uses them.
+set(VORTA_TEST_COMPILE_OPTIONS ${VORTA_WARNINGS} -D_REENTRANT $<$<CONFIG:RelWithDebInfo>:-O0 -g1>)
+
+# Build time: GoogleTest's, gMock's, the JSON and the standard headers were most of what every
+# test unit parsed. They are precompiled once, in this target, with the test executables' own
+# flags, and every test executable uses that header (a target whose flags differ still compiles,
+# without a word: the compiler then reads the headers themselves). ccache caches units built with
+# a precompiled header only with the sloppiness below.
+function(vorta_test_pch_launcher target)
+  set_property(TARGET ${target} PROPERTY PCH_WARN_INVALID OFF)
+  if(CCACHE_PROGRAM)
+    set_property(TARGET ${target} PROPERTY CXX_COMPILER_LAUNCHER
+      ${CMAKE_COMMAND} -E env ${VORTA_CCACHE_ENV}
+      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+      ${CCACHE_PROGRAM})
+  endif()
+endfunction()
+
+set(VORTA_TEST_PCH_HEADERS
+  <gtest/gtest.h> <gmock/gmock.h> <nlohmann/json.hpp>
+  <algorithm> <array> <atomic> <chrono> <cstdint> <cstring> <functional> <map> <memory>
+  <mutex> <optional> <set> <sstream> <string> <string_view> <thread> <utility> <vector>)
+
+function(vorta_use_test_pch target)
+  if(NOT TARGET vorta_test_pch)
+    file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/vorta_test_pch.cpp
+      CONTENT "// The unit the tests' precompiled header is made for.\n")
+    add_library(vorta_test_pch OBJECT ${CMAKE_BINARY_DIR}/vorta_test_pch.cpp)
+    target_compile_options(vorta_test_pch PRIVATE ${VORTA_TEST_COMPILE_OPTIONS})
+    target_link_libraries(vorta_test_pch PRIVATE vorta_test_support GTest::gmock)
+    target_precompile_headers(vorta_test_pch PRIVATE ${VORTA_TEST_PCH_HEADERS})
+    vorta_test_pch_launcher(vorta_test_pch)
+  endif()
+  target_compile_options(${target} PRIVATE ${VORTA_TEST_COMPILE_OPTIONS})
+  # Decided when the folder's list is read to its end: a test executable given a precompiled
+  # header of its own there (the JSAPI one) gets the tests' headers in it instead.
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL vorta_take_test_pch ${target})")
+endfunction()
+
+function(vorta_take_test_pch target)
+  get_target_property(own ${target} PRECOMPILE_HEADERS)
+  if(own)
+    target_precompile_headers(${target} PRIVATE ${VORTA_TEST_PCH_HEADERS})
+  else()
+    target_precompile_headers(${target} REUSE_FROM vorta_test_pch)
+  endif()
+  vorta_test_pch_launcher(${target})
+endfunction()
+
 # One GoogleTest executable from every .cpp of the calling folder, each test case its own CTest test.
 # DISPLAY: the tests need an X display, each runs under a virtual one of its own (xvfb-run); no
 # other test gets one.
@@ -141,13 +195,12 @@ function(vorta_gtest name)
     list(FILTER srcs EXCLUDE REGEX "${ex}")
   endforeach()
   add_executable(${name} ${srcs} ${A_SOURCES})
-  target_compile_options(${name} PRIVATE ${VORTA_WARNINGS})
   target_link_libraries(${name} PRIVATE ${A_LIBS} vorta_test_support GTest::gmock)
-  # Build time: a test folder's files compile a few at a time as one unit (GoogleTest's headers
-  # are parsed once per batch), so file-local names in one folder must differ; line tables are
-  # all the optimised build keeps of the tests' debug information.
+  # Build time: a test folder's files compile a few at a time as one unit, so file-local names in
+  # one folder must differ; the shared precompiled header brings GoogleTest, gMock, the JSON
+  # header and the standard headers (see vorta_test_pch).
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 6)
-  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
+  vorta_use_test_pch(${name})
   include(GoogleTest)
   # The discovered tests' properties lose list separators (only the first variable of an
   # ENVIRONMENT list would arrive), so the environment goes through the test launcher.
@@ -156,8 +209,33 @@ function(vorta_gtest name)
     list(APPEND emulator sh ${CMAKE_SOURCE_DIR}/tests/support/with-display.sh)
   endif()
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${emulator}")
+  # The executables of these folders also run whole, once each, in CI (scripts/run-whole.sh):
+  # their cases take screens, the facade and the device one after another as a player does.
+  file(RELATIVE_PATH test_folder ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  if(test_folder MATCHES "^(REZuzIravurev|KyUniversalPlatformKit|os/ui)(/|$)")
+    if(A_DISPLAY)
+      set(display 1)
+    else()
+      set(display 0)
+    endif()
+    set_property(GLOBAL APPEND PROPERTY VORTA_WHOLE_RUNS "run\t${name}\t${display}\t$<TARGET_FILE:${name}>")
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 300)
+endfunction()
+
+# The list scripts/run-whole.sh reads: the tests' environment, then one line per executable
+# (name, whether it needs a display, path). Called once, after every test folder is added.
+function(vorta_write_whole_runs)
+  get_property(runs GLOBAL PROPERTY VORTA_WHOLE_RUNS)
+  set(content "")
+  foreach(variable ${VORTA_TEST_ENV})
+    string(APPEND content "env\t${variable}\n")
+  endforeach()
+  foreach(run ${runs})
+    string(APPEND content "${run}\n")
+  endforeach()
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/whole-runs.tsv CONTENT "${content}")
 endfunction()

@@ -1,6 +1,8 @@
 #include "REZuzIravurev/Utility/KYUIKitHelper.h"
 
+#include <cstdint>
 #include <mutex>
+#include <optional>
 
 #include "os/device/Profile.h"
 #include "os/ui/ImageContext.h"
@@ -9,24 +11,27 @@
 namespace {
 
 struct DeviceFacts {
+  std::uint64_t revision = 0;  // of the device profile they were read from
   bool pad = false;
   bool system5OrLater = false;
   bool retina = false;
   double height = 0;
 };
 
-const DeviceFacts& deviceFacts() {
-  static std::once_flag once;
-  static DeviceFacts facts;
-  std::call_once(once, [] {
+// Read once per device: the phone's device never changes while the process runs, but a test (or
+// a replaced profile) sets another one, and the next read must see that device.
+DeviceFacts deviceFacts() {
+  static std::mutex mutex;
+  static std::optional<DeviceFacts> facts;
+  const std::uint64_t revision = os::device::revision();
+  std::lock_guard<std::mutex> lock(mutex);
+  if (!facts || facts->revision != revision) {
     const os::device::Profile profile = os::device::current();
     const os::ui::Screen screen = os::ui::Screen::main();
-    facts.pad = profile.isPad();
-    facts.system5OrLater = profile.systemVersionNumber() >= 5;
-    facts.retina = screen.scale == 2;
-    facts.height = screen.bounds.size.height;
-  });
-  return facts;
+    facts = DeviceFacts{revision, profile.isPad(), profile.systemVersionNumber() >= 5, screen.scale == 2,
+                        screen.bounds.size.height};
+  }
+  return *facts;
 }
 
 bool isLandscape(int orientation) { return orientation == 3 || orientation == 4; }

@@ -2,8 +2,8 @@
 // What every SDK screen asks about the device: tablet or phone, system version, screen size by
 // interface orientation, and a few image helpers. Whether the device is a tablet, whether the
 // system is 5 or later, whether the screen is double-density and its height are read from the
-// device profile once per process, on first use (set the profile before the first call). Main
-// thread for the image helpers; the rest any thread.
+// device profile once per device, on first use: when the profile becomes another device, the next
+// call reads them again. Main thread for the image helpers; the rest any thread.
 #include "os/ui/Color.h"
 #include "os/ui/Geometry.h"
 #include "os/ui/Image.h"

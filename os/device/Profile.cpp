@@ -3,8 +3,10 @@
 #include <sys/utsname.h>
 
 #include <charconv>
+#include <mutex>
 
 #include "os/foundation/Settings.h"
+#include "os/foundation/SettingsRevision.h"
 
 namespace os::device {
 
@@ -56,5 +58,22 @@ Profile load(const Settings& settings) {
 }
 
 Profile current() { return load(Settings::instance()); }
+
+std::uint64_t revision() {
+  static std::mutex mutex;
+  static std::optional<std::uint64_t> settingsSeen;
+  static Profile profileSeen;
+  static std::uint64_t number = 0;
+  // The settings' own count moves with every setting; the profile is read again only then, and
+  // the number moves only when that profile differs from the last one.
+  const std::uint64_t settingsNow = settingsRevision();
+  std::lock_guard<std::mutex> lock(mutex);
+  if (settingsSeen == settingsNow) return number;
+  Profile now = current();
+  if (settingsSeen && !(now == profileSeen)) ++number;
+  profileSeen = std::move(now);
+  settingsSeen = settingsNow;
+  return number;
+}
 
 }  // namespace os::device

@@ -7,6 +7,7 @@
 // "device.photoLibrary", "device.primaryInterface"), and this is the one place that reads and
 // parses them: the engine, the game and the other device modules ask the profile, never the
 // settings.
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -66,6 +67,8 @@ struct Profile {
   std::string model() const { return isPad() ? "iPad" : "iPhone"; }
   // The system version read as a number, as the phone's callers compare it ("6.1.3" reads 6.1).
   double systemVersionNumber() const;
+
+  bool operator==(const Profile&) const = default;
 };
 
 // The profile that `settings` give, with the defaults above for what is unset.
@@ -74,5 +77,11 @@ Profile load(const Settings& settings);
 // The profile of the process's settings as they stand now. Read on every call, so a setting changed
 // later (a config file, a test) is seen by the next caller.
 Profile current();
+
+// A number that moves when the profile `current()` gives becomes another device (a test sets
+// another device, a config file replaces the profile), and only then: what is computed from the
+// profile can be kept with the number it was computed at and computed again when the number
+// differs. Any thread.
+std::uint64_t revision();
 
 }  // namespace os::device

@@ -1,5 +1,6 @@
 #include "os/foundation/Settings.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -11,10 +12,12 @@
 #include <span>
 
 #include "os/foundation/Log.h"
+#include "os/foundation/SettingsRevision.h"
 
 namespace os {
 
 namespace {
+std::atomic<std::uint64_t> g_settingsRevision{0};
 constexpr int kLayerCount = static_cast<int>(Settings::Layer::Override) + 1;
 void flatten(const nlohmann::json& j, const std::string& prefix, nlohmann::json& out) {
   for (auto it = j.begin(); it != j.end(); ++it) {
@@ -33,6 +36,8 @@ nlohmann::json parseEnvValue(const char* text) {
   return nlohmann::json(std::string(text));
 }
 }  // namespace
+
+std::uint64_t settingsRevision() { return g_settingsRevision.load(std::memory_order_acquire); }
 
 Settings::~Settings() = default;
 
@@ -159,11 +164,13 @@ bool Settings::getBool(const std::string& key, bool fallback) const {
 void Settings::set(const std::string& key, nlohmann::json value, Layer layer) {
   std::lock_guard<std::mutex> lock(mutex_);
   layers_[static_cast<int>(layer)][key] = std::move(value);
+  g_settingsRevision.fetch_add(1, std::memory_order_acq_rel);
 }
 
 void Settings::unset(const std::string& key, Layer layer) {
   std::lock_guard<std::mutex> lock(mutex_);
   layers_[static_cast<int>(layer)].erase(key);
+  g_settingsRevision.fetch_add(1, std::memory_order_acq_rel);
 }
 
 bool Settings::loadFile(const std::string& path, Layer layer, std::string* why) {
@@ -190,6 +197,7 @@ bool Settings::loadFile(const std::string& path, Layer layer, std::string* why) 
   flatten(j, "", flat);
   std::lock_guard<std::mutex> lock(mutex_);
   for (auto it = flat.begin(); it != flat.end(); ++it) layers_[static_cast<int>(layer)][it.key()] = *it;
+  g_settingsRevision.fetch_add(1, std::memory_order_acq_rel);
   return true;
 }
 
@@ -210,6 +218,7 @@ std::vector<std::string> Settings::keys(Layer layer) const {
 void Settings::clearOverrides() {
   std::lock_guard<std::mutex> lock(mutex_);
   layers_[static_cast<int>(Layer::Override)] = nlohmann::json::object();
+  g_settingsRevision.fetch_add(1, std::memory_order_acq_rel);
 }
 
 void Settings::markSecret(const std::string& key) {

@@ -9,6 +9,7 @@
 #include "os/crypto/Base64.h"
 #include "os/values/ValueConversion.h"
 #include "tests/KyUniversalPlatformKit/KitFixture.h"
+#include "tests/support/OwnProcess.h"
 
 namespace vorta::test {
 namespace {
@@ -122,16 +123,19 @@ TEST_F(KitClientTest, AReplyThatIsNoBase64OrUsesAnotherKeyGivesNothing) {
 }
 
 TEST_F(KitClientTest, AKitKeyUnderSixteenCharactersSendsNothingAndFailsAsTransport) {
-  KYUInitialConfigure("1046", kTestAppKey, kKitAppId, "only-15-chars!!");
-  EXPECT_FALSE(KYUEncryptionHelper::sharedInstance().fetchAESKey());
-  Reply reply = post("user/login", loginBody());
-  EXPECT_FALSE(reply.body);
-  EXPECT_TRUE(kit_->log().empty());
-  EXPECT_TRUE(KYUEncryptionHTTPClient::sharedClient().requestWith("POST", "user/login", loginBody()).body.empty());
-  int lines = 0;
-  for (const std::string& line : logs_.lines())
-    if (line.find("shorter than 16 characters") != std::string::npos) ++lines;
-  EXPECT_EQ(lines, 1);
+  // The key is made at first use: in a process of its own, where this use is the first.
+  vorta::test::inProcessOfItsOwn([&] {
+    KYUInitialConfigure("1046", kTestAppKey, kKitAppId, "only-15-chars!!");
+    EXPECT_FALSE(KYUEncryptionHelper::sharedInstance().fetchAESKey());
+    Reply reply = post("user/login", loginBody());
+    EXPECT_FALSE(reply.body);
+    EXPECT_TRUE(kit_->log().empty());
+    EXPECT_TRUE(KYUEncryptionHTTPClient::sharedClient().requestWith("POST", "user/login", loginBody()).body.empty());
+    int lines = 0;
+    for (const std::string& line : logs_.lines())
+      if (line.find("shorter than 16 characters") != std::string::npos) ++lines;
+    EXPECT_EQ(lines, 1);
+  });
 }
 
 TEST(KitAESTest, TheByteAndTextKeyFormsAgreeAndBadInputGivesNothing) {

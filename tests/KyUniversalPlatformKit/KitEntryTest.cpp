@@ -15,6 +15,7 @@
 #include "os/device/Interfaces.h"
 #include "os/values/ValueConversion.h"
 #include "tests/KyUniversalPlatformKit/KitFixture.h"
+#include "tests/support/OwnProcess.h"
 
 namespace vorta::test {
 namespace {
@@ -35,20 +36,23 @@ class KitEntryTest : public KitServerTest {
 };
 
 TEST_F(KitEntryTest, TheKitIsOneSharedObjectUntilItIsReleasedForGood) {
-  ScopedSetting version("app.shortVersion", "1.2.1");
-  KYUPlatformKit* kit = KYUPlatformKit::sharedInstance();
-  ASSERT_NE(kit, nullptr);
-  EXPECT_EQ(KYUPlatformKit::sharedInstance(), kit);
-  EXPECT_EQ(&kit->currentRealPlatform(), &ReZuzIravurev::defaultPlatform());
-  EXPECT_EQ(kit->KYUPlatformVersion(), "1.2.1");
-  KYUPlatformKit::releaseInstance();
-  EXPECT_EQ(KYUPlatformKit::sharedInstance(), nullptr);
-  KYUPlatformKit::releaseInstance();
-  EXPECT_EQ(KYUPlatformKit::sharedInstance(), nullptr);
-  // The released kit hears nothing any more.
-  logInFacade();
-  ReZuzIravurev::defaultPlatform().KyLogout(0);
-  EXPECT_TRUE(heard_.empty());
+  // Released for good: in a process of its own, so the cases after it still have a kit.
+  vorta::test::inProcessOfItsOwn([&] {
+    ScopedSetting version("app.shortVersion", "1.2.1");
+    KYUPlatformKit* kit = KYUPlatformKit::sharedInstance();
+    ASSERT_NE(kit, nullptr);
+    EXPECT_EQ(KYUPlatformKit::sharedInstance(), kit);
+    EXPECT_EQ(&kit->currentRealPlatform(), &ReZuzIravurev::defaultPlatform());
+    EXPECT_EQ(kit->KYUPlatformVersion(), "1.2.1");
+    KYUPlatformKit::releaseInstance();
+    EXPECT_EQ(KYUPlatformKit::sharedInstance(), nullptr);
+    KYUPlatformKit::releaseInstance();
+    EXPECT_EQ(KYUPlatformKit::sharedInstance(), nullptr);
+    // The released kit hears nothing any more.
+    logInFacade();
+    ReZuzIravurev::defaultPlatform().KyLogout(0);
+    EXPECT_TRUE(heard_.empty());
+  });
 }
 
 TEST_F(KitEntryTest, ALoginFromAWorkerReturnsOnlyAfterTheMainThreadRanIt) {

@@ -3,7 +3,9 @@
 // log server and the account server: the settings point at them, the kit's application id and key
 // are configured, the facade is set up as the account-server tests set it up, and every public kit
 // notification is recorded. At the end no log line may hold the kit key, its AES key, a platform
-// or kit token, or a decrypted body.
+// or kit token, or a decrypted body. The kit keeps the kit and log servers' addresses it read at
+// first use for the rest of the process, so one kit server and one log server serve every test
+// of a process, started over at each test's start.
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,12 +37,15 @@ class KitServerTest : public AccountServerTest {
 
   void SetUp() override {
     AccountServerTest::SetUp();
-    kit_ = std::make_unique<KitServer>(nlohmann::json{
-        {"app_id", kKitAppId},
-        {"key", kKitKey},
-        {"strict", true},
-        {"users", {{{"user_id", kTestUserId}, {"token", kTestToken}}}}});
-    logServer_ = std::make_unique<LogServer>();
+    static KitServer kit(nlohmann::json{{"app_id", kKitAppId},
+                                        {"key", kKitKey},
+                                        {"strict", true},
+                                        {"users", {{{"user_id", kTestUserId}, {"token", kTestToken}}}}});
+    static LogServer logServer;
+    kit_ = &kit;
+    logServer_ = &logServer;
+    kit_->reset();
+    logServer_->reset();
     settings_.push_back(std::make_unique<ScopedSetting>("kit.server", kit_->api()));
     settings_.push_back(std::make_unique<ScopedSetting>("platform.logServer", logServer_->url()));
     settings_.push_back(std::make_unique<ScopedSetting>("platform.accountServer", server_->url()));
@@ -70,8 +75,12 @@ class KitServerTest : public AccountServerTest {
       if (request["body"].is_object()) secrets.push_back(request["body"].dump());
     for (const std::string& secret : secrets) EXPECT_EQ(logs.find(secret), std::string::npos) << "a log line holds " << secret;
     subscriptions_.clear();
-    kit_.reset();
-    logServer_.reset();
+    // A kit user still confirmed goes as the facade's logout sends it away, so the next test
+    // starts with no kit session.
+    if (KYUPlatformKit* shared = KYUPlatformKit::sharedInstance(); shared && shared->token()) {
+      os::NotificationCenter::defaultCenter().post(kKyCPLeavePlatformNotification);
+      os::RunLoop::main().runUntilIdle();
+    }
     settings_.clear();
     AccountServerTest::TearDown();
   }
@@ -107,8 +116,8 @@ class KitServerTest : public AccountServerTest {
     return out;
   }
 
-  std::unique_ptr<KitServer> kit_;
-  std::unique_ptr<LogServer> logServer_;
+  KitServer* kit_ = nullptr;
+  LogServer* logServer_ = nullptr;
   std::vector<std::unique_ptr<ScopedSetting>> settings_;
   os::Subscriptions subscriptions_;
   std::vector<Heard> heard_;

@@ -2,7 +2,7 @@
 // The platform SDK against the loopback account server: a fresh app home, the manual clock (its
 // wall clock fixes the signatures' time), the screens recorded, the log captured, and a facade
 // configured with the test's application id, key and channel. At the end, no log line may hold the
-// key, a session token or a signature the test used.
+// key, a session token or a signature the test used, and the facade's session is as it was.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,6 +13,7 @@
 
 #include "REZuzIravurev/Core/ReZuzIravurev.h"
 #include "os/foundation/RunLoop.h"
+#include "tests/REZuzIravurev/KitStateFixture.h"
 #include "tests/support/ScreensRecorder.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/fakes/AccountServer.h"
@@ -71,6 +72,7 @@ class AccountServerTest : public ::testing::Test {
   // Runs the main loop until `done` holds (network replies arrive on it).
   static bool runUntil(const std::function<bool()>& done) { return os::RunLoop::main().runUntil(done, 20); }
 
+  KitState kitState_;
   ScopedAppHome home_;
   ScopedManualClock clock_;
   ScopedLogCapture logs_;

@@ -35,17 +35,33 @@ TEST(PlatformDeviceHelpersTest, ScreenSizeFollowsTheOrientationOnAPhone) {
   EXPECT_TRUE(KYUIKitHelper::isIOS5Later());
 }
 
-TEST(PlatformDeviceHelpersTest, TheDeviceFactsOfATabletAreReadOnce) {
-  ScopedSetting idiom("device.idiom", "pad"), width("device.width", 768), height("device.height", 1024),
-      scale("device.scale", 1.0);
-  EXPECT_TRUE(KYUIKitHelper::deviceIsIPad());
-  EXPECT_FALSE(KYUIKitHelper::isRetina());
-  EXPECT_EQ(KYUIKitHelper::deviceHeight(), 1024);
-  ScopedSetting phone("device.idiom", "phone");
-  EXPECT_TRUE(KYUIKitHelper::deviceIsIPad());
-  // The sizes by orientation are not kept: they follow the screen as it is.
-  ScopedSetting wider("device.width", 800);
-  EXPECT_EQ(KYUIKitHelper::kySDKScreenHeightWithOrientation(3), 800);
+TEST(PlatformDeviceHelpersTest, TheDeviceFactsFollowTheDeviceOfTheMoment) {
+  {
+    ScopedSetting idiom("device.idiom", "pad"), width("device.width", 768), height("device.height", 1024),
+        scale("device.scale", 1.0), system("device.systemVersion", "4.3");
+    EXPECT_TRUE(KYUIKitHelper::deviceIsIPad());
+    EXPECT_FALSE(KYUIKitHelper::isRetina());
+    EXPECT_FALSE(KYUIKitHelper::isIOS5Later());
+    EXPECT_EQ(KYUIKitHelper::deviceHeight(), 1024);
+    // A setting that is no part of the device keeps the facts.
+    ScopedSetting other("platform.accountServer", "http://127.0.0.1:9/");
+    EXPECT_TRUE(KYUIKitHelper::deviceIsIPad());
+    {
+      // Another device: the next read sees it.
+      ScopedSetting phone("device.idiom", "phone"), retina("device.scale", 2.0);
+      EXPECT_FALSE(KYUIKitHelper::deviceIsIPad());
+      EXPECT_TRUE(KYUIKitHelper::isRetina());
+      EXPECT_EQ(KYUIKitHelper::deviceHeight(), 512);
+    }
+    EXPECT_TRUE(KYUIKitHelper::deviceIsIPad());
+    EXPECT_EQ(KYUIKitHelper::deviceHeight(), 1024);
+    ScopedSetting wider("device.width", 800);
+    EXPECT_EQ(KYUIKitHelper::kySDKScreenHeightWithOrientation(3), 800);
+  }
+  // The default phone again once the tablet's settings are gone.
+  EXPECT_FALSE(KYUIKitHelper::deviceIsIPad());
+  EXPECT_TRUE(KYUIKitHelper::isIOS5Later());
+  EXPECT_EQ(KYUIKitHelper::deviceHeight(), 480);
 }
 
 TEST(PlatformDeviceHelpersTest, ResizingBeforeSystemFiveTakesTheLeftAndTopInsetsAsCaps) {

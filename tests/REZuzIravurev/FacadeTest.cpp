@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include "REZuzIravurev/KYScreens.h"
 #include "tests/support/ScopedSetting.h"
+#include "tests/support/OwnProcess.h"
 #include "tests/support/ScreensRecorder.h"
 #include "tests/support/TestSupport.h"
 
@@ -17,56 +18,68 @@ namespace {
 using vorta::test::ScopedSetting;
 
 TEST(PlatformFacadeTest, SettersRefuseEmptyAndNonPositiveValuesAndKeepTheOldOnes) {
-  ReZuzIravurev& facade = ReZuzIravurev::defaultPlatform();
-  EXPECT_EQ(facade.appId(), 0);
-  EXPECT_EQ(facade.appKey(), "");
-  EXPECT_EQ(facade.ChannelId(), "2");
-  EXPECT_EQ(facade.appName(), "塔沃游戏平台");
-  EXPECT_FALSE(facade.KYShouldPostKeyboardDismissNotification());
+  // The facade's values as it is first made: in a process of its own.
+  vorta::test::inProcessOfItsOwn([&] {
+    ReZuzIravurev& facade = ReZuzIravurev::defaultPlatform();
+    EXPECT_EQ(facade.appId(), 0);
+    EXPECT_EQ(facade.appKey(), "");
+    EXPECT_EQ(facade.ChannelId(), "2");
+    EXPECT_EQ(facade.appName(), "塔沃游戏平台");
+    EXPECT_FALSE(facade.KYShouldPostKeyboardDismissNotification());
 
-  EXPECT_TRUE(facade.setAppId(1001));
-  EXPECT_FALSE(facade.setAppId(0));
-  EXPECT_FALSE(facade.setAppId(-5));
-  EXPECT_EQ(facade.appId(), 1001);
-  EXPECT_EQ(facade.KYAppId(), 1001);
+    EXPECT_TRUE(facade.setAppId(1001));
+    EXPECT_FALSE(facade.setAppId(0));
+    EXPECT_FALSE(facade.setAppId(-5));
+    EXPECT_EQ(facade.appId(), 1001);
+    EXPECT_EQ(facade.KYAppId(), 1001);
 
-  EXPECT_TRUE(facade.setAppKey("first-key"));
-  EXPECT_FALSE(facade.setAppKey(""));
-  EXPECT_EQ(facade.KYAppKey(), "first-key");
+    EXPECT_TRUE(facade.setAppKey("first-key"));
+    EXPECT_FALSE(facade.setAppKey(""));
+    EXPECT_EQ(facade.KYAppKey(), "first-key");
 
-  EXPECT_TRUE(facade.setChannelId("3"));
-  EXPECT_FALSE(facade.setChannelId(""));
-  EXPECT_EQ(facade.KYChannelId(), "3");
+    EXPECT_TRUE(facade.setChannelId("3"));
+    EXPECT_FALSE(facade.setChannelId(""));
+    EXPECT_EQ(facade.KYChannelId(), "3");
 
-  // setAppName ignores none; setKYAppName stores it, and the default name answers again.
-  facade.setAppName("战棋");
-  facade.setAppName(std::nullopt);
-  EXPECT_EQ(facade.appName(), "战棋");
-  facade.setKYAppName(std::nullopt);
-  EXPECT_EQ(facade.appName(), "塔沃游戏平台");
+    // setAppName ignores none; setKYAppName stores it, and the default name answers again.
+    facade.setAppName("战棋");
+    facade.setAppName(std::nullopt);
+    EXPECT_EQ(facade.appName(), "战棋");
+    facade.setKYAppName(std::nullopt);
+    EXPECT_EQ(facade.appName(), "塔沃游戏平台");
 
-  facade.setKyShouldPostKeyboardDismissNotification(true);
-  EXPECT_TRUE(facade.KYShouldPostKeyboardDismissNotification());
-  facade.setKYShouldPostKeyboardDismissNotification(false);
-  EXPECT_FALSE(facade.KYShouldPostKeyboardDismissNotification());
+    facade.setKyShouldPostKeyboardDismissNotification(true);
+    EXPECT_TRUE(facade.KYShouldPostKeyboardDismissNotification());
+    facade.setKYShouldPostKeyboardDismissNotification(false);
+    EXPECT_FALSE(facade.KYShouldPostKeyboardDismissNotification());
+  });
 }
 
 TEST(PlatformFacadeTest, OnlyOneFacadeExists) {
-  os::Ref<ReZuzIravurev> first = ReZuzIravurev::allocWithZone();
-  ASSERT_TRUE(first);
-  EXPECT_EQ(&ReZuzIravurev::defaultPlatform(), first.get());
-  EXPECT_FALSE(ReZuzIravurev::allocWithZone());
-  EXPECT_EQ(&ReZuzIravurev::defaultPlatform(), first.get());
+  // Only while no facade was made: in a process of its own.
+  vorta::test::inProcessOfItsOwn([&] {
+    os::Ref<ReZuzIravurev> first = ReZuzIravurev::allocWithZone();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(&ReZuzIravurev::defaultPlatform(), first.get());
+    EXPECT_FALSE(ReZuzIravurev::allocWithZone());
+    EXPECT_EQ(&ReZuzIravurev::defaultPlatform(), first.get());
+  });
 }
 
 TEST(PlatformFacadeTest, AutoRotationStartsOnForATabletOnly) {
-  ScopedSetting idiom("device.idiom", "pad");
-  EXPECT_TRUE(ReZuzIravurev::defaultPlatform().KyShouldAutoRotation());
+  // The facade made on this device: in a process of its own.
+  vorta::test::inProcessOfItsOwn([&] {
+    ScopedSetting idiom("device.idiom", "pad");
+    EXPECT_TRUE(ReZuzIravurev::defaultPlatform().KyShouldAutoRotation());
+  });
 }
 
 TEST(PlatformFacadeTest, AutoRotationStartsOffForAPhone) {
-  ScopedSetting idiom("device.idiom", "phone");
-  EXPECT_FALSE(ReZuzIravurev::defaultPlatform().KyShouldAutoRotation());
+  // The facade made on this device: in a process of its own.
+  vorta::test::inProcessOfItsOwn([&] {
+    ScopedSetting idiom("device.idiom", "phone");
+    EXPECT_FALSE(ReZuzIravurev::defaultPlatform().KyShouldAutoRotation());
+  });
 }
 
 TEST(PlatformFacadeTest, ANewSessionTokenDropsTheForumSessionAndTheSameOneDoesNot) {
@@ -138,14 +151,17 @@ TEST(PlatformFacadeTest, AutoLoginIsTheDefaultsFlag) {
 }
 
 TEST(PlatformFacadeTest, TheBundleInformationComesFromTheAppSettingsOnce) {
-  ScopedSetting shortVersion("app.shortVersion", "2.0.1");
-  ScopedSetting version("app.version", "201");
-  ScopedSetting identifier("app.bundleId", "com.example.game");
-  const nlohmann::ordered_json& info = os::mainBundleInfo();
-  EXPECT_EQ(info.dump(),
-            R"({"CFBundleShortVersionString":"2.0.1","CFBundleVersion":"201","CFBundleIdentifier":"com.example.game"})");
-  ScopedSetting later("app.version", "999");
-  EXPECT_EQ(os::mainBundleInfo()["CFBundleVersion"], "201");
+  // Read at first use: in a process of its own, where this use is the first.
+  vorta::test::inProcessOfItsOwn([&] {
+    ScopedSetting shortVersion("app.shortVersion", "2.0.1");
+    ScopedSetting version("app.version", "201");
+    ScopedSetting identifier("app.bundleId", "com.example.game");
+    const nlohmann::ordered_json& info = os::mainBundleInfo();
+    EXPECT_EQ(info.dump(),
+              R"({"CFBundleShortVersionString":"2.0.1","CFBundleVersion":"201","CFBundleIdentifier":"com.example.game"})");
+    ScopedSetting later("app.version", "999");
+    EXPECT_EQ(os::mainBundleInfo()["CFBundleVersion"], "201");
+  });
 }
 
 }  // namespace

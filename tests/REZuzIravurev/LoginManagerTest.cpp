@@ -220,7 +220,7 @@ TEST_F(LoginManagerTest, RefusedRepliesReachTheTargetOrAToastAndFailuresEndTheLo
       EXPECT_EQ(os::textOf(target_->calls[0].second->object("uid")), kTestUserId);
       EXPECT_EQ(os::textOf(target_->calls[0].second->object("token")), "tok-expired");
     }
-    EXPECT_EQ(posted_.size(), c.loginFailure ? 1u : 0u);
+    ASSERT_EQ(posted_.size(), c.loginFailure ? 1u : 0u);
     if (c.loginFailure) {
       EXPECT_TRUE(posted_[0].userInfo.contains("error_info"));
     }

@@ -21,6 +21,7 @@
 #include "os/ui/Application.h"
 #include "os/values/ValueConversion.h"
 #include "tests/REZuzIravurev/AccountServerFixture.h"
+#include "tests/support/OwnProcess.h"
 #include "tests/support/ScopedSetting.h"
 #include "tests/support/fakes/LogServer.h"
 
@@ -60,44 +61,47 @@ class StatisticsTest : public AccountServerTest {
 };
 
 TEST_F(StatisticsTest, TheFirstStartPingsGoOutAFifthOfASecondAfterTheFacadeWasMadeAndNotBefore) {
-  os::RunLoop::main().advance(0.29);
-  os::RunLoop::main().runUntilIdle();
-  EXPECT_TRUE(logServer_.log().empty());
+  // The first start of the facade: in a process of its own, where the facade is made in this test.
+  vorta::test::inProcessOfItsOwn([&] {
+    os::RunLoop::main().advance(0.29);
+    os::RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(logServer_.log().empty());
 
-  os::RunLoop::main().advance(0.01);
-  nlohmann::json log = waitForPings(2);
-  ASSERT_EQ(log.size(), 2u);
-  // The two pings travel on their own connections, so either may reach the server first.
-  if (log[0]["path"] != "/start") std::swap(log[0], log[1]);
-  EXPECT_EQ(log[0]["path"], "/start");
-  auto start = pairsOf(log[0]);
-  EXPECT_EQ(start["action"], "start");
-  EXPECT_EQ(start["user_id"], "0");
-  EXPECT_EQ(start["app_id"], std::to_string(kTestAppId));
-  EXPECT_EQ(start["public"], "3");
-  EXPECT_EQ(start["sdk"], "3.0.0");
-  EXPECT_EQ(log[1]["path"], "/a");
-  auto shortStart = pairsOf(log[1]);
-  EXPECT_EQ(log[1]["pairs"][0][0], "action");
-  EXPECT_EQ(shortStart["action"], "start");
-  EXPECT_EQ(shortStart["platform"], "ios");
-  EXPECT_EQ(shortStart["dt"], "iphone");
-  EXPECT_EQ(shortStart["ppi"], "640X960");
-  EXPECT_EQ(shortStart["udid"], "5E1D0C2B-7A4F-4E2B-9C11-0D3E5F6A7B8C");
-  EXPECT_EQ(log[1]["sign"], (nlohmann::json{{"matched", true}, {"lower", true}}));
+    os::RunLoop::main().advance(0.01);
+    nlohmann::json log = waitForPings(2);
+    ASSERT_EQ(log.size(), 2u);
+    // The two pings travel on their own connections, so either may reach the server first.
+    if (log[0]["path"] != "/start") std::swap(log[0], log[1]);
+    EXPECT_EQ(log[0]["path"], "/start");
+    auto start = pairsOf(log[0]);
+    EXPECT_EQ(start["action"], "start");
+    EXPECT_EQ(start["user_id"], "0");
+    EXPECT_EQ(start["app_id"], std::to_string(kTestAppId));
+    EXPECT_EQ(start["public"], "3");
+    EXPECT_EQ(start["sdk"], "3.0.0");
+    EXPECT_EQ(log[1]["path"], "/a");
+    auto shortStart = pairsOf(log[1]);
+    EXPECT_EQ(log[1]["pairs"][0][0], "action");
+    EXPECT_EQ(shortStart["action"], "start");
+    EXPECT_EQ(shortStart["platform"], "ios");
+    EXPECT_EQ(shortStart["dt"], "iphone");
+    EXPECT_EQ(shortStart["ppi"], "640X960");
+    EXPECT_EQ(shortStart["udid"], "5E1D0C2B-7A4F-4E2B-9C11-0D3E5F6A7B8C");
+    EXPECT_EQ(log[1]["sign"], (nlohmann::json{{"matched", true}, {"lower", true}}));
 
-  // Later returns to the foreground ping again; resigning active says "exit"; a login its user.
-  os::NotificationCenter::defaultCenter().post(os::ui::kWillEnterForegroundNotification);
-  os::NotificationCenter::defaultCenter().post(os::ui::kWillResignActiveNotification);
-  ReZuzIravurev::defaultPlatform().addLogin("27183");
-  log = waitForPings(6);
-  ASSERT_EQ(log.size(), 6u);
-  std::multiset<std::string> seen;
-  for (std::size_t i = 2; i < 6; ++i) {
-    auto pairs = pairsOf(log[i]);
-    seen.insert(log[i]["path"].get<std::string>() + " " + pairs["action"] + " " + pairs["user_id"]);
-  }
-  EXPECT_EQ(seen, (std::multiset<std::string>{"/start start 0", "/a start ", "/start exit 0", "/start login 27183"}));
+    // Later returns to the foreground ping again; resigning active says "exit"; a login its user.
+    os::NotificationCenter::defaultCenter().post(os::ui::kWillEnterForegroundNotification);
+    os::NotificationCenter::defaultCenter().post(os::ui::kWillResignActiveNotification);
+    ReZuzIravurev::defaultPlatform().addLogin("27183");
+    log = waitForPings(6);
+    ASSERT_EQ(log.size(), 6u);
+    std::multiset<std::string> seen;
+    for (std::size_t i = 2; i < 6; ++i) {
+      auto pairs = pairsOf(log[i]);
+      seen.insert(log[i]["path"].get<std::string>() + " " + pairs["action"] + " " + pairs["user_id"]);
+    }
+    EXPECT_EQ(seen, (std::multiset<std::string>{"/start start 0", "/a start ", "/start exit 0", "/start login 27183"}));
+  });
 }
 
 TEST_F(StatisticsTest, TheDeviceQueryNamesWhatIsMissingNull) {

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "os/foundation/Paths.h"
+#include "os/foundation/UserDefaults.h"
 #include "os/foundation/RunLoop.h"
 
 namespace fs = std::filesystem;
@@ -96,13 +97,18 @@ ScopedManualClock::~ScopedManualClock() {
   os::setClock(previous_);
 }
 
+// The app's defaults live in its home: a new home (and the old one back) reads them again.
 ScopedAppHome::ScopedAppHome() {
+  os::UserDefaults::resetStandard();
   auto& p = os::Paths::instance();
   p.reset();
   p.setDeviceRoot(dir_.path() + "/device");
   p.ensureCreated();
 }
 
-ScopedAppHome::~ScopedAppHome() { os::Paths::instance().reset(); }
+ScopedAppHome::~ScopedAppHome() {
+  os::UserDefaults::resetStandard();
+  os::Paths::instance().reset();
+}
 
 }  // namespace vorta::test

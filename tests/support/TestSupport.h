@@ -61,7 +61,8 @@ class ScopedManualClock {
   os::Clock* previous_;
 };
 
-// A fresh app home (documents, caches) and device root in a temporary folder, for the scope.
+// A fresh app home (documents, caches, the app's defaults) and device root in a temporary folder,
+// for the scope.
 class ScopedAppHome {
  public:
   ScopedAppHome();

@@ -21,6 +21,7 @@
 #include "os/foundation/RunLoop.h"
 #include "tests/REZuzIravurev/AccountServerFixture.h"
 #include "tests/support/ScopedSetting.h"
+#include "tests/REZuzIravurev/KitStateFixture.h"
 #include "tests/support/ScreensRecorder.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/fakes/ForumServer.h"
@@ -95,6 +96,7 @@ class ForumTest : public ::testing::Test {
     ASSERT_TRUE(KYCookieStore::sharedCookieStore().getCookie());
   }
 
+  vorta::test::KitState kitState_;
   vorta::test::ScopedAppHome home_;
   vorta::test::ScopedManualClock clock_;
   vorta::test::ScopedLogCapture logs_;

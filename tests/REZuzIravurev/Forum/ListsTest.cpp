@@ -41,7 +41,7 @@ TEST_F(ForumTest, ThePostListLogsInLoadsItsBoardsAndPagesAndASecondFirstLoadSend
     list->startLoadWithDictionary(nullptr);
     settle();
   }
-  EXPECT_EQ(list->arrayMain()->count(), 25u);
+  ASSERT_EQ(list->arrayMain()->count(), 25u);
   EXPECT_EQ(requests("forumdisplay").size(), 3u);
   EXPECT_EQ(os::textOf(os::as<os::Dictionary>(list->arrayMain()->at(24))->object("subject")), "帖子标题 25");
 

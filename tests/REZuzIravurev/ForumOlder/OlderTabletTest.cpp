@@ -204,7 +204,7 @@ TEST_P(OlderTablet, TheNewPostFormFitsTheBoxAndItsToolbarAndTypeSheetSpanTheWind
   ASSERT_FALSE(strip->isHidden());
   ASSERT_TRUE(Driver::tap(strip->buttonAdd()));
   pickThroughTheAlbum(page->view(), [&] { return page->picking()->popoverController(); });
-  EXPECT_EQ(strip->arrayMain()->count(), 1u);
+  ASSERT_EQ(strip->arrayMain()->count(), 1u);
   ASSERT_TRUE(runUntil([&] { return os::waitForDetachedThreads(0) && strip->integerLoadingIndex() == -1; }));
   EXPECT_TRUE(strip->itemAt(0)->stringAttach.has_value());
 }

@@ -209,9 +209,10 @@ TEST_F(ThreadData, TheFourRequestsCarryTheirFields) {
     manager->setType(type);
     const std::size_t before = server->log().size();
     manager->startLoadWithDictionary(fields);
-    EXPECT_TRUE(runUntil([&] { return manager->answers > 0 && server->log().size() > before; }));
+    const bool sent = runUntil([&] { return manager->answers > 0 && server->log().size() > before; });
+    EXPECT_TRUE(sent);
     manager->answers = 0;
-    return paramsFrom(server->log().back(), "form");
+    return sent ? paramsFrom(server->log().back(), "form") : nlohmann::json::object();
   };
   manager->setStringTid("1001");
   manager->setPageIndex(2);

@@ -147,7 +147,7 @@ TEST_F(ThreadPage, TheBridgeLinksAnswerAFloorOpenTheOwnProfileAndLeaveOnlyForThe
   click("a[href^='http://imageindex=1']");
   box->popViewController(false);
   click("#far");
-  EXPECT_EQ(profiles.size(), 2u);
+  ASSERT_EQ(profiles.size(), 2u);
   EXPECT_EQ(profiles.back(), "27001");
 
   // An upper-case picture suffix is a web link for the system browser; a telephone link is

@@ -118,7 +118,7 @@ TEST_F(Lists, TheFavouritesDeleteARowAndReloadAfterAMomentAndARowOpensItsThread)
   EXPECT_EQ(requests("myfavthread").size(), before);
   os::ui::Driver::advance(0.2);
   ASSERT_TRUE(loaded());
-  EXPECT_EQ(requests("myfavthread").size(), before + 1);
+  ASSERT_EQ(requests("myfavthread").size(), before + 1);
   EXPECT_EQ(form(requests("myfavthread").back())["page"], "1");
   EXPECT_EQ(rows(), 2);
 

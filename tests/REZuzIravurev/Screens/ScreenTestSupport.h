@@ -13,6 +13,7 @@
 #include "REZuzIravurev/Core/ReZuzIravurev.h"
 #include "REZuzIravurev/Screens/KYSDKRootViewController.h"
 #include "REZuzIravurev/UI/KYResourceBundle.h"
+#include "tests/REZuzIravurev/KitStateFixture.h"
 #include "os/ui/Driver.h"
 #include "os/ui/GestureRecognizer.h"
 #include "os/ui/Image.h"
@@ -64,7 +65,7 @@ class GameController : public os::ui::ViewController {
 
 class ScreenTest : public uitest::EditingUiTest {
  protected:
-  // Call first in SetUp (the device is read once per process, before the first page).
+  // Call first in SetUp, before a page reads the device.
   void useDevice(bool pad) {
     if (pad) padScreen.emplace();
   }
@@ -93,6 +94,8 @@ class ScreenTest : public uitest::EditingUiTest {
   }
   bool gameGesturesOn() const { return gameTap->isEnabled(); }
 
+  // The facade's session as the test found it, back when the test ends.
+  vorta::test::KitState kitState;
   std::optional<uitest::PadScreen> padScreen;
   os::Ref<GameController> game;
   os::Ref<os::ui::TapGestureRecognizer> gameTap;

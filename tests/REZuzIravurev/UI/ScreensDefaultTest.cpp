@@ -14,6 +14,8 @@ namespace {
 
 TEST(ScreensDefault, EachOperationLogsOneLineNamingItself) {
   ASSERT_EQ(KYScreens::install(nullptr), nullptr);
+  // Windows that earlier cases keep for the process may be there; these operations make none.
+  const std::size_t windows = os::ui::Application::shared().windows().size();
   struct Case {
     std::function<void()> call;
     const char* line;
@@ -27,7 +29,7 @@ TEST(ScreensDefault, EachOperationLogsOneLineNamingItself) {
     c.call();
     EXPECT_EQ(log.lines(), std::vector<std::string>{c.line});
   }
-  EXPECT_TRUE(os::ui::Application::shared().windows().empty());
+  EXPECT_EQ(os::ui::Application::shared().windows().size(), windows);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "os/device/Profile.h"
 #include "os/foundation/Paths.h"
 #include "os/foundation/RunLoop.h"
+#include "os/foundation/Settings.h"
 #include "os/gfx/ImageCodec.h"
 #include "tests/support/ScopedSetting.h"
 #include "tests/support/TestSupport.h"
@@ -96,6 +97,33 @@ TEST(DeviceProfileTest, SystemModelMachineCarrierAndCamerasFollowTheirSettings) 
   }
   vorta::test::ScopedSetting noSim("device.carrier", "");
   EXPECT_FALSE(os::device::current().carrier);
+}
+
+TEST(DeviceProfileTest, TheRevisionMovesWhenTheDeviceChangesAndOnlyThen) {
+  const std::uint64_t phone = os::device::revision();
+  EXPECT_EQ(os::device::revision(), phone);
+  {
+    // Settings of other things, and a device setting set to what it already reads, keep it.
+    vorta::test::ScopedSetting server("platform.accountServer", "http://127.0.0.1:9/");
+    vorta::test::ScopedSetting same("device.width", 640);
+    EXPECT_EQ(os::device::revision(), phone);
+    vorta::test::ScopedSetting pad("device.idiom", "pad");
+    const std::uint64_t tablet = os::device::revision();
+    EXPECT_NE(tablet, phone);
+    EXPECT_EQ(os::device::revision(), tablet);
+    {
+      vorta::test::ScopedSetting version("device.systemVersion", "6.1");
+      EXPECT_NE(os::device::revision(), tablet);
+    }
+    EXPECT_NE(os::device::revision(), tablet) << "back to a device seen before still counts as a change";
+  }
+  // A device setting set and removed straight on the settings moves it too.
+  const std::uint64_t before = os::device::revision();
+  os::Settings::instance().set("device.scale", 1.0);
+  const std::uint64_t changed = os::device::revision();
+  EXPECT_NE(changed, before);
+  os::Settings::instance().unset("device.scale");
+  EXPECT_NE(os::device::revision(), changed);
 }
 
 TEST(PhotoAlbumTest, SavesImageCopiesUnderNewNames) {

@@ -33,6 +33,12 @@ class UiTest : public ::testing::Test {
     os::ui::Application::shared().reset();
     os::input::TouchSource::shared().reset();
   }
+  // The screen the keyboard slides over, as the test found it, back when the test ends.
+  struct KeyboardScreen {
+    double width = os::input::Keyboard::shared().screenWidth();
+    double height = os::input::Keyboard::shared().screenHeight();
+    ~KeyboardScreen() { os::input::Keyboard::shared().setScreenSize(width, height); }
+  } keyboardScreen;
   vorta::test::ScopedManualClock clock;
   vorta::test::ScopedSetting width{"device.width", 640};
   vorta::test::ScopedSetting height{"device.height", 960};

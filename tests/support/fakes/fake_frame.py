@@ -6,7 +6,8 @@ Control paths (the client never uses them):
   POST /__fake__/switch {"name": path, "value": {...}, "count": n}  reply switch for a path; a
        count of n makes it hold for n requests, none for all of them
   GET  /__fake__/log    the recorded requests, oldest first
-  POST /__fake__/reset  forgets the log and the switches (and lets every held request go)
+  POST /__fake__/reset  forgets the log and the switches and what the fake's RESET_HOOKS forget,
+       and lets every held request go
   POST /__fake__/release {"name": path}  lets the requests held on that path be answered;
        answers {"released": n}
 A fake adds its own control paths by overriding extra_control(path, body).
@@ -35,6 +36,7 @@ LOCK = threading.Lock()
 LOG = []
 SWITCHES = {}
 STATE = {}
+RESET_HOOKS = []  # a fake's own forgetting at a reset, called under LOCK
 
 GENERIC_SWITCH_KEYS = {"status", "body", "json", "drop", "delay"}
 HELD = {}   # path -> the events of the requests waiting on it
@@ -225,6 +227,8 @@ class FakeHandler(BaseHTTPRequestHandler):
             with LOCK:
                 LOG.clear()
                 SWITCHES.clear()
+                for forget in RESET_HOOKS:
+                    forget()
                 held = list(HELD)
             for name in held:
                 release(name)

@@ -26,7 +26,8 @@ A request whose fields have the wrong kinds is answered 1003. Switch values (fak
 "code" (the reply's code, the computed fields kept), "undecodable" ("base64": a body that is no
 Base64; "key": encrypted under another key), "no_order_id" (the reply without orderId), "no_uid"
 and "no_token" (a login reply without its kit uid or token), "hold" (the reply waits for the
-test's release, fake_frame.py), and the generic "status", "delay" and "drop".
+test's release, fake_frame.py), and the generic "status", "delay" and "drop". A reset
+(fake_frame.py) also forgets the kit users, tokens and orders.
 """
 
 import base64
@@ -43,6 +44,18 @@ ISSUED = {}          # kit uid -> kit token
 KIT_USERS = {}       # platform uid -> kit uid
 ORDERS = set()       # appOrder values seen
 COUNTER = itertools.count(1)
+
+
+def forget_users_and_orders():
+    """A reset starts the fake over: no kit users, tokens or orders."""
+    global COUNTER
+    ISSUED.clear()
+    KIT_USERS.clear()
+    ORDERS.clear()
+    COUNTER = itertools.count(1)
+
+
+fake_frame.RESET_HOOKS.append(forget_users_and_orders)
 
 
 def aes_key(text=None):
