@@ -357,11 +357,10 @@ void KYBBSPostDetailViewController::loadingSuccess(KYBBSBaseDataManager& manager
     // quote held for a floor of the page before is let go.
     dataManager_->setDictionaryReply(nullptr);
     dataManager_->setPageReply(0);
-  }
-  if (page == 1)
     postDetailView_->setupWebViewWithHtml(dataManager_->htmlContent());
-  else
+  } else {
     postDetailView_->bbsWebViewJavascipt("data=\"" + dataManager_->htmlContent() + "\";setdata(true);");
+  }
   const unsigned loaded = static_cast<unsigned>(posts->count());
   isLoadAllData_ = loaded < static_cast<unsigned>(dataManager_->pageEveryNumber()) ||
                    loaded >= static_cast<unsigned>(dataManager_->pageNumber());
