@@ -43,6 +43,10 @@ bool KYBBSBaseDatasource::check(const os::Ref<KYBBSPostSetting>& setting) {
 }
 
 void KYBBSBaseDatasource::endLoding(const os::Ref<os::Object>& reply) {
+  if (answersLastLoad()) handleReply(reply);
+}
+
+void KYBBSBaseDatasource::handleReply(const os::Ref<os::Object>& reply) {
   auto* delegate = dynamic_cast<KYBBSBaseDatasourceDelegate*>(this->delegate());
   if (!delegate) return;
   auto* answer = os::as<os::Dictionary>(reply);
@@ -99,7 +103,7 @@ void KYBBSBaseDatasource::fillCell(os::ui::TableViewCell& cell, const os::Dictio
 
 void KYBBSFavorDatasource::resetLoaingInfo(os::Dictionary& info) {
   KYBBSRequestBase::resetLoaingInfo(info);
-  if (favorType_ == 1) {
+  if (sendingDelete_) {
     info.setText("module", "canfavthread");
     info.setText("formhash", KYCookieStore::sharedCookieStore().stringFormHash().value_or(""));
     info.setText("delfavorite", "true");
@@ -110,9 +114,14 @@ void KYBBSFavorDatasource::resetLoaingInfo(os::Dictionary& info) {
 }
 
 void KYBBSFavorDatasource::endLoding(const os::Ref<os::Object>& reply) {
-  KYBBSBaseDatasource::endLoding(reply);
-  favorType_ = 0;
-  busy_ = false;
+  // A delete and a load of the list may both be under way: each reply is handled as what its
+  // request was, and a load's reply that a later load replaced is dropped.
+  const bool deleted = busy_ && replyingTo() == deleteRequest_;
+  if (!deleted && !answersLastLoad()) return;
+  favorType_ = deleted ? 1 : 0;
+  handleReply(reply);
+  if (deleted) busy_ = false;
+  favorType_ = busy_ ? 1 : 0;
 }
 
 void KYBBSFavorDatasource::commitEditingStyle(os::ui::TableView* table, os::ui::TableViewCellEditingStyle style,
@@ -129,7 +138,9 @@ void KYBBSFavorDatasource::commitEditingStyle(os::ui::TableView* table, os::ui::
   indexPathRemove_ = path;
   os::Ref<os::Dictionary> fields = os::Dictionary::make();
   fields->set("favorite", row ? row->object("favid") : nullptr);
-  startLoadWithDictionary(fields.get());
+  sendingDelete_ = true;
+  deleteRequest_ = startRequest(fields.get(), false, std::nullopt);
+  sendingDelete_ = false;
   if (auto* loading = dynamic_cast<KYBBSLoadingViewDelegate*>(delegate())) loading->showLoadingView();
 }
 

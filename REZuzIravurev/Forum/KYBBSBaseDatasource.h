@@ -16,8 +16,9 @@ class KYBBSBaseDatasource : public KYBBSRequestBase, public os::ui::TableViewDat
   static os::Ref<KYBBSBaseDatasource> kyBBSDatasourceType(int type, const std::string& url);
   explicit KYBBSBaseDatasource(std::string url) : KYBBSRequestBase(std::move(url)) {}
 
-  // Main thread: starts a request and returns at once.
-  void startLoadWithDictionary(const os::Dictionary* dictionary) { startRequest(dictionary, false, std::nullopt); }
+  // Main thread: starts a load of the list and returns at once. Only the last load started is
+  // answered: the reply of one started before it (another page, another keyword) is dropped.
+  void startLoadWithDictionary(const os::Dictionary* dictionary) { listRequest_ = startRequest(dictionary, false, std::nullopt); }
   void endLoding(const os::Ref<os::Object>& reply) override;
 
   // The screen's title for the list (none for a search).
@@ -42,9 +43,14 @@ class KYBBSBaseDatasource : public KYBBSRequestBase, public os::ui::TableViewDat
   virtual bool takesRows() const { return true; }
   // The record a row shows.
   virtual void fillCell(os::ui::TableViewCell& cell, const os::Dictionary& row) const;
+  // Whether the reply being handled answers the last load of the list.
+  bool answersLastLoad() const { return replyingTo() == listRequest_; }
+  // The reply handed to the delegate and taken into the session store.
+  void handleReply(const os::Ref<os::Object>& reply);
 
  private:
   os::Ref<KYBBSPostSetting> postMain_;
+  std::uint64_t listRequest_ = 0;
   int pageIndex_ = 1;
   int pageNumber_ = 0;
   int pageEveryNumber_ = 0;

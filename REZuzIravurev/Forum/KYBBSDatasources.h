@@ -32,6 +32,8 @@ class KYBBSFavorDatasource : public KYBBSBaseDatasource {
   int favorType_ = 0;
   std::optional<os::ui::IndexPath> indexPathRemove_;
   bool busy_ = false;
+  bool sendingDelete_ = false;      // the request being made is the delete
+  std::uint64_t deleteRequest_ = 0;  // the delete under way
 };
 
 class KYBBSTopicDatasource : public KYBBSBaseDatasource {

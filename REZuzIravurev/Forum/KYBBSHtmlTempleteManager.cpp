@@ -6,7 +6,6 @@
 #include "REZuzIravurev/Forum/Models/KYForumCommon.h"
 #include "REZuzIravurev/UI/KYResourceBundle.h"
 #include "os/foundation/Paths.h"
-#include "os/text/Regex.h"
 
 namespace {
 
@@ -56,10 +55,23 @@ std::string escapeHtml(const std::string& text, bool attribute) {
 
 std::string textOrNull(const std::optional<std::string>& text) { return text.value_or("(null)"); }
 
-std::string withoutHttp(const std::string& address) {
-  std::string out = address;
-  replaceAll(out, "http://", "");
-  return out;
+// An attachment's address as a page link's value: without the scheme the forum's root has (the
+// post page puts that scheme back, so an https root stays https).
+std::string withoutScheme(const std::string& address) {
+  const std::string root = KYForumRootAddress();
+  const std::size_t scheme = root.find("://");
+  if (scheme == std::string::npos) return address;
+  const std::string prefix = root.substr(0, scheme + 3);
+  return address.compare(0, prefix.size(), prefix) == 0 ? address.substr(prefix.size()) : address;
+}
+
+// Whether `text` holds `word` at `at`, ASCII letters in any case.
+bool holdsAt(const std::string& text, std::size_t at, const char* word) {
+  for (std::size_t i = 0; word[i]; ++i) {
+    if (at + i >= text.size()) return false;
+    if (std::tolower(static_cast<unsigned char>(text[at + i])) != word[i]) return false;
+  }
+  return true;
 }
 
 
@@ -74,36 +86,65 @@ std::string KYBBSHtmlTempleteManager::resourcePath() {
   return os::Paths::instance().bundleRoot() + "/" + KYResourceBundle::kName + "/KYThreadHtml";
 }
 
-std::string KYBBSHtmlTempleteManager::htmlPathReplacement(const std::string& text) {
-  std::string out = text;
-  replaceAll(out, "[KYResourcePath]", resourcePath());
+std::string KYBBSHtmlTempleteManager::fillPlaceholders(const std::string& text, const Placeholders& values) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const std::pair<std::string, std::string>* found = nullptr;
+    for (const auto& value : values)
+      if (!value.first.empty() && text.compare(at, value.first.size(), value.first) == 0) {
+        found = &value;
+        break;
+      }
+    if (found) {
+      out += found->second;
+      at += found->first.size();
+    } else {
+      out += text[at++];
+    }
+  }
+  return out;
+}
+
+std::string KYBBSHtmlTempleteManager::removeLineBreaks(const std::string& text) {
   std::string clean;
-  clean.reserve(out.size());
-  for (char c : out)
+  clean.reserve(text.size());
+  for (char c : text)
     if (c != '\r' && c != '\n') clean += c;
   return clean;
+}
+
+std::string KYBBSHtmlTempleteManager::htmlPathReplacement(const std::string& text) {
+  return fillPlaceholders(removeLineBreaks(text), {{"[KYResourcePath]", escapeHtml(resourcePath(), true)}});
+}
+
+KYBBSHtmlTempleteManager::Placeholders KYBBSHtmlTempleteManager::templatePlaceholders() {
+  Placeholders values = {{"[KYResourcePath]", escapeHtml(resourcePath(), true)}};
+  std::optional<std::string> script = KYCookieStore::sharedCookieStore().jsFilePath();
+  if (script && os::fileExists(*script))
+    values.emplace_back("<!--[KYJSPath]-->",
+                        "<script type=\"text/javascript\" src=\"file://" + escapeHtml(*script, true) + "\"></script>");
+  return values;
 }
 
 std::string KYBBSHtmlTempleteManager::htmlPage() {
   std::string page;
   os::readFile(resourcePath() + "/viewthread_box_v3.html", page);
-  std::optional<std::string> script = KYCookieStore::sharedCookieStore().jsFilePath();
-  if (script && os::fileExists(*script))
-    replaceAll(page, "<!--[KYJSPath]-->",
-               "<script type=\"text/javascript\" src=\"file://" + escapeHtml(*script, true) + "\"></script>");
-  htmlTemplate_ = htmlPathReplacement(page);
+  rawTemplate_ = removeLineBreaks(page);
+  htmlTemplate_ = fillPlaceholders(rawTemplate_, templatePlaceholders());
   return htmlTemplate_;
 }
 
 std::string KYBBSHtmlTempleteManager::htmlPageWithThreadData(const os::Array& posts, const std::string& title) {
   htmlContent_.clear();
   threadArray_ = os::Array::make();
-  std::string page = htmlPage();
+  htmlPage();
   htmlWithBBSThreadArray(posts);
-  replaceAll(page, "[KYDiscuzThreadContent]", htmlContent_);
-  page = htmlPathReplacement(page);
-  replaceAll(page, "[KYDiscuzThreadName]", escapeHtml(title, false));
-  return page;
+  // The subject keeps its line breaks: it goes in after the template lost its own.
+  Placeholders values = templatePlaceholders();
+  values.emplace_back("[KYDiscuzThreadContent]", htmlContent_);
+  values.emplace_back("[KYDiscuzThreadName]", escapeHtml(title, true));
+  return fillPlaceholders(rawTemplate_, values);
 }
 
 std::string KYBBSHtmlTempleteManager::escapeHtmlText(const std::string& text, bool attribute) {
@@ -118,13 +159,15 @@ std::string KYBBSHtmlTempleteManager::escapeScriptString(const std::string& text
   std::string out = text;
   replaceAll(out, "\\", "\\\\");
   replaceAll(out, "\"", "\\\"");
+  replaceAll(out, "\r", "\\r");
+  replaceAll(out, "\n", "\\n");
   replaceAll(out, "\u2028", "\\u2028");
   replaceAll(out, "\u2029", "\\u2029");
   return out;
 }
 
 std::string KYBBSHtmlTempleteManager::scriptStringFragment(const std::string& html) {
-  std::string out = htmlPathReplacement(html);
+  std::string out = html;
   replaceAll(out, "\"quote\"", "\"cite\"");
   return escapeScriptString(out);
 }
@@ -164,7 +207,8 @@ std::string KYBBSHtmlTempleteManager::htmlCellWithBBSThread(const KYBBSThread& p
   std::string html = "<div class=\"reply\"><div class=\"title\"><div class=\"imgbox\"><a href=\"userinfo://" +
                      std::to_string(post.uid) + "\">";
   html += "<img width=\"36\" height=\"36\" src=\"" + escapeHtml(textOrNull(post.avatarSrc), true) +
-          "\" onError=\"javascript:this.style.backgroundImage='url([KYResourcePath]/images/tx.png)';\" /></a></div>"
+          "\" onError=\"javascript:this.style.backgroundImage='url(" + escapeHtml(resourcePath(), true) +
+          "/images/tx.png)';\" /></a></div>"
           "<div class=\"info\"><h2><a href=\"javascript:void()\">" +
           escapeHtml(textOrNull(post.author), false) + "</a></h2><p><span>" + escapeHtml(textOrNull(post.postDate), false) +
           "</span></p></div><div class=\"floor\">" + floor + "<a class=\"order\" href=\"replyindex://" +
@@ -174,32 +218,45 @@ std::string KYBBSHtmlTempleteManager::htmlCellWithBBSThread(const KYBBSThread& p
     for (const auto& [id, value] : *post.attachments)
       if (auto* attachment = os::as<os::Dictionary>(value)) listed += imgTagWithDictionary(*attachment);
   html += "<div class=\"con\">" + HTMLReplaceAttachImage(post.message.value_or(""), post) + listed + "</div></div>";
-  return html;
+  return removeLineBreaks(html);
+}
+
+std::string KYBBSHtmlTempleteManager::replaceAttachMarks(
+    const std::string& text, const std::function<std::string(const std::string& id, const std::string& mark)>& replace) {
+  static constexpr std::size_t kOpen = 8, kClose = 9;  // "[attach]", "[/attach]"
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    if (holdsAt(text, at, "[attach]")) {
+      std::size_t end = at + kOpen;
+      while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+      if (holdsAt(text, end, "[/attach]")) {
+        out += replace(text.substr(at + kOpen, end - at - kOpen), text.substr(at, end + kClose - at));
+        at = end + kClose;
+        continue;
+      }
+    }
+    out += text[at++];
+  }
+  return out;
 }
 
 std::string KYBBSHtmlTempleteManager::HTMLReplaceAttachImage(const std::string& body, const KYBBSThread& post) {
-  static const std::optional<os::text::Regex> marks = os::text::Regex::compile("\\[attach\\]([0-9]*?)\\[\\/attach\\]", true);
-  std::string out = body;
-  if (!marks) return out;
-  for (const os::text::Regex::Match& match : marks->findAll(body)) {
-    const std::string id = match.groups.empty() ? std::string() : match.groups[0];
-    const std::string mark = "[attach]" + id + "[/attach]";
+  return replaceAttachMarks(body, [&post](const std::string& id, const std::string& mark) -> std::string {
+    // Only the mark written in lower case is replaced; one in capitals stays as it was written.
+    if (mark != "[attach]" + id + "[/attach]") return mark;
     auto* attachment = post.attachments ? os::as<os::Dictionary>(post.attachments->object(id)) : nullptr;
-    if (attachment) {
-      std::string thumb = KYForumRootAddress() + "data/attachment/forum/" + os::textOf(attachment->object("attachment")) +
-                          ".thumb_tarvo.jpg";
-      replaceAll(out, mark, "<a href=\"imageindex://" + escapeHtml(withoutHttp(thumb), true) +
-                                "\" style=\"display:block;\" ><img src=\"" + escapeHtml(thumb, true) +
-                                "\" border=\"0\" alt=\"\" /></a>");
-    }
-    replaceAll(out, mark, "");
-  }
-  return out;
+    if (!attachment) return {};
+    const std::string thumb = KYForumRootAddress() + "data/attachment/forum/" +
+                              os::textOf(attachment->object("attachment")) + ".thumb_tarvo.jpg";
+    return "<a href=\"imageindex://" + escapeHtml(withoutScheme(thumb), true) +
+           "\" style=\"display:block;\" ><img src=\"" + escapeHtml(thumb, true) + "\" border=\"0\" alt=\"\" /></a>";
+  });
 }
 
 std::string KYBBSHtmlTempleteManager::imgTagWithDictionary(const os::Dictionary& attachment) {
   std::string address = KYForumRootAddress() + os::textOf(attachment.object("url")) + os::textOf(attachment.object("attachment"));
   return "<p class=\"edit\">[附件：" + escapeHtml(os::textOf(attachment.object("filename")), false) +
-         "]</p><a href=\"imageindex://" + escapeHtml(withoutHttp(address), true) +
+         "]</p><a href=\"imageindex://" + escapeHtml(withoutScheme(address), true) +
          "\" style=\"display:block;\" ><img src=\"" + escapeHtml(address, true) + ".thumb_tarvo.jpg\" border=\"0\" /></a>";
 }

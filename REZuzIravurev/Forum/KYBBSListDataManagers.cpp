@@ -114,7 +114,12 @@ void KYForumNewThreadFields(os::Dictionary& info, const std::optional<std::strin
 os::Ref<os::Array> KYForumThreadTypesOf(const os::Dictionary& reply) {
   os::Dictionary* variables = KYForumVariablesOf(reply);
   auto* types = variables ? os::as<os::Array>(variables->object("types")) : nullptr;
-  return types ? types->copy() : nullptr;
+  if (!types) return nullptr;
+  // Only objects are types: the list offered and the list a choice's typeid is read from are one.
+  os::Ref<os::Array> objects = os::Array::make();
+  for (const os::Ref<os::Object>& type : *types)
+    if (os::as<os::Dictionary>(type)) objects->add(type);
+  return objects;
 }
 
 bool KYBBSNewPostDataManager::check(const os::Dictionary& reply) {

@@ -62,7 +62,8 @@ class KYBBSPostListDataManager : public KYBBSBaseDataManager, public os::ui::Tab
 // The fields of a new thread after its module and type: the board and the posting's fixed
 // fields, the session's form token and the time.
 void KYForumNewThreadFields(os::Dictionary& info, const std::optional<std::string>& fid);
-// The thread types of a board's "getthreadtype" reply (a copy); none when it has no list.
+// The thread types of a board's "getthreadtype" reply: a new list of its object entries (anything
+// else is no type); none when it has no list.
 os::Ref<os::Array> KYForumThreadTypesOf(const os::Dictionary& reply);
 
 class KYBBSNewPostDataManager : public KYBBSBaseDataManager {

@@ -176,8 +176,10 @@ void KYBBSNewPostImage::endLoad(const os::Ref<os::Object>& reply, std::uint64_t 
   auto* variables = answer ? os::as<os::Dictionary>(answer->object("Variables")) : nullptr;
   auto* message = answer ? os::as<os::Dictionary>(answer->object("Message")) : nullptr;
   std::optional<std::string> aid;
-  if (variables && message && os::stringOf(message->object("messageval")) == "upload_succeed")
-    aid = decimalAid(variables->contains("aid") ? variables->object("aid") : os::Ref<os::Object>(os::Null::null()));
+  // A reply without an aid names no attachment: the upload failed.
+  if (variables && message && os::stringOf(message->object("messageval")) == "upload_succeed" &&
+      variables->contains("aid"))
+    aid = decimalAid(variables->object("aid"));
   if (aid) {
     data->stringAttach = aid;
     data->buttonMain->showSuccess();

@@ -3,6 +3,7 @@
 #include "REZuzIravurev/Core/KYCookieStore.h"
 #include "REZuzIravurev/Forum/KYBBSHtmlTempleteManager.h"
 #include "REZuzIravurev/Forum/KYBBSRequestFrame.h"
+#include "REZuzIravurev/Forum/Models/KYForumCommon.h"
 #include "REZuzIravurev/Utility/KYUtil.h"
 
 namespace {
@@ -17,7 +18,7 @@ KYBBSPostDetailManager::KYBBSPostDetailManager(std::string url, std::string tid,
     : KYBBSBaseDataManager(std::move(url)), stringTid_(std::move(tid)), stringThreadName_(std::move(title)) {}
 
 bool KYBBSPostDetailManager::canSend() const {
-  return type_ != kQuote || (pageReply_ >= 0 && static_cast<std::size_t>(pageReply_) < arrayMain_->count());
+  return type_ != kQuote || (pageReply_ >= 0 && static_cast<std::size_t>(pageReply_) < pagePosts_->count());
 }
 
 void KYBBSPostDetailManager::addPageFields(os::Dictionary& info, const std::string& tid, int page, bool newestFirst) {
@@ -76,7 +77,7 @@ void KYBBSPostDetailManager::resetLoaingInfo(os::Dictionary& info) {
     }
     case kQuote: {
       std::optional<std::string> repquote;
-      if (auto* post = os::as<KYBBSThread>(arrayMain_->at(static_cast<std::size_t>(std::max(pageReply_, 0)))))
+      if (auto* post = os::as<KYBBSThread>(pagePosts_->at(static_cast<std::size_t>(std::max(pageReply_, 0)))))
         repquote = std::to_string(post->pid);
       addQuoteFields(info, stringTid_, os::textOf(stringFid_), repquote);
       break;
@@ -97,7 +98,7 @@ bool KYBBSPostDetailManager::check(const os::Dictionary& reply) {
   pageEveryNumber_ = isTextOrNumber(ppp) ? os::intValue(ppp) : kDefaultPostsPerPage;
   if (pageEveryNumber_ < 1) pageEveryNumber_ = kDefaultPostsPerPage;
   os::Ref<os::Object> replies = variables->object("replies");
-  if (isTextOrNumber(replies)) pageNumber_ = os::intValue(replies) + 1;
+  if (isTextOrNumber(replies)) pageNumber_ = KYForumPostCount(os::integerValue(replies));
   messageDic_ = os::Dictionary::make();
   if (os::Dictionary* message = KYForumMessageOf(reply))
     for (const auto& [key, value] : *message) messageDic_->set(key, value);
@@ -114,13 +115,18 @@ bool KYBBSPostDetailManager::check(const os::Dictionary& reply) {
     arrayMain_ = posts;
     htmlContent_ = templates.htmlPageWithThreadData(*arrayMain_, *stringThreadName_);
   } else {
-    templates.setThreadArray(arrayMain_->copy());
+    templates.setThreadArray(pagePosts_->copy());
     for (const os::Ref<os::Object>& post : *posts) arrayMain_->add(post);
     htmlContent_ = templates.htmlPageCellWithThreadData(*posts);
   }
+  pagePosts_ = templates.threadArray()->copy();
   return true;
 }
 
 void KYBBSPostDetailManager::setupWebViewReplyWithThread(const KYBBSThread& post) {
-  htmlContent_ = KYBBSHtmlTempleteManager::sharedInstanceManager().htmlReplyCellWithThread(post);
+  KYBBSHtmlTempleteManager& templates = KYBBSHtmlTempleteManager::sharedInstanceManager();
+  // The reply's row takes the next index of the page and keeps it when later pages come.
+  templates.setThreadArray(pagePosts_->copy());
+  htmlContent_ = templates.htmlReplyCellWithThread(post);
+  pagePosts_ = templates.threadArray()->copy();
 }

@@ -45,12 +45,17 @@ class KYBBSPostDetailManager : public KYBBSBaseDataManager {
   void setDictionaryReply(os::Ref<os::Dictionary> reply) { dictionaryReply_ = std::move(reply); }
   const os::Ref<os::Dictionary>& messageDic() const { return messageDic_; }
   const std::string& htmlContent() const { return htmlContent_; }
+  // The posts on the page in the order of their links' indexes: the loaded pages and the user's
+  // own replies where they were appended. A floor link's index names a post of this list, also
+  // after later pages came.
+  const os::Ref<os::Array>& pagePosts() const { return pagePosts_; }
+  void setPagePosts(os::Ref<os::Array> posts) { pagePosts_ = std::move(posts); }
 
  protected:
   void resetLoaingInfo(os::Dictionary& info) override;
   bool check(const os::Dictionary& reply) override;
   bool dropsFailedReply() const override { return type_ == kQuote; }
-  // A quote names a loaded post, or nothing is sent.
+  // A quote names a post on the page, or nothing is sent.
   bool canSend() const override;
 
  private:
@@ -66,4 +71,5 @@ class KYBBSPostDetailManager : public KYBBSBaseDataManager {
   os::Ref<os::Dictionary> dictionaryReply_;
   os::Ref<os::Dictionary> messageDic_ = os::Dictionary::make();
   std::string htmlContent_;
+  os::Ref<os::Array> pagePosts_ = os::Array::make();
 };

@@ -4,8 +4,9 @@
 #include "REZuzIravurev/Forum/KYBBSRequestFrame.h"
 #include "REZuzIravurev/Forum/Models/KYForumCommon.h"
 
-void KYBBSRequestBase::startRequest(const os::Dictionary* dictionary, bool cookieAtStart,
-                                    const std::optional<std::string>& cookie) {
+std::uint64_t KYBBSRequestBase::startRequest(const os::Dictionary* dictionary, bool cookieAtStart,
+                                             const std::optional<std::string>& cookie) {
+  const std::uint64_t number = ++lastRequest_;
   dictionaryLoadingInfo_ = dictionary ? dictionary->copy() : os::Dictionary::make();
   os::Ref<os::Dictionary> params = dictionaryLoadingInfo_;
   if (!cookieAtStart || cookie) resetLoaingInfo(*params);
@@ -16,7 +17,11 @@ void KYBBSRequestBase::startRequest(const os::Dictionary* dictionary, bool cooki
     cookieOnWorker = [] { return KYCookieStore::sharedCookieStore().getCookie(); };
   os::Ref<KYBBSRequestBase> self(this);
   KYForumLoadOnWorker(stringLoadingURL_, params, std::move(cookieOnWorker),
-                      [self](const os::Ref<os::Object>& reply) { self->endLoding(reply); });
+                      [self, number](const os::Ref<os::Object>& reply) {
+                        self->replyingTo_ = number;
+                        self->endLoding(reply);
+                      });
+  return number;
 }
 
 void KYBBSRequestBase::resetLoaingInfo(os::Dictionary& info) { KYForumAddCommonParameters(info); }

@@ -3,6 +3,7 @@
 // the entry point, the weakly held delegate, the list a subclass builds, and the start of a
 // request. A request is prepared on the main thread, sent on a detached thread, and its reply is
 // handed to endLoding on the main thread; the running request keeps its owner alive.
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -29,7 +30,10 @@ class KYBBSRequestBase : public os::Object {
   // without, the worker asks the session store for its cookie when it runs. Nothing is sent
   // without a cookie. The parameters are completed here, so the worker reads nothing the main
   // thread may change under it.
-  void startRequest(const os::Dictionary* dictionary, bool cookieAtStart, const std::optional<std::string>& cookie);
+  // Answers the request's number: each request of an owner gets the next one, and while its reply
+  // is handled `replyingTo` is that number, so an owner can tell which of its requests answered.
+  std::uint64_t startRequest(const os::Dictionary* dictionary, bool cookieAtStart, const std::optional<std::string>& cookie);
+  std::uint64_t replyingTo() const { return replyingTo_; }
   // Completes the parameters: the common set; subclasses add their module and fields.
   virtual void resetLoaingInfo(os::Dictionary& info);
 
@@ -39,4 +43,6 @@ class KYBBSRequestBase : public os::Object {
  private:
   os::ui::WeakPointer<KYBBSDelegate> delegate_;
   std::string stringLoadingURL_;
+  std::uint64_t lastRequest_ = 0;
+  std::uint64_t replyingTo_ = 0;
 };

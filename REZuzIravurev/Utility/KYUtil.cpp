@@ -278,7 +278,7 @@ std::optional<std::string> KYUtil::loadFileContentFromUrl(const std::string& url
 }
 
 os::Ref<os::Data> KYUtil::loadImageDataFormUrl(const std::string& url, const os::Dictionary* params,
-                                               const std::optional<std::string>&, const std::string& fileName) {
+                                               const std::optional<std::string>& cookie, const std::string& fileName) {
   os::Ref<os::Dictionary> all = loaderParameters(params, true);
   const std::string boundary = kUploadBoundary;
   std::string body = "--" + boundary + "\r\n";
@@ -306,6 +306,8 @@ os::Ref<os::Data> KYUtil::loadImageDataFormUrl(const std::string& url, const os:
   request.timeout = kLoaderTimeout;
   request.body = std::move(body);
   request.setHeader("Content-type", "multipart/form-data; boundary=" + boundary);
+  // The forum's uploads go in its session: the caller's cookie and no other (the jar stays out).
+  if (cookie && !cookie->empty()) request.setHeader("Cookie", *cookie);
   request.cookies = &cookielessJar();
   std::optional<os::net::LoadResult> result = os::net::UrlLoader::load(request);
   if (!result) return nullptr;

@@ -65,7 +65,8 @@ class KYUtil {
   static std::optional<std::string> loadFileContentFromUrl(const std::string& url, const std::string& method,
                                                            const os::Dictionary* params);
   // A multipart POST of the parameters and the signed set, the image or data entry as the file
-  // `fileName`.png; the reply bytes, none on a transport failure. No cookie is sent.
+  // `fileName`.png; the reply bytes, none on a transport failure. The Cookie header is `cookie`
+  // (the forum's session) and nothing of any jar.
   static os::Ref<os::Data> loadImageDataFormUrl(const std::string& url, const os::Dictionary* params,
                                                 const std::optional<std::string>& cookie,
                                                 const std::string& fileName);

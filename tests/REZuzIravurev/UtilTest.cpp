@@ -195,7 +195,8 @@ TEST_F(KYUtilServerTest, TheUploadBodyIsTheFixtureAndTheServerSplitsIt) {
   ASSERT_TRUE(os::readFile(vorta::test::fixturePath("sdk/upload-body.bin"), expected));
   EXPECT_EQ(base64Decoded(request), expected);
   EXPECT_EQ(headerOf(request, "Content-Type"), "multipart/form-data; boundary=KYUtilUpload7c3F9aQ2mZ8xW4");
-  EXPECT_EQ(headerOf(request, "Cookie"), "<absent>");
+  // The caller's cookie (the forum's session), never the shared jar's.
+  EXPECT_EQ(headerOf(request, "Cookie"), "sid=9");
   ASSERT_EQ(request["parts"].size(), 8u);
   const nlohmann::json& filePart = request["parts"][7];
   EXPECT_EQ(filePart["name"], "avatar");

@@ -1,5 +1,8 @@
 #include "REZuzIravurev/Forum/Models/KYForumCommon.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "REZuzIravurev/Core/ReZuzIravurev.h"
 #include "REZuzIravurev/Utility/KYUtil.h"
 #include "os/foundation/Settings.h"
@@ -7,6 +10,11 @@
 std::string KYForumEntryPoint() { return os::Settings::instance().getString("platform.forumEntry"); }
 
 std::string KYForumRootAddress() { return os::Settings::instance().getString("platform.forumRoot"); }
+
+int KYForumPostCount(std::int64_t replies) {
+  constexpr std::int64_t kMost = std::numeric_limits<int>::max(), kLeast = std::numeric_limits<int>::min();
+  return static_cast<int>(std::clamp<std::int64_t>(replies, kLeast, kMost - 1) + 1);
+}
 
 void KYForumAddCommonParameters(os::Dictionary& info) {
   ReZuzIravurev& facade = ReZuzIravurev::defaultPlatform();

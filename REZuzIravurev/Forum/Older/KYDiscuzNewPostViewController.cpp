@@ -30,6 +30,7 @@ KYDiscuzNewPostViewController::KYDiscuzNewPostViewController(const std::string& 
   dataManagerMain_->setSelectIndex(-1);
   dataManagerMain_->setStringFid(fid);
   dataManagerMain_->setType(1);
+  typesPending_ = true;
   dataManagerMain_->startLoadWithDictionary(nullptr);
 }
 
@@ -255,15 +256,34 @@ void KYDiscuzNewPostViewController::toast(const std::string& text, int type) {
   messageViewMain()->showImageMessage(text, kToastSeconds, type);
 }
 
+void KYDiscuzNewPostViewController::showPublishing() {
+  const auto& windows = os::ui::Application::shared().windows();
+  messageTipView_ = os::ui::ProgressOverlay::showOn(windows.empty() ? nullptr : windows.front(), true);
+  if (messageTipView_) messageTipView_->setDetailsText("发布中");
+}
+
+void KYDiscuzNewPostViewController::hidePublishing() {
+  if (messageTipView_) messageTipView_->hide(true);
+  messageTipView_ = nullptr;
+}
+
 void KYDiscuzNewPostViewController::rightTouchDown(os::ui::Button*) {
+  if (publishing_ || publishWaiting_) return;
   if (textFieldContext_->text().empty() || textFieldTheme_->text().empty()) {
     toast("内容或主题不能为空", 2);
+    return;
+  }
+  if (typesPending_) {
+    publishWaiting_ = true;
+    showPublishing();
+    endEditing();
     return;
   }
   if (selectViewMain_->arrayMain()->count() > 0 && dataManagerMain_->selectIndex() < 0) {
     toast("类别不能为空", 2);
     return;
   }
+  publishing_ = true;
   dataManagerMain_->setType(0);
   os::Ref<os::Dictionary> fields = os::Dictionary::make();
   fields->setText("subject", textFieldTheme_->text());
@@ -272,9 +292,7 @@ void KYDiscuzNewPostViewController::rightTouchDown(os::ui::Button*) {
     if (auto* item = os::as<KyDiscuzNewPostImageData>(entry); item && item->stringAttach)
       fields->setText("attachnew[" + *item->stringAttach + "][description]", *item->stringAttach);
   dataManagerMain_->startLoadWithDictionary(fields.get());
-  const auto& windows = os::ui::Application::shared().windows();
-  messageTipView_ = os::ui::ProgressOverlay::showOn(windows.empty() ? nullptr : windows.front(), true);
-  if (messageTipView_) messageTipView_->setDetailsText("发布中");
+  showPublishing();
   endEditing();
 }
 
@@ -292,12 +310,19 @@ void KYDiscuzNewPostViewController::loadingSuccess(KYDiscuzBasicDataManager&, bo
                                                    const std::optional<std::string>& error) {
   os::Ref<KYDiscuzNewPostViewController> keep(this);
   if (dataManagerMain_->type() != 0) {
+    typesPending_ = false;
     if (isViewLoaded())
       showTypes(success);
     else
       typesAnswer_ = success;
+    if (publishWaiting_) {
+      publishWaiting_ = false;
+      hidePublishing();
+      rightTouchDown(nullptr);
+    }
     return;
   }
+  publishing_ = false;
   if (success) {
     os::Dictionary* message = result ? KYForumMessageOf(*result) : nullptr;
     if (message && os::textOf(message->object("messageval")) == "post_newthread_succeed") {
@@ -309,6 +334,5 @@ void KYDiscuzNewPostViewController::loadingSuccess(KYDiscuzBasicDataManager&, bo
   } else {
     toast(error.value_or(""), 0);
   }
-  if (messageTipView_) messageTipView_->hide(true);
-  messageTipView_ = nullptr;
+  hidePublishing();
 }

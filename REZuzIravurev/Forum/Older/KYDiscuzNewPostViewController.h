@@ -90,6 +90,9 @@ class KYDiscuzNewPostViewController : public KYDiscuzBasicViewController,
   void addreplyView();
   // The types' answer: the sheet's list and the type row's look.
   void showTypes(bool success);
+  // The publishing overlay on the first window.
+  void showPublishing();
+  void hidePublishing();
   // Ends the editing of both fields, posting the keyboard-hide notice.
   void endEditing();
   // The strip hidden, the content back under the labels, the sheet away.
@@ -110,4 +113,9 @@ class KYDiscuzNewPostViewController : public KYDiscuzBasicViewController,
   os::Ref<KYDiscuzImagePicking> picking_;
   // The types' answer came before the page's view: shown once it is made.
   std::optional<bool> typesAnswer_;
+  // The board's types are still asked for: a publish tapped meanwhile waits for them, so the
+  // types' answer is never read as the publish's and a board with types never posts without one.
+  bool typesPending_ = false;
+  bool publishWaiting_ = false;
+  bool publishing_ = false;  // "newthread" under way: a second tap posts nothing
 };

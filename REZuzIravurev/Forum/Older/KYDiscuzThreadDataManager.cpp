@@ -4,6 +4,7 @@
 #include "REZuzIravurev/Forum/KYBBSHtmlTempleteManager.h"
 #include "REZuzIravurev/Forum/KYBBSPostDetailManager.h"
 #include "REZuzIravurev/Forum/KYBBSRequestFrame.h"
+#include "REZuzIravurev/Forum/Models/KYForumCommon.h"
 #include "os/foundation/Paths.h"
 
 namespace {
@@ -60,7 +61,7 @@ bool KYDiscuzThreadDataManager::check(const os::Dictionary& reply) {
   pageEveryNumber_ = present(ppp) ? os::intValue(ppp) : kDefaultPostsPerPage;
   if (pageEveryNumber_ < 1) pageEveryNumber_ = kDefaultPostsPerPage;
   os::Ref<os::Object> replies = value("replies");
-  if (present(replies) && os::intValue(replies) != 0) pageNumber_ = os::intValue(replies) + 1;
+  if (present(replies) && os::integerValue(replies) != 0) pageNumber_ = KYForumPostCount(os::integerValue(replies));
   os::Ref<os::Object> subject = value("subject"), fid = value("fid");
   stringThreadName_ = present(subject) ? std::optional<std::string>(os::textOf(subject)) : std::nullopt;
   stringFid_ = present(fid) ? std::optional<std::string>(os::textOf(fid)) : std::nullopt;
@@ -83,19 +84,24 @@ bool KYDiscuzThreadDataManager::check(const os::Dictionary& reply) {
 
 const std::string& KYDiscuzThreadDataManager::templateBox() {
   if (stringBox_) return *stringBox_;
-  std::string box;
-  os::readFile(resourcePath() + "/viewthread_box.html", box);
+  os::readFile(resourcePath() + "/viewthread_box.html", rawBox_);
   std::optional<std::string> script = KYCookieStore::sharedCookieStore().jsFilePath();
   if (script && os::fileExists(*script))
-    Html::replaceOccurrences(box, kScriptMarker, "<script type=\"text/javascript\" src=\"file://" +
-                                                     Html::escapeHtmlText(*script, true) + "\"></script>");
-  stringBox_ = std::move(box);
+    scriptTag_ = "<script type=\"text/javascript\" src=\"file://" + Html::escapeHtmlText(*script, true) + "\"></script>";
+  stringBox_ = Html::fillPlaceholders(rawBox_, boxPlaceholders());
   return *stringBox_;
+}
+
+Html::Placeholders KYDiscuzThreadDataManager::boxPlaceholders() const {
+  Html::Placeholders values;
+  if (scriptTag_) values.emplace_back(kScriptMarker, *scriptTag_);
+  return values;
 }
 
 std::string KYDiscuzThreadDataManager::row(const KYDiscuzThreadStore& store, int index, bool reply) {
   const std::string i = std::to_string(index);
   const std::string floor = Html::escapeHtmlText(text(store.stringPlies), false);
+  // The row's own placeholder (the avatar's fallback) is filled here, before any post text is in.
   std::string html =
       "<li class=\"postnode\" ontouchstart=\"this.className='postnode postnodetouch';\" "
       "ontouchend=\"this.className='postnode';\">"
@@ -105,7 +111,7 @@ std::string KYDiscuzThreadDataManager::row(const KYDiscuzThreadStore& store, int
   html += "</div><div class=\"avatar z\"><a href=\"http://imageindex=" + (reply ? std::string("-1") : i) +
           "\"><img src=\"" + Html::escapeHtmlText(text(store.stringAvatarURL), true) +
           "\" width=\"32\" height=\"32\" onerror=\"this.style.backgroundImage="
-          "'url([KYResourcePath]/images/sitestyle/avatar.png)';\" /></a></div>"
+          "'url(" + Html::escapeHtmlText(resourcePath(), true) + "/images/sitestyle/avatar.png)';\" /></a></div>"
           "<div class=\"profile z\"><p class=\"xs8\">" +
           Html::escapeHtmlText(text(store.stringAuther), false) + "</p><p class=\"dateline xs6\">" +
           Html::escapeHtmlText(text(store.stringDate), false) +
@@ -122,13 +128,16 @@ void KYDiscuzThreadDataManager::changeContextToHtml() {
     if (auto* store = os::as<KYDiscuzThreadStore>(arrayMain_->at(i))) rows += row(*store, static_cast<int>(i), false);
   const std::string content = list(rows);
   stringLastData_ = Html::escapeScriptString(content);
-  std::string page = templateBox();
-  Html::replaceOccurrences(page, kThreadNameMarker, Html::escapeHtmlText(text(stringThreadName_), false));
+  templateBox();
   const int perPage = pageEveryNumber_ > 0 ? pageEveryNumber_ : kDefaultPostsPerPage;
-  Html::replaceOccurrences(page, kThreadNumberMarker, std::to_string((pageNumber_ - 1) / perPage + 1));
-  Html::replaceOccurrences(page, kThreadContextMarker, content);
-  Html::replaceOccurrences(page, kResourcePathMarker, resourcePath());
-  stringContext_ = std::move(page);
+  // Every marker in one pass over the template's own text: a subject holding a marker's name
+  // stays that text.
+  Html::Placeholders values = boxPlaceholders();
+  values.emplace_back(kThreadNameMarker, Html::escapeHtmlText(text(stringThreadName_), true));
+  values.emplace_back(kThreadNumberMarker, std::to_string((pageNumber_ - 1) / perPage + 1));
+  values.emplace_back(kThreadContextMarker, content);
+  values.emplace_back(kResourcePathMarker, Html::escapeHtmlText(resourcePath(), true));
+  stringContext_ = Html::fillPlaceholders(rawBox_, values);
 }
 
 bool KYDiscuzThreadDataManager::getHtmlDataFrom(const os::Array* stores) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "REZuzIravurev/Forum/KYBBSHtmlTempleteManager.h"
 #include "REZuzIravurev/Forum/KYDiscuzBasicDataManager.h"
 #include "REZuzIravurev/Forum/Older/KYDiscuzThreadStore.h"
 
@@ -74,6 +75,8 @@ class KYDiscuzThreadDataManager : public KYDiscuzBasicDataManager {
   // One post's row; the reply row has the bare floor and the own-profile avatar link.
   static std::string row(const KYDiscuzThreadStore& store, int index, bool reply);
   static std::string list(const std::string& rows) { return "<div class='postlist'><ul>" + rows + "</ul></div>"; }
+  // The template's own placeholders decided when it was read (the page script's tag).
+  KYBBSHtmlTempleteManager::Placeholders boxPlaceholders() const;
 
   std::string stringTid_;
   std::optional<std::string> stringFid_;
@@ -86,6 +89,8 @@ class KYDiscuzThreadDataManager : public KYDiscuzBasicDataManager {
   int pageReply_ = 0;
   std::string stringContext_;
   std::optional<std::string> stringBox_;
+  std::string rawBox_;                    // the template file as read
+  std::optional<std::string> scriptTag_;  // the page script's tag, when its file was there
   std::string stringLastData_;
   std::optional<std::string> stringThreadName_;
   os::Ref<KYDiscuzThreadStore> threadStoreReply_;

@@ -3,7 +3,6 @@
 #include "REZuzIravurev/Forum/KYBBSHtmlTempleteManager.h"
 #include "REZuzIravurev/Forum/Models/KYForumCommon.h"
 #include "REZuzIravurev/Utility/KYUtil.h"
-#include "os/text/Regex.h"
 
 namespace {
 
@@ -32,22 +31,13 @@ std::string KYDiscuzThreadStore::updateSrcWithString(const std::optional<std::st
 std::string KYDiscuzThreadStore::updateAttachWithString(const os::Dictionary& entry) const {
   std::string out = updateSrcWithString(textIfPresent(entry, "message"));
   auto* attachments = os::as<os::Dictionary>(entry.object("attachments"));
-  static const std::optional<os::text::Regex> marks =
-      os::text::Regex::compile("\\[attach\\]([0-9]*?)\\[\\/attach\\]", true);
-  if (marks) {
-    const std::string original = out;
-    for (const os::text::Regex::Match& match : marks->findAll(original)) {
-      const std::string id = match.text.substr(8, match.text.size() - 17);
-      const std::string mark = "[attach]" + id + "[/attach]";
-      if (auto* attachment = attachments ? os::as<os::Dictionary>(attachments->object(id)) : nullptr) {
-        const std::string url = Html::escapeHtmlText(attachmentAddress(*attachment), true);
-        Html::replaceOccurrences(out, mark, "<a href=\"" + url + "\" ><img src=\"" + url +
-                                                "\" border=\"0\" class=\"vm\" alt=\"\" /></a>");
-      }
-      Html::replaceOccurrences(out, match.text, "");
-      Html::replaceOccurrences(out, mark, "");
-    }
-  }
+  // One pass over the message as it came: an attachment's markup is never searched for marks.
+  out = Html::replaceAttachMarks(out, [attachments](const std::string& id, const std::string& mark) -> std::string {
+    auto* attachment = attachments ? os::as<os::Dictionary>(attachments->object(id)) : nullptr;
+    if (!attachment || mark != "[attach]" + id + "[/attach]") return {};
+    const std::string url = Html::escapeHtmlText(attachmentAddress(*attachment), true);
+    return "<a href=\"" + url + "\" ><img src=\"" + url + "\" border=\"0\" class=\"vm\" alt=\"\" /></a>";
+  });
   if (auto* listed = os::as<os::Dictionary>(dictAttachments)) {
     for (const auto& [id, value] : *listed) {
       auto* attachment = os::as<os::Dictionary>(value);
@@ -58,11 +48,7 @@ std::string KYDiscuzThreadStore::updateAttachWithString(const os::Dictionary& en
              "\" style=\"display:block;\"><img src=\"" + url + ".thumb_tarvo.jpg\" border=\"0\" class=\"vm\" alt=\"\" /></a>";
     }
   }
-  std::string oneLine;
-  oneLine.reserve(out.size());
-  for (char c : out)
-    if (c != '\r' && c != '\n') oneLine += c;
-  return oneLine;
+  return Html::removeLineBreaks(out);
 }
 
 void KYDiscuzThreadStore::updateWithDictionary(const os::Dictionary& entry) {

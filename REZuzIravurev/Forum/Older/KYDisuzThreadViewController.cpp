@@ -9,6 +9,7 @@
 #include "REZuzIravurev/Forum/Older/KYDiscuzWindowViews.h"
 #include "REZuzIravurev/UI/KYResourceBundle.h"
 #include "REZuzIravurev/Utility/KYUtil.h"
+#include "os/foundation/Clock.h"
 #include "os/ui/Application.h"
 #include "os/ui/NavigationController.h"
 
@@ -56,12 +57,15 @@ KYDisuzThreadViewController::KYDisuzThreadViewController(const Ref<os::Dictionar
 
 KYDisuzThreadViewController::~KYDisuzThreadViewController() {
   picking_ = nullptr;
+  // The bar is the window's and may already serve the page now on screen: only what still points
+  // at this page is let go.
   if (replyViewMain_) {
-    if (os::ui::TextField* field = replyViewMain_->textFieldMain()) {
+    if (os::ui::TextField* field = replyViewMain_->textFieldMain();
+        field && field->delegate() == static_cast<os::ui::TextFieldDelegate*>(this)) {
       field->setText("");
       field->setDelegate(nullptr);
     }
-    replyViewMain_->setDelegate(nullptr);
+    if (replyViewMain_->delegate() == static_cast<KYReplyViewDelegate*>(this)) replyViewMain_->setDelegate(nullptr);
   }
   if (dataManagerDiscuzPosts_) dataManagerDiscuzPosts_->setDelegate(nullptr);
   if (webViewMain_) webViewMain_->setDelegate(nullptr);
@@ -94,8 +98,7 @@ void KYDisuzThreadViewController::addWebView() {
         main->addSubview(replyViewMain_);
     }
   }
-  if (os::ui::TextField* field = replyViewMain_->textFieldMain()) field->setDelegate(this);
-  replyViewMain_->setDelegate(this);
+  claimReplyBar();
   os::Weak<os::Object> self(this);
   auto keyboardBack = [self] {
     Ref<os::Object> alive = self.lock();
@@ -131,9 +134,18 @@ void KYDisuzThreadViewController::addWebView() {
   messageViewMain()->showZNTActivityWithMessage(kLoading);
 }
 
+void KYDisuzThreadViewController::claimReplyBar() {
+  if (!replyViewMain_) return;
+  if (os::ui::TextField* field = replyViewMain_->textFieldMain()) field->setDelegate(this);
+  replyViewMain_->setDelegate(this);
+}
+
 void KYDisuzThreadViewController::viewWillAppear(bool animated) {
   KYDiscuzBasicViewController::viewWillAppear(animated);
-  if (replyViewMain_) replyViewMain_->setLock(false);
+  if (!replyViewMain_) return;
+  // Another thread page may have used the window's bar meanwhile: it serves this page again.
+  claimReplyBar();
+  replyViewMain_->setLock(false);
 }
 
 void KYDisuzThreadViewController::viewWillDisappear(bool animated) {
@@ -181,6 +193,7 @@ void KYDisuzThreadViewController::loadingSuccess(KYDiscuzBasicDataManager&, bool
   Ref<KYDisuzThreadViewController> keep(this);
   lock_ = false;
   messageViewMain()->stopActivity();
+  if (refreshViewTop_) refreshViewTop_->dataSourceDidFinishLoading(scrollViewOfWebView(webViewMain_.get()));
   KYDiscuzThreadDataManager& data = *dataManagerDiscuzPosts_;
   const int type = data.type();
   if (!success) {
@@ -242,10 +255,7 @@ void KYDisuzThreadViewController::rightTouchDown(os::ui::Button* entry) {
   KYDiscuzThreadDataManager& data = *dataManagerDiscuzPosts_;
   switch (index) {
     case kRefresh:
-      if (lock_) return;
-      data.setPageIndex(1);
-      messageViewMain()->showZNTActivityWithMessage(kLoading);
-      return load(KYDiscuzThreadDataManager::kPage);
+      return refresh();
     case kFavourite:
       if (lock_) return;
       return load(KYDiscuzThreadDataManager::kFavourite);
@@ -262,6 +272,13 @@ void KYDisuzThreadViewController::rightTouchDown(os::ui::Button* entry) {
     default:
       return;
   }
+}
+
+void KYDisuzThreadViewController::refresh() {
+  if (lock_) return;
+  dataManagerDiscuzPosts_->setPageIndex(1);
+  messageViewMain()->showZNTActivityWithMessage(kLoading);
+  load(KYDiscuzThreadDataManager::kPage);
 }
 
 void KYDisuzThreadViewController::replyTo(int index) {
@@ -357,7 +374,7 @@ bool KYDisuzThreadViewController::webViewShouldStartLoad(os::ui::WebView*, const
     if (k && *k < held) openProfile(*k);
     return false;
   }
-  if (judgeImageUrl(url)) {
+  if (webAddress(url) && judgeImageUrl(url)) {
     arratchShowMain_->reSetImageWithStringUrl(url);
     arratchShowMain_->show();
     return false;
@@ -371,6 +388,62 @@ void KYDisuzThreadViewController::webViewDidFinishLoad(os::ui::WebView*) {
   webViewMain_->evaluateScript("document.documentElement.style.webkitUserSelect='none';");
   webViewMain_->evaluateScript("document.documentElement.style.webkitTouchCallout='none';");
   fitContentWidth();
+}
+
+// ---- the badge and the refresh view ----
+
+os::ui::ScrollView* KYDisuzThreadViewController::scrollViewOfWebView(os::ui::WebView* web) {
+  if (!web) return nullptr;
+  if (os::ui::ScrollView* scroll = web->scrollView()) return scroll;
+  const auto& subviews = web->subviews();
+  for (auto it = subviews.rbegin(); it != subviews.rend(); ++it)
+    if (auto* scroll = dynamic_cast<os::ui::ScrollView*>(it->get())) return scroll;
+  return nullptr;
+}
+
+void KYDisuzThreadViewController::addPageIndex() {
+  os::ui::View* over = navigationView();
+  if (!over) return;
+  const Rect bounds = view()->bounds();
+  Ref<os::ui::ImageView> badge = os::ui::ImageView::make(
+      Rect(bounds.size.width - 60, bounds.size.height - 22, 62, 24), KYResourceBundle::image("KYDisuzPageIndex.png"));
+  labelNowIndex_ = os::ui::Label::make(Rect(6, 5, 55, 12));
+  labelNowIndex_->setFont(os::ui::Font::system(11));
+  labelNowIndex_->setTextAlignment(os::ui::TextAlignment::Center);
+  labelNowIndex_->setTextColor(os::ui::Color::rgba(56 / 255.0, 57 / 255.0, 61 / 255.0));
+  labelNowIndex_->setBackgroundColor(os::ui::Color::clear());
+  badge->addSubview(labelNowIndex_);
+  over->addSubview(badge);
+}
+
+void KYDisuzThreadViewController::addRefreshView() {
+  os::ui::ScrollView* scroll = scrollViewOfWebView(webViewMain_.get());
+  if (!scroll) return;
+  constexpr double kRefreshHeight = 650;
+  refreshViewTop_ = os::ui::PullRefreshView::make(Rect(0, -kRefreshHeight, scroll->bounds().size.width, kRefreshHeight),
+                                                  os::ui::PullRefreshKind::Header);
+  refreshViewTop_->setDelegate(this);
+  refreshViewTop_->statusLabel()->setFont(os::ui::Font::system(11));
+  refreshViewTop_->statusLabel()->setTextColor(os::ui::Color::rgba(0, 0, 0));
+  scroll->addSubview(refreshViewTop_);
+  scroll->setDelegate(this);
+}
+
+void KYDisuzThreadViewController::scrollViewDidScroll(os::ui::ScrollView* scrollView) {
+  if (refreshViewTop_) refreshViewTop_->scrollViewDidScroll(scrollView);
+}
+
+void KYDisuzThreadViewController::scrollViewDidEndDragging(os::ui::ScrollView* scrollView, bool) {
+  if (refreshViewTop_) refreshViewTop_->scrollViewDidEndDragging(scrollView);
+}
+
+void KYDisuzThreadViewController::pullRefreshViewDidTriggerRefresh(os::ui::PullRefreshView*) {
+  if (!online()) return;
+  refresh();
+}
+
+std::optional<double> KYDisuzThreadViewController::pullRefreshViewLastUpdated(os::ui::PullRefreshView*) {
+  return os::clock().unixTime();
 }
 
 // ---- pictures for the reply ----

@@ -7,8 +7,8 @@
 //
 // The page's script talks back through navigations the page refuses: the next-page address,
 // "http://replyindex=<i>" and "http://imageindex=<i>" (-1: the player's own profile). An index
-// that names no loaded post is ignored. Other links leave for the system browser only when they
-// are http or https; the rest are ignored.
+// that names no loaded post is ignored. Picture links open in the viewer and other links leave
+// for the system browser, both only when they are http or https; the rest are ignored.
 #include <functional>
 #include <optional>
 #include <string>
@@ -19,13 +19,17 @@
 #include "REZuzIravurev/Forum/Older/KYDiscuzThreadDataManager.h"
 #include "REZuzIravurev/Forum/Older/KYReplyView.h"
 #include "REZuzIravurev/Forum/Pages/KYAttatchImageShowView.h"
+#include "os/ui/Label.h"
+#include "os/ui/PullRefreshView.h"
 #include "os/ui/TableView.h"
 #include "os/ui/WebView.h"
 
 class KYDisuzThreadViewController : public KYDiscuzBasicViewController,
                                     public KYDiscuzBasicDataManagerDelegate,
                                     public os::ui::WebViewDelegate,
-                                    public KYReplyViewDelegate {
+                                    public KYReplyViewDelegate,
+                                    public os::ui::ScrollViewDelegate,
+                                    public os::ui::PullRefreshViewDelegate {
  public:
   // The address the page's script goes to when more posts are wanted (shared with the template).
   static constexpr const char* kNextPageURL = "http://ky.nextpage/?type=nextpage";
@@ -70,6 +74,24 @@ class KYDisuzThreadViewController : public KYDiscuzBasicViewController,
 
   // Whether the address ends in ".jpg", ".png" or ".jpeg" (case as written).
   static bool judgeImageUrl(const std::string& url);
+  // The web view's scroll view (or else the last scroll view among its subviews).
+  static os::ui::ScrollView* scrollViewOfWebView(os::ui::WebView* web);
+
+  // ---- a page-position badge and a pull-to-refresh view over the page; the page installs
+  // neither itself ----
+  // The badge on the navigation view: "KYDisuzPageIndex.png" with a small centred label.
+  void addPageIndex();
+  // The refresh view above the web page's content: pulled and let go, it reloads the thread
+  // like the menu's refresh.
+  void addRefreshView();
+  // Nothing: the badge is not kept up to date.
+  void updateWithIndex(int) {}
+  // The web page's scrolling, passed on to the refresh view when there is one.
+  void scrollViewDidScroll(os::ui::ScrollView* scrollView) override;
+  void scrollViewDidEndDragging(os::ui::ScrollView* scrollView, bool decelerate) override;
+  void pullRefreshViewDidTriggerRefresh(os::ui::PullRefreshView* view) override;
+  bool pullRefreshViewIsLoading(os::ui::PullRefreshView*) override { return lock_; }
+  std::optional<double> pullRefreshViewLastUpdated(os::ui::PullRefreshView*) override;
 
   bool lock() const { return lock_; }
   const os::Ref<os::Dictionary>& dictionaryNowThreadInfo() const { return dictionaryNowThreadInfo_; }
@@ -78,10 +100,15 @@ class KYDisuzThreadViewController : public KYDiscuzBasicViewController,
   KYReplyView* replyViewMain() const { return replyViewMain_.get(); }
   KYAttatchImageShowView* arratchShowMain() const { return arratchShowMain_.get(); }
   const std::string& stringName() const { return stringName_; }
+  os::ui::PullRefreshView* refreshViewTop() const { return refreshViewTop_.get(); }
+  os::ui::Label* labelNowIndex() const { return labelNowIndex_.get(); }
+  int intNowIndex() const { return intNowIndex_; }
   os::ui::PopoverController* popoverController() const { return picking_ ? picking_->popoverController() : nullptr; }
 
  private:
   void addWebView();
+  // The window's reply bar and its field answer to this page.
+  void claimReplyBar();
   void load(int type);
   void toast(const std::string& text, int type);
   void endReplyEditing();
@@ -90,11 +117,16 @@ class KYDisuzThreadViewController : public KYDiscuzBasicViewController,
   void replied(const os::Dictionary& reply);
   void replyTo(int index);
   void openProfile(int index);
+  // The menu's refresh: the thread again from its first page.
+  void refresh();
 
   bool lock_ = false;
   os::Ref<os::Dictionary> dictionaryNowThreadInfo_;
   os::Ref<os::ui::WebView> webViewMain_;
   os::Ref<KYDiscuzThreadDataManager> dataManagerDiscuzPosts_;
+  os::Ref<os::ui::PullRefreshView> refreshViewTop_;
+  os::Ref<os::ui::Label> labelNowIndex_;
+  int intNowIndex_ = 0;  // not used
   os::Ref<KYReplyView> replyViewMain_;
   std::string stringName_;
   os::Ref<KYAttatchImageShowView> arratchShowMain_;

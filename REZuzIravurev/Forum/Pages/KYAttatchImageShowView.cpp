@@ -1,7 +1,9 @@
 #include "REZuzIravurev/Forum/Pages/KYAttatchImageShowView.h"
 
 #include <algorithm>
+#include <cctype>
 #include <utility>
+#include <vector>
 
 #include "REZuzIravurev/UI/KYMessageTipView.h"
 #include "REZuzIravurev/UI/KYResourceBundle.h"
@@ -14,15 +16,19 @@
 #include "os/gfx/ImageCodec.h"
 #include "os/net/UrlLoader.h"
 #include "os/ui/Animation.h"
+#include "os/ui/Layer.h"
 #include "os/ui/ProgressOverlay.h"
 #include "os/ui/Touch.h"
 
 namespace {
 
-// An address with a scheme and a host.
-bool isUrl(const std::string& text) {
+// An http or https address with a host: the only pictures the viewer fetches.
+bool isWebUrl(const std::string& text) {
   std::size_t scheme = text.find("://");
-  return scheme != std::string::npos && scheme > 0 && scheme + 3 < text.size() && text[scheme + 3] != '/';
+  if (scheme == std::string::npos || scheme + 3 >= text.size() || text[scheme + 3] == '/') return false;
+  std::string name = text.substr(0, scheme);
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+  return name == "http" || name == "https";
 }
 
 bool hasPicture(const os::ui::ImageView* view) {
@@ -49,7 +55,38 @@ KYFGalleryPhotoView::KYFGalleryPhotoView(const os::ui::Rect& frame) : os::ui::Sc
   addSubview(activity_);
 }
 
+os::Ref<KYFGalleryPhotoView> KYFGalleryPhotoView::initWithFrame(const os::ui::Rect& frame, const os::Object* target,
+                                                                 os::ui::Control::Action action) {
+  os::Ref<KYFGalleryPhotoView> view = os::make<KYFGalleryPhotoView>(frame);
+  view->imageView_->setContentMode(os::ui::ContentMode::ScaleAspectFill);
+  view->setMaximumZoomScale(1.0);
+  view->setScrollEnabled(false);
+  view->button_ = os::ui::Button::make(os::ui::ButtonType::Custom);
+  view->button_->setBackgroundColor(os::ui::Color::clear());
+  view->button_->addTarget(target, std::move(action), os::ui::kControlEventTouchUpInside);
+  view->addSubview(view->button_);
+  view->layer()->setBorderWidth(1);
+  view->layer()->setBorderColor(os::ui::Color::rgba(0, 0, 0, 0.25));
+  view->setFrame(frame);  // places the button with its highlight
+  return view;
+}
+
 KYFGalleryPhotoView::~KYFGalleryPhotoView() { stopTapTimer(); }
+
+os::Ref<os::ui::Image> KYFGalleryPhotoView::createHighlightImageWithFrame(const os::ui::Rect& frame) {
+  const int width = static_cast<int>(frame.size.width), height = static_cast<int>(frame.size.height);
+  if (width <= 0 || height <= 0) return nullptr;
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4, 0);
+  for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 102;  // black at alpha 0.4
+  return os::ui::Image::fromPixels(width, height, std::move(rgba));
+}
+
+void KYFGalleryPhotoView::killActivityIndicator() {
+  if (!activity_) return;
+  activity_->stopAnimating();
+  activity_->removeFromSuperview();
+  activity_ = nullptr;
+}
 
 std::optional<std::string> KYFGalleryPhotoView::cachePathForKey(const std::optional<std::string>& key) {
   return KYImageViewWebCache::cachePathForKey(key);
@@ -57,7 +94,13 @@ std::optional<std::string> KYFGalleryPhotoView::cachePathForKey(const std::optio
 
 void KYFGalleryPhotoView::startLoadingWithImageUrl(const std::optional<std::string>& url,
                                                    const os::Ref<os::ui::Image>& placeholder) {
-  if (lock_ || !url || !isUrl(*url)) return;
+  if (lock_) return;  // the running download's end lets the viewer go
+  if (!url || !isWebUrl(*url)) {
+    // A refused address ends its load at once, without a picture, like a failed one.
+    imageView_->setImage(nullptr);
+    if (KYFGalleryPhotoViewDelegate* d = photoDelegate()) d->loadingEnd();
+    return;
+  }
   resetZoom();
   std::optional<std::string> path = cachePathForKey(KYImageViewWebCache::pathOfUrl(*url));
   if (path && os::fileExists(*path)) {
@@ -135,7 +178,11 @@ void KYFGalleryPhotoView::setFrame(const os::ui::Rect& frame) {
   setContentSize(size);
   os::ui::Rect image = imageView_->frame();
   imageView_->setFrame(os::ui::Rect(image.origin.x, image.origin.y, size.width, size.height));
-  activity_->setCenter(os::ui::Point{frame.size.width / 2, frame.size.height / 4});
+  if (activity_) activity_->setCenter(os::ui::Point{frame.size.width / 2, frame.size.height / 4});
+  if (button_) {
+    button_->setFrame(os::ui::Rect(0, 0, frame.size.width, frame.size.height));
+    button_->setImage(createHighlightImageWithFrame(frame), os::ui::kControlStateHighlighted);
+  }
 }
 
 void KYFGalleryPhotoView::touchesBegan(const os::ui::Touches& touches) {

@@ -30,13 +30,20 @@ class KYFGalleryPhotoView : public os::ui::ScrollView, private os::ui::ScrollVie
  public:
   static constexpr double kTapSeconds = 0.5;
 
+  // The viewer form: a zoomable photo.
   static os::Ref<KYFGalleryPhotoView> initWithFrame(const os::ui::Rect& frame) {
     return os::make<KYFGalleryPhotoView>(frame);
   }
+  // The thumbnail form: the picture fills the view, nothing zooms or scrolls, and a clear button
+  // over the whole view runs `action` for `target` when tapped (darkened while held); a thin
+  // border round it.
+  static os::Ref<KYFGalleryPhotoView> initWithFrame(const os::ui::Rect& frame, const os::Object* target,
+                                                    os::ui::Control::Action action);
   explicit KYFGalleryPhotoView(const os::ui::Rect& frame);
   ~KYFGalleryPhotoView() override;
 
-  // Nothing while a download runs or for an address that is no URL; a cached image shows at once.
+  // Nothing while a download runs; an address that is not http or https ends at once without a
+  // picture (the delegate hears of it as of a failed load); a cached image shows at once.
   void startLoadingWithImageUrl(const std::optional<std::string>& url, const os::Ref<os::ui::Image>& placeholder);
   void startLocalImageWithImage(const os::Ref<os::ui::Image>& image);
   // The cache file of a key; none for none or the empty key.
@@ -44,6 +51,11 @@ class KYFGalleryPhotoView : public os::ui::ScrollView, private os::ui::ScrollVie
 
   void resetZoom();
   void bigFrameBackToSmallFrame();
+  // A picture of the frame's size in black at alpha 0.4 (the thumbnail button's highlight); none
+  // for a frame without width or height.
+  static os::Ref<os::ui::Image> createHighlightImageWithFrame(const os::ui::Rect& frame);
+  // The indicator stops and leaves the view for good.
+  void killActivityIndicator();
   void setFrame(const os::ui::Rect& frame) override;
   void touchesBegan(const os::ui::Touches& touches) override;
   void touchesEnded(const os::ui::Touches& touches) override;
@@ -53,8 +65,20 @@ class KYFGalleryPhotoView : public os::ui::ScrollView, private os::ui::ScrollVie
   void setPhotoDelegate(KYFGalleryPhotoViewDelegate* delegate) { photoDelegate_ = delegate; }
   os::ui::ImageView* imageView() const { return imageView_.get(); }
   os::ui::ActivityIndicatorView* activity() const { return activity_.get(); }
+  os::ui::Button* button() const { return button_.get(); }
   bool isZoomed() const { return isZoomed_; }
+  void setIsZoomed(bool zoomed) { isZoomed_ = zoomed; }
   bool lock() const { return lock_; }
+  void setLock(bool lock) { lock_ = lock; }
+  // Kept for the page that shows the photo; the photo view itself does not read them.
+  int containH() const { return containH_; }
+  void setContainH(int height) { containH_ = height; }
+  bool needSetH() const { return needSetH_; }
+  void setNeedSetH(bool need) { needSetH_ = need; }
+  void setContainH(int height, bool need) {
+    containH_ = height;
+    needSetH_ = need;
+  }
   os::ui::Point touchPoint() const { return touchPoint_; }
 
  private:
@@ -68,11 +92,14 @@ class KYFGalleryPhotoView : public os::ui::ScrollView, private os::ui::ScrollVie
 
   os::Ref<os::ui::ImageView> imageView_;
   os::Ref<os::ui::ActivityIndicatorView> activity_;
+  os::Ref<os::ui::Button> button_;  // the thumbnail form's tap target
   os::ui::WeakPointer<KYFGalleryPhotoViewDelegate> photoDelegate_;
   os::TimerId tapTimer_ = 0;
   os::ui::Point touchPoint_;
   bool isZoomed_ = false;
   bool lock_ = false;
+  int containH_ = 0;
+  bool needSetH_ = false;
 };
 
 class KYAttatchImageShowView : public os::ui::View, private KYFGalleryPhotoViewDelegate {
@@ -95,6 +122,9 @@ class KYAttatchImageShowView : public os::ui::View, private KYFGalleryPhotoViewD
   KYFGalleryPhotoView* scrollViewMain() const { return scrollViewMain_.get(); }
   os::ui::Button* buttonStore() const { return buttonStore_.get(); }
   const std::optional<std::string>& stringImageUrl() const { return stringImageUrl_; }
+  // Not read by the viewer (its photo view keeps its own zoom state).
+  bool isZoomed() const { return isZoomed_; }
+  void setIsZoomed(bool zoomed) { isZoomed_ = zoomed; }
 
  private:
   void didTapPhotoView(KYFGalleryPhotoView*, os::ui::Point) override { hidden(); }
@@ -103,4 +133,5 @@ class KYAttatchImageShowView : public os::ui::View, private KYFGalleryPhotoViewD
   os::Ref<KYFGalleryPhotoView> scrollViewMain_;
   os::Ref<os::ui::Button> buttonStore_;
   std::optional<std::string> stringImageUrl_;
+  bool isZoomed_ = false;
 };

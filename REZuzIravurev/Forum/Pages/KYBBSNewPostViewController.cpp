@@ -137,9 +137,8 @@ void KYBBSNewPostViewController::loadingSuccess(KYBBSBaseDataManager&, bool succ
   os::ui::ProgressOverlay::hideAllOn(bbsNewPostView_.get(), false);
   KYDropdownButton* types = bbsNewPostView_->dropdownButton();
   if (dataManager_->type() != 0) {
-    os::Dictionary* variables = success && result ? KYForumVariablesOf(*result) : nullptr;
-    auto* list = variables ? os::as<os::Array>(variables->object("types")) : nullptr;
-    categoryInfo_ = list ? list->copy() : os::Array::make();
+    // The manager's one list of types: the names offered are the entries a choice sends.
+    categoryInfo_ = success ? dataManager_->arrayLists() : os::Array::make();
     if (success) types->setTitle(std::string("请选择"), os::ui::kControlStateNormal);
     if (success && categoryInfo_->count() > 0) {
       dataManager_->setSelectIndex(-1);

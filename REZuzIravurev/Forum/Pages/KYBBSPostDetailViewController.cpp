@@ -23,7 +23,7 @@ class KYBBSQuoteFetch final : public KYBBSPostDetailManager {
  public:
   KYBBSQuoteFetch(std::string url, std::string tid, const os::Ref<os::Array>& posts, std::string fid, int index)
       : KYBBSPostDetailManager(std::move(url), std::move(tid), std::nullopt), fid_(std::move(fid)) {
-    arrayMain_ = posts;
+    setPagePosts(posts);
     setType(kQuote);
     setPageReply(index);
   }
@@ -44,13 +44,23 @@ std::string threadId(const os::Dictionary* thread) {
   return os::textOf(thread->object("id"));
 }
 
-// The value of a bridge link: what follows its first "//", up to a further "//".
-std::string bridgeValue(const std::string& link) {
+// The value of a bridge link: what follows its first "//", up to a further "//" (`whole`: to its
+// end, for the picture links whose addresses may hold one).
+std::string bridgeValue(const std::string& link, bool whole) {
   std::size_t at = link.find("//");
   if (at == std::string::npos) return {};
   std::string rest = link.substr(at + 2);
-  std::size_t next = rest.find("//");
+  std::size_t next = whole ? std::string::npos : rest.find("//");
   return next == std::string::npos ? rest : rest.substr(0, next);
+}
+
+// A picture link's address: the page writes it without the scheme, which is the forum root's
+// (http or https); none for a root of another scheme.
+std::optional<std::string> pictureAddress(const std::string& value) {
+  const std::string root = KYForumRootAddress();
+  const std::string scheme = root.substr(0, root.find("://"));
+  if (root.find("://") == std::string::npos || (scheme != "http" && scheme != "https")) return std::nullopt;
+  return scheme + "://" + value;
 }
 
 // The thread's board as text: none for a missing or null one.
@@ -148,8 +158,10 @@ void KYBBSPostDetailViewController::sendFavorRequest() {
 }
 
 void KYBBSPostDetailViewController::sendReplyContent() {
+  // The quote of a floor tapped before is no longer wanted: its answer goes nowhere.
+  if (quoteManager_) quoteManager_->setDelegate(nullptr);
   requestLock_ = true;
-  quoteManager_ = os::make<KYBBSQuoteFetch>(KYForumEntryPoint(), dataManager_->stringTid(), dataManager_->arrayMain(),
+  quoteManager_ = os::make<KYBBSQuoteFetch>(KYForumEntryPoint(), dataManager_->stringTid(), dataManager_->pagePosts(),
                                             boardOf(*dataManager_).value_or(""), dataManager_->pageReply());
   quoteManager_->setDelegate(this);
   quoteManager_->startLoadWithDictionary(nullptr);
@@ -244,14 +256,14 @@ void KYBBSPostDetailViewController::kyPostDetailButtonDidTapped(int code) {
 }
 
 void KYBBSPostDetailViewController::kyWebViewControlDidTapped(int kind, const std::string& param) {
-  const std::string value = bridgeValue(param);
+  const std::string value = bridgeValue(param, kind == 1);
   switch (kind) {
     case 0: return sendPostDetailRequest();
     case 1: {
       if (!online()) return;
-      const std::string address = "http://" + value;
-      if (!judgeImageUrl(address)) return;
-      attatchImageView_->reSetImageWithStringUrl(address);
+      const std::optional<std::string> address = pictureAddress(value);
+      if (!address || !judgeImageUrl(*address)) return;
+      attatchImageView_->reSetImageWithStringUrl(*address);
       attatchImageView_->show();
       return;
     }
@@ -270,7 +282,8 @@ void KYBBSPostDetailViewController::kyWebViewControlDidTapped(int kind, const st
       if (index != dataManager_->pageReply()) {
         dataManager_->setPageReply(index);
         dataManager_->setDictionaryReply(nullptr);
-        if (!requestLock_) sendReplyContent();
+        // Only another floor's quote may be under way: this floor's takes its place.
+        if (!requestLock_ || quoteManager_) sendReplyContent();
       }
       postDetailView_->replyTextField()->setPlaceholder("回复" + std::to_string(floor) + "楼");
       KYSDKRootViewController* container = KYSDKRootViewController::currentSDKRootViewController();
@@ -298,6 +311,7 @@ void KYBBSPostDetailViewController::loadingSuccess(KYBBSBaseDataManager& manager
                                                    const std::optional<std::string>& error) {
   os::Ref<KYBBSPostDetailViewController> keep(this);
   const bool quote = &manager == quoteManager_.get();
+  if (!quote && &manager != dataManager_.get()) return;
   requestLock_ = false;
   os::ui::ProgressOverlay::hideAllOn(postDetailView_.get(), false);
   if (quote) quoteManager_ = nullptr;
@@ -317,6 +331,8 @@ void KYBBSPostDetailViewController::loadingSuccess(KYBBSBaseDataManager& manager
   }
   if (type == KYBBSPostDetailManager::kFavourite) return;
   if (type == KYBBSPostDetailManager::kQuote) {
+    // The quote is the floor's still being answered, or nothing.
+    if (static_cast<KYBBSPostDetailManager&>(manager).pageReply() != dataManager_->pageReply()) return;
     if (os::Dictionary* variables = result ? KYForumVariablesOf(*result) : nullptr)
       dataManager_->setDictionaryReply(os::cast<os::Dictionary>(variables->object("notice")));
     return;
@@ -336,10 +352,15 @@ void KYBBSPostDetailViewController::loadingSuccess(KYBBSBaseDataManager& manager
   postDetailView_->uploadImageScrollView()->setStringFid(boardOf(*dataManager_));
   isWebNextButtonSetted_ = false;
   const int page = dataManager_->pageIndex();
-  if (page == 1)
+  if (page == 1) {
+    // A page rebuilt from its start (a reload, the order switched) indexes its floors anew: the
+    // quote held for a floor of the page before is let go.
+    dataManager_->setDictionaryReply(nullptr);
+    dataManager_->setPageReply(0);
     postDetailView_->setupWebViewWithHtml(dataManager_->htmlContent());
-  else
+  } else {
     postDetailView_->bbsWebViewJavascipt("data=\"" + dataManager_->htmlContent() + "\";setdata(true);");
+  }
   const unsigned loaded = static_cast<unsigned>(posts->count());
   isLoadAllData_ = loaded < static_cast<unsigned>(dataManager_->pageEveryNumber()) ||
                    loaded >= static_cast<unsigned>(dataManager_->pageNumber());

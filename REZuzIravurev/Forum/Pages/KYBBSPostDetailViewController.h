@@ -5,7 +5,10 @@
 // "tid", or a favourite's "id") and the title. Main thread only.
 //
 // Requests of the page keep apart: a flag is set while one runs; a floor's quote is fetched on a
-// request of its own, and a send, reload or favourite started while it runs drops its answer.
+// request of its own, and a send, reload or favourite started while it runs drops its answer, as
+// does another floor tapped before it came (that floor's quote is fetched instead). A page rebuilt
+// from its first page lets a held quote go. Picture links carry their address without the scheme,
+// which is the forum root's (http or https).
 #include <optional>
 #include <string>
 #include <vector>

@@ -214,4 +214,91 @@ TEST_F(PostPageTest, RepliesQuotesAndFavouritesSendTheirFields) {
   EXPECT_EQ(screens_.calls().back().argument, "收藏成功");
 }
 
+TEST_F(PostPageTest, TheTemplateIsFilledBeforeThePostsGoInAndNoPlayersTextIsScannedAgain) {
+  KYBBSHtmlTempleteManager& templates = KYBBSHtmlTempleteManager::sharedInstanceManager();
+  const std::string folder = KYBBSHtmlTempleteManager::resourcePath();
+  struct Case {
+    std::string subject, shown;  // the subject and its text in the page
+  };
+  for (const Case& c : {Case{"x\" onerror=\"location='userinfo://7';//", "x&quot; onerror=&quot;location=&#39;userinfo://7&#39;;//"},
+                        Case{"[KYDiscuzThreadContent]", "[KYDiscuzThreadContent]"},
+                        Case{"[KYResourcePath]", "[KYResourcePath]"}, Case{"[KYDiscuzThreadName]", "[KYDiscuzThreadName]"}}) {
+    SCOPED_TRACE(c.subject);
+    os::Ref<KYBBSThread> one = post({{"pid", 1}, {"authorid", 7}, {"number", 1}, {"author", "[KYDiscuzThreadName]"},
+                                     {"avatarurl", "http://a/[KYDiscuzThreadName].png"}, {"dateline", "[KYResourcePath]"},
+                                     {"message", "正文 [KYDiscuzThreadContent] [KYResourcePath]"}});
+    const std::string page = templates.htmlPageWithThreadData(*os::Array::make({os::Ref<os::Object>(one)}), c.subject);
+    EXPECT_EQ(count(page, "<title>" + c.shown + "</title>"), 1);
+    EXPECT_EQ(count(page, "<h1 class=\"subject\">" + c.shown + "</h1>"), 1);
+    EXPECT_EQ(count(page, "<div class=\"reply\">"), 1);  // the posts went in once
+    EXPECT_EQ(count(page, "src=\"http://a/[KYDiscuzThreadName].png\""), 1);
+    EXPECT_EQ(count(page, "<a href=\"javascript:void()\">[KYDiscuzThreadName]</a>"), 1);
+    EXPECT_EQ(count(page, "<span>[KYResourcePath]</span>"), 1);
+    EXPECT_EQ(count(page, "正文 [KYDiscuzThreadContent] [KYResourcePath]"), 1);
+    EXPECT_EQ(count(page, "onerror=\"location"), 0);
+    // The row's own fallback picture and the template's places hold the folder.
+    EXPECT_EQ(count(page, "url(" + folder + "/images/tx.png)"), 1);
+    EXPECT_EQ(count(page, "src=\"" + folder + "/viewthread_page.js\""), 1);
+  }
+}
+
+TEST_F(PostPageTest, AttachmentMarksAreReplacedInOnePassOverTheBody) {
+  // Attachment 7's file name holds the mark of 8: what went in for 7 is not searched again.
+  os::Ref<KYBBSThread> marked =
+      post({{"message", "[attach]7[/attach][attach]8[/attach]"},
+            {"attachments", {{"7", {{"attachment", "[attach]8[/attach]a.jpg"}, {"url", "u/"}, {"filename", "7"}}},
+                             {"8", {{"attachment", "b.jpg"}, {"url", "u/"}, {"filename", "8"}}}}}});
+  const std::string body = KYBBSHtmlTempleteManager::HTMLReplaceAttachImage(*marked->message, *marked);
+  EXPECT_EQ(count(body, "<a href="), 2);
+  EXPECT_EQ(count(body, "<img "), 2);
+  EXPECT_EQ(count(body, "data/attachment/forum/[attach]8[/attach]a.jpg.thumb_tarvo.jpg\""), 2);
+  EXPECT_EQ(count(body, "data/attachment/forum/b.jpg.thumb_tarvo.jpg\""), 2);
+  KYBBSHtmlTempleteManager::sharedInstanceManager().setThreadArray(os::Array::make());
+  const std::string html = KYBBSHtmlTempleteManager::sharedInstanceManager().htmlCellWithBBSThread(*marked, false);
+  EXPECT_EQ(count(html, "href=\"imageindex://"), 4);  // two in the body, two listed
+}
+
+TEST_F(PostPageTest, LineBreaksOfEveryFieldStayOutOfTheFragmentsScriptString) {
+  KYBBSHtmlTempleteManager& templates = KYBBSHtmlTempleteManager::sharedInstanceManager();
+  os::Ref<KYBBSThread> broken = post({{"pid", 2}, {"authorid", 4}, {"number", 2}, {"author", "上\n下"},
+                                      {"dateline", "今天\r\n12:00"}, {"avatarurl", "http://a/\n.png"}, {"message", "一\r\n二"}});
+  templates.setThreadArray(os::Array::make());
+  const std::string fragment = templates.htmlPageCellWithThreadData(*os::Array::make({os::Ref<os::Object>(broken)}));
+  EXPECT_EQ(fragment.find_first_of("\r\n"), std::string::npos);
+  std::optional<std::string> read = forumtest::evaluateInScriptEngine("var data=\"" + fragment + "\";data");
+  ASSERT_TRUE(read);
+  EXPECT_NE(read->find("上下"), std::string::npos);
+  EXPECT_EQ(KYBBSHtmlTempleteManager::escapeScriptString("a\r\nb\u2028"), "a\\r\\nb\\u2028");
+}
+
+TEST_F(PostPageTest, AReplyCountAtTheIntsEndPagesWithoutWrapping) {
+  openForumSession();
+  for (const char* replies : {"2147483646", "2147483647", "99999999999"}) {
+    SCOPED_TRACE(replies);
+    server_->setSwitch("viewthread", {{"variables", {{"replies", replies}}}}, 1);
+    view(1);
+    EXPECT_EQ(manager->pageNumber(), 2147483647);
+  }
+}
+
+TEST_F(PostPageTest, TheOwnReplysIndexNamesItAlsoAfterTheNextPageCame) {
+  openForumSession();
+  view(1);
+  os::Ref<KYBBSThread> mine = post({{"pid", 777}, {"authorid", 4}, {"number", 26}, {"author", "我"}, {"message", "我的回复"}});
+  manager->setupWebViewReplyWithThread(*mine);
+  EXPECT_NE(manager->htmlContent().find("replyindex://26:10\\\""), std::string::npos);
+  view(2);
+  // The second page's first post follows the reply; the reply keeps index 10 and its quote.
+  EXPECT_NE(manager->htmlContent().find("replyindex://11:11\\\""), std::string::npos);
+  ASSERT_EQ(manager->pagePosts()->count(), 21u);
+  EXPECT_EQ(manager->pagePosts()->at(10).get(), mine.get());
+  EXPECT_EQ(manager->arrayMain()->count(), 20u);
+  manager->setType(KYBBSPostDetailManager::kQuote);
+  manager->setPageReply(10);
+  manager->startLoadWithDictionary(nullptr);
+  settle();
+  ASSERT_EQ(requests("getreplycontent").size(), 1u);
+  EXPECT_EQ(paramsFrom(requests("getreplycontent")[0], "form")["repquote"], "777");
+}
+
 }  // namespace

@@ -82,7 +82,10 @@ TEST_F(UploadsTest, ImagesUploadInTurnAsMultipartFilesWithTheirFieldsAndTheNewes
 
   nlohmann::json sent = requests("forumupload")[0];
   EXPECT_EQ(sent["raw_target"], "/api/tarvo/index.php?module=forumupload&version=2");
-  EXPECT_FALSE(sent["headers"].contains("Cookie"));  // the player is known by the signed set
+  // The upload goes in the forum's session: its cookie, which the fake knows as the player's.
+  ASSERT_TRUE(sent["headers"].contains("Cookie"));
+  EXPECT_EQ(sent["headers"]["Cookie"], KYCookieStore::sharedCookieStore().getCookie().value_or("?"));
+  EXPECT_EQ(sent["session_user"], forumtest::kTestUserId);
   EXPECT_EQ(sent["sign"]["matched"], true);
   nlohmann::json fields = paramsFrom(sent, "multipart");
   EXPECT_EQ(fields["filename"], "1700000001");
@@ -142,9 +145,12 @@ TEST_F(UploadsTest, EachKindOfReplyAndEachChangeWhileAnUploadRuns) {
     std::optional<std::string> kept;
   };
   for (const Row& row : {Row{"null", nullptr, "0"}, Row{"text digits", "8123", "8123"}, Row{"negative", -4, std::nullopt},
-                         Row{"real", 1.5, std::nullopt}, Row{"empty", "", std::nullopt}}) {
+                         Row{"real", 1.5, std::nullopt}, Row{"empty", "", std::nullopt}, Row{"missing", "(none)", std::nullopt}}) {
     SCOPED_TRACE(row.name);
-    server_->setSwitch("forumupload", {{"aid", row.aid}}, 1);
+    if (row.aid == "(none)")
+      server_->setSwitch("forumupload", {{"no_aid", true}}, 1);
+    else
+      server_->setSwitch("forumupload", {{"aid", row.aid}}, 1);
     add(40, 0, 0);
     uploadAll();
     EXPECT_EQ(image(strip->arrayMain()->count() - 1)->stringAttach, row.kept);

@@ -224,4 +224,47 @@ TEST_F(OlderNewPostFromTheList, ThePostsListsMenuOpensThePageAndAPublishedThread
   EXPECT_EQ(form(asked.back())["page"], "1");
 }
 
+TEST_F(OlderNewPost, APublishBeforeTheTypesCameWaitsForThemAndPostsOnce) {
+  server->setSwitch("getthreadtype", {{"delay", 1.0}}, 1);
+  page = KYDiscuzNewPostViewController::initWithFid("36");
+  push(page);
+  ASSERT_TRUE(runUntil([&] { return requests("getthreadtype").size() == 1; }));
+  page->textFieldTheme()->setText("等分类的标题");
+  page->textFieldContext()->setText("等分类的内容");
+  // Published before the types came, twice: nothing goes yet, the overlay shows.
+  ASSERT_TRUE(Driver::tap(page->topViewMain()->buttonRight()));
+  page->rightTouchDown(nullptr);
+  EXPECT_NE(page->messageTipView(), nullptr);
+  EXPECT_TRUE(requests("newthread").empty());
+  // The types came: this board has some and none is chosen, so nothing is posted.
+  ASSERT_TRUE(runUntil([&] { return typesShown() && os::waitForDetachedThreads(0); }));
+  os::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(page->messageTipView(), nullptr);
+  EXPECT_EQ(toast(), "类别不能为空");
+  EXPECT_TRUE(requests("newthread").empty());
+  EXPECT_EQ(page->dataManagerMain()->arrayLists()->count(), 2u);
+  // With a type chosen it posts once, with the type.
+  Driver::advance(4);
+  page->selectAtIndex(1);
+  ASSERT_TRUE(publish(1));
+  Driver::advance(1);
+  ASSERT_EQ(requests("newthread").size(), 1u);
+  EXPECT_EQ(sent(0)["typeid"], "2");
+  EXPECT_EQ(noticed, 1);
+}
+
+TEST_F(OlderNewPost, ASecondTapWhilePublishingPostsNothingMore) {
+  open("36");
+  page->selectAtIndex(0);
+  page->textFieldTheme()->setText("标题");
+  page->textFieldContext()->setText("内容");
+  server->setSwitch("newthread", {{"delay", 1.0}}, 1);
+  page->rightTouchDown(nullptr);
+  page->sendPost();
+  ASSERT_TRUE(runUntil([&] { return requests("newthread").size() >= 1 && os::waitForDetachedThreads(0) && !page->messageTipView(); }));
+  Driver::advance(1);
+  EXPECT_EQ(requests("newthread").size(), 1u);
+  EXPECT_EQ(sent(0)["typeid"], "1");
+}
+
 }  // namespace

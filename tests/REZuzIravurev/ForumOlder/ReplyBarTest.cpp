@@ -2,6 +2,7 @@
 // keyboard in each orientation and staying hidden when locked, its buttons and toolbar items, the
 // older upload's request and the answers it takes as a failure, and the queue's retries, removals
 // and resets while an upload runs.
+#include "REZuzIravurev/Core/KYCookieStore.h"
 #include "REZuzIravurev/Forum/Older/KYReplyView.h"
 #include "os/foundation/Notification.h"
 #include "os/input/Keyboard.h"
@@ -176,6 +177,9 @@ TEST_F(Strip, UploadsToTheOlderAddressAndEveryAnswerButAPositiveIntegerFails) {
   nlohmann::json sent = requests("forumupload")[0];
   EXPECT_EQ(sent["raw_target"], "/api/tarvo/index.php?module=forumupload");
   EXPECT_EQ(sent["sign"]["matched"], true);
+  // In the forum's session: its cookie goes with the picture.
+  ASSERT_TRUE(KYCookieStore::sharedCookieStore().getCookie());
+  EXPECT_EQ(sent["headers"].value("Cookie", ""), *KYCookieStore::sharedCookieStore().getCookie());
   nlohmann::json fields = paramsFrom(sent, "multipart");
   EXPECT_EQ(fields["filename"], "1700000001");
   EXPECT_EQ(fields["module"], "forumupload");

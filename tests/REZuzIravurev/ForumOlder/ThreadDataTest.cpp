@@ -259,4 +259,75 @@ TEST_F(ThreadData, TheFourRequestsCarryTheirFields) {
   EXPECT_EQ(notice["inajax"], "1");
 }
 
+TEST_F(ThreadData, TheTemplatesMarkersAreFilledInOnePassAndASubjectStaysItsText) {
+  const std::string folder = KYDiscuzThreadDataManager::resourcePath();
+  for (const char* subject : {"[KYDiscuzThreadContext]", "[KYResourcePath]", "[KYDiscuzThreadNumber]", "[KYDiscuzThreadName]"}) {
+    SCOPED_TRACE(subject);
+    os::Ref<Manager> fresh = os::make<Manager>();
+    json reply = pageReply(3, 1);
+    reply["Variables"]["subject"] = subject;
+    reply["Variables"]["postlist"][0]["author"] = "[KYResourcePath]";
+    reply["Variables"]["postlist"][0]["message"] = "[KYDiscuzThreadContext] [KYResourcePath]";
+    ASSERT_TRUE(fresh->read(reply));
+    const std::string& page = fresh->stringContext();
+    EXPECT_EQ(count(page, "class=\"postnode\""), 3);  // the list once
+    EXPECT_EQ(count(page, "<title>" + std::string(subject) + "</title>"), 1);
+    EXPECT_EQ(count(page, "<h1 class=\"subject\">" + std::string(subject) + "</h1>"), 1);
+    EXPECT_EQ(count(page, "<p class=\"xs8\">[KYResourcePath]</p>"), 1);
+    EXPECT_EQ(count(page, "[KYDiscuzThreadContext] [KYResourcePath]"), 1);
+    EXPECT_EQ(count(page, "var pagecount = 1;"), 1);
+    EXPECT_EQ(count(page, "url(" + folder + "/images/sitestyle/avatar.png)"), 3);
+  }
+  // A later page's rows get their fallback picture too (their markers were never filled before).
+  manager->read(pageReply(12, 1));
+  manager->setPageIndex(2);
+  ASSERT_TRUE(manager->read(pageReply(12, 2)));
+  EXPECT_EQ(count(manager->stringLastData(), "url(" + folder + "/images/sitestyle/avatar.png)"), 2);
+  EXPECT_EQ(manager->stringLastData().find("[KYResourcePath]"), std::string::npos);
+}
+
+TEST_F(ThreadData, AttachmentMarksAreReplacedInOnePassOverTheMessage) {
+  const std::string root = KYForumRootAddress();
+  json entry = post(0, "[attach]7[/attach][attach]8[/attach]");
+  entry["attachments"] = {{"7", {{"url", "u/"}, {"attachment", "[attach]8[/attach]a.jpg"}, {"filename", "a"}}},
+                          {"8", {{"url", "u/"}, {"attachment", "b.jpg"}, {"filename", "b"}}}};
+  os::Ref<KYDiscuzThreadStore> store = KYDiscuzThreadStore::make();
+  store->updateWithDictionary(*os::cast<os::Dictionary>(os::parseJson(entry.dump())));
+  const std::string& message = *store->stringMessage;
+  // Two inline pictures and two listed ones (a name link and a thumbnail link each), every
+  // attribute closed where it was opened: 10 quotes an inline picture, 14 a listed one.
+  EXPECT_EQ(count(message, "<a href="), 6);
+  EXPECT_EQ(count(message, "<img "), 4);
+  EXPECT_EQ(count(message, "\""), 2 * 10 + 2 * 14);
+  EXPECT_EQ(count(message, "href=\"" + root + "u/[attach]8[/attach]a.jpg\""), 3);
+  EXPECT_EQ(count(message, "href=\"" + root + "u/b.jpg\""), 3);
+}
+
+TEST_F(ThreadData, LineBreaksOfEveryFieldStayOutOfTheLaterPagesScriptString) {
+  ASSERT_TRUE(manager->read(pageReply(12, 1)));
+  manager->setPageIndex(2);
+  json second = pageReply(12, 2);
+  second["Variables"]["postlist"][0]["author"] = "上\n下";
+  second["Variables"]["postlist"][1]["dateline"] = "今天\r\n12:00";
+  ASSERT_TRUE(manager->read(second));
+  EXPECT_EQ(manager->stringLastData().find_first_of("\r\n"), std::string::npos);
+  const std::string unescaped = os::textOf(os::parseJson("\"" + manager->stringLastData() + "\""));
+  EXPECT_NE(unescaped.find("<p class=\"xs8\">上\n下</p>"), std::string::npos);
+  EXPECT_NE(unescaped.find("今天\r\n12:00"), std::string::npos);
+  os::Ref<KYDiscuzThreadStore> reply = os::cast<KYDiscuzThreadStore>(manager->arrayMain()->at(10));
+  EXPECT_EQ(manager->getHtmlReplyDataForm(*reply).find_first_of("\r\n"), std::string::npos);
+}
+
+TEST_F(ThreadData, AReplyCountAtTheIntsEndCountsPagesWithoutWrapping) {
+  for (const char* replies : {"2147483646", "2147483647", "99999999999"}) {
+    SCOPED_TRACE(replies);
+    os::Ref<Manager> fresh = os::make<Manager>();
+    json reply = pageReply(3, 1);
+    reply["Variables"]["replies"] = replies;
+    ASSERT_TRUE(fresh->read(reply));
+    EXPECT_EQ(fresh->pageNumber(), 2147483647);
+    EXPECT_NE(fresh->stringContext().find("var pagecount = 214748365;"), std::string::npos);
+  }
+}
+
 }  // namespace

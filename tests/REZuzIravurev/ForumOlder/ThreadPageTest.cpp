@@ -7,6 +7,7 @@
 #include "os/services/UrlOpener.h"
 #include "os/ui/Application.h"
 #include "os/ui/Image.h"
+#include "os/ui/ProgressOverlay.h"
 #include "os/web/Web.h"
 #include "tests/REZuzIravurev/ForumOlder/OlderPageBox.h"
 
@@ -263,6 +264,136 @@ TEST_F(ThreadPage, FailuresShowTheirToastsAndAFloorThatIsNotLoadedIsIgnored) {
   EXPECT_EQ(requests("getreplycontent").size(), quotes);
   EXPECT_EQ(page->replyViewMain()->textFieldMain()->placeholder(), "回复3楼");
   EXPECT_EQ(page->dataManagerDiscuzPosts()->pageReply(), 2);
+}
+
+TEST_F(ThreadPage, ASubjectStaysTextAndLaterRowsWithLineBreaksAreAppended) {
+  for (const std::string& subject : {std::string("[KYDiscuzThreadContext]"), std::string("[KYResourcePath]"),
+                                     std::string("x\" onerror=\"window.ran=1")}) {
+    SCOPED_TRACE(subject);
+    server->setSwitch("viewthread", {{"variables", {{"subject", subject}}}}, 1);
+    open();
+    EXPECT_EQ(js("document.title"), subject);
+    EXPECT_EQ(js("document.querySelector('h1.subject').textContent"), subject);
+    EXPECT_EQ(js("document.querySelectorAll('.postlist').length"), "1");
+    EXPECT_EQ(posts(), 10);
+    EXPECT_EQ(js("typeof window.ran"), "undefined");
+    EXPECT_EQ(os::ui::Driver::webText(web()).find(KYDiscuzThreadDataManager::resourcePath()), std::string::npos);
+    box->popViewController(false);
+    page = nullptr;
+    os::ui::Driver::advance(0.5);
+  }
+  open();
+  nlohmann::json second = nlohmann::json::array();
+  for (int n = 10; n < 20; ++n)
+    second.push_back({{"pid", 730000 + n}, {"authorid", 27000 + n}, {"number", n + 1}, {"author", n == 10 ? "上\n下" : "玩家"},
+                      {"avatarurl", "http://127.0.0.1/a.jpg"}, {"dateline", n == 11 ? "今天\r\n12:00" : "今天"},
+                      {"message", "第" + std::to_string(n + 1) + "楼的内容"}, {"attachments", nlohmann::json::array()}});
+  server->setSwitch("viewthread", {{"variables", {{"replies", "19"}, {"postlist", second}}}}, 1);
+  ASSERT_TRUE(asks("viewthread", [&] { ASSERT_TRUE(os::ui::Driver::tapWebElement(web(), "#kynextpage a")); }));
+  EXPECT_EQ(posts(), 20);
+  EXPECT_NE(os::ui::Driver::webText(web()).find("第20楼的内容"), std::string::npos);
+}
+
+TEST_F(ThreadPage, PictureLinksThatAreNotHttpLeaveTheViewerClosedAndTheWindowFree) {
+  server->setSwitch("viewthread", {{"variables", {{"replies", "9"}}}});
+  open();
+  js("document.body.insertAdjacentHTML('beforeend', '<a id=\"rel\" href=\"pic.jpg\">rel</a>"
+     "<a id=\"about\" href=\"about:blank#x.png\">about</a><a id=\"data\" href=\"data:text/plain,x.png\">data</a>');");
+  // A point of the window's close button inside the window.
+  const os::ui::Rect corner = close->convertRectTo(close->bounds(), nullptr);
+  const os::ui::Point point{corner.minX() + 5, corner.maxY() - 5};
+  os::ui::Window* shown = close->window();
+  ASSERT_NE(shown, nullptr);
+  ASSERT_EQ(shown->hitTest(point), close.get());
+  for (const char* link : {"#rel", "#about", "#data"}) {
+    SCOPED_TRACE(link);
+    click(link);
+    EXPECT_TRUE(page->arratchShowMain()->isHidden());
+    EXPECT_TRUE(os::ui::ProgressOverlay::overlaysOf(page->arratchShowMain()).empty());
+    // The window's close button still takes the tap.
+    EXPECT_EQ(shown->hitTest(point), close.get());
+  }
+  EXPECT_TRUE(os::services::UrlOpener::shared().opened().empty());
+}
+
+TEST_F(ThreadPage, TheWindowsReplyBarServesThePageOnScreenAfterAnotherThreadUsedIt) {
+  server->setSwitch("viewthread", {{"variables", {{"replies", "9"}}}});
+  open();
+  Ref<KYDisuzThreadViewController> first = page;
+  KYReplyView* bar = page->replyViewMain();
+  // The own profile, then the favourites, then another thread: it takes the window's bar.
+  box->pushViewController(os::ui::ViewController::make(), false);
+  box->pushViewController(os::ui::ViewController::make(), false);
+  {
+    os::Ref<os::Object> row = os::parseJson(nlohmann::json{{"tid", "7301"}}.dump());
+    page = KYDisuzThreadViewController::initWithDictionary(os::cast<os::Dictionary>(row), "收藏");
+    box->pushViewController(page, false);
+    os::ui::Driver::advance(0);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(page->replyViewMain(), bar);
+    EXPECT_EQ(bar->delegate(), static_cast<KYReplyViewDelegate*>(page.get()));
+  }
+  // Back three times: the other thread is gone and the first one answers its bar again.
+  page = nullptr;
+  for (int i = 0; i < 3; ++i) {
+    box->popViewController(false);
+    os::ui::Driver::advance(0.5);
+  }
+  page = first;
+  EXPECT_EQ(bar->delegate(), static_cast<KYReplyViewDelegate*>(page.get()));
+  EXPECT_EQ(bar->textFieldMain()->delegate(), static_cast<os::ui::TextFieldDelegate*>(page.get()));
+  // Its Go sends the reply and its camera button offers the pictures.
+  click("a[href^='http://replyindex=0']");
+  ASSERT_TRUE(bar->textFieldMain()->isFirstResponder());
+  os::ui::Driver::typeText("回来了");
+  ASSERT_TRUE(asks("sendreply", [&] { os::ui::Driver::pressReturn(); }));
+  EXPECT_EQ(paramsFrom(requests("sendreply").back(), "form")["tid"], "7300");
+  os::ui::Driver::advance(4);
+  click("a[href^='http://replyindex=0']");
+  ASSERT_TRUE(os::ui::Driver::tap(bar->buttonShowMian()));
+  EXPECT_TRUE(os::ui::Driver::clickSheetButton(2));
+}
+
+TEST_F(ThreadPage, TheBadgeAndTheRefreshViewItDoesNotInstallWorkWhenAsked) {
+  server->setSwitch("viewthread", {{"variables", {{"replies", "9"}}}});
+  open();
+  EXPECT_EQ(page->refreshViewTop(), nullptr);
+  EXPECT_EQ(page->labelNowIndex(), nullptr);
+  EXPECT_EQ(KYDisuzThreadViewController::scrollViewOfWebView(web()), web()->scrollView());
+  EXPECT_EQ(KYDisuzThreadViewController::scrollViewOfWebView(nullptr), nullptr);
+
+  page->addPageIndex();
+  ASSERT_NE(page->labelNowIndex(), nullptr);
+  os::ui::View* badge = page->labelNowIndex()->superview();
+  ASSERT_NE(badge, nullptr);
+  EXPECT_EQ(badge->superview(), page->navigationView());
+  const os::ui::Rect bounds = page->view()->bounds();
+  EXPECT_EQ(badge->frame(), os::ui::Rect(bounds.size.width - 60, bounds.size.height - 22, 62, 24));
+  EXPECT_EQ(page->labelNowIndex()->frame(), os::ui::Rect(6, 5, 55, 12));
+  page->updateWithIndex(3);
+  EXPECT_EQ(page->labelNowIndex()->text(), "");
+  EXPECT_EQ(page->intNowIndex(), 0);
+
+  page->addRefreshView();
+  os::ui::PullRefreshView* refresh = page->refreshViewTop();
+  ASSERT_NE(refresh, nullptr);
+  EXPECT_EQ(refresh->superview(), web()->scrollView());
+  EXPECT_EQ(refresh->frame().size.height, 650);
+  EXPECT_EQ(refresh->frame().maxY(), 0);
+  EXPECT_EQ(refresh->statusLabel()->font().size, 11);
+  EXPECT_EQ(refresh->delegate(), static_cast<os::ui::PullRefreshViewDelegate*>(page.get()));
+  EXPECT_EQ(web()->scrollView()->delegate(), static_cast<os::ui::ScrollViewDelegate*>(page.get()));
+  EXPECT_FALSE(page->pullRefreshViewIsLoading(refresh));
+  ASSERT_TRUE(page->pullRefreshViewLastUpdated(refresh));
+  // Pulled past its distance and let go, it reloads the thread from page 1 like the menu.
+  os::ui::ScrollView* scroll = web()->scrollView();
+  ASSERT_TRUE(asks("viewthread", [&] {
+    scroll->setContentOffset(os::ui::Point{0, -(os::ui::PullRefreshView::kTriggerDistance + 10)});
+    page->scrollViewDidScroll(scroll);
+    page->scrollViewDidEndDragging(scroll, false);
+  }));
+  EXPECT_EQ(paramsFrom(requests("viewthread").back(), "form")["page"], "1");
+  EXPECT_EQ(refresh->state(), os::ui::PullRefreshState::Normal);
 }
 
 }  // namespace

@@ -110,6 +110,13 @@ class ForumPageTest : public screentest::ScreenTest {
 
   // Runs the main loop until `done` holds (20 s at most).
   static bool runUntil(const std::function<bool()>& done) { return os::RunLoop::main().runUntil(done, 20); }
+  // Whether `view` holds a progress overlay that is not a text toast (one that takes its touches
+  // while something loads).
+  static bool loadingOn(const os::ui::View* view) {
+    for (const os::ui::ProgressOverlay* overlay : os::ui::ProgressOverlay::overlaysOf(view))
+      if (overlay->mode() != os::ui::ProgressOverlayMode::Text) return true;
+    return false;
+  }
   static bool shows(const std::string& text) {
     for (const std::string& shown : os::ui::Driver::shownTexts())
       if (shown == text) return true;

@@ -132,6 +132,25 @@ TEST_F(NewPost, TheFormsRulesStopThePostUntilItIsRight) {
   EXPECT_EQ(sent["message"], "正文 内容");
 }
 
+TEST_F(NewPost, ATypeListWithEntriesThatAreNoObjectsOffersAndSendsTheSameTypes) {
+  server->setSwitch("getthreadtype",
+                    {{"variables", {{"types", {"讨论", {{"typeid", 5}, {"typename", "攻略"}}, nullptr, 7,
+                                               {{"typeid", 6}, {"typename", "闲聊"}}}}}}},
+                    1);
+  open("36");
+  KYBBSNewPostView* view = page->bbsNewPostView();
+  EXPECT_EQ(view->popoverInfo(), (std::vector<std::string>{"攻略", "闲聊"}));
+  EXPECT_EQ(page->categoryInfo()->count(), 2u);
+  view->titleTextField()->setText("标题");
+  view->contentTextView()->setText("正文 内容");
+  ASSERT_TRUE(os::ui::Driver::tap(view->dropdownButton()));
+  ASSERT_TRUE(os::ui::Driver::tapPopoverListRow(1));
+  EXPECT_EQ(typeTitle(), "闲聊");
+  publish();
+  ASSERT_TRUE(posted(1));
+  EXPECT_EQ(form(requests("newthread")[0])["typeid"], "6");
+}
+
 TEST_F(NewPost, TheStripsAttachmentsGoWithThePostAndARefusalStartsTheCountAgain) {
   open("99");
   const std::string path = picturePath();

@@ -404,4 +404,128 @@ TEST_F(PostPageReplies, NoReplyPermissionClosesThePagesAndLogsInOnce) {
   EXPECT_FALSE(KYBBSBaseDataManager::needRefresh());
 }
 
+// The posts of a page as the server sends them, numbered from `first`.
+nlohmann::json postsFrom(int first, int count, const std::string& avatar) {
+  nlohmann::json posts = nlohmann::json::array();
+  for (int n = first; n < first + count; ++n)
+    posts.push_back({{"pid", 8800 + n}, {"authorid", 27000 + n}, {"number", n + 1}, {"author", "玩家" + std::to_string(n)},
+                     {"avatarurl", avatar}, {"dateline", "2023-11-14"}, {"message", "第" + std::to_string(n + 1) + "楼的内容"},
+                     {"attachments", nlohmann::json::array()}});
+  return posts;
+}
+
+class PostPageText : public PostPage {
+ protected:
+  // The page's event-handler attributes: how many there are, and whether any is not the avatar's
+  // fallback picture.
+  int handlers() const {
+    return std::stoi(js("(function(){var n=0;document.querySelectorAll('*').forEach(function(e){"
+                        "for(var i=0;i<e.attributes.length;i++)if(e.attributes[i].name.indexOf('on')==0)n++;});return n;})()"));
+  }
+  // Reloads the thread from the more menu and waits until it is shown.
+  void reload() {
+    const std::size_t before = requests("viewthread").size();
+    ASSERT_TRUE(os::ui::Driver::tap(page->postDetailView()->topBar()->moreButton()));
+    ASSERT_TRUE(os::ui::Driver::tapPopoverListRow(0));
+    ASSERT_TRUE(runUntil([&] { return requests("viewthread").size() > before; }) && settled());
+  }
+};
+
+TEST_F(PostPageText, ASubjectAndThePostsFieldsStayTextAndEveryLaterRowIsAppended) {
+  open({{"tid", "1001"}});
+  const int plain = handlers();
+  ASSERT_EQ(posts(), 10);
+  for (const std::string& subject :
+       {std::string("x\" onerror=\"location='userinfo://7';//"), std::string("[KYDiscuzThreadContent]"),
+        std::string("</title><script>window.ran=1</script>"), std::string("[KYResourcePath]")}) {
+    SCOPED_TRACE(subject);
+    nlohmann::json first = postsFrom(0, 10, "http://a/[KYDiscuzThreadName].png");
+    first[3]["message"] = "[KYDiscuzThreadName] [KYDiscuzThreadContent]";
+    server->setSwitch("viewthread", {{"variables", {{"subject", subject}, {"replies", "19"}, {"postlist", first}}}}, 1);
+    reload();
+    EXPECT_EQ(js("document.title"), subject);
+    EXPECT_EQ(js("document.querySelector('h1.subject').textContent"), subject);
+    EXPECT_EQ(js("document.querySelectorAll('h1.subject').length"), "1");
+    EXPECT_EQ(posts(), 10);
+    EXPECT_EQ(handlers(), plain);  // no handler the template and its rows did not have
+    EXPECT_EQ(js("document.querySelectorAll('.imgbox img[src=\"http://a/[KYDiscuzThreadName].png\"]').length"), "10");
+    EXPECT_EQ(js("document.querySelectorAll('.con')[3].textContent"), "[KYDiscuzThreadName] [KYDiscuzThreadContent]");
+    EXPECT_EQ(js("typeof window.ran"), "undefined");
+    EXPECT_EQ(topPage(), page.get());
+  }
+  // A later page whose author and date hold line breaks is appended whole.
+  nlohmann::json second = postsFrom(10, 10, "http://a/b.png");
+  second[0]["author"] = "上\n下";
+  second[1]["dateline"] = "今天\r\n12:00";
+  second[2]["author"] = "甲\u2028乙";
+  server->setSwitch("viewthread", {{"variables", {{"replies", "19"}, {"postlist", second}}}}, 1);
+  ASSERT_TRUE(tapOnPage("#nextpagebtnbox a"));
+  EXPECT_EQ(posts(), 20);
+  EXPECT_NE(os::ui::Driver::webText(web()).find("第20楼的内容"), std::string::npos);
+}
+
+class PostPageRoots : public PostPage, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PostPageRoots, AnAttachmentOpensInTheViewerUnderTheRootsOwnScheme) {
+  // The fake speaks plain http: under the https root the viewer asks for https and fails.
+  const bool https = std::string(GetParam()) == "https";
+  const std::string rootAddress = https ? "https" + server->root().substr(4) : server->root();
+  root.reset();
+  root.emplace("platform.forumRoot", rootAddress);
+  open({{"tid", "1001"}});
+  const std::string thumb = rootAddress + "data/attachment/forum/202311/100101.jpg.thumb_tarvo.jpg";
+  EXPECT_EQ(js("document.querySelector('.con a').getAttribute('href')"),
+            "imageindex://" + thumb.substr(thumb.find("://") + 3));
+  KYAttatchImageShowView* viewer = page->attatchImageView();
+  ASSERT_TRUE(os::ui::Driver::tapWebElement(web(), ".con a"));
+  ASSERT_TRUE(runUntil([&] { return !viewer->isHidden(); }));
+  EXPECT_EQ(viewer->stringImageUrl().value_or(""), thumb);
+  ASSERT_TRUE(runUntil([&] { return !viewer->scrollViewMain()->lock() && os::waitForDetachedThreads(0); }));
+  os::RunLoop::main().runUntilIdle();
+  EXPECT_FALSE(loadingOn(viewer));
+  if (https) {
+    EXPECT_TRUE(shows("图片加载失败"));
+  } else {
+    ASSERT_NE(viewer->scrollViewMain()->imageView()->image(), nullptr);
+  }
+  // The attachment listed under the post opens its own address.
+  viewer->hidden();
+  os::ui::Driver::advance(3);
+  ASSERT_TRUE(os::ui::Driver::tapWebElement(web(), ".con p.edit + a"));
+  ASSERT_TRUE(runUntil([&] { return !viewer->isHidden(); }));
+  EXPECT_EQ(viewer->stringImageUrl().value_or(""), rootAddress + "data/attachment/forum/202311/100101.jpg");
+  ASSERT_TRUE(runUntil([&] { return !viewer->scrollViewMain()->lock() && os::waitForDetachedThreads(0); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothRoots, PostPageRoots, ::testing::Values("http", "https"));
+
+TEST_F(PostPageLinks, AFloorsQuoteIsUsedOnlyForThatFloorAndARebuiltPageLetsItGo) {
+  open({{"tid", "1001"}});
+  // Floor 2's quote is slow; floor 3 is tapped before it comes and fetches its own.
+  server->setSwitch("getreplycontent", {{"delay", 1.0}}, 1);
+  ASSERT_TRUE(os::ui::Driver::tapWebElement(web(), "a[href='replyindex://2:1']"));
+  ASSERT_TRUE(runUntil([&] { return requests("getreplycontent").size() == 1; }));
+  web()->navigate("replyindex://3:2");
+  ASSERT_TRUE(runUntil([&] { return requests("getreplycontent").size() == 2 && os::waitForDetachedThreads(0); }));
+  os::RunLoop::main().runUntilIdle();
+  EXPECT_FALSE(page->requestLock());
+  EXPECT_EQ(page->postDetailView()->replyTextField()->placeholder(), "回复3楼");
+  ASSERT_NE(page->dataManager()->dictionaryReply(), nullptr);
+  EXPECT_EQ(os::textOf(page->dataManager()->dictionaryReply()->object("reppid")), "100102");
+
+  // The order switched: the page is rebuilt from page 1 and the floor's quote goes.
+  const std::size_t before = requests("viewthread").size();
+  page->postDetailView()->replyTextField()->resignFirstResponder();
+  os::ui::Driver::advance(0.5);
+  ASSERT_TRUE(os::ui::Driver::tap(page->postDetailView()->topBar()->moreButton()));
+  ASSERT_TRUE(os::ui::Driver::tapPopoverListRow(2));
+  ASSERT_TRUE(runUntil([&] { return requests("viewthread").size() > before; }) && settled());
+  EXPECT_EQ(page->dataManager()->dictionaryReply(), nullptr);
+  EXPECT_EQ(page->dataManager()->pageReply(), 0);
+  // In the new order index 2 is another post: tapping it fetches that post's quote.
+  web()->navigate("replyindex://24:2");
+  ASSERT_TRUE(runUntil([&] { return requests("getreplycontent").size() == 3; }) && settled());
+  EXPECT_EQ(form(requests("getreplycontent")[2])["repquote"], "100123");
+}
+
 }  // namespace

@@ -166,6 +166,40 @@ TEST_F(Lists, AListPagesForwardAndAPullWhileItLoadsSendsNothing) {
   EXPECT_FALSE(list()->isRefreshing());
 }
 
+TEST_F(Lists, AFavouriteDeletedDuringALoadMoreIsTakenForNeitherReply) {
+  // The list says it holds more than its first page, so its footer loads page 2 (slowly).
+  server->setSwitch("myfavthread", {{"variables", {{"perpage", 30}}}}, 1);
+  push(KYBBSInfoListViewController::initWithDatasourceType(0));
+  ASSERT_TRUE(loaded());
+  ASSERT_EQ(rows(), 3);
+  os::ui::BottomPullRefreshManager* footer = list()->infoListView()->bottomPullRefreshManager();
+  server->setSwitch("myfavthread", {{"delay", 1.0}, {"variables", {{"perpage", 30}}}}, 1);
+  list()->bottomPullRefreshTriggered(footer);
+  os::ui::Driver::advance(0.3);
+  ASSERT_TRUE(runUntil([&] { return requests("myfavthread").size() == 2; }));
+  // The delete goes while the load runs and is answered after it.
+  server->setSwitch("canfavthread", {{"delay", 2.0}}, 1);
+  auto* favourites = dynamic_cast<KYBBSFavorDatasource*>(list()->dataSource());
+  list()->infoListView()->tableView()->commitDelete(os::ui::IndexPath{0, 0});
+  ASSERT_TRUE(favourites->isDeleting());
+  ASSERT_TRUE(runUntil([&] { return !list()->isRefreshing(); }));
+  // The load's answer (an empty page 2) was a load's: no row went, the delete still runs.
+  EXPECT_EQ(rows(), 3);
+  EXPECT_TRUE(favourites->isDeleting());
+  EXPECT_EQ(form(requests("myfavthread")[1])["page"], "2");
+  ASSERT_TRUE(runUntil([&] { return !favourites->isDeleting(); }));
+  EXPECT_EQ(rows(), 2);
+  os::ui::Driver::layout();
+  EXPECT_EQ(titleOf(list()->infoListView()->tableView()->cellForRow(os::ui::IndexPath{0, 0})), "收藏的帖子 2");
+  EXPECT_EQ(favourites->favorType(), 0);
+  // The reload after the delete asks for page 1 and shows what is left.
+  os::ui::Driver::advance(1.5);
+  ASSERT_TRUE(loaded());
+  EXPECT_EQ(form(requests("myfavthread").back())["page"], "1");
+  EXPECT_EQ(rows(), 2);
+  EXPECT_EQ(requests("canfavthread").size(), 1u);
+}
+
 TEST_F(Lists, AnEmptyListSaysNothingAndAFailedOneSaysSo) {
   server->setSwitch("forumdisplay", {{"json", {{"Variables", {{"forum_threadlist", nlohmann::json::array()},
                                                               {"perpage", 0}}}}}}, 1);

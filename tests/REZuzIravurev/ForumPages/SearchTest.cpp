@@ -94,4 +94,28 @@ TEST_F(Search, AFailedLoadMoreAsksForTheSamePageAgain) {
   EXPECT_EQ(pages().back(), "1");
 }
 
+TEST_F(Search, ANewSearchDuringALoadMoreKeepsItsOwnResults) {
+  type("帖子标题");
+  ASSERT_TRUE(os::ui::Driver::tap(page->searchField()->searchBtn()));
+  ASSERT_TRUE(answered(1));
+  ASSERT_EQ(rows(), 10);
+  // Page 2 of the first keyword is slow; a search for another keyword answers before it.
+  server->setSwitch("search", {{"delay", 1.0}}, 1);
+  page->bottomPullRefreshTriggered(page->infoListView()->bottomPullRefreshManager());
+  os::ui::Driver::advance(0.3);
+  ASSERT_TRUE(runUntil([&] { return requests("search").size() == 2; }));
+  type("帖子标题 2");
+  os::ui::Driver::pressReturn();
+  ASSERT_TRUE(runUntil([&] { return requests("search").size() == 3 && os::waitForDetachedThreads(0); }));
+  os::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(form(requests("search")[1])["srchtxt"], "帖子标题");
+  EXPECT_EQ(form(requests("search")[1])["page"], "2");
+  // "帖子标题 2" and "帖子标题 20" to "帖子标题 25": the second keyword's results only.
+  ASSERT_EQ(rows(), 7);
+  for (const os::Ref<os::Object>& row : *page->dataSource()->arrayMain())
+    EXPECT_EQ(os::textOf(os::as<os::Dictionary>(row)->object("subject")).rfind("帖子标题 2", 0), 0u);
+  EXPECT_FALSE(page->isSearching());
+  EXPECT_FALSE(page->isRefreshing());
+}
+
 }  // namespace

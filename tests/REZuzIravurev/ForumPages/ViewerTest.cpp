@@ -1,6 +1,6 @@
 // The attachment viewer full screen on a 320 x 480 point window: a cached picture at once, the
-// double tap's zoom and the single tap's close, a host that never answers, and saving to the
-// photo album.
+// double tap's zoom and the single tap's close, a host that never answers, addresses that are
+// not http or https, saving to the photo album, and the photo view's thumbnail form.
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -12,6 +12,7 @@
 #include "os/device/PhotoAlbum.h"
 #include "os/input/TouchSource.h"
 #include "os/ui/Image.h"
+#include "os/ui/Layer.h"
 #include "tests/support/fakes/HttpPeer.h"
 #include "tests/REZuzIravurev/ForumPages/ForumPagesFixture.h"
 
@@ -175,6 +176,67 @@ TEST_F(Viewer, SavingGivesThePictureToTheAlbumAndARefusedSaveSaysItFailed) {
   Ref<os::ui::Image> saved = os::ui::Image::fromFile(os::device::PhotoAlbum::list()[0]);
   ASSERT_NE(saved, nullptr);
   EXPECT_EQ(saved->pixelWidth(), 16);
+}
+
+TEST_F(Viewer, AnAddressThatIsNotHttpEndsItsLoadAndTheViewerLetsGo) {
+  // A relative picture under the page's file base, an about: and a data: address.
+  for (const std::string& address : {std::string("file://") + os::Paths::instance().bundleRoot() + "/pic.jpg",
+                                     std::string("about:blank#x.png"), std::string("data:image/png;base64,AA==,x.png"),
+                                     std::string("ftp://127.0.0.1/x.jpg"), std::string("http:///x.jpg")}) {
+    SCOPED_TRACE(address);
+    viewer->show();
+    viewer->reSetImageWithStringUrl(address);
+    EXPECT_FALSE(loadingOn(viewer.get()));
+    EXPECT_FALSE(viewer->scrollViewMain()->lock());
+    EXPECT_TRUE(shows("图片加载失败"));
+    EXPECT_EQ(picture()->image(), nullptr);
+    // The toast goes and a single tap closes the viewer.
+    os::ui::Driver::advance(2.5);
+    os::input::TouchSource::shared().tap(100, 100, 1);
+    os::ui::Driver::advance(0.6 + KYAttatchImageShowView::kFadeSeconds);
+    EXPECT_TRUE(viewer->isHidden());
+  }
+  for (const auto& request : server->log()) EXPECT_NE(request["module"], nullptr) << "a refused address was fetched";
+}
+
+TEST_F(Viewer, ThePhotosThumbnailFormFillsItsFrameAndItsButtonRunsTheAction) {
+  int taps = 0;
+  os::Ref<KYFGalleryPhotoView> thumb = KYFGalleryPhotoView::initWithFrame(
+      os::ui::Rect(20, 30, 60, 40), nullptr, [&taps](os::ui::Control*, unsigned) { ++taps; });
+  window->addSubview(thumb);
+  EXPECT_EQ(thumb->imageView()->contentMode(), os::ui::ContentMode::ScaleAspectFill);
+  EXPECT_FALSE(thumb->isScrollEnabled());
+  EXPECT_DOUBLE_EQ(thumb->layer()->borderWidth(), 1.0);
+  ASSERT_NE(thumb->button(), nullptr);
+  EXPECT_EQ(thumb->button()->frame(), os::ui::Rect(0, 0, 60, 40));
+  ASSERT_TRUE(os::ui::Driver::tap(thumb->button()));
+  EXPECT_EQ(taps, 1);
+  // A new frame: the button covers it, its highlight the frame's size in black at alpha 0.4.
+  thumb->setFrame(os::ui::Rect(0, 0, 30, 20));
+  EXPECT_EQ(thumb->button()->frame(), os::ui::Rect(0, 0, 30, 20));
+  Ref<os::ui::Image> highlight = KYFGalleryPhotoView::createHighlightImageWithFrame(os::ui::Rect(5, 5, 30, 20));
+  ASSERT_NE(highlight, nullptr);
+  EXPECT_EQ(highlight->pixelWidth(), 30);
+  EXPECT_EQ(highlight->pixelHeight(), 20);
+  const std::uint8_t* px = highlight->pixels().data();
+  EXPECT_EQ(px[0] + px[1] + px[2], 0);
+  EXPECT_EQ(px[3], 102);
+  EXPECT_EQ(KYFGalleryPhotoView::createHighlightImageWithFrame(os::ui::Rect(0, 0, 0, 20)), nullptr);
+  thumb->removeFromSuperview();
+
+  // The viewer form has no button; its indicator can be let go for good, and a frame after that
+  // still lays the view out.
+  KYFGalleryPhotoView* photo = viewer->scrollViewMain();
+  EXPECT_EQ(photo->button(), nullptr);
+  ASSERT_NE(photo->activity(), nullptr);
+  photo->killActivityIndicator();
+  EXPECT_EQ(photo->activity(), nullptr);
+  photo->setFrame(os::ui::Rect(0, 0, 320, 480));
+  // What the page keeps on the photo view.
+  photo->setContainH(120, true);
+  EXPECT_EQ(photo->containH(), 120);
+  EXPECT_TRUE(photo->needSetH());
+  EXPECT_FALSE(viewer->isZoomed());
 }
 
 }  // namespace

@@ -27,7 +27,8 @@ as given, for instance []), "creditrule" (a cookie name holding "creditrule" is 
 (the session's cookie values change), "no_cookie", "formhash" (the reply reports this form hash;
 the session keeps its own), "variables" (merged into Variables, null values included), "aid" (the
 upload's aid as given: null or a text; for the older upload, whose address has no "version", the
-reply's whole text), "script_base64" (the page script's bytes).
+reply's whole text), "no_aid" (the upload's reply holds no aid at all), "script_base64" (the page
+script's bytes).
 """
 
 import base64
@@ -401,7 +402,7 @@ class Handler(fake_frame.FakeHandler):
         with LOCK:
             NEXT_AID[0] += 1
             aid = NEXT_AID[0]
-        variables = {"aid": switch["aid"] if "aid" in switch else aid}
+        variables = {} if switch.get("no_aid") else {"aid": switch["aid"] if "aid" in switch else aid}
         if session:
             variables["cookie"] = dict(session["cookie"])
         return self.reply_json({"Message": {"messageval": "upload_succeed", "messagestr": ""}, "Variables": variables})

@@ -78,8 +78,11 @@ class KYDiscuzBasicViewController : public os::ui::ViewController,
   // button following.
   void moveBox(const os::ui::Rect& box, const os::ui::Rect& message);
 
- private:
+ public:
+  // The navigation controller's view (the box the page shows in), or null.
   os::ui::View* navigationView() const;
+
+ private:
   // The close button over the box's top right corner, from outside.
   void placeCloseButton(const os::ui::Rect& box);
 
