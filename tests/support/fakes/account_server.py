@@ -16,8 +16,9 @@ Control paths and the generic switch values: fake_frame.py. Its own control path
   POST /__fake__/file   the body's bytes are served at the path of the header X-Fake-Path, with the
                         request's Content-Type
   GET  /__fake__/orders the accepted charges and the cashier forms sent: {"orders", "submitted"}
-Switch values may also hold "code" (the computed reply gets this code), "no_msg", "no_token"
-(the reply's "msg" or "access_token" left out) and "remind" (the prompt flag of m/api/remind).
+Switch values may also hold "code" (the computed reply gets this code), "no_code", "no_msg",
+"no_token" (the reply's "code", "msg" or "access_token" left out) and "remind" (the prompt flag of
+m/api/remind).
 
 The login family (m/api/tempLogin, secureLogin, validate, getUserInfo, checkRecoveryCode, the code,
 reset and registration paths, remind) is served from the state: users {"user_id", "token",
@@ -381,6 +382,8 @@ def adjust(answer, switch):
     answer = dict(answer)
     if "code" in switch:
         answer["code"] = switch["code"]
+    if switch.get("no_code"):
+        answer.pop("code", None)
     if "remind" in switch:
         answer["remind"] = switch["remind"]
     if "msg" in switch:
