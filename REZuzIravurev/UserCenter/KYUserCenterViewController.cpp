@@ -242,6 +242,8 @@ void KYUserCenterViewController::loadingSuccess(KYBBSBaseDataManager&, bool succ
         return;
       }
     } else {
+      // Without boards there is no board whose threads customer service could ask for: the load
+      // ends here, with the threads the first load brought.
       bar->setTitle("帖子列表");
       bar->titleButton()->setEnabled(false);
     }

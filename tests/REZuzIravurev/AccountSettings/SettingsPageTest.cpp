@@ -109,6 +109,8 @@ TEST_F(SettingsPage, TheRowsShowTheSharedAccountAndOpenTheirPages) {
   EXPECT_EQ(proof->inputTokenView()->tipsLabel()->text(), "验证码已发往：player@vorta.example");
   ASSERT_TRUE(settleUntil([&] { return !accountRequests("/m/api/sendEmailCaptcha").empty(); }));
   EXPECT_EQ(paramsOf(accountRequests("/m/api/sendEmailCaptcha").back())["email"], "player@vorta.example");
+  // The page's own manager hears that answer (and clears the window's overlays with it).
+  ASSERT_TRUE(settleUntil([&] { return page->dataManagerMain()->thePwrequest()->statusCode() != 0; }));
   backTo(page);
 
   // The password row: refused for an outside account, the password page otherwise.

@@ -66,8 +66,9 @@ COMPLETE in place of BIND for a completion; the completion of the maker's accoun
 a completion lands on "m/home?error=0&flag=<provider>&nickname=<outside nick>" and turns the
 temporary account into the provider's (an account that is no temporary one: error 10010 with its
 source as flag); a token that is not the user's lands on error 1 with a "msg". Switch values on
-"/m/home" for them: "error" (the landing's error; only 0 changes the account), "msg" (text),
-"no_msg", "flag", "nickname" ("" for an empty one), "other_host".
+"/m/home" for them: "error" (the landing's error; only 0 changes the account), "error_text" (the
+text the landing carries as its error, whatever the account became), "msg" (text), "no_msg",
+"flag", "nickname" ("" for an empty one), "other_host".
 "m/api/checkRecoveryCode" also takes the standalone checker's sign (app_id, user_id, recovery_code,
 t and the key, without channel_id).
 
@@ -460,7 +461,7 @@ def hand_over_pairs(provider, mode, fields, switch):
             user.setdefault("bindings", {})[OUTSIDE_PLATFORMS.get(provider, "maker")] = nick
         elif user.get("source", 0) == -1:
             user.update({"source": provider, "nick": nick})
-    pairs = [("error", str(error))]
+    pairs = [("error", str(switch.get("error_text", error)))]
     if mode == "COMPLETE":
         source = user.get("source", 0) if user is not None else -1
         pairs.append(("flag", str(switch.get("flag", source if source != -1 else provider))))
