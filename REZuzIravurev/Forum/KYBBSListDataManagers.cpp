@@ -3,6 +3,7 @@
 #include "REZuzIravurev/Core/KYCookieStore.h"
 #include "REZuzIravurev/Forum/KYBBSRequestFrame.h"
 #include "REZuzIravurev/Forum/KYBBSTableViewCell.h"
+#include "REZuzIravurev/Forum/KYForumLoginAttempt.h"
 #include "REZuzIravurev/Utility/KYUtil.h"
 
 namespace {
@@ -33,7 +34,7 @@ void KYBBSPostListDataManager::setForum() {
     return;
   }
   KYCookieStore& store = KYCookieStore::sharedCookieStore();
-  if (!store.getCookie()) store.requestForCookie();
+  if (!store.getCookie()) KYForumLoginAttempt::requestForCookie();
   stringFid_ = givenText(store.stringFid());
   startLoadWithDictionary(nullptr);
 }

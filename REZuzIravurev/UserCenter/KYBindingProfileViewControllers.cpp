@@ -2,6 +2,7 @@
 
 #include "REZuzIravurev/Core/KYCookieStore.h"
 #include "REZuzIravurev/Core/ReZuzIravurev.h"
+#include "REZuzIravurev/Forum/KYForumLoginAttempt.h"
 #include "REZuzIravurev/Screens/KYCodeFlow.h"
 #include "REZuzIravurev/UI/KYTextField.h"
 #include "REZuzIravurev/UI/KYUIGenerator.h"
@@ -161,7 +162,7 @@ void KYBindingNicknameViewController::loadingSuccess(bool success, const Ref<os:
   // page closes once it is there.
   os::Weak<KYBindingNicknameViewController> self(this);
   os::detachThread([self = std::move(self)]() mutable {
-    KYCookieStore::sharedCookieStore().requestForCookie();
+    KYForumLoginAttempt::requestForCookie();
     os::performOnMain(
         [self = std::move(self)] {
           Ref<KYBindingNicknameViewController> page = self.lock();

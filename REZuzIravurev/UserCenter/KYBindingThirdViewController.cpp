@@ -1,5 +1,6 @@
 #include "REZuzIravurev/UserCenter/KYBindingThirdViewController.h"
 
+#include "REZuzIravurev/Core/KYReplyVerdict.h"
 #include "REZuzIravurev/Core/KYRequest.h"
 #include "REZuzIravurev/Core/ReZuzIravurev.h"
 #include "REZuzIravurev/UI/KYResourceBundle.h"
@@ -63,7 +64,7 @@ void KYBindingThirdDataManager::endLoding(const Ref<os::Object>& reply) {
   auto* result = os::as<os::Dictionary>(reply);
   if (!result) return d->loadingSuccess(false, nullptr, std::string("网络连接错误"));
   Ref<os::Object> code = result->object("code");
-  if (os::intValue(code.get()) != 0) {
+  if (!KYReplyVerdict::isSuccess(KYReplyVerdict::ofCode(code.get()))) {
     d->loadingSuccess(false, Ref<os::Dictionary>(result), os::textOf(result->object("msg")));
     KYUtil::checkErrorCode(code.get());
     return;

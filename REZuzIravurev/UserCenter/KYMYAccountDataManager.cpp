@@ -1,5 +1,6 @@
 #include "REZuzIravurev/UserCenter/KYMYAccountDataManager.h"
 
+#include "REZuzIravurev/Core/KYReplyVerdict.h"
 #include "REZuzIravurev/UserCenter/KYUserCenterSetting.h"
 #include "REZuzIravurev/Utility/KYTarVoImageCache.h"
 #include "REZuzIravurev/Utility/KYImageViewWebCache.h"
@@ -49,7 +50,9 @@ void KYMYAccountDataManager::requestDidFinishLoadingWithResult(KYRequest&, const
   answered_ = true;
   os::Ref<os::Object> code = result ? result->object("code") : nullptr;
   auto* info = result ? os::as<os::Dictionary>(result->object("get_info")) : nullptr;
-  if (code && os::intValue(code) == 0 && info) {
+  // A reply without a verdict is read as the transport routes it: as a result, like a code of 0.
+  const KYReplyVerdict::Verdict verdict = KYReplyVerdict::ofCode(code.get());
+  if ((!verdict || KYReplyVerdict::isSuccess(verdict)) && info) {
     theMainDictionary_ = info->copy();
     finish(true);
     return;

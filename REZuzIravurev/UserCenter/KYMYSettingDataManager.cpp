@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "REZuzIravurev/Core/KYReplyVerdict.h"
 #include "REZuzIravurev/Core/ReZuzIravurev.h"
 #include "REZuzIravurev/Utility/KYUtil.h"
 #include "os/foundation/Notification.h"
@@ -32,8 +33,13 @@ std::optional<std::string> replyMessage(const os::Dictionary& reply) {
 
 }  // namespace
 
-KYMYSettingDataManager::~KYMYSettingDataManager() {
-  if (request_) request_->setDelegate(nullptr);
+KYMYSettingDataManager::~KYMYSettingDataManager() { releaseRequest(); }
+
+// A copy shares the request its parent had running: only the manager that sent a request may
+// silence it, or a pushed page's first send (or its going away) would drop the parent's answer.
+void KYMYSettingDataManager::releaseRequest() {
+  if (request_ && request_->delegate() == this) request_->setDelegate(nullptr);
+  request_ = nullptr;
 }
 
 os::Ref<KYMYSettingDataManager> KYMYSettingDataManager::copy() const {
@@ -47,7 +53,7 @@ os::Ref<KYMYSettingDataManager> KYMYSettingDataManager::copy() const {
 
 void KYMYSettingDataManager::connectWithUrl(const std::string& url, const os::Ref<os::Dictionary>& params) {
   const std::string full = url.find("://") == std::string::npos ? settingsServer() + url : url;
-  if (request_) request_->setDelegate(nullptr);
+  releaseRequest();
   answered_ = false;
   request_ = KYRequest::requestWithURL(full, "POST", params, this);
   request_->connect();
@@ -199,7 +205,8 @@ void KYMYSettingDataManager::requestDidFinishLoadingWithResult(KYRequest&, const
     return;
   }
   os::Ref<os::Object> code = result->object("code");
-  if (code && os::intValue(code.get()) == 0) {
+  const KYReplyVerdict::Verdict verdict = KYReplyVerdict::ofCode(code.get());
+  if (KYReplyVerdict::isSuccess(verdict)) {
     if (type_ == kCheckMobileCaptcha || type_ == kCheckEmailCaptcha || type_ == kChangeNickname) {
       report(true, os::String::make(stringInfo_.value_or("")), std::nullopt);
       // The dictionary is the notification's object, not its user information.
@@ -212,7 +219,7 @@ void KYMYSettingDataManager::requestDidFinishLoadingWithResult(KYRequest&, const
     report(true, result, std::nullopt);
     return;
   }
-  if (type_ == kCompleteAccount && code && os::intValue(code.get()) == 10010) {
+  if (type_ == kCompleteAccount && verdict == 10010) {
     report(true, result, std::nullopt);  // completed already
     return;
   }

@@ -43,7 +43,8 @@ class KYMYSettingDataManager : public os::Object, public KYRequestDelegate {
   ~KYMYSettingDataManager() override;
 
   // A manager with the same account information (the same dictionary), subject, delegate and
-  // request.
+  // request. A manager silences (clears the delegate of) only a request it is the delegate of, so
+  // a copy's own requests and its going away never drop the answer its parent is waiting for.
   os::Ref<KYMYSettingDataManager> copy() const;
 
   // Type 0: the image as the PNG part "avatar" with the signed common set, to m/api/uploadHeadImg.
@@ -97,6 +98,7 @@ class KYMYSettingDataManager : public os::Object, public KYRequestDelegate {
 
  private:
   void start(int type, const std::string& path, const os::Ref<os::Dictionary>& params);
+  void releaseRequest();
   void report(bool success, const os::Ref<os::Object>& result, const std::optional<std::string>& error);
 
   os::Ref<os::Dictionary> accountInfo_;

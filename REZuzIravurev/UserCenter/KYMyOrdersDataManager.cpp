@@ -1,5 +1,6 @@
 #include "REZuzIravurev/UserCenter/KYMyOrdersDataManager.h"
 
+#include "REZuzIravurev/Core/KYReplyVerdict.h"
 #include "REZuzIravurev/UserCenter/KYUserCenterSetting.h"
 #include "REZuzIravurev/UserCenter/KYMyordersCell.h"
 #include "REZuzIravurev/Utility/KYUtil.h"
@@ -27,14 +28,15 @@ void KYMyOrdersDataManager::requestDidFinishLoadingWithResult(KYRequest&, const 
   answered_ = true;
   if (!delegate_.get()) return;
   os::Ref<os::Object> code = result ? result->object("code") : nullptr;
-  if (os::intValue(code) != 0) {
+  if (!KYReplyVerdict::isSuccess(KYReplyVerdict::ofCode(code.get()))) {
     os::Ref<os::Object> text = result ? result->object("result") : nullptr;
     tell(false, text ? std::optional<std::string>(os::textOf(text)) : std::nullopt);
     KYUtil::checkErrorCode(code.get());
     return;
   }
+  // No order array is no list at all (the page then shows no row), not an empty one.
   auto* orders = result ? os::as<os::Array>(result->object("restult")) : nullptr;
-  arrayMain_ = orders ? orders->copy() : os::Array::make();
+  arrayMain_ = orders ? orders->copy() : nullptr;
   tell(true, std::string("加载成功"));
 }
 

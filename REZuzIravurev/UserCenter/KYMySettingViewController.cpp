@@ -2,6 +2,7 @@
 
 #include "REZuzIravurev/Core/KYCookieStore.h"
 #include "REZuzIravurev/Core/ReZuzIravurev.h"
+#include "REZuzIravurev/Forum/KYForumLoginAttempt.h"
 #include "REZuzIravurev/Screens/KYSDKRootViewController.h"
 #include "REZuzIravurev/UI/KYMessageTipView.h"
 #include "REZuzIravurev/UI/KYMessageView.h"
@@ -421,7 +422,7 @@ void KYMySettingViewController::uploadSuccess(const std::string& address) {
   os::Weak<KYMySettingViewController> self(this);
   os::detachThread([self = std::move(self)]() mutable {
     KYCookieStore& store = KYCookieStore::sharedCookieStore();
-    store.requestForCookie();
+    KYForumLoginAttempt::requestForCookie();
     store.cleanPersonalStore();
     os::performOnMain(
         [self = std::move(self)] {

@@ -1,8 +1,10 @@
 #include "REZuzIravurev/UserCenter/KYPerfectThirdPartyViewController.h"
 
 #include "REZuzIravurev/Core/KYCookieStore.h"
+#include "REZuzIravurev/Core/KYReplyVerdict.h"
 #include "REZuzIravurev/Core/KYRequest.h"
 #include "REZuzIravurev/Core/ReZuzIravurev.h"
+#include "REZuzIravurev/Forum/KYForumLoginAttempt.h"
 #include "REZuzIravurev/Login/KYLoginManager.h"
 #include "REZuzIravurev/Screens/KYCodeFlow.h"
 #include "REZuzIravurev/Screens/KYOAuthPageController.h"
@@ -91,8 +93,9 @@ KYPerfectThirdPartyViewController::Landing KYPerfectThirdPartyViewController::re
                                                                                          int type) {
   auto value = [&](const char* name) { return KYRequest::getParamValueFromUrl(url, name); };
   Landing landing;
+  // The landing's "error" is its verdict: decimal text, anything else confirms nothing.
   const std::optional<std::string> error = value("error");
-  const long long code = error && !error->empty() ? os::integerValue(os::String::make(*error).get()) : -1;
+  const KYReplyVerdict::Verdict code = error ? KYReplyVerdict::ofCode(os::String::make(*error).get()) : std::nullopt;
   if (code != 0 && code != 10010) {
     const std::optional<std::string> msg = value("msg");
     landing.message = msg && !msg->empty() ? *msg : std::string("绑定失败");
@@ -118,7 +121,7 @@ void KYPerfectThirdPartyViewController::landed(const std::string& url) {
   }
   type_ = landing.type;
   updateInfo(landing.nickname);
-  KYCookieStore::sharedCookieStore().requestForCookie();
+  KYForumLoginAttempt::requestForCookie();
   showError(std::string("完善成功，您以后可以用此第三方账号登录"));
   later(this, [](KYPerfectThirdPartyViewController& page) { page.thirdPartyLoginDidCancel(page.thirdPartyLoginView()); },
         kPerfectCloseDelay);

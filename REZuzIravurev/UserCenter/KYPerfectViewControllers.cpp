@@ -1,6 +1,7 @@
 #include "REZuzIravurev/UserCenter/KYPerfectViewControllers.h"
 
 #include "REZuzIravurev/Core/KYCookieStore.h"
+#include "REZuzIravurev/Forum/KYForumLoginAttempt.h"
 #include "REZuzIravurev/Screens/KYCodeFlow.h"
 #include "REZuzIravurev/Screens/Login/KYLoginFormParts.h"
 #include "REZuzIravurev/UI/KYCNVLabel.h"
@@ -9,7 +10,9 @@
 #include "REZuzIravurev/UserCenter/KYUserCenterViewController.h"
 #include "REZuzIravurev/Utility/KYUtil.h"
 #include "os/ui/Application.h"
+#include "os/ui/Button.h"
 #include "os/ui/NavigationController.h"
+#include "os/ui/Touch.h"
 #include "os/values/Utf16.h"
 
 using os::Ref;
@@ -27,6 +30,11 @@ int perfectOrientation() { return os::ui::Application::shared().statusBarOrienta
 }  // namespace
 
 // ---- the account page ----
+
+bool KYPerfectRoutePageTouches::gestureRecognizerShouldReceiveTouch(os::ui::GestureRecognizer&,
+                                                                   const os::ui::Touch& touch) {
+  return !dynamic_cast<os::ui::Button*>(touch.view().get());
+}
 
 void KYPerfectSendTokenViewController::loadView() {
   KYPerfectBasicViewController::loadView();
@@ -219,7 +227,7 @@ void KYPerfectAccountDetailViewController::loadingSuccess(bool success, const Re
   if (type != KYMYSettingDataManager::kCompleteAccount) return;
   if (!success) return showError(error);
   updateInfo(account_, nickname_.value_or(""));
-  KYCookieStore::sharedCookieStore().requestForCookie();
+  KYForumLoginAttempt::requestForCookie();
   showError(std::string(isEmail_ ? "完善成功，您以后可以用此邮箱地址登录" : "完善成功，您以后可以用此手机登录"));
   later(this, [](KYPerfectAccountDetailViewController& page) { page.backToUserCenter(); }, kPerfectBackDelay);
 }

@@ -13,8 +13,18 @@
 #include "REZuzIravurev/Screens/KYRegisterView.h"
 #include "REZuzIravurev/Screens/KYTokenViews.h"
 #include "REZuzIravurev/UserCenter/KYPerfectBasicViewController.h"
+#include "os/ui/GestureRecognizer.h"
 
-class KYPerfectSendTokenViewController : public KYPerfectBasicViewController, public KYSendTokenViewDelegate {
+// What the route pages answer a touch recogniser they are the delegate of: every touch but those
+// on a button, which keeps its tap.
+class KYPerfectRoutePageTouches : public os::ui::GestureRecognizerDelegate {
+ public:
+  bool gestureRecognizerShouldReceiveTouch(os::ui::GestureRecognizer& recognizer, const os::ui::Touch& touch) override;
+};
+
+class KYPerfectSendTokenViewController : public KYPerfectBasicViewController,
+                                         public KYSendTokenViewDelegate,
+                                         public KYPerfectRoutePageTouches {
  public:
   explicit KYPerfectSendTokenViewController(bool email) : isEmail_(email) {}
 
@@ -43,7 +53,9 @@ class KYPerfectSendTokenViewController : public KYPerfectBasicViewController, pu
   std::optional<std::string> account_;
 };
 
-class KYPerfectInputTokenViewController : public KYPerfectBasicViewController, public KYInputTokenViewDelegate {
+class KYPerfectInputTokenViewController : public KYPerfectBasicViewController,
+                                          public KYInputTokenViewDelegate,
+                                          public KYPerfectRoutePageTouches {
  public:
   KYPerfectInputTokenViewController(std::string account, bool email) : isEmail_(email), account_(std::move(account)) {}
 
@@ -72,7 +84,9 @@ class KYPerfectInputTokenViewController : public KYPerfectBasicViewController, p
   os::Ref<KYInputTokenView> inputTokenView_;
 };
 
-class KYPerfectAccountDetailViewController : public KYPerfectBasicViewController, public KYRegisterViewDelegate {
+class KYPerfectAccountDetailViewController : public KYPerfectBasicViewController,
+                                             public KYRegisterViewDelegate,
+                                             public KYPerfectRoutePageTouches {
  public:
   KYPerfectAccountDetailViewController(std::string account, bool email)
       : isEmail_(email), account_(std::move(account)) {}

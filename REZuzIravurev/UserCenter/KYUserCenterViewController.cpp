@@ -4,6 +4,7 @@
 
 #include "REZuzIravurev/Core/KYCookieStore.h"
 #include "REZuzIravurev/Core/ReZuzIravurev.h"
+#include "REZuzIravurev/Forum/KYForumLoginAttempt.h"
 #include "REZuzIravurev/Forum/Models/KYForumCommon.h"
 #include "REZuzIravurev/UI/KYMessageTipView.h"
 #include "REZuzIravurev/UI/KYResourceBundle.h"
@@ -18,6 +19,7 @@
 #include "os/ui/AlertView.h"
 #include "os/ui/Animation.h"
 #include "os/ui/Application.h"
+#include "os/ui/FramePresenter.h"
 #include "os/ui/NavigationController.h"
 #include "os/ui/ProgressOverlay.h"
 
@@ -32,6 +34,14 @@ constexpr double kPullDelay = 0.3;
 constexpr double kPulledDownOffset = -75;
 
 bool centreHasNetwork() { return KYUtil::currentNetworkStatus() != Status::NotReachable; }
+
+// The user's forum profile from the session store, only with a forum session: without one the
+// forum has no profile to give, and asking a forum that did not answer the login would wait its
+// time-out a second time.
+Ref<KYDiscuzPersonalStore> centreForumProfile() {
+  KYCookieStore& store = KYCookieStore::sharedCookieStore();
+  return store.getCookie() ? store.getStore() : nullptr;
+}
 
 // The text of a notice's userInfo entry, none when it is missing or no text.
 std::optional<std::string> noticeText(const os::Notification& notice, const char* key) {
@@ -48,7 +58,7 @@ KYUserCenterViewController::Pages& KYUserCenterViewController::pages() {
   return table;
 }
 
-KYUserCenterViewController::KYUserCenterViewController() {
+KYUserCenterViewController::KYUserCenterViewController() : forumOpening_(KYForumLoginAttempt::beginOpening()) {
   bbsDataManager_ = KYBBSPostListDataManager::initWithUrl(KYForumEntryPoint());
   bbsDataManager_->setDelegate(static_cast<KYBBSBaseDataManagerDelegate*>(this));
   bbsDataManager_->setPageEveryNumber(20);
@@ -132,13 +142,13 @@ void KYUserCenterViewController::setUserCenterType(int type) {
   if (!loginBBSIfNeeded()) return;
   if (type == kForumTab) {
     if (bbsTopBarMenuInfo_ || isLoadingPostList_) return;
-    bbsUserInfo_ = KYCookieStore::sharedCookieStore().getStore();
+    bbsUserInfo_ = centreForumProfile();
     isLoadingPostList_ = true;
     os::ui::ProgressOverlay::showOn(postList(), false);
     bbsRefreshType_ = 0;
     bbsDataManager_->setForum();
   } else if (type == kPersonalPage) {
-    bbsUserInfo_ = KYCookieStore::sharedCookieStore().getStore();
+    bbsUserInfo_ = centreForumProfile();
     if (!userDataManager_->theMainDictionary() && !isLoadingUserInfo_) {
       isLoadingUserInfo_ = true;
       userDataManager_->startLoading();
@@ -164,14 +174,18 @@ void KYUserCenterViewController::sideBarButtonDidTouchDown(int index) {
 }
 
 bool KYUserCenterViewController::loginBBSIfNeeded() {
-  KYCookieStore& store = KYCookieStore::sharedCookieStore();
-  if (store.getCookie()) return true;
-  showLoadingAnimated(false);
-  if (store.requestForCookie()) {
-    KYMessageTipView::hideOnTopWindowLoading();
-    return true;
-  }
-  KYMessageTipView::hideOnTopWindowLoading();
+  if (KYCookieStore::sharedCookieStore().getCookie()) return true;
+  // One attempt per opening: once one has left no Cookie, its answer stands without a wait.
+  bool attempted = false;
+  const bool accepted = KYForumLoginAttempt::requestForCookie([this, &attempted] {
+    attempted = true;
+    showLoadingAnimated(false);
+    // The main thread waits for the forum next: the overlay is on the screen before that.
+    os::ui::FramePresenter::drawNow();
+  });
+  if (attempted) KYMessageTipView::hideOnTopWindowLoading();
+  if (accepted) return true;
+  if (!attempted) return false;  // the refusal has been handled when it came
   KYSDKGlobal::sharedInstance().setIsTokenInvalid(true);
   // From the main queue: the first login runs while the page's container is still being built,
   // before it is shown and listens for the notice.
@@ -229,6 +243,8 @@ void KYUserCenterViewController::loadingSuccess(KYBBSBaseDataManager&, bool succ
         return;
       }
     } else {
+      // Without boards there is no board whose threads customer service could ask for: the load
+      // ends here, with the threads the first load brought.
       bar->setTitle("帖子列表");
       bar->titleButton()->setEnabled(false);
     }
@@ -574,9 +590,9 @@ void KYUserCenterViewController::tempAccountImproved(const os::Notification&) {
     if (page->myOrdersDataManager_) page->myOrdersDataManager_->startLoading();
     KYCookieStore& store = KYCookieStore::sharedCookieStore();
     store.cleanCookies();
-    store.requestForCookie();
+    KYForumLoginAttempt::requestForCookie();
     store.cleanPersonalStore();
-    page->bbsUserInfo_ = store.getStore();
+    page->bbsUserInfo_ = centreForumProfile();
   });
 }
 

@@ -19,6 +19,7 @@
 #include "REZuzIravurev/UserCenter/KYMYAccountDataManager.h"
 #include "REZuzIravurev/UserCenter/KYMyOrdersDataManager.h"
 #include "os/foundation/NotificationCenter.h"
+#include "os/foundation/Registration.h"
 
 // What the account pages post; the user centre refreshes what it shows.
 inline constexpr const char KYUserAvatarImageChangedNotice[] = "KYUserAvatarImageChangedNotice";
@@ -160,4 +161,5 @@ class KYUserCenterViewController : public KYBaseViewController,
   os::Ref<KYUser> userInfo_;
   os::Ref<os::Array> bbsTopBarMenuInfo_;
   os::Subscriptions notices_;
+  os::Registration forumOpening_;  // at most one forum login attempt while no Cookie is held
 };

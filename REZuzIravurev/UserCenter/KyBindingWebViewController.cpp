@@ -1,5 +1,6 @@
 #include "REZuzIravurev/UserCenter/KyBindingWebViewController.h"
 
+#include "REZuzIravurev/Core/KYReplyVerdict.h"
 #include "REZuzIravurev/Core/KYRequest.h"
 #include "REZuzIravurev/UserCenter/KYBindingThirdViewController.h"
 #include "REZuzIravurev/Utility/KYUtil.h"
@@ -68,8 +69,9 @@ bool KyBindingWebViewController::webViewShouldStartLoad(os::ui::WebView*, const 
 }
 
 void KyBindingWebViewController::readLanding(const std::string& url) {
+  // The landing's "error" is its verdict: only a decimal 0 says the account was bound.
   const std::optional<std::string> error = KYRequest::getParamValueFromUrl(url, "error");
-  if (error && os::intValue(*error) == 0) {
+  if (error && KYReplyVerdict::isSuccess(KYReplyVerdict::ofCode(os::String::make(*error).get()))) {
     os::NotificationCenter::defaultCenter().post(KYUserBindingThirdPartySuccessNotice);
     showError(std::string("绑定成功"));
     backLater();

@@ -1,5 +1,9 @@
 #include "REZuzIravurev/Utility/KYImageViewWebCache.h"
 
+#include <algorithm>
+#include <deque>
+#include <mutex>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -12,6 +16,77 @@
 #include "os/ui/ActivityIndicatorView.h"
 #include "os/ui/Image.h"
 #include "os/ui/ImageView.h"
+
+namespace {
+
+// The few loader threads every image view's loads share. Loads wait their turn in order, so a
+// page of thousands of pictures runs at most KYImageViewWebCache::kLoaders threads; a loader ends
+// when nothing is left to load. A thread that cannot start leaves its turn to those running; when none runs and
+// none starts, the waiting loads end at once as failed loads (the placeholder stays).
+class KYImageLoaderPool {
+ public:
+  static KYImageLoaderPool& shared() {
+    static KYImageLoaderPool* pool = new KYImageLoaderPool();  // loaders may outlive the statics
+    return *pool;
+  }
+
+  // Main thread.
+  void submit(os::Ref<os::ui::ImageView> view, std::string url) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      queue_.push_back(Load{std::move(view), std::move(url)});
+      if (running_ >= KYImageViewWebCache::kLoaders) return;
+      peak_ = std::max(peak_, ++running_);
+    }
+    try {
+      std::thread([this] { loaderLoop(); }).detach();
+    } catch (const std::system_error&) {
+      std::deque<Load> failed;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (--running_ > 0) return;
+        failed.swap(queue_);
+      }
+      for (Load& load : failed) KYImageViewWebCache::end(*load.view, *os::Dictionary::make());
+    }
+  }
+
+  KYImageViewWebCache::LoaderCounts counts() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return {running_, peak_, queue_.size()};
+  }
+
+ private:
+  struct Load {
+    os::Ref<os::ui::ImageView> view;
+    std::string url;
+  };
+
+  void loaderLoop() {
+    for (;;) {
+      Load load;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (queue_.empty()) {
+          --running_;
+          return;
+        }
+        load = std::move(queue_.front());
+        queue_.pop_front();
+      }
+      KYImageViewWebCache::start(std::move(load.view), load.url);
+    }
+  }
+
+  mutable std::mutex mutex_;
+  std::deque<Load> queue_;
+  int running_ = 0;
+  int peak_ = 0;
+};
+
+}  // namespace
+
+KYImageViewWebCache::LoaderCounts KYImageViewWebCache::loaderCounts() { return KYImageLoaderPool::shared().counts(); }
 
 std::optional<std::string> KYImageViewWebCache::cachePathForKey(const std::optional<std::string>& key) {
   if (!key || key->empty()) return std::nullopt;
@@ -58,10 +133,8 @@ void KYImageViewWebCache::setImageWithURL(os::ui::ImageView& view, const std::op
     indicator = made.get();
   }
   indicator->startAnimating();
-  // The worker keeps the view until the hand-over is done.
-  std::thread([keep = os::Ref<os::ui::ImageView>(&view), address = *url]() mutable {
-    start(std::move(keep), address);
-  }).detach();
+  // The loader keeps the view until the hand-over is done.
+  KYImageLoaderPool::shared().submit(os::Ref<os::ui::ImageView>(&view), *url);
 }
 
 void KYImageViewWebCache::start(os::Ref<os::ui::ImageView> view, const std::string& url) {

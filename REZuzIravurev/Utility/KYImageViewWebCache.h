@@ -2,9 +2,10 @@
 // Image views that show a picture from a URL: the account centre's and the forum's avatars. The
 // picture is kept in Caches/"ImageCache" under the lower-case MD5 of the URL's path alone (host,
 // port and query play no part, so such URLs share one file); these files never expire. A load
-// runs on a detached thread of its own and hands its bytes to the main thread, which stores them
-// and shows the picture; meanwhile the placeholder shows at half alpha under a grey spinner
-// (the image view's subview of tag 1001, shared by the loads of one view).
+// waits its turn for one of a few loader threads shared by every view and hands its bytes to the
+// main thread, which stores them and shows the picture; meanwhile the placeholder shows at half
+// alpha under a grey spinner (the image view's subview of tag 1001, shared by the loads of one
+// view).
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -25,6 +26,8 @@ class KYImageViewWebCache {
   // viewer): pictures come compressed, a few MB hold any the kit shows; a larger reply fails the
   // load like any other failure.
   static constexpr std::size_t kMaxImageBytes = 8u << 20;
+  // The loader threads that may run at once.
+  static constexpr int kLoaders = 4;
 
   // The cache file of `key` (the folder made when missing); none for none or empty text.
   static std::optional<std::string> cachePathForKey(const std::optional<std::string>& key);
@@ -46,4 +49,12 @@ class KYImageViewWebCache {
   // The main thread's half: stores and shows the bytes when there are some, then takes the
   // spinner away and the view back to alpha 1.
   static void end(os::ui::ImageView& view, const os::Dictionary& handOver);
+
+  // The loader threads: running now, the most that ever ran at once, and the loads waiting.
+  struct LoaderCounts {
+    int running = 0;
+    int peak = 0;
+    std::size_t waiting = 0;
+  };
+  static LoaderCounts loaderCounts();
 };

@@ -1,5 +1,9 @@
 #include "REZuzIravurev/UserCenter/Older/KYMYAccountViewController.h"
 
+#include <cstdint>
+#include <functional>
+#include <unordered_map>
+
 #include "REZuzIravurev/Core/ReZuzIravurev.h"
 #include "REZuzIravurev/UI/KYResourceBundle.h"
 #include "REZuzIravurev/UserCenter/KYMyOrdersViewController.h"
@@ -23,6 +27,42 @@ bool nonEmpty(const Ref<os::Object>& value) {
   if (!present(value)) return false;
   auto* text = os::as<os::String>(value);
   return !text || !text->empty();
+}
+
+// A 64-bit mix (splitmix64's finaliser), so that nearby inputs spread over the table.
+std::uint64_t mixGameHash(std::uint64_t x) {
+  x ^= x >> 30;
+  x *= 0xbf58476d1ce4e5b9ULL;
+  x ^= x >> 27;
+  x *= 0x94d049bb133111ebULL;
+  return x ^ (x >> 31);
+}
+
+// A hash that agrees with os::valuesEqual: equal values hash alike. Numbers hash by their value
+// as a double (an integer equals a real of the same value, a boolean the integer 0 or 1), a
+// dictionary by its entries in any order; values compared by identity hash by their address.
+std::uint64_t gameEntryHash(const os::Object* value) {
+  if (!value) return 0x9e3779b97f4a7c15ULL;
+  if (auto* text = dynamic_cast<const os::String*>(value)) return mixGameHash(std::hash<std::string>()(text->utf8()) ^ 1);
+  if (auto* number = dynamic_cast<const os::Number*>(value)) {
+    double real = number->doubleValue();
+    if (real == 0) real = 0;  // -0.0 equals 0.0
+    return mixGameHash(std::hash<double>()(real) ^ 2);
+  }
+  if (dynamic_cast<const os::Null*>(value)) return 3;
+  if (auto* data = dynamic_cast<const os::Data*>(value)) return mixGameHash(std::hash<std::string>()(data->bytes()) ^ 4);
+  if (auto* array = dynamic_cast<const os::Array*>(value)) {
+    std::uint64_t h = mixGameHash(array->count() ^ 5);
+    for (const Ref<os::Object>& item : *array) h = mixGameHash(h ^ gameEntryHash(item.get()));
+    return h;
+  }
+  if (auto* dictionary = dynamic_cast<const os::Dictionary*>(value)) {
+    std::uint64_t h = mixGameHash(dictionary->count() ^ 6);
+    for (const auto& [key, item] : *dictionary)
+      h += mixGameHash(std::hash<std::string>()(key) ^ mixGameHash(gameEntryHash(item.get())));
+    return h;
+  }
+  return mixGameHash(reinterpret_cast<std::uintptr_t>(value));
 }
 
 const char* accountTypeIcon(int type) {
@@ -156,10 +196,22 @@ void KYMYAccountViewController::setScrollView() {
   strip->setDirectionalLockEnabled(true);
   strip->setShowsHorizontalScrollIndicator(false);
   Ref<os::ui::Image> placeholder = KYResourceBundle::image("ky_gameDefault.png");
-  for (const Ref<os::Object>& entry : *games) {
-    // Equal entries share the first one's place.
-    std::size_t position = 0;
-    while (!os::valuesEqual(games->at(position).get(), entry.get())) ++position;
+  // Equal entries share the first one's place: each entry is compared only with the earlier
+  // first entries of its hash, so a long list costs one pass.
+  std::unordered_multimap<std::uint64_t, std::size_t> firstEntries;
+  firstEntries.reserve(games->count());
+  for (std::size_t index = 0; index < games->count(); ++index) {
+    const Ref<os::Object>& entry = games->at(index);
+    const std::uint64_t hash = gameEntryHash(entry.get());
+    std::size_t position = index;
+    for (auto [it, last] = firstEntries.equal_range(hash); it != last; ++it) {
+      ++gamePositionComparisons_;
+      if (os::valuesEqual(games->at(it->second).get(), entry.get())) {
+        position = it->second;
+        break;
+      }
+    }
+    if (position == index) firstEntries.emplace(hash, index);
     Ref<os::ui::ImageView> icon = os::ui::ImageView::make(Rect(72.0 * static_cast<double>(position), 20, 46, 46));
     auto* game = os::as<os::Dictionary>(entry);
     Ref<os::Object> url = game ? game->object("icon") : nullptr;

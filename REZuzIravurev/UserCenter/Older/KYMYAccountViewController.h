@@ -51,6 +51,8 @@ class KYMYAccountViewController : public os::ui::ViewController,
   bool theType() const { return theType_; }
   KYMYAccountDataManager* dataManagerAccount() const { return dataManagerAccount_.get(); }
   KYMyAccountView* accountView() const { return accountView_.get(); }
+  // How many entries of "user_games" the strip has compared to find the games' places, in all.
+  long gamePositionComparisons() const { return gamePositionComparisons_; }
 
  private:
   void showAvatar(const os::Dictionary& account);
@@ -58,4 +60,5 @@ class KYMYAccountViewController : public os::ui::ViewController,
   bool theType_ = false;
   os::Ref<KYMYAccountDataManager> dataManagerAccount_;
   os::Ref<KYMyAccountView> accountView_;
+  long gamePositionComparisons_ = 0;
 };

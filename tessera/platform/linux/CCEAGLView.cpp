@@ -17,6 +17,7 @@
 #include "os/input/WindowInput.h"
 #include "os/ui/Application.h"
 #include "os/ui/Compositor.h"
+#include "os/ui/FramePresenter.h"
 #include "os/ui/Touch.h"
 #include "os/ui/Window.h"
 #include "tessera/base/Create.h"
@@ -129,6 +130,25 @@ CCEAGLView* CCEAGLView::viewWithCoder(const Rect& archivedFrame) {
 
 CCEAGLView* CCEAGLView::sharedEGLView() { return s_sharedView; }
 
+namespace {
+
+// A page about to block the main thread draws its frame first, through the shared view (the
+// process's one GL view): once for the process, and nothing while there is no view.
+void installFramePresenter() {
+    static const bool installed = [] {
+        os::ui::FramePresenter::install([] {
+            CCEAGLView* view = CCEAGLView::sharedEGLView();
+            if (!view || !view->context()) return;
+            view->context()->makeCurrent();
+            Director::getInstance()->drawScene();
+        }).keep();
+        return true;
+    }();
+    (void)installed;
+}
+
+}  // namespace
+
 GLenum CCEAGLView::launchDepthFormat() {
     return os::Settings::instance().getBool("gl.depthStencil", false) ? GL_DEPTH24_STENCIL8_OES : GL_DEPTH_COMPONENT16;
 }
@@ -216,6 +236,7 @@ bool CCEAGLView::setupSurfaceWithSharegroup(os::gl::Context* sharegroup) {
         // The window's mouse, finger and key events become touches and text.
         _windowInput = os::input::attachWindowInput(_frame.size.width, _frame.size.height);
     }
+    installFramePresenter();
     checkGLError(__func__, __LINE__);
     return true;
 }

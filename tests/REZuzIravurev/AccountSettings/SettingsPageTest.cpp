@@ -1,6 +1,7 @@
 // The account-settings page opened from the user centre as a player meets it: its rows, the
 // binding pages its "未绑定" rows open, the change confirmation, the password row of an outside
 // account, and the avatar taken from the photo library, cut, shrunk, uploaded and shown.
+#include <algorithm>
 #include <fstream>
 
 #include "REZuzIravurev/UI/KYCNVLabel.h"
@@ -108,6 +109,8 @@ TEST_F(SettingsPage, TheRowsShowTheSharedAccountAndOpenTheirPages) {
   EXPECT_EQ(proof->inputTokenView()->tipsLabel()->text(), "验证码已发往：player@vorta.example");
   ASSERT_TRUE(settleUntil([&] { return !accountRequests("/m/api/sendEmailCaptcha").empty(); }));
   EXPECT_EQ(paramsOf(accountRequests("/m/api/sendEmailCaptcha").back())["email"], "player@vorta.example");
+  // The page's own manager hears that answer (and clears the window's overlays with it).
+  ASSERT_TRUE(settleUntil([&] { return page->dataManagerMain()->thePwrequest()->statusCode() != 0; }));
   backTo(page);
 
   // The password row: refused for an outside account, the password page otherwise.
@@ -120,6 +123,40 @@ TEST_F(SettingsPage, TheRowsShowTheSharedAccountAndOpenTheirPages) {
   ASSERT_TRUE(Driver::tap(row(page, 4)));
   Driver::advance(1);
   EXPECT_NE(dynamic_cast<KYBindingPasswordViewController*>(topPage()), nullptr);
+}
+
+class PhoneChange : public SettingsPage {
+ protected:
+  nlohmann::json accountUsers() override {
+    nlohmann::json users = SettingsPage::accountUsers();
+    users[0]["mobile"] = "13900000000";
+    return users;
+  }
+};
+
+// The code to the bound number goes out on the settings page's own manager, and the code page
+// works on a copy of it: a code submitted there before the first reply has come leaves that reply
+// to the settings page's manager, which still ends the expired session it reports.
+TEST_F(PhoneChange, ACodeSubmittedBeforeTheFirstRepliesLeavesThatReplyToItsManager) {
+  account_->setSwitch("m/api/sendPhoneCaptcha", {{"delay", 3}, {"json", {{"code", 10004}, {"msg", "登录已失效"}}}}, 1);
+  KYMySettingViewController* page = openSettings();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(Driver::tap(row(page, 3)));
+  Driver::advance(1);
+  ASSERT_TRUE(Driver::clickAlertButton(1));
+  Driver::advance(1);
+  auto* code = dynamic_cast<KYBindingMobileInputTokenViewController*>(topPage());
+  ASSERT_NE(code, nullptr);
+  type(code->inputTokenView()->textField(), "123456");
+  ASSERT_TRUE(Driver::tap(code->inputTokenView()->submitButton()));
+  ASSERT_TRUE(settleUntil([&] { return !accountRequests("/m/api/checkPhoneCaptcha").empty(); }));
+  EXPECT_EQ(closings_, 0) << "the first reply is still on its way";
+  ASSERT_TRUE(settleUntil([&] { return closings_ > 0; }));
+  EXPECT_EQ(closings_, 1);
+  EXPECT_EQ(screens_.argumentsOf("showLoginPage").size(), 1u);
+  Driver::advance(0.3);
+  const std::vector<std::string> shown = screens_.argumentsOf("toast");
+  EXPECT_NE(std::find(shown.begin(), shown.end(), "本次登录失效，请重新登录"), shown.end());
 }
 
 // A 400 x 300 PNG: the left half red, the right half blue.

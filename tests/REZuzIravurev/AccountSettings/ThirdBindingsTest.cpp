@@ -76,7 +76,10 @@ TEST_F(ThirdBindings, ARefusedOrUnreadableListIsShownAsAToast) {
   struct Case {
     nlohmann::json reply;
     std::string toast;
-  } cases[] = {{{{"code", 10003}, {"msg", "查询失败"}}, "查询失败"}, {{{"json", nlohmann::json::array()}}, "网络连接错误"}};
+  } cases[] = {{{{"code", 10003}, {"msg", "查询失败"}}, "查询失败"},
+               {{{"json", nlohmann::json::array()}}, "网络连接错误"},
+               // Without a verdict the list is not confirmed.
+               {{{"no_code", true}, {"msg", "无结论"}}, "无结论"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reply.dump());
     account_->setSwitch("queryBindRelation", c.reply, 1);

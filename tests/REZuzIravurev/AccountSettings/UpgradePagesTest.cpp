@@ -6,6 +6,7 @@
 #include "REZuzIravurev/UI/KYCountDownButton.h"
 #include "REZuzIravurev/UI/KYTypeButton.h"
 #include "REZuzIravurev/UserCenter/KYPerfectViewControllers.h"
+#include "os/ui/GestureRecognizer.h"
 #include "os/values/Utf16.h"
 #include "tests/REZuzIravurev/AccountSettings/UpgradeFixture.h"
 
@@ -223,6 +224,51 @@ TEST_F(UpgradePages, TheEmailRouteGoesFromAFreeAddressStraightToTheDetailsAndAnA
   EXPECT_EQ(topPage(), centre);
   EXPECT_EQ(paths(), (std::vector<std::string>{"/m/checkUsername", "/m/checkUsername", "/m/checkUsername",
                                                "/m/api/completeUserInfo"}));
+}
+
+// A touch recogniser on a route page with the page as its delegate: the page lets it see every
+// touch but those on a button, whose tap stays the button's.
+TEST_F(UpgradePages, TheRoutePagesLetTheirRecogniserSeeEveryTouchButThoseOnAButton) {
+  logIn(-1);
+  root = os::ui::ViewController::make();
+  container = showContainer(root);
+  struct Case {
+    const char* name;
+    std::function<os::ui::ViewController*()> open;
+    std::function<os::ui::View*(os::ui::ViewController*)> button;
+  };
+  const Case cases[] = {
+      {"account", [&] { return open(os::make<KYPerfectSendTokenViewController>(false)); },
+       [](os::ui::ViewController* p) { return static_cast<KYPerfectSendTokenViewController*>(p)->sendTokenView()->submitButton(); }},
+      {"code", [&] { return open(os::make<KYPerfectInputTokenViewController>("13900000022", false)); },
+       [](os::ui::ViewController* p) { return static_cast<KYPerfectInputTokenViewController*>(p)->inputTokenView()->submitButton(); }},
+      {"details", [&] { return open(os::make<KYPerfectAccountDetailViewController>("13900000022", false)); },
+       [](os::ui::ViewController* p) {
+         return static_cast<KYPerfectAccountDetailViewController*>(p)->perfectAccountDetailView()->submitButton();
+       }}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    os::ui::ViewController* page = c.open();
+    auto* delegate = dynamic_cast<os::ui::GestureRecognizerDelegate*>(page);
+    ASSERT_NE(delegate, nullptr);
+    int seen = 0;
+    Ref<os::ui::TapGestureRecognizer> tap = os::ui::TapGestureRecognizer::make();
+    tap->addAction([&](os::ui::GestureRecognizer&) { ++seen; });
+    tap->setDelegate(delegate);
+    page->view()->addGestureRecognizer(tap);
+    // The button: its own tap (the empty form's refusal), the recogniser sees nothing.
+    ASSERT_TRUE(Driver::tap(c.button(page)));
+    EXPECT_EQ(seen, 0);
+    EXPECT_EQ(toasts().size(), 1u);
+    letToastsGo();
+    // Anywhere else on the page: the recogniser's.
+    const os::ui::Point corner = page->view()->convertPointTo(os::ui::Point{5, page->view()->bounds().size.height - 5}, nullptr);
+    Driver::tapAt(corner.x, corner.y);
+    EXPECT_EQ(seen, 1);
+    root->navigationController()->popViewController(false);
+    Driver::advance(1);
+  }
+  EXPECT_TRUE(paths().empty());
 }
 
 TEST_F(UpgradePages, TheDetailsPageChecksTheNickNameAndPasswordsInOrderBeforeAskingTheServer) {

@@ -1,8 +1,11 @@
 // The older my-account page in a box of the older window against the account fake: what it shows
-// once the account has loaded, the game strip, its buttons, the session it completes after an
-// upgrade, and a failed load.
+// once the account has loaded, the game strip (also of 20,000 games), its buttons, the session it
+// completes after an upgrade, and a failed load.
+#include <filesystem>
+
 #include "REZuzIravurev/UserCenter/KYMySettingViewController.h"
 #include "REZuzIravurev/UserCenter/KYMyOrdersViewController.h"
+#include "REZuzIravurev/Utility/KYImageViewWebCache.h"
 #include "tests/REZuzIravurev/OlderWindow/OlderWindowFixture.h"
 
 namespace {
@@ -136,6 +139,61 @@ TEST_F(OlderMyAccountPage, SwitchingAccountOpensTheAccountManagerAndClosesTheWin
   EXPECT_EQ(overlay->superview(), nullptr);
   EXPECT_EQ(count(kKyCPLeaveSettingNotification), 1);
   EXPECT_EQ(screens_.argumentsOf("showLoginPage").size(), 1u);
+}
+
+// 20,000 games, every icon listed twice, each on an address where nothing listens.
+class OlderMyAccountPageOfManyGames : public OlderWindowTest {
+ protected:
+  static constexpr int kDistinct = 10000;
+  nlohmann::json accountUsers() override {
+    nlohmann::json users = OlderWindowTest::accountUsers();
+    nlohmann::json games = nlohmann::json::array();
+    for (int i = 0; i < 2 * kDistinct; ++i) games.push_back("http://127.0.0.1:1/g/" + std::to_string(i % kDistinct) + ".png");
+    users[0]["games"] = games;
+    return users;
+  }
+  static long threadsNow() {
+    long n = 0;
+    for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+    return n;
+  }
+};
+
+TEST_F(OlderMyAccountPageOfManyGames, PlacesThemInOnePassAndLoadsTheirIconsThroughAFewThreads) {
+  logInAs(olderwindow::kFull, false);
+  os::Ref<KYMYAccountViewController> page = KYMYAccountViewController::initWithType(false);
+  const long threadsBefore = threadsNow();
+  os::Ref<KYSettingMainViewController> box = showInBox(page);
+  ASSERT_TRUE(loaded(page.get()));
+  os::ui::ScrollView* strip = page->accountView()->scrollMain();
+  ASSERT_EQ(strip->subviews().size(), std::size_t(2 * kDistinct));
+  // Each entry met at most a few others: one comparison per repeated entry, none for the rest.
+  EXPECT_GE(page->gamePositionComparisons(), kDistinct);
+  EXPECT_LE(page->gamePositionComparisons(), 2 * kDistinct);
+  // A repeated entry takes its first place.
+  for (int i : {0, 1, kDistinct - 1}) {
+    EXPECT_EQ(strip->subviews()[i]->frame().origin.x, 72.0 * i);
+    EXPECT_EQ(strip->subviews()[kDistinct + i]->frame().origin.x, 72.0 * i);
+  }
+  // The 20,000 icon loads wait their turn for a few loaders (the slack: the transport's own
+  // threads, which the account request may have started).
+  EXPECT_GT(KYImageViewWebCache::loaderCounts().waiting, 0u);
+  EXPECT_LE(threadsNow(), threadsBefore + 2 * KYImageViewWebCache::kLoaders);
+  // Each loader hands its load over on the main thread and waits for it: the loop runs them.
+  ASSERT_TRUE(os::RunLoop::main().runUntil(
+      [] {
+        const KYImageViewWebCache::LoaderCounts counts = KYImageViewWebCache::loaderCounts();
+        return counts.waiting == 0 && counts.running == 0;
+      },
+      60));
+  EXPECT_LE(KYImageViewWebCache::loaderCounts().peak, KYImageViewWebCache::kLoaders);
+  // None could load: every icon keeps its placeholder, without a spinner.
+  for (int i : {0, kDistinct, 2 * kDistinct - 1}) {
+    auto* icon = dynamic_cast<os::ui::ImageView*>(strip->subviews()[i].get());
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->viewWithTag(KYImageViewWebCache::kLoadingIndicatorTag), nullptr);
+    EXPECT_EQ(icon->alpha(), 1);
+  }
 }
 
 }  // namespace

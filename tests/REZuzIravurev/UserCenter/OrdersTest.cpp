@@ -136,7 +136,13 @@ TEST_F(Orders, APageGivenNothingLoadsOnceAndToastsTheLoadersMessage) {
   } cases[] = {{nullptr, "加载成功", 2},
                {{{"code", 10002}, {"result", "<b>查询</b> &amp; {失败}"}}, "<b>查询</b> &amp; {失败}", 0},
                {{{"status", 404}}, "网络连接错误", 0},
-               {{{"body", "not json"}}, "网络连接错误", 0}};
+               {{{"body", "not json"}}, "网络连接错误", 0},
+               // An empty order array is a title row; no array at all is no row.
+               {{{"json", {{"code", 0}, {"restult", nlohmann::json::array()}}}}, "加载成功", 1},
+               {{{"json", {{"code", 0}, {"msg", "ok"}}}}, "加载成功", 0},
+               {{{"json", {{"code", "0"}, {"restult", "none"}}}}, "加载成功", 0},
+               // Without a verdict nothing is confirmed: a refusal with the reply's text.
+               {{{"json", {{"result", "无结论"}, {"restult", {{{"appOrder", "X"}}}}}}}, "无结论", 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.toast);
     logIn();

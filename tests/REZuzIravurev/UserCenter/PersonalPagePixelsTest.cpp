@@ -4,44 +4,13 @@
 #include <array>
 
 #include "REZuzIravurev/UserCenter/KYPersonalSettingView.h"
-#include "os/ui/Screen.h"
-#include "projects/VorTa/Classes/ClientLaunch.h"
-#include "tessera/director/Director.h"
-#include "tessera/platform/linux/CCEAGLView.h"
-#include "tests/REZuzIravurev/UserCenter/GameFramePixels.h"
-#include "tests/REZuzIravurev/UserCenter/UserCentreFixture.h"
-#include "tests/support/HeadlessGL.h"
+#include "tests/REZuzIravurev/UserCenter/CentreOverGameFixture.h"
 
 namespace {
 
 using os::ui::Point;
 
-class PersonalPagePixels : public uctest::UserCentreTest {
- protected:
-  void SetUp() override {
-    uctest::UserCentreTest::SetUp();
-    // The game as the client has it: the GL view's window with the game's controller.
-    window->setRootViewController(nullptr);
-    window = nullptr;
-    view = vorta::launchEngine();
-    ASSERT_NE(view, nullptr);
-    game->setView(os::Ref<os::ui::View>(view->uiView()));
-    view->uiView()->window()->setRootViewController(game);
-    ASSERT_EQ(KYBaseViewController::gameViewController(), game.get());
-    os::RunLoop::main().advance(1.0 / 60);
-  }
-  void TearDown() override {
-    if (KYSDKRootViewController* current = KYSDKRootViewController::currentSDKRootViewController()) current->dismiss();
-    os::RunLoop::main().advance(1.0 / 60);
-    KYSDKRootViewController::dismissCurrent();
-    tessera::Director::getInstance()->end();
-    os::RunLoop::main().advance(1.0 / 60);
-    game = nullptr;
-    delete view;
-    uctest::UserCentreTest::TearDown();
-  }
-  tessera::CCEAGLView* view = nullptr;
-};
+using PersonalPagePixels = uctest::CentreOverGame;
 
 TEST_F(PersonalPagePixels, TheFrameShowsTheIconsAndTheAvatarFromTheImageHostAtTheirFrames) {
   logIn();

@@ -257,6 +257,32 @@ TEST_F(PersonalPage, AnAccountReplyWithoutTheAccountOrThatNeverAnswersShowsThePl
   }
 }
 
+// The transport hands a reply without a verdict ("code" missing, null or no number) to the loader
+// as a result, like a code of 0: the account it holds is shown. A verdict other than 0 refuses.
+TEST_F(PersonalPage, AnAccountReplyIsReadAsTheTransportRoutesItsCode) {
+  struct Case {
+    nlohmann::json value;
+    bool shown;
+  } cases[] = {{{{"no_code", true}}, true}, {{{"code", nullptr}}, true}, {{{"code", "0"}}, true},
+               {{{"code", 0.0}}, true},     {{{"code", 1}}, false},      {{{"code", "10002"}}, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value.dump());
+    logIn();
+    account_->setSwitch("m/api/getUserInfo", c.value);
+    KYUserCenterViewController* page = enter(&ReZuzIravurev::KyEnterUserSetting);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(settleUntil([&] { return !page->isLoadingUserInfo(); }));
+    const std::vector<std::string> toasts = windowToasts();
+    EXPECT_EQ(std::find(toasts.begin(), toasts.end(), "加载失败，请稍候重试") == toasts.end(), c.shown);
+    EXPECT_EQ(personal(page)->userNameLabel()->text(), c.shown ? "晨星" : "");
+    EXPECT_EQ(page->userDataManager()->theMainDictionary() != nullptr, c.shown);
+    KYSDKRootViewController::currentSDKRootViewController()->dismiss();
+    Driver::advance(3);
+    settle();
+    account_->reset();
+  }
+}
+
 TEST_F(PersonalPage, AnExpiredLoginClosesTheCentreToastsAfterAMomentAndStartsALogin) {
   logIn();
   account_->setSwitch("m/api/getUserInfo", {{"code", 10004}});

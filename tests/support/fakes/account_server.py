@@ -16,10 +16,10 @@ Control paths and the generic switch values: fake_frame.py. Its own control path
   POST /__fake__/file   the body's bytes are served at the path of the header X-Fake-Path, with the
                         request's Content-Type
   GET  /__fake__/orders the accepted charges and the cashier forms sent: {"orders", "submitted"}
-Switch values may also hold "code" (the computed reply gets this code), "no_msg", "no_token"
-(the reply's "msg" or "access_token" left out), "remind" (the prompt flag of m/api/remind),
-"user_id" and "source" (the login reply's, or its get_info's, value replaced by the switch's JSON
-value as it is) and "hold" (the request waits for the test's release, fake_frame.py).
+Switch values may also hold "code" (the computed reply gets this code), "no_code", "no_msg",
+"no_token" (the reply's "code", "msg" or "access_token" left out), "remind" (the prompt flag of
+m/api/remind), "user_id" and "source" (the login reply's, or its get_info's, value replaced by the
+switch's JSON value as it is) and "hold" (the request waits for the test's release, fake_frame.py).
 
 The login family (m/api/tempLogin, secureLogin, validate, getUserInfo, checkRecoveryCode, the code,
 reset and registration paths, remind) is served from the state: users {"user_id", "token",
@@ -67,8 +67,9 @@ COMPLETE in place of BIND for a completion; the completion of the maker's accoun
 a completion lands on "m/home?error=0&flag=<provider>&nickname=<outside nick>" and turns the
 temporary account into the provider's (an account that is no temporary one: error 10010 with its
 source as flag); a token that is not the user's lands on error 1 with a "msg". Switch values on
-"/m/home" for them: "error" (the landing's error; only 0 changes the account), "msg" (text),
-"no_msg", "flag", "nickname" ("" for an empty one), "other_host".
+"/m/home" for them: "error" (the landing's error; only 0 changes the account), "error_text" (the
+text the landing carries as its error, whatever the account became), "msg" (text), "no_msg",
+"flag", "nickname" ("" for an empty one), "other_host".
 "m/api/checkRecoveryCode" also takes the standalone checker's sign (app_id, user_id, recovery_code,
 t and the key, without channel_id).
 
@@ -383,6 +384,8 @@ def adjust(answer, switch):
     answer = dict(answer)
     if "code" in switch:
         answer["code"] = switch["code"]
+    if switch.get("no_code"):
+        answer.pop("code", None)
     if "remind" in switch:
         answer["remind"] = switch["remind"]
     if "msg" in switch:
@@ -465,7 +468,7 @@ def hand_over_pairs(provider, mode, fields, switch):
             user.setdefault("bindings", {})[OUTSIDE_PLATFORMS.get(provider, "maker")] = nick
         elif user.get("source", 0) == -1:
             user.update({"source": provider, "nick": nick})
-    pairs = [("error", str(error))]
+    pairs = [("error", str(switch.get("error_text", error)))]
     if mode == "COMPLETE":
         source = user.get("source", 0) if user is not None else -1
         pairs.append(("flag", str(switch.get("flag", source if source != -1 else provider))))

@@ -165,6 +165,8 @@ TEST_F(OAuthBinding, ARefusedLandingShowsItsMessageAndOffersTheSignInPageAgain) 
       {"error 1 with a message", {{"error", 1}, {"msg", "授权已过期"}}, "授权已过期", true, true},
       {"error 2 without a message", {{"error", 2}}, "绑定失败", true, true},
       {"a landing on another host", {{"other_host", true}}, nullptr, false, false},
+      // An "error" that is no decimal number confirms nothing (whatever the server did).
+      {"error that is no number", {{"error_text", "0x"}, {"msg", "无法确认"}}, "无法确认", false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -228,6 +228,8 @@ TEST_F(UpgradeOAuth, ARefusedLandingShowsItsMessageAndLoadsTheSignInPageAgain) {
   const Case cases[] = {
       {"error 2 with a message", {{"error", 2}, {"msg", "该QQ号已注册"}}, "该QQ号已注册", true},
       {"error 1 without a message", {{"error", 1}, {"no_msg", true}}, "绑定失败", true},
+      // An "error" that is no decimal number confirms nothing (whatever the server did).
+      {"error that is no number", {{"error_text", "0x"}, {"msg", "无法确认"}}, "无法确认", true},
       {"a landing on another host", {{"other_host", true}}, nullptr, false},
   };
   for (const Case& c : cases) {
