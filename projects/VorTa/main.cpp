@@ -52,8 +52,10 @@ constexpr const char* kUsage =
     "[--help]\n";
 
 // Settings a config file may hold beyond those of the game's settings file: the device the client
-// pretends to be.
+// pretends to be, and the secrets the settings file leaves out on purpose (they have no default in
+// the repository and come with a deployment's config file).
 constexpr const auto& kDeviceKeys = os::device::kSettingKeys;
+constexpr const char* kSecretKeys[] = {"platform.appKey", "kit.appKey"};
 
 // A whole number of frames from 0 up, nothing after it.
 bool parseFrames(const std::string& text, long& out) {
@@ -120,6 +122,7 @@ bool parse(int argc, char** argv, Options& o, std::string& error) {
 void warnUnknownKeys(const os::Settings& settings) {
   std::vector<std::string> known = settings.keys(os::Settings::Layer::GameFile);
   known.insert(known.end(), std::begin(kDeviceKeys), std::end(kDeviceKeys));
+  known.insert(known.end(), std::begin(kSecretKeys), std::end(kSecretKeys));
   for (const std::string& key : settings.keys(os::Settings::Layer::ConfigFile)) {
     if (std::find(known.begin(), known.end(), key) == known.end())
       os::log("settings: the config file's key \"%s\" is not a setting the client knows", key.c_str());
@@ -172,6 +175,7 @@ constexpr NumericSetting kStartSettings[] = {
     {"gfx.maxImagePixels", 1, 65535.0 * 65535.0, true},
     {"update.lowSpeedLimit", 1, 1e9, true},
     {"update.lowSpeedTime", 1, 3600, true},
+    {"window.scale", 0.1, 8, false},
 };
 
 // The one application object, made before main runs and destroyed at exit (the script engine
