@@ -31,6 +31,7 @@
 #include "projects/VorTa/Classes/AppDelegate.h"
 #include "projects/VorTa/Classes/ClientLaunch.h"
 #include "projects/VorTa/Classes/SamplePanel.h"
+#include "projects/VorTa/Classes/UserTarvo.h"
 #include "tessera/director/Director.h"
 #include "tessera/platform/linux/CCEAGLView.h"
 
@@ -55,7 +56,7 @@ constexpr const char* kUsage =
 // pretends to be, and the secrets the settings file leaves out on purpose (they have no default in
 // the repository and come with a deployment's config file).
 constexpr const auto& kDeviceKeys = os::device::kSettingKeys;
-constexpr const char* kSecretKeys[] = {"platform.appKey", "kit.appKey"};
+constexpr const char* kSecretKeys[] = {vorta::UserTarvo::kPlatformAppKeySetting, vorta::UserTarvo::kKitAppKeySetting};
 
 // A whole number of frames from 0 up, nothing after it.
 bool parseFrames(const std::string& text, long& out) {
@@ -117,8 +118,8 @@ bool parse(int argc, char** argv, Options& o, std::string& error) {
   return true;
 }
 
-// One warning line for each config-file key that is neither in the game's settings file nor a
-// device key: most likely a typing error, which would otherwise go unnoticed.
+// One warning line for each config-file key that is neither in the game's settings file, a device
+// key nor one of the secrets: most likely a typing error, which would otherwise go unnoticed.
 void warnUnknownKeys(const os::Settings& settings) {
   std::vector<std::string> known = settings.keys(os::Settings::Layer::GameFile);
   known.insert(known.end(), std::begin(kDeviceKeys), std::end(kDeviceKeys));

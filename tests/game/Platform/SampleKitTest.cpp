@@ -19,6 +19,7 @@
 #include "os/ui/TextField.h"
 #include "os/ui/WebView.h"
 #include "os/web/Web.h"
+#include "projects/VorTa/Classes/RootViewController.h"
 #include "tessera/base/Array.h"
 #include "tessera/director/DisplayLinkDirector.h"
 #include "tessera/labels/LabelProtocol.h"
