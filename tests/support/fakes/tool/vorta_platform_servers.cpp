@@ -7,15 +7,12 @@
 //
 // The account's name and password are printed (they are made up for this run and die with it);
 // the application and kit keys are made up too and go into the config file only.
-#include <signal.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
-#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 
@@ -25,9 +22,8 @@
 #include "tests/support/fakes/ForumServer.h"
 #include "tests/support/fakes/KitServer.h"
 #include "tests/support/fakes/LogServer.h"
+#include "tests/support/fakes/ServerProgram.h"
 #include "tests/support/fakes/TestCertificate.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -58,15 +54,9 @@ int main(int argc, char**) {
         std::fputs("usage: vorta_platform_servers\n", stderr);
         return 2;
     }
-    char stateTemplate[] = "/tmp/vorta-platform-servers.XXXXXX";
-    if (!mkdtemp(stateTemplate)) {
-        std::perror("vorta_platform_servers: mkdtemp");
-        return 1;
-    }
-    const fs::path state = stateTemplate;
-    int rc = 0;
-    try {
-        const auto certificate = vorta::test::makeTestCertificate(state.string(), "platform-servers", "IP:127.0.0.1");
+    return vorta::test::runServerProgram("platform-servers", [](const std::string& state,
+                                                                const vorta::test::TestCertificate& certificate,
+                                                                const std::function<void()>& wait) {
         const nlohmann::json tls = {{"cert", certificate.certFile}, {"key", certificate.keyFile}};
         const std::string appKey = randomText(32, kLettersAndDigits);
         const std::string kitKey = randomText(32, "0123456789abcdef");
@@ -97,11 +87,8 @@ int main(int argc, char**) {
         settings["platform.appKey"] = appKey;
         settings["kit.appKey"] = kitKey;
         // The config file holds the keys: only its owner reads it.
-        const std::string config = (state / "client.json").string();
-        {
-            std::ofstream out(config);
-            out << settings.dump(2) << "\n";
-        }
+        const std::string config = state + "/client.json";
+        std::ofstream(config) << settings.dump(2) << "\n";
         chmod(config.c_str(), 0600);
 
         std::printf("platform servers on https://127.0.0.1: account %d (cashier pages below it), kit %d, log %d, "
@@ -114,21 +101,6 @@ int main(int argc, char**) {
         std::printf("config: %s\n", config.c_str());
         std::printf("stop it with Ctrl-C\n");
         std::fflush(stdout);
-        // Ended by a signal waited for here, so the servers and their files go in order. Blocked
-        // only now: the servers' processes would inherit the blocked mask and not end on theirs.
-        sigset_t stop;
-        sigemptyset(&stop);
-        sigaddset(&stop, SIGINT);
-        sigaddset(&stop, SIGTERM);
-        sigaddset(&stop, SIGHUP);
-        pthread_sigmask(SIG_BLOCK, &stop, nullptr);
-        int signal = 0;
-        sigwait(&stop, &signal);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "vorta_platform_servers: %s\n", e.what());
-        rc = 1;
-    }
-    std::error_code error;
-    fs::remove_all(state, error);
-    return rc;
+        wait();
+    });
 }
