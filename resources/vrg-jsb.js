@@ -1,7 +1,10 @@
 // The bundle's first script: the demo screen, built through cc.* alone. A gradient background,
 // three gems and a spinner from the sprite sheet in one batch node, a label of each kind (system
 // font, bitmap font, character map), a menu whose item the script answers, a spinner turning for
-// ever and an update that moves a gem and counts the frames.
+// ever and an update that moves a gem and counts the frames. When the platform's settings are
+// given (scripts/platform-servers.sh writes a config file with them), a second menu signs in,
+// buys and opens the account centre through the user and payment plugin "UserTarvo", and a line
+// shows what its listener heard.
 // An update package brings its own "vrg-jsb.js", found first through the update folder.
 var vrg = vrg || {};
 vrg.origin = "bundle";
@@ -57,6 +60,8 @@ vrg.buildDemo = function () {
     menu.setPosition(cx, 140);
     vrg.root.addChild(menu);
 
+    if (typeof isPlatformConfigured === "function" && isPlatformConfigured()) vrg.addPlatform(cx);
+
     // Each frame the green gem slides along its track and the counter shows the frame number.
     vrg.frames = 0;
     vrg.elapsed = 0;
@@ -69,4 +74,37 @@ vrg.buildDemo = function () {
     vrg.root.scheduleUpdate();
     director.replaceScene(scene);
 };
+// The platform's items: SIGN IN, BUY and ACCOUNT, and the listener's last result on screen.
+vrg.addPlatform = function (cx) {
+    vrg.heard = cc.LabelTTF.create("SIGN IN FIRST", "Arial", 28);
+    vrg.heard.setPosition(cx, 60);
+    vrg.root.addChild(vrg.heard);
+
+    vrg.user = plugin.PluginManager.getInstance().loadPlugin("UserTarvo");
+    // 0 signed in, 1 sign-in failed, 2 signed out, 4 paid (the message is the kit's order id). A
+    // cancelled, refused or failed payment sends nothing: the game asks its own server.
+    vrg.user.setActionListener({onActionResult: function (p, code, message) {
+        vrg.heard.setString("code " + code + ": " + message);
+    }});
+    // Any non-empty map of texts; the plugin takes its ids and keys from the settings.
+    vrg.user.configDeveloperInfo({game: "VorTa"});
+
+    vrg.orders = 0;
+    var signIn = cc.MenuItemFont.create("SIGN IN", function () { vrg.user.login(); }, vrg);
+    var buy = cc.MenuItemFont.create("BUY", function () {
+        vrg.orders++;
+        vrg.user.callFuncWithParam("payForProduct", new plugin.PluginParam(5, {
+            cooOrderSerial: "VRG-" + Date.now() + "-" + vrg.orders,
+            needPayCoins: "600",
+            productName: "60 gems",
+            payDescription: "demo purchase " + vrg.orders
+        }));
+    }, vrg);
+    var account = cc.MenuItemFont.create("ACCOUNT", function () { vrg.user.callFuncWithParam("NdEnterAccountManage"); }, vrg);
+    vrg.platformMenu = cc.Menu.create(signIn, buy, account);
+    vrg.platformMenu.alignItemsHorizontallyWithPadding(40);
+    vrg.platformMenu.setPosition(cx, 220);
+    vrg.root.addChild(vrg.platformMenu);
+};
+
 vrg.buildDemo();

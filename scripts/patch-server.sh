@@ -15,14 +15,9 @@ fi
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 SERVER="${VORTA_PATCH_SERVER:-}"
 if [ -z "$SERVER" ]; then
-  bash "$ROOT/scripts/setup.sh"
-  BUILD_DIR="${BUILD_DIR:-build}"
-  case "$BUILD_DIR" in /*) ;; *) BUILD_DIR="$ROOT/$BUILD_DIR" ;; esac
-  if [ ! -f "$BUILD_DIR/build.ninja" ]; then
-    cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja >/dev/null
-  fi
-  cmake --build "$BUILD_DIR" -j "${JOBS:-$(nproc)}" --target vorta_patch_server >/dev/null
-  SERVER="$BUILD_DIR/tests/support/vorta_patch_server"
+  source "$ROOT/scripts/build-tool.sh"
+  build_tool vorta_patch_server
+  SERVER="$TOOL"
 fi
 args=(--folder "$1" --version "$2")
 if [ $# -eq 3 ]; then args+=(--port "$3"); fi

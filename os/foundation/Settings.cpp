@@ -185,11 +185,13 @@ bool Settings::loadFile(const std::string& path, Layer layer, std::string* why) 
   nlohmann::json j;
   try {
     j = nlohmann::json::parse(in);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {
     // The parser's text starts with its own exception id; the position and the cause follow it.
     std::string message = e.what();
     if (size_t id = message.find("] "); message.rfind("[json.exception.", 0) == 0 && id != std::string::npos)
       message.erase(0, id + 2);
+    // Well-formed text can still hold a number no double holds (1e400).
+    if (dynamic_cast<const nlohmann::json::out_of_range*>(&e)) return fail("holds a number out of range: " + message);
     return fail("is not valid JSON: " + message);
   }
   if (!j.is_object()) return fail("does not hold a JSON object");

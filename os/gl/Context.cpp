@@ -8,6 +8,7 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -148,11 +149,9 @@ class WindowContext final : public Context {
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-    // The window shows points; the drawable keeps the device's pixel size.
-    int ww = static_cast<int>(config_.width / config_.scale);
-    int wh = static_cast<int>(config_.height / config_.scale);
-    window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh,
-                               SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    fitWindow();
+    window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth_,
+                               windowHeight_, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
     if (!window_) {
       log("os::gl: cannot open a window: %s", SDL_GetError());
       return false;
@@ -165,6 +164,23 @@ class WindowContext final : public Context {
     SDL_GL_SetSwapInterval(0);
     hook_ = RunLoop::main().addPassHook([this] { pump(); });
     return makeCurrent();
+  }
+
+  // The window shows the drawable's pixels at the chosen scale (one to one by default), scaled
+  // down to fit where the screen's usable area is smaller.
+  void fitWindow() {
+    double scale = config_.windowScale > 0 ? config_.windowScale : 1;
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+      const double fit = std::min(double(usable.w) / config_.width, double(usable.h) / config_.height);
+      if (fit < scale) {
+        log("os::gl: the window shows the %dx%d pixels at %.3g to fit the screen's %dx%d", config_.width,
+            config_.height, fit, usable.w, usable.h);
+        scale = fit;
+      }
+    }
+    windowWidth_ = std::max(1, static_cast<int>(config_.width * scale));
+    windowHeight_ = std::max(1, static_cast<int>(config_.height * scale));
   }
 
   void pump() {

@@ -18,6 +18,7 @@ struct SurfaceConfig {
   int width = 640;        // drawable size in pixels
   int height = 960;
   float scale = 2.0f;     // content scale: pixels per point
+  float windowScale = 1;  // windowed: screen pixels per drawable pixel (1: the device's pixels one to one)
   int depthBits = 16;     // 0, 16 or 24
   int stencilBits = 0;    // 0 or 8 (with depth 24)
   std::string title = "VorTa";
@@ -40,6 +41,9 @@ class Context {
   virtual bool makeCurrent() = 0;
   virtual bool isCurrent() const = 0;
 
+  // Windowed: the window's size on the screen in its pixels; headless: the drawable's size.
+  int windowWidth() const { return windowWidth_; }
+  int windowHeight() const { return windowHeight_; }
   int drawableWidth() const { return config_.width; }
   int drawableHeight() const { return config_.height; }
   float scale() const { return config_.scale; }
@@ -62,8 +66,9 @@ class Context {
   virtual bool closeRequested() const { return false; }
 
  protected:
-  explicit Context(const SurfaceConfig& c) : config_(c) {}
+  explicit Context(const SurfaceConfig& c) : config_(c), windowWidth_(c.width), windowHeight_(c.height) {}
   SurfaceConfig config_;
+  int windowWidth_, windowHeight_;
   long presented_ = 0;
 };
 

@@ -61,9 +61,11 @@ int TouchSource::tap(float x, float y, int tapCount) {
   return id;
 }
 
-void TouchSource::setWindowSize(float width, float height) {
+void TouchSource::setWindowSize(float width, float height, float screenWidth, float screenHeight) {
   windowW_ = width;
   windowH_ = height;
+  mouseScaleX_ = screenWidth > 0 ? width / screenWidth : 1;
+  mouseScaleY_ = screenHeight > 0 ? height / screenHeight : 1;
 }
 
 bool TouchSource::handleSDLEvent(const SDL_Event& event) {
@@ -75,8 +77,8 @@ bool TouchSource::handleSDLEvent(const SDL_Event& event) {
     case SDL_MOUSEBUTTONUP: {
       const auto& b = event.button;
       if (b.which == SDL_TOUCH_MOUSEID || b.button != SDL_BUTTON_LEFT) return false;
-      t.x = static_cast<float>(b.x);
-      t.y = static_cast<float>(b.y);
+      t.x = static_cast<float>(b.x) * mouseScaleX_;
+      t.y = static_cast<float>(b.y) * mouseScaleY_;
       t.tapCount = b.clicks;
       if (event.type == SDL_MOUSEBUTTONDOWN) {
         if (mouseId_) return true;
@@ -94,8 +96,8 @@ bool TouchSource::handleSDLEvent(const SDL_Event& event) {
       const auto& m = event.motion;
       if (m.which == SDL_TOUCH_MOUSEID || !mouseId_) return false;
       t.id = mouseId_;
-      t.x = static_cast<float>(m.x);
-      t.y = static_cast<float>(m.y);
+      t.x = static_cast<float>(m.x) * mouseScaleX_;
+      t.y = static_cast<float>(m.y) * mouseScaleY_;
       deliver(TouchPhase::Moved, batch);
       return true;
     }

@@ -44,8 +44,10 @@ class TouchSource {
   bool isDown(int id) const { return down_.count(id) != 0; }
   size_t downCount() const { return down_.size(); }
 
-  // Windowed mode: the window's size in points, for the normalised finger positions.
-  void setWindowSize(float width, float height);
+  // Windowed mode: the window's size in points, for the normalised finger positions, and on the
+  // screen in its own pixels, for the mouse's positions (a window that shows the device's pixels
+  // one to one is twice its points at scale 2).
+  void setWindowSize(float width, float height, float screenWidth, float screenHeight);
   // Converts one SDL mouse or finger event of the window into a touch; true when it was one.
   // Mouse events that SDL synthesises from fingers are dropped, so a finger is not seen twice.
   bool handleSDLEvent(const SDL_Event& event);
@@ -61,6 +63,8 @@ class TouchSource {
   std::map<int, bool> down_;
   float windowW_ = 320;
   float windowH_ = 480;
+  float mouseScaleX_ = 1;                    // points per window pixel
+  float mouseScaleY_ = 1;
   int mouseId_ = 0;                          // id of the pressed mouse button's touch, 0 when up
   std::map<std::int64_t, int> fingerIds_;    // SDL finger id -> touch id
 };

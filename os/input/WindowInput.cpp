@@ -8,8 +8,8 @@
 
 namespace os::input {
 
-Registration attachWindowInput(float width, float height) {
-  TouchSource::shared().setWindowSize(width, height);
+Registration attachWindowInput(float width, float height, int screenWidth, int screenHeight) {
+  TouchSource::shared().setWindowSize(width, height, static_cast<float>(screenWidth), static_cast<float>(screenHeight));
   Keyboard::shared().attachToSDL();
   return gl::addWindowEventListener([](const void* event) {
     const auto& e = *static_cast<const SDL_Event*>(event);

@@ -11,8 +11,9 @@ struct Screen {
   Rect bounds;         // points
   double scale = 1;    // pixels per point
   static Screen main();
-  // The bounds less the status bar's 20 points at the top while the bar shows; like the bounds,
-  // in portrait terms whatever the interface's orientation.
+  // The bounds less the status bar's 20 points along the edge the bar lies on while it shows; like
+  // the bounds, in portrait terms whatever the interface's orientation: 320 x 460 in portrait and
+  // upside down, 300 x 480 in landscape on a 320 x 480 point screen.
   static Rect applicationFrame();
 };
 

@@ -31,6 +31,7 @@
 #include "projects/VorTa/Classes/AppDelegate.h"
 #include "projects/VorTa/Classes/ClientLaunch.h"
 #include "projects/VorTa/Classes/SamplePanel.h"
+#include "projects/VorTa/Classes/UserTarvo.h"
 #include "tessera/director/Director.h"
 #include "tessera/platform/linux/CCEAGLView.h"
 
@@ -52,8 +53,10 @@ constexpr const char* kUsage =
     "[--help]\n";
 
 // Settings a config file may hold beyond those of the game's settings file: the device the client
-// pretends to be.
+// pretends to be, and the secrets the settings file leaves out on purpose (they have no default in
+// the repository and come with a deployment's config file).
 constexpr const auto& kDeviceKeys = os::device::kSettingKeys;
+constexpr const char* kSecretKeys[] = {vorta::UserTarvo::kPlatformAppKeySetting, vorta::UserTarvo::kKitAppKeySetting};
 
 // A whole number of frames from 0 up, nothing after it.
 bool parseFrames(const std::string& text, long& out) {
@@ -115,11 +118,12 @@ bool parse(int argc, char** argv, Options& o, std::string& error) {
   return true;
 }
 
-// One warning line for each config-file key that is neither in the game's settings file nor a
-// device key: most likely a typing error, which would otherwise go unnoticed.
+// One warning line for each config-file key that is neither in the game's settings file, a device
+// key nor one of the secrets: most likely a typing error, which would otherwise go unnoticed.
 void warnUnknownKeys(const os::Settings& settings) {
   std::vector<std::string> known = settings.keys(os::Settings::Layer::GameFile);
   known.insert(known.end(), std::begin(kDeviceKeys), std::end(kDeviceKeys));
+  known.insert(known.end(), std::begin(kSecretKeys), std::end(kSecretKeys));
   for (const std::string& key : settings.keys(os::Settings::Layer::ConfigFile)) {
     if (std::find(known.begin(), known.end(), key) == known.end())
       os::log("settings: the config file's key \"%s\" is not a setting the client knows", key.c_str());
@@ -172,6 +176,7 @@ constexpr NumericSetting kStartSettings[] = {
     {"gfx.maxImagePixels", 1, 65535.0 * 65535.0, true},
     {"update.lowSpeedLimit", 1, 1e9, true},
     {"update.lowSpeedTime", 1, 3600, true},
+    {"window.scale", 0.1, 8, false},
 };
 
 // The one application object, made before main runs and destroyed at exit (the script engine

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "os/foundation/Paths.h"
 #include "os/gfx/PngCodec.h"
 #include "tests/support/HeadlessGL.h"
@@ -99,6 +101,7 @@ TEST(ClientRun, ConfigFilesFromTheFlagAndTheEnvironmentAreRefusedAlikeAndUnknown
     vorta::test::TempDir dir;
     const std::string broken = dir.write("broken.json", "{\"update\": {\"skip\": true,\n  \"server\": }}\n");
     const std::string notObject = dir.write("list.json", "[1, 2]");
+    const std::string huge = dir.write("huge.json", R"({"a": 1e400})");
     const std::string missing = dir.file("missing.json");
     const std::string brokenLine = "settings: config file " + broken +
                                    " is not valid JSON: parse error at line 2, column 13: syntax error while "
@@ -110,6 +113,7 @@ TEST(ClientRun, ConfigFilesFromTheFlagAndTheEnvironmentAreRefusedAlikeAndUnknown
         {broken, brokenLine},
         {missing, "settings: config file " + missing + " not found"},
         {notObject, "settings: config file " + notObject + " does not hold a JSON object"},
+        {huge, "settings: config file " + huge + " holds a number out of range: number overflow parsing '1e400'"},
     };
     for (const auto& c : cases) {
         for (bool fromEnvironment : {false, true}) {
@@ -120,9 +124,12 @@ TEST(ClientRun, ConfigFilesFromTheFlagAndTheEnvironmentAreRefusedAlikeAndUnknown
         }
     }
 
-    // Keys of the settings file and the device's pass; any other gets one line of its own.
+    // Keys of the settings file, the device's and the secrets the README names pass; any other
+    // gets one line of its own.
     const std::string config = dir.write(
-        "typo.json", R"({"update": {"skip": true}, "device": {"width": 640, "systemVersion": "6.1"}, "devce": {"width": 3}, "updat.skip": 1})");
+        "typo.json", R"({"update": {"skip": true}, "device": {"width": 640, "systemVersion": "6.1"}, "devce": {"width": 3}, "updat.skip": 1,
+                        "platform": {"appKey": "k1", "appId": "1046"}, "kit": {"appKey": "k2"}, "forum": {"imageTimeout": 10},
+                        "window": {"scale": 1}, "kit.appkey": "k3"})");
     ClientOutput out = runClientOutput("--headless --frames 1 --config '" + config + "'");
     ASSERT_EQ(out.rc, 0) << out.text();
     std::vector<std::string> warnings;
@@ -130,8 +137,37 @@ TEST(ClientRun, ConfigFilesFromTheFlagAndTheEnvironmentAreRefusedAlikeAndUnknown
         if (line.find("not a setting the client knows") != std::string::npos) warnings.push_back(line);
     EXPECT_EQ(warnings, (std::vector<std::string>{
                             "settings: the config file's key \"devce.width\" is not a setting the client knows",
+                            "settings: the config file's key \"kit.appkey\" is not a setting the client knows",
                             "settings: the config file's key \"updat.skip\" is not a setting the client knows"}))
         << out.text();
+}
+
+// Every setting the README's settings table names (its rows' first cells) is one the client knows:
+// a config file that holds them all, secrets included, starts without a warning.
+TEST(ClientRun, TheSettingsTheReadmeNamesAreKnownToTheClient) {
+    std::ifstream readme(vorta::test::sourceDir() + "/README.md");
+    ASSERT_TRUE(readme);
+    nlohmann::json config = nlohmann::json::object();
+    bool inTable = false;
+    for (std::string line; std::getline(readme, line);) {
+        if (line.rfind("| setting |", 0) == 0) inTable = true;
+        if (!inTable) continue;
+        if (line.empty() || line[0] != '|') break;
+        const std::string first = line.substr(1, line.find('|', 1) - 1);
+        for (std::size_t open = first.find('`'); open != std::string::npos; open = first.find('`', open + 1)) {
+            const std::size_t close = first.find('`', open + 1);
+            if (close == std::string::npos) break;
+            config[first.substr(open + 1, close - open - 1)] = "";
+            open = close;
+        }
+    }
+    ASSERT_GT(config.size(), 20u) << "the README's settings table was not found";
+    vorta::test::TempDir dir;
+    const std::string file = dir.write("readme.json", config.dump());
+    // The numeric ones are refused when empty; a warning comes before that check.
+    ClientOutput out = runClientOutput("--headless --frames 0 --config '" + file + "'");
+    for (const auto& line : out.lines)
+        EXPECT_EQ(line.find("not a setting the client knows"), std::string::npos) << line;
 }
 
 TEST(ClientRun, NumericSettingsOutOfRangeAreRefusedBeforeAnythingOpens) {
@@ -248,13 +284,15 @@ TEST(ClientRun, DeviceSizeFollowsTheEnvironmentAndBadFlagsFail) {
   EXPECT_EQ(runClient("--no-such-flag"), 2);
 }
 
-// scripts/patch-server.sh as a child process (its program named by VORTA_PATCH_SERVER, so nothing
-// is built): the settings it prints are read until its "config:" line; stopped with SIGTERM.
-class PatchServerScript {
+// One of the scripts that start a server (scripts/patch-server.sh, scripts/platform-servers.sh) as a
+// child process, its program named by its variable so that nothing is built: the lines it prints
+// are read until its "config:" line; stopped with SIGTERM.
+class ServerScript {
 public:
-    PatchServerScript(const std::string& folder, const std::string& version) {
-        const std::string script = vorta::test::sourceDir() + "/scripts/patch-server.sh";
-        ::setenv("VORTA_PATCH_SERVER", VORTA_PATCH_SERVER_EXE, 1);
+    ServerScript(const std::string& name, const char* programVariable, const char* program,
+                 std::vector<std::string> arguments) {
+        const std::string script = vorta::test::sourceDir() + "/scripts/" + name;
+        ::setenv(programVariable, program, 1);
         int out[2];
         if (pipe(out) != 0) return;
         _pid = fork();
@@ -262,7 +300,10 @@ public:
             dup2(out[1], STDOUT_FILENO);
             close(out[0]);
             close(out[1]);
-            execl("/bin/bash", "bash", script.c_str(), folder.c_str(), version.c_str(), static_cast<char*>(nullptr));
+            std::vector<char*> argv{const_cast<char*>("bash"), const_cast<char*>(script.c_str())};
+            for (std::string& a : arguments) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv("/bin/bash", argv.data());
             _exit(127);
         }
         close(out[1]);
@@ -279,7 +320,7 @@ public:
         }
         _output = lines;
     }
-    ~PatchServerScript() {
+    ~ServerScript() {
         if (_pid > 0) {
             kill(_pid, SIGTERM);
             int status = 0;
@@ -306,7 +347,7 @@ TEST(ClientRun, AnUpdateTriedByHandWithThePatchServerScriptRunsThePackagesFirstS
     vorta::test::TempDir package, device;
     package.write("vrg-jsb.js", "log('vrg-jsb.js started (package 7 by hand)');");
     package.write("img/note.txt", "a file beside it");
-    PatchServerScript server(package.path(), "7");
+    ServerScript server("patch-server.sh", "VORTA_PATCH_SERVER", VORTA_PATCH_SERVER_EXE, {package.path(), "7"});
     ASSERT_FALSE(server.config.empty()) << "the script printed no config file";
     EXPECT_EQ(server.setting("update.server").rfind("https://127.0.0.1:", 0), 0u);
     EXPECT_TRUE(os::fileExists(server.setting("net.caFile")));
@@ -323,6 +364,37 @@ TEST(ClientRun, AnUpdateTriedByHandWithThePatchServerScriptRunsThePackagesFirstS
     std::string note;
     EXPECT_TRUE(os::readFile(device.path() + "/Apps/com.vorta.game/Documents/tmpdir/img/note.txt", note));
     EXPECT_EQ(note, "a file beside it");
+}
+
+// scripts/platform-servers.sh prints the account and the settings but no key; its config file holds
+// the keys as well and starts the client without a warning, its demo offering the platform's items.
+TEST(ClientRun, ThePlatformServersScriptsConfigStartsTheClientWithThePlatformsSettings) {
+    ServerScript servers("platform-servers.sh", "VORTA_PLATFORM_SERVERS", VORTA_PLATFORM_SERVERS_EXE, {});
+    ASSERT_FALSE(servers.config.empty()) << "the script printed no config file";
+    std::string printed;
+    for (const auto& line : servers.printed) printed += line + "\n";
+    EXPECT_NE(printed.find("account: player@vorta.example  password: "), std::string::npos) << printed;
+    for (const char* key : {"platform.accountServer", "platform.logServer", "platform.forumRoot", "kit.server"})
+        EXPECT_EQ(servers.setting(key).rfind("https://127.0.0.1:", 0), 0u) << key;
+    EXPECT_EQ(servers.setting("platform.cashierPrefix"), servers.setting("platform.accountServer") + "cashier/");
+    EXPECT_TRUE(os::fileExists(servers.setting("net.caFile")));
+
+    std::string text;
+    ASSERT_TRUE(os::readFile(servers.config, text));
+    nlohmann::json config = nlohmann::json::parse(text);
+    for (const char* key : {"platform.appKey", "kit.appKey"}) {
+        ASSERT_TRUE(config.contains(key)) << key;
+        const std::string value = config[key];
+        EXPECT_EQ(value.size(), 32u) << key;
+        EXPECT_EQ(printed.find(value), std::string::npos) << key << " was printed";
+    }
+    EXPECT_EQ(config["platform.appId"], servers.setting("platform.appId"));
+
+    vorta::test::TempDir device;
+    ClientOutput out = runClientOutput("--headless --frames 40 --config '" + servers.config + "'",
+                                       "VORTA_PATHS_DEVICEROOT='" + device.path() + "'");
+    ASSERT_EQ(out.rc, 0) << out.text();
+    EXPECT_EQ(out.text().find("not a setting the client knows"), std::string::npos) << out.text();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <jsapi.h>
 
+#include "os/foundation/Settings.h"
 #include "plugin/jsbindings/jsb_pluginx_extension.h"
 #include "plugin/jsbindings/jsb_pluginx_protocols.h"
 #include "plugin/plugins/BuiltInPlugins.h"
@@ -59,12 +60,34 @@ void registerXMLHttpRequestClass(JSContext* cx, JS::Handle<JSObject*> global) {
 // The global WebSocket class.
 void registerWebSocketClass(JSContext* cx, JS::Handle<JSObject*> global) { register_jsb_websocket(cx, global); }
 
+namespace {
+
+// isPlatformConfigured(): true when the settings "UserTarvo" hands the kit (the platform's and the
+// kit's application ids and keys) are all given, so that a game can leave its platform items out
+// where they could not work. It says only whether they are set, never what they hold.
+bool js_isPlatformConfigured(JSContext* cx, unsigned argc, JS::Value* vp) {
+    (void)cx;
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    const os::Settings& settings = os::Settings::instance();
+    bool configured = true;
+    for (const char* key : {UserTarvo::kPlatformAppIdSetting, UserTarvo::kPlatformAppKeySetting,
+                            UserTarvo::kKitAppIdSetting, UserTarvo::kKitAppKeySetting})
+        configured = configured && !settings.getString(key).empty();
+    args.rval().setBoolean(configured);
+    return true;
+}
+
+}  // namespace
+
 // The plugin framework classes in "plugin"; the game's plugins (the built-in ones and the user and
-// payment plugin "UserTarvo") are loadable by name from here on.
+// payment plugin "UserTarvo") are loadable by name from here on, and the global
+// isPlatformConfigured() tells whether the platform's settings are given.
 void registerPluginProtocolBindings(JSContext* cx, JS::Handle<JSObject*> global) {
     tessera::plugin::registerBuiltInPlugins();
     registerUserTarvo();
     register_all_pluginx_protocols(cx, global);
+    JS_DefineFunction(cx, global, "isPlatformConfigured", js_isPlatformConfigured, 0,
+                      JSPROP_READONLY | JSPROP_PERMANENT);
 }
 
 // The plugin framework's listener setters, call-by-name functions and PluginParam.

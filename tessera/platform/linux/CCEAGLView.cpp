@@ -225,6 +225,7 @@ bool CCEAGLView::setupSurfaceWithSharegroup(os::gl::Context* sharegroup) {
     drawable.depthBits = _depthFormat == GL_DEPTH24_STENCIL8_OES ? 24 : (_depthFormat ? 16 : 0);
     drawable.stencilBits = _depthFormat == GL_DEPTH24_STENCIL8_OES ? 8 : 0;
     drawable.title = os::Settings::instance().getString("app.name", "VorTa");
+    drawable.windowScale = static_cast<float>(os::Settings::instance().getDouble("window.scale", 1));
 
     _renderer = makeOwned<CCES2Renderer>(&CCES2Renderer::initWithDepthFormat, _depthFormat,
                                          convertPixelFormat(_pixelformat), sharegroup, _multiSampling,
@@ -234,7 +235,8 @@ bool CCEAGLView::setupSurfaceWithSharegroup(os::gl::Context* sharegroup) {
 
     if (_context->mode() == os::gl::Mode::Windowed && !_windowInput.active()) {
         // The window's mouse, finger and key events become touches and text.
-        _windowInput = os::input::attachWindowInput(_frame.size.width, _frame.size.height);
+        _windowInput = os::input::attachWindowInput(_frame.size.width, _frame.size.height, _context->windowWidth(),
+                                                    _context->windowHeight());
     }
     installFramePresenter();
     checkGLError(__func__, __LINE__);

@@ -86,6 +86,15 @@ TEST_F(KeyboardMoves, AFieldThatBeginsWhileTheLockIsSetNeitherMovesNorPosts) {
   EXPECT_EQ(pageY(), -30);
 }
 
+// In landscape the visible height is the application frame's width in portrait terms: 300 points
+// beside the status bar, over the phone's 198-point landscape keyboard.
+TEST_F(KeyboardMoves, InLandscapeTheVisibleHeightIsTheFramesWidthBesideTheStatusBar) {
+  os::ui::Application::shared().setStatusBarOrientation(3);
+  EXPECT_EQ(page->getScrollDistanceWithFirstResponder(high.get()), 300 - (198 + 150));
+  EXPECT_EQ(page->getScrollDistanceWithFirstResponder(low.get()), 300 - (198 + 300));
+  os::ui::Application::shared().setStatusBarOrientation(1);
+}
+
 TEST_F(KeyboardMoves, TheTransformFollowsTheStatusBarAndNullBecomesNil) {
   EXPECT_EQ(KYBaseViewController::transformForOrientation(), os::ui::Transform::identity());
   os::ui::Application::shared().setStatusBarOrientation(3);

@@ -81,11 +81,11 @@ TEST_F(Tips, TheWelcomeTipReadsTheNickNameOrOnlyTheGreeting) {
 
 TEST_F(Tips, InLandscapeTheTipsCentreOnTheLandscapeWidth) {
   os::ui::Application::shared().setStatusBarOrientation(3);
-  // The application frame is 320 x 460 in portrait terms: its height is the landscape width.
+  // The application frame is 300 x 480 in portrait terms: its height is the landscape width.
   Ref<KYLoginSuccessTipView> welcome = KYLoginSuccessTipView::showOnTopWithNick(std::string("a"), false);
   Ref<KYTempAccountLoginSuccessTipView> temporary = KYTempAccountLoginSuccessTipView::showOnTopAnimated(false);
-  EXPECT_EQ(welcome->center(), (os::ui::Point{230, 50}));
-  EXPECT_EQ(temporary->center(), (os::ui::Point{230, 47.5}));
+  EXPECT_EQ(welcome->center(), (os::ui::Point{240, 50}));
+  EXPECT_EQ(temporary->center(), (os::ui::Point{240, 47.5}));
   os::ui::Application::shared().setStatusBarOrientation(1);
   Ref<KYLoginSuccessTipView> portrait = KYLoginSuccessTipView::showOnTopWithNick(std::string("a"), false);
   EXPECT_EQ(portrait->center(), (os::ui::Point{160, 50}));

@@ -72,15 +72,16 @@ TEST_F(TouchSourceTest, TapUsesAFreshIdThatIsFreeAgainAfterwards) {
 }
 
 TEST_F(TouchSourceTest, MouseAndFingersOfTheWindowBecomeTouches) {
-  TouchSource::shared().setWindowSize(320, 480);
-  SDL_Event e = mouseButton(SDL_MOUSEBUTTONDOWN, 100, 200);
+  // 320 x 480 points in a window of 640 x 960 screen pixels: the mouse's pixels become points.
+  TouchSource::shared().setWindowSize(320, 480, 640, 960);
+  SDL_Event e = mouseButton(SDL_MOUSEBUTTONDOWN, 200, 400);
   EXPECT_TRUE(TouchSource::shared().handleSDLEvent(e));
   e = SDL_Event{};
   e.type = SDL_MOUSEMOTION;
-  e.motion.x = 110;
-  e.motion.y = 210;
+  e.motion.x = 220;
+  e.motion.y = 420;
   EXPECT_TRUE(TouchSource::shared().handleSDLEvent(e));
-  e = mouseButton(SDL_MOUSEBUTTONUP, 110, 210);
+  e = mouseButton(SDL_MOUSEBUTTONUP, 220, 420);
   EXPECT_TRUE(TouchSource::shared().handleSDLEvent(e));
 
   // A mouse event that SDL made from a finger is not a second touch.
@@ -106,7 +107,9 @@ TEST_F(TouchSourceTest, MouseAndFingersOfTheWindowBecomeTouches) {
   ASSERT_EQ(batches.size(), 5u);
   EXPECT_EQ(batches[0].phase, TouchPhase::Began);
   EXPECT_FLOAT_EQ(batches[0].touches[0].x, 100);
+  EXPECT_FLOAT_EQ(batches[0].touches[0].y, 200);
   EXPECT_EQ(batches[1].phase, TouchPhase::Moved);
+  EXPECT_FLOAT_EQ(batches[1].touches[0].y, 210);
   EXPECT_EQ(batches[1].touches[0].id, batches[0].touches[0].id);
   EXPECT_EQ(batches[2].phase, TouchPhase::Ended);
   EXPECT_EQ(batches[3].phase, TouchPhase::Began);
@@ -120,7 +123,7 @@ TEST_F(TouchSourceTest, AttachedWindowInputMakesTouchesUntilItsHandleGoes) {
   SDL_Event down = mouseButton(SDL_MOUSEBUTTONDOWN, 10, 20);
   SDL_Event up = mouseButton(SDL_MOUSEBUTTONUP, 10, 20);
   {
-    os::Registration input = os::input::attachWindowInput(320, 480);
+    os::Registration input = os::input::attachWindowInput(320, 480, 320, 480);
     os::gl::dispatchWindowEvent(&down);
     ASSERT_EQ(batches.size(), 1u);
     EXPECT_EQ(batches[0].phase, TouchPhase::Began);

@@ -12,6 +12,7 @@
 #include "os/ui/Application.h"
 #include "os/ui/Compositor.h"
 #include "os/ui/Driver.h"
+#include "os/ui/Screen.h"
 #include "os/ui/Touch.h"
 #include "os/ui/ViewController.h"
 #include "os/ui/Window.h"
@@ -159,6 +160,29 @@ TEST_F(Orientation, TheInterfaceTurnsWithTheDeviceWhenTheKeyWindowsControllerAll
   EXPECT_EQ(log, (Log{"UIDeviceOrientationDidChangeNotification",  // of the refused turn above
                       "UIApplicationWillChangeStatusBarOrientationNotification",
                       "UIApplicationDidChangeStatusBarOrientationNotification"}));
+}
+
+// The application frame stays in portrait terms: the status bar's 20 points come off the edge the
+// bar lies along in each orientation, and nothing comes off while the bar is hidden.
+TEST_F(Orientation, TheApplicationFrameLeavesOutTheStatusBarAlongItsEdge) {
+  Application& app = Application::shared();
+  const struct {
+    int orientation;
+    Rect frame;
+  } cases[] = {
+      {os::ui::kOrientationPortrait, Rect(0, 20, 320, 460)},
+      {os::ui::kOrientationPortraitUpsideDown, Rect(0, 0, 320, 460)},
+      {os::ui::kOrientationLandscapeRight, Rect(0, 0, 300, 480)},
+      {os::ui::kOrientationLandscapeLeft, Rect(20, 0, 300, 480)},
+  };
+  for (const auto& c : cases) {
+    app.setStatusBarOrientation(c.orientation);
+    EXPECT_EQ(os::ui::Screen::applicationFrame(), c.frame) << c.orientation;
+    app.setStatusBarHidden(true);
+    EXPECT_EQ(os::ui::Screen::applicationFrame(), Rect(0, 0, 320, 480)) << c.orientation;
+    app.setStatusBarHidden(false);
+  }
+  app.setStatusBarOrientation(os::ui::kOrientationPortrait);
 }
 
 }  // namespace

@@ -2,6 +2,6 @@
 
 namespace vorta::test {
 
-LogServer::LogServer() : PythonFake(VORTA_LOG_SERVER_SCRIPT, "log server", nlohmann::json::object()) {}
+LogServer::LogServer(const nlohmann::json& state) : PythonFake(VORTA_LOG_SERVER_SCRIPT, "log server", state) {}
 
 }  // namespace vorta::test

@@ -9,7 +9,8 @@ namespace vorta::test {
 
 class LogServer : public PythonFake {
  public:
-  LogServer();
+  // `state`: {} or {"tls": {"cert", "key"}} to serve HTTPS.
+  explicit LogServer(const nlohmann::json& state = nlohmann::json::object());
   // Switch values: "status", "delay" (seconds), "drop" (close without an answer).
 };
 

@@ -45,7 +45,8 @@ The charge road, built from the client's own base (its Host header): GET "m/char
 charge sign (upper-case MD5 of amount, appId, appOrder, channelId, ext, payType, platform, serverId,
 t, token, userId and the key, missing values empty) and that the token is the user's, records the
 order under "orders" (its entry's "charge"), then redirects to "cashier/<appOrder>"; the cashier
-redirects to "m/charge/ret?code=<result code>". Switch values on "/m/charge/wap": "result_code" (text,
+redirects to "m/charge/ret?code=<result code>" (with the state's "cashier_form" true, by default through
+the form page of the "html" switch). Switch values on "/m/charge/wap": "result_code" (text,
 default "0"; "" gives an empty code), "drop_cashier" (the first N cashier loads are closed without an
 answer), "html" (the cashier is a form page with a card field whose submit, POST
 "cashier/submit", is answered with the redirect). A refused charge answers an HTML page holding the
@@ -340,7 +341,7 @@ def page(colour, body, title="page"):
 
 
 def base_of(handler):
-    return "http://%s/" % handler.headers.get("Host", "127.0.0.1")
+    return "%s://%s/" % (fake_frame.scheme(), handler.headers.get("Host", "127.0.0.1"))
 
 
 def charge_check(v):
@@ -725,7 +726,7 @@ class Handler(fake_frame.FakeHandler):
                     return self.reply(200, page("#000000", "<p>refused: %s</p>" % reason), "text/html; charset=utf-8")
                 CHARGE["result_code"] = str(switch.get("result_code", "0"))
                 CHARGE["drop_cashier"] = int(switch.get("drop_cashier", 0))
-                CHARGE["html"] = bool(switch.get("html", False))
+                CHARGE["html"] = bool(switch.get("html", STATE.get("cashier_form", False)))
                 ORDERS.append({"appOrder": values.get("appOrder"), "amount": values.get("amount"),
                                "userId": values.get("userId"), "params": values})
             return self.redirect(base + "cashier/" + urllib.parse.quote(values.get("appOrder", "")))

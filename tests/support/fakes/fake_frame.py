@@ -19,6 +19,9 @@ when a slow reply arrives.
 The generic switch values, which answer_switch() applies: "delay" (seconds before answering),
 "drop" (close without an answer), "status", "json" (a reply object), "body" (a reply text),
 "content_type".
+
+A state holding "tls" {"cert", "key"} (PEM files) serves HTTPS with that certificate instead of
+HTTP; scheme() says which.
 """
 
 import email.parser
@@ -26,6 +29,7 @@ import email.policy
 import hashlib
 import json
 import socket
+import ssl
 import sys
 import threading
 import time
@@ -110,6 +114,11 @@ def sign_case(sign):
     if all(c.islower() for c in letters):
         return "lower"
     return "mixed"
+
+
+def scheme():
+    """"https" when the fake serves TLS, else "http"."""
+    return "https" if STATE.get("tls") else "http"
 
 
 def record(entry):
@@ -240,8 +249,22 @@ class FakeHandler(BaseHTTPRequestHandler):
             return None
         return self.reply(404, b"{}")
 
+    def setup(self):
+        # Over TLS the handshake runs here, on the request's own thread, so that a client that
+        # never completes it holds up no other.
+        if isinstance(self.request, ssl.SSLSocket):
+            self.request.do_handshake()
+        super().setup()
+
     do_GET = handle_any
     do_POST = handle_any
+
+
+class QuietServer(ThreadingHTTPServer):
+    daemon_threads = True
+
+    def handle_error(self, request, client_address):  # a fake prints nothing but its port
+        pass
 
 
 def serve(handler, prepare=None):
@@ -252,7 +275,14 @@ def serve(handler, prepare=None):
         STATE.update(json.load(f))
     if prepare is not None:
         prepare()
-    server = ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    server.daemon_threads = True
+    server = QuietServer(("127.0.0.1", 0), handler)
+    tls = STATE.get("tls")
+    if tls:
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(tls["cert"], tls["key"])
+        server.socket = context.wrap_socket(server.socket, server_side=True, do_handshake_on_connect=False)
     print("PORT %d" % server.server_address[1], flush=True)
-    server.serve_forever()
+    try:
+        server.serve_forever()
+    except KeyboardInterrupt:  # Ctrl-C on a terminal that started it ends it quietly
+        pass

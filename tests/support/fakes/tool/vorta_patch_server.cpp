@@ -3,21 +3,20 @@
 // start, and prints the settings that point the client at it. Runs until interrupted.
 //
 //   vorta_patch_server --folder DIR --version N [--port P]
-#include <signal.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "tests/support/fakes/PatchServer.h"
+#include "tests/support/fakes/ServerProgram.h"
 #include "tests/support/fakes/TestCertificate.h"
 
 namespace fs = std::filesystem;
@@ -83,50 +82,31 @@ int main(int argc, char** argv) {
                      kUsage);
         return 2;
     }
-    // Ended by a signal waited for below, so the server and its files go in order.
-    sigset_t stop;
-    sigemptyset(&stop);
-    sigaddset(&stop, SIGINT);
-    sigaddset(&stop, SIGTERM);
-    sigaddset(&stop, SIGHUP);
-    pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+    return vorta::test::runServerProgram(
+        "patch-server", [&](const std::string& state, const vorta::test::TestCertificate& certificate,
+                            const std::function<void()>& wait) {
+            const std::string package = vorta::test::buildZip(folderEntries(folder));
+            vorta::test::PatchServer server(certificate.certFile, certificate.keyFile, port);
+            server.setVersion(version + "\n");
+            // A client with nothing installed asks for the full package, one a version behind for
+            // the step from it: both are the folder.
+            const std::string full = version + "_0.zip";
+            server.setFile(full, package);
+            const long number = std::atol(version.c_str());
+            if (number >= 2) server.setFile(version + "_" + std::to_string(number - 1) + ".zip", package);
 
-    char stateTemplate[] = "/tmp/vorta-patch-server.XXXXXX";
-    if (!mkdtemp(stateTemplate)) {
-        std::perror("vorta_patch_server: mkdtemp");
-        return 1;
-    }
-    const fs::path state = stateTemplate;
-    int rc = 0;
-    try {
-        const auto certificate = vorta::test::makeTestCertificate(state.string(), "patch-server", "IP:127.0.0.1");
-        const std::string package = vorta::test::buildZip(folderEntries(folder));
-        vorta::test::PatchServer server(certificate.certFile, certificate.keyFile, port);
-        server.setVersion(version + "\n");
-        // A client with nothing installed asks for the full package, one a version behind for the
-        // step from it: both are the folder.
-        const std::string full = version + "_0.zip";
-        server.setFile(full, package);
-        const long number = std::atol(version.c_str());
-        if (number >= 2) server.setFile(version + "_" + std::to_string(number - 1) + ".zip", package);
-
-        const std::string config = (state / "client.json").string();
-        std::ofstream(config) << "{\"update\": {\"server\": \"" << server.address()
-                              << "\", \"skip\": false}, \"net\": {\"caFile\": \"" << certificate.certFile << "\"}}\n";
-        std::printf("patch server: %s serves version %s (%s, %zu bytes from %s)\n", server.address().c_str(),
-                    version.c_str(), full.c_str(), package.size(), fs::absolute(folder).c_str());
-        std::printf("update.server = %s\n", server.address().c_str());
-        std::printf("net.caFile = %s\n", certificate.certFile.c_str());
-        std::printf("update.skip = false\n");
-        std::printf("config: %s\n", config.c_str());
-        std::printf("stop it with Ctrl-C\n");
-        std::fflush(stdout);
-        int signal = 0;
-        sigwait(&stop, &signal);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "vorta_patch_server: %s\n", e.what());
-        rc = 1;
-    }
-    fs::remove_all(state, error);
-    return rc;
+            const std::string config = state + "/client.json";
+            std::ofstream(config) << "{\"update\": {\"server\": \"" << server.address()
+                                  << "\", \"skip\": false}, \"net\": {\"caFile\": \"" << certificate.certFile
+                                  << "\"}}\n";
+            std::printf("patch server: %s serves version %s (%s, %zu bytes from %s)\n", server.address().c_str(),
+                        version.c_str(), full.c_str(), package.size(), fs::absolute(folder).c_str());
+            std::printf("update.server = %s\n", server.address().c_str());
+            std::printf("net.caFile = %s\n", certificate.certFile.c_str());
+            std::printf("update.skip = false\n");
+            std::printf("config: %s\n", config.c_str());
+            std::printf("stop it with Ctrl-C\n");
+            std::fflush(stdout);
+            wait();
+        });
 }
