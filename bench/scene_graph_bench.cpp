@@ -16,6 +16,13 @@
 //  visit moved     the same, every child moved before the visit
 //                  vs a plain loop of N 4x4 matrix products
 //  idle node       heap bytes per node made and left alone (no baseline: the figure itself)
+//  removal growth  removing every child in a random order at 2,000 / 4,000 / 8,000 / 16,000
+//                  children: the cost per child, and its ratio to the cost per child at 2,000
+//                  (flat when removal does not grow with the child count); beside it, what
+//                  only touching the same children in the same order costs (retain, clear the
+//                  parent, release), the share the memory of that many nodes takes
+//  front, read     the same, first to last, the list read after each removal
+//  random, read    in a random order, the list read after every second removal
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -246,9 +253,69 @@ void idleNodeBytes(int count) {
     for (Node* node : made) node->release();
 }
 
+// Removing every child of a parent, per child, as the child count grows: in a random order, or
+// with the list read between removals (`readEvery` removals, 0 for never) in the given order.
+enum class Order { kRandom, kFront };
+void removalGrowth(const char* row, Order removalOrder, int readEvery) {
+    double base = 0.0;
+    for (int n : {2000, 4000, 8000, 16000}) {
+        std::mt19937 random(static_cast<unsigned>(n));
+        std::vector<Node*> nodes;
+        for (int i = 0; i < n; ++i) {
+            Node* node = Node::create();
+            node->retain();
+            nodes.push_back(node);
+        }
+        Node* parent = Node::create();
+        parent->retain();
+        PoolManager::sharedPoolManager()->getCurrentPool()->clear();
+        std::vector<Node*> order(nodes);
+        std::vector<double> perChild;
+        for (int r = 0; r < kRepetitions + 1; ++r) {
+            for (Node* node : nodes) parent->addChild(node);
+            if (removalOrder == Order::kRandom) std::shuffle(order.begin(), order.end(), random);
+            auto start = std::chrono::steady_clock::now();
+            int sinceRead = 0;
+            for (Node* node : order) {
+                parent->removeChild(node, false);
+                if (readEvery > 0 && ++sinceRead == readEvery && parent->getChildrenCount() > 0) {
+                    benchmark::DoNotOptimize(parent->getChildren()->getObjectAtIndex(0));
+                    sinceRead = 0;
+                }
+            }
+            // The count read back, as a caller looks at the list after removing.
+            benchmark::DoNotOptimize(parent->getChildrenCount());
+            const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+            if (r > 0) perChild.push_back(ns / n);  // the first is the warm-up
+        }
+        std::vector<double> touchPerChild;
+        for (int r = 0; r < kRepetitions; ++r) {
+            if (removalOrder == Order::kRandom) std::shuffle(order.begin(), order.end(), random);
+            auto start = std::chrono::steady_clock::now();
+            for (Node* node : order) {
+                node->retain();
+                node->setParent(nullptr);
+                node->release();
+            }
+            const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+            touchPerChild.push_back(ns / n);
+        }
+        const double m = median(perChild);
+        if (n == 2000) base = m;
+        std::printf("%-15s %6d  %9.1f ns per child  ratio to 2,000 %6.2f  (touching them %.1f ns)\n", row, n, m,
+                    m / base, median(touchPerChild));
+        std::fflush(stdout);
+        parent->release();
+        for (Node* node : nodes) node->release();
+    }
+}
+
 }  // namespace
 
 int main() {
+    removalGrowth("removal growth", Order::kRandom, 0);
+    removalGrowth("front, read", Order::kFront, 1);
+    removalGrowth("random, read", Order::kRandom, 2);
     for (int n : {1000, 10000, 50000}) scenario(n);
     idleNodeBytes(10000);
     return 0;

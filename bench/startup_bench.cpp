@@ -105,7 +105,7 @@ int main() {
   const bool windowed = display && *display;
   const bool love = windowed && onPath("love");
   if (!windowed) std::printf("startup: no display (DISPLAY): the windowed rows and LÖVE are left out (run under xvfb-run -a)\n");
-  else if (!love) std::printf("startup: LÖVE (love) is not installed: its rows are left out (apt-get install love)\n");
+  else if (!love) std::printf("startup: LÖVE (love) is not installed: its rows are left out (scripts/setup.sh bench installs it)\n");
 
   const std::vector<std::string> headlessEnv = {"EGL_PLATFORM=surfaceless"};
   const std::vector<std::string> windowEnv = {"EGL_PLATFORM="};

@@ -84,7 +84,8 @@ endfunction()
 # A module opened on first use (os/foundation/Modules.h): a shared object in the module folder
 # that takes the program's own functions from the executable that opens it, so it links only the
 # outside libraries it wraps. The loader library (linked as usual) builds it and makes every
-# executable that links it export its functions to it.
+# executable that links it export the os layer's functions to it (module-exports.list), and
+# nothing else: each exported symbol costs every library loaded later a lookup.
 function(vorta_loadable_module name)
   cmake_parse_arguments(A "" "LOADER" "SOURCES;LIBS" ${ARGN})
   add_library(${name} MODULE ${A_SOURCES})
@@ -93,7 +94,8 @@ function(vorta_loadable_module name)
   target_link_libraries(${name} PRIVATE ${A_LIBS})
   set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${VORTA_MODULE_DIR})
   add_dependencies(${A_LOADER} ${name})
-  target_link_options(${A_LOADER} INTERFACE -Wl,--export-dynamic)
+  target_link_options(${A_LOADER} INTERFACE LINKER:--dynamic-list=${CMAKE_SOURCE_DIR}/cmake/module-exports.list)
+  set_property(TARGET ${A_LOADER} APPEND PROPERTY INTERFACE_LINK_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/module-exports.list)
 endfunction()
 
 # os/<module> -> target os_<module>; the list of modules is kept for the engine to link.
@@ -138,6 +140,13 @@ endif()
 # _REENTRANT is defined for all of them because SDL2's flags (and -pthread) define it for some,
 # and a macro the precompiled headers read must be the same in every unit that uses them.
 set(VORTA_TEST_COMPILE_OPTIONS ${VORTA_WARNINGS} -D_REENTRANT $<$<CONFIG:RelWithDebInfo>:-O0 -g1>)
+
+# The tests' support libraries (fixtures, fakes, helpers) are test code too: compiled as the test
+# executables are, a few files as one unit.
+function(vorta_test_code target)
+  target_compile_options(${target} PRIVATE ${VORTA_TEST_COMPILE_OPTIONS})
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+endfunction()
 
 # Build time: GoogleTest's, gMock's, the JSON and the standard headers were most of what every
 # test unit parsed. They are precompiled once, in this target, with the test executables' own

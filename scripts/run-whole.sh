@@ -41,18 +41,6 @@ while IFS=$'\t' read -r kind a b c; do
   esac
 done <"$manifest"
 
-# Cases that still fail only when their executable runs whole, each left for its own mending (a
-# state an earlier case leaves that these two meet): they still run, one per process, under CTest.
-declare -A known=(
-  [rezuz_signin_tests]="SignIn.ALogoutBeforeTheKitsConfirmationIsTheLastThingTheScriptHears"
-  [rezuz_older_window_tests]="OlderMyAccountPageOfManyGames.PlacesThemInOnePassAndLoadsTheirIconsThroughAFewThreads"
-)
-for i in "${!names[@]}"; do
-  if [ -n "${known[${names[$i]}]:-}" ]; then
-    commands[$i]="${commands[$i]} --gtest_filter=-${known[${names[$i]}]}"
-  fi
-done
-
 declare -A running=()  # pid -> index
 failed=()
 finish() {

@@ -2,7 +2,18 @@
 # Installs the Debian packages the project builds and runs on. Quiet and quick
 # when everything is already there; apt-get update only runs when something is
 # missing.
+#   scripts/setup.sh          what the client, the tests and CI need
+#   scripts/setup.sh bench    also what the benchmarks compare against (LÖVE for the
+#                             start-up benchmark); VORTA_BENCH=1 does the same
 set -euo pipefail
+
+bench="${VORTA_BENCH:-0}"
+for arg in "$@"; do
+  case "$arg" in
+    bench) bench=1 ;;
+    *) echo "usage: scripts/setup.sh [bench]" >&2; exit 2 ;;
+  esac
+done
 
 PACKAGES=(
   # build tools
@@ -18,6 +29,8 @@ PACKAGES=(
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev libcpp-httplib-dev
   python3 python3-cryptography python3-fonttools
+  # the generator of the platform kit's images
+  python3-cairo
   # windowed runs under a virtual display, with injected clicks
   xvfb xdotool
   # the web view's browser engine
@@ -25,6 +38,12 @@ PACKAGES=(
   # movie playback (decoding and scaling), and the tool that makes the test clips
   libavformat-dev libavcodec-dev libswscale-dev ffmpeg
 )
+# Only the benchmarks run these; nothing is built against them.
+BENCH_PACKAGES=(
+  # the engine the start-up benchmark sets the client's start against
+  love
+)
+if [ "$bench" = "1" ]; then PACKAGES+=("${BENCH_PACKAGES[@]}"); fi
 
 # One query for every package (a query per package costs seconds on a second run).
 declare -A installed=()

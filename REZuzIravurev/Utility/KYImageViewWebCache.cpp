@@ -152,6 +152,8 @@ void KYImageViewWebCache::start(os::Ref<os::ui::ImageView> view, const std::stri
         end(*last, *handOver);
       },
       true);
+  // A hand-over the main loop dropped unrun (its queue was cleared) still lets go of the view there.
+  if (view) os::performOnMain([last = std::move(view)]() mutable { last = nullptr; }, false);
 }
 
 void KYImageViewWebCache::end(os::ui::ImageView& view, const os::Dictionary& handOver) {

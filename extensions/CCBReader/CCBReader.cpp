@@ -52,15 +52,15 @@ CCBReader::CCBReader(NodeLoaderLibrary* library, CCBMemberVariableAssigner* assi
       _nodeLoaderListener(listener),
       _memberVariableAssigner(assigner),
       _selectorResolver(resolver),
-      _imageTextures(std::make_shared<ImageTextures>()) {
+      _imageFrames(std::make_shared<ImageFrames>()) {
     _animationManager = tessera::adoptRetained(newManager());
 }
 
-CCBReader::CCBReader(CCBReader* other) : _imageTextures(std::make_shared<ImageTextures>()) {
+CCBReader::CCBReader(CCBReader* other) : _imageFrames(std::make_shared<ImageFrames>()) {
     _animationManager = tessera::adoptRetained(newManager());
     if (!other) return;
     _loadedSpriteSheets = other->_loadedSpriteSheets;
-    _imageTextures = other->_imageTextures;
+    _imageFrames = other->_imageFrames;
     _nodeLoaderLibrary = other->_nodeLoaderLibrary;
     _nodeLoaderListener = other->_nodeLoaderListener;
     _memberVariableAssigner = other->_memberVariableAssigner;
@@ -75,7 +75,7 @@ CCBReader::CCBReader(CCBReader* other) : _imageTextures(std::make_shared<ImageTe
     _nestingBase = other->_nesting + 1;
 }
 
-CCBReader::CCBReader() : _imageTextures(std::make_shared<ImageTextures>()) {
+CCBReader::CCBReader() : _imageFrames(std::make_shared<ImageFrames>()) {
     _animationManager = tessera::adoptRetained(newManager());
 }
 
@@ -131,6 +131,7 @@ void CCBReader::setAnimationManagers(tessera::Dictionary* managers) { _animation
 void CCBReader::fail(const std::string& why) {
     if (_failed) return;
     _failed = true;
+    updateLastWordStart();
     _failure = why;
     // An embedded document's reason is logged by the read that contains it.
     if (_depth == 0) tessera::log("%s", why.c_str());
@@ -163,42 +164,8 @@ void CCBReader::alignBits() {
     }
 }
 
-namespace {
-
-// The number an Elias gamma code of 1 + `zeros` stream bits after its leading zeros stands for:
-// the one, then the bits that follow it, most significant first.
-inline uint64_t gammaCode(uint64_t bits, int zeros) {
-    uint64_t code = 1;
-    for (int k = 0; k < zeros; ++k) code = code << 1 | ((bits >> (zeros + 1 + k)) & 1);
-    return code;
-}
-
-inline int gammaValue(uint64_t code, bool isSigned) {
-    const int64_t value = isSigned ? ((code % 2) ? int64_t((code - 1) / 2) : -int64_t(code / 2)) : int64_t(code - 1);
-    return static_cast<int>(static_cast<uint32_t>(value));
-}
-
-}  // namespace
-
-int CCBReader::readInt(bool isSigned) {
+int CCBReader::readIntBitwise(bool isSigned) {
     if (_failed) return 0;
-    // A code that lies within the next eight bytes is decoded from one word of them; one that
-    // does not (near the end, or longer) is read bit by bit below.
-    if (_bytes && _currentByte >= 0 && _currentByte <= _size - 8) {
-        uint64_t word;
-        std::memcpy(&word, _bytes + _currentByte, sizeof word);
-        word = le64toh(word) >> _currentBit;
-        if (word != 0) {
-            const int zeros = __builtin_ctzll(word);
-            const int length = 2 * zeros + 1;
-            if (zeros <= kMaxGammaZeros && length <= 64 - _currentBit) {
-                // Ends aligned to the next byte, as every code does.
-                _currentByte += (_currentBit + length + 7) / 8;
-                _currentBit = 0;
-                return gammaValue(gammaCode(word, zeros), isSigned);
-            }
-        }
-    }
     // The bits are read from locals and the position stored once: what readBit() would do bit by
     // bit, with its failures at the same places.
     long long byte = _currentByte;
@@ -241,34 +208,16 @@ int CCBReader::readInt(bool isSigned) {
     return gammaValue(code, isSigned);
 }
 
-int CCBReader::readCount() {
-    const int count = readInt(false);
-    if (count < 0) fail("CCBReader: a count of " + std::to_string(uint32_t(count)) + " is too large");
-    return _failed ? 0 : count;
+void CCBReader::failCount(int count) {
+    fail("CCBReader: a count of " + std::to_string(uint32_t(count)) + " is too large");
 }
 
-unsigned char CCBReader::readByte() {
-    if (_failed) return 0;
-    if (!fits(1)) {
-        fail("CCBReader: the document ends early or is damaged at byte " + std::to_string(_currentByte));
-        return 0;
-    }
-    return _bytes[_currentByte++];
+void CCBReader::failByte() {
+    if (_failed) return;
+    fail("CCBReader: the document ends early or is damaged at byte " + std::to_string(_currentByte));
 }
 
-bool CCBReader::readBool() { return readByte() != 0; }
-
-float CCBReader::readFloat() {
-    const unsigned char type = readByte();
-    if (_failed) return 0;
-    switch (type) {
-        case kFloat0: return 0.0f;
-        case kFloat1: return 1.0f;
-        case kFloatMinus1: return -1.0f;
-        case kFloat05: return 0.5f;
-        case kFloatInteger: return static_cast<float>(readInt(true));
-        default: break;
-    }
+float CCBReader::readFullFloat() {
     if (!fits(4)) {
         fail("CCBReader: the document ends early or is damaged at byte " + std::to_string(_currentByte));
         return 0;
@@ -295,32 +244,24 @@ std::string CCBReader::readUTF8() {
     return text;
 }
 
-const std::string& CCBReader::readCachedString() {
-    static const std::string none;
-    const int index = readInt(false);
-    if (_failed) return none;
-    if (index < 0 || std::size_t(index) >= _stringCache.size()) {
-        fail("CCBReader: string " + std::to_string(uint32_t(index)) + " is not in the cache of " +
-             std::to_string(_stringCache.size()));
-        return none;
-    }
-    return _stringCache[std::size_t(index)];
+int CCBReader::failStringIndex(int index) {
+    fail("CCBReader: string " + std::to_string(uint32_t(index)) + " is not in the cache of " +
+         std::to_string(_stringCache.size()));
+    return -1;
 }
 
 tessera::SpriteFrame* CCBReader::spriteFrameFor(const std::string& spriteSheet, const std::string& spriteFile) {
     if (spriteFile.empty()) return nullptr;
     if (spriteSheet.empty()) {
         const std::string path = _ccbRootPath + spriteFile;
-        tessera::Texture2D* texture = nullptr;
-        if (auto known = _imageTextures->find(path); known != _imageTextures->end()) {
-            texture = known->second;
-        } else {
-            texture = tessera::TextureCache::getInstance()->addImage(path.c_str());
-            if (!texture) return nullptr;
-            _imageTextures->emplace(path, texture);
-        }
+        if (auto known = _imageFrames->find(path); known != _imageFrames->end()) return known->second;
+        tessera::Texture2D* texture = tessera::TextureCache::getInstance()->addImage(path.c_str());
+        if (!texture) return nullptr;
         const tessera::Size size = texture->getContentSize();
-        return tessera::SpriteFrame::createWithTexture(texture, tessera::Rect(0, 0, size.width, size.height));
+        tessera::SpriteFrame* frame =
+            tessera::SpriteFrame::createWithTexture(texture, tessera::Rect(0, 0, size.width, size.height));
+        if (frame) _imageFrames->emplace(path, frame);
+        return frame;
     }
     tessera::SpriteFrameCache* cache = tessera::SpriteFrameCache::getInstance();
     const std::string sheet = _ccbRootPath + spriteSheet;
@@ -468,13 +409,23 @@ void CCBReader::cleanUpNodeGraph(tessera::Node* node) {
         cleanUpNodeGraph(static_cast<tessera::Node*>(children->getObjectAtIndex(i)));
 }
 
+NodeLoader* CCBReader::loaderFor(std::size_t classIndex) {
+    if (!_nodeLoaderLibrary) return nullptr;
+    if (_loadersByName.size() < _stringCache.size()) _loadersByName.resize(_stringCache.size());
+    tessera::Retained<NodeLoader>& known = _loadersByName[classIndex];
+    if (!known) known = _nodeLoaderLibrary->getNodeLoader(_stringCache[classIndex].c_str());
+    return known;
+}
+
 unsigned char CCBReader::kindsOf(tessera::Node* node) {
-    auto [known, fresh] = _kindsByType.try_emplace(&typeid(*node), 0);
-    if (fresh) {
-        known->second = static_cast<unsigned char>((dynamic_cast<CCBFile*>(node) ? kKindCCBFile : 0) |
-                                                   (dynamic_cast<NodeLoaderListener*>(node) ? kKindListener : 0));
-    }
-    return known->second;
+    // A document has a handful of node classes: a short list searched in order beats a hash.
+    const std::type_info* type = &typeid(*node);
+    for (const auto& [known, kinds] : _kindsByType)
+        if (known == type) return kinds;
+    const auto kinds = static_cast<unsigned char>((dynamic_cast<CCBFile*>(node) ? kKindCCBFile : 0) |
+                                                  (dynamic_cast<NodeLoaderListener*>(node) ? kKindListener : 0));
+    _kindsByType.emplace_back(type, kinds);
+    return kinds;
 }
 
 tessera::Node* CCBReader::readNodeGraph(tessera::Node* parent, int level) {
@@ -483,7 +434,8 @@ tessera::Node* CCBReader::readNodeGraph(tessera::Node* parent, int level) {
         return nullptr;
     }
     _nesting = level;
-    const std::string& className = readCachedString();
+    const int classIndex = readCachedStringIndex();
+    const std::string& className = classIndex < 0 ? kNoString : _stringCache[std::size_t(classIndex)];
     std::string controllerName;
     if (_jsControlled) controllerName = readCachedString();
     const int assignmentType = readInt(false);
@@ -491,7 +443,7 @@ tessera::Node* CCBReader::readNodeGraph(tessera::Node* parent, int level) {
     if (assignmentType != kTargetTypeNone) outletName = readCachedString();
     if (_failed) return nullptr;
 
-    NodeLoader* loader = _nodeLoaderLibrary ? _nodeLoaderLibrary->getNodeLoader(className.c_str()) : nullptr;
+    NodeLoader* loader = loaderFor(std::size_t(classIndex));
     if (!loader) {
         // The record cannot be skipped: the format has no lengths.
         fail("no corresponding node loader for " + className);
@@ -509,7 +461,7 @@ tessera::Node* CCBReader::readNodeGraph(tessera::Node* parent, int level) {
 
     // Animated properties: sequence id -> (property name -> keyframes).
     tessera::Dictionary* sequences = nullptr;
-    _animatedProps.clear();
+    if (!_animatedProps.empty()) _animatedProps.clear();
     const int sequenceCount = readCount();
     if (sequenceCount > 0 && !_failed) sequences = tessera::Dictionary::create();
     for (int i = 0; i < sequenceCount && !_failed; ++i) {
@@ -591,7 +543,7 @@ tessera::Node* CCBReader::readNodeGraph(tessera::Node* parent, int level) {
             }
         }
     }
-    _animatedProps.clear();
+    if (!_animatedProps.empty()) _animatedProps.clear();
 
     const int childCount = readCount();
     for (int i = 0; i < childCount && !_failed; ++i) {
@@ -627,6 +579,7 @@ void CCBReader::setEmbeddedData(tessera::Data* data, tessera::Object* owner) {
     _size = data ? data->getSize() : 0;
     _currentByte = 0;
     _currentBit = 0;
+    updateLastWordStart();
     _owner = owner;
     _animationManager->setOwner(owner);
 }
@@ -639,6 +592,7 @@ tessera::Node* CCBReader::readNodeGraphFromData(tessera::Data* data, tessera::Ob
     _currentByte = 0;
     _currentBit = 0;
     _failed = false;
+    updateLastWordStart();
     _failure.clear();
     _owner = owner;
     _animationManager->setRootContainerSize(parentSize);

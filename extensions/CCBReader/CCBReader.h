@@ -8,11 +8,17 @@
 // data: a read past it, a string index outside the cache, an integer code too long to be one, or
 // embedded documents nested deeper than the "ccbreader.maxEmbeddingDepth" setting (32 by default)
 // fail the whole read, which then gives a null root and logs one line.
+#include <endian.h>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <string>
 #include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "tessera/base/Object.h"
@@ -128,17 +134,70 @@ public:
     tessera::Node* readFileWithCleanUp(bool cleanUp, tessera::Dictionary* animationManagers);
 
     // Primitive reads at the current position. A read that does not fit marks the reader failed
-    // and gives 0 (or an empty text); every later read of the document fails too.
-    int readInt(bool isSigned);
+    // and gives 0 (or an empty text); every later read of the document fails too. The common
+    // cases (a code within the next eight bytes, a byte inside the data) are decided inline:
+    // a document is thousands of them.
+    int readInt(bool isSigned) {
+        if (_currentByte <= _lastWordStart) {
+            // Most codes (types, counts, string indices below 15) are a byte: looked up.
+            if (_currentBit == 0) {
+                if (const std::uint8_t code = kByteCodes[_bytes[_currentByte]]; code != 0) {
+                    ++_currentByte;
+                    return gammaValue(code, isSigned);
+                }
+            }
+            std::uint64_t word;
+            std::memcpy(&word, _bytes + _currentByte, sizeof word);
+            word = le64toh(word) >> _currentBit;
+            // An Elias gamma code from the low bit: `zeros` zero bits, a one, then `zeros` bits
+            // of the number after its leading one, most significant first.
+            if (word != 0) {
+                const int zeros = __builtin_ctzll(word);
+                if (2 * zeros + 1 <= 64 - _currentBit) {
+                    // Ends aligned to the next byte, as every code does.
+                    _currentByte += static_cast<unsigned int>(_currentBit + 2 * zeros + 1 + 7) / 8;
+                    _currentBit = 0;
+                    // The one and the bits after it, reversed: the number itself (zeros <= 31).
+                    const auto stream = static_cast<std::uint32_t>((word >> zeros) & ((std::uint64_t(2) << zeros) - 1));
+                    if (zeros < 8) return gammaValue(kReversedBytes[stream] >> (7 - zeros), isSigned);
+                    return gammaValue(reversedBits(stream) >> (31 - zeros), isSigned);
+                }
+            }
+        }
+        return readIntBitwise(isSigned);
+    }
     // An unsigned count; a negative one (a code of 2^31 or more) fails the read.
-    int readCount();
-    float readFloat();
-    unsigned char readByte();
-    bool readBool();
+    int readCount() {
+        const int count = readInt(false);
+        if (count < 0) failCount(count);
+        return _failed ? 0 : count;
+    }
+    float readFloat() {
+        const unsigned char type = readByte();
+        if (_failed) return 0;
+        switch (type) {
+            case kFloat0: return 0.0f;
+            case kFloat1: return 1.0f;
+            case kFloatMinus1: return -1.0f;
+            case kFloat05: return 0.5f;
+            case kFloatInteger: return static_cast<float>(readInt(true));
+            default: return readFullFloat();
+        }
+    }
+    unsigned char readByte() {
+        if (!_failed && _bytes && _currentByte >= 0 && _currentByte < _size) return _bytes[_currentByte++];
+        failByte();
+        return 0;
+    }
+    bool readBool() { return readByte() != 0; }
     std::string readUTF8();
     // The cached string at the index read next (empty when the read fails); a reference into the
     // document's string cache, valid while the reader lives.
-    const std::string& readCachedString();
+    const std::string& readCachedString() {
+        const int index = readCachedStringIndex();
+        return index < 0 ? kNoString : _stringCache[static_cast<std::size_t>(index)];
+    }
+
     CCBKeyframe* readKeyframe(int propertyType);
     bool readCallbackKeyframesForSeq(CCBSequence* sequence);
     bool readSoundKeyframesForSeq(CCBSequence* sequence);
@@ -186,7 +245,8 @@ public:
 
     // Takes the data of an embedded document and its owner (retained), from byte 0.
     void setEmbeddedData(tessera::Data* data, tessera::Object* owner);
-    // The frame a document names: the whole texture of root path + file without a sheet, else
+    // The frame a document names: the whole texture of root path + file without a sheet (one
+    // frame per file and read, embedded documents included), else
     // the frame of that name after the sheet (root path + sheet) is loaded once per reader. Null
     // for an empty file name or what cannot be loaded.
     tessera::SpriteFrame* spriteFrameFor(const std::string& spriteSheet, const std::string& spriteFile);
@@ -200,6 +260,63 @@ public:
     static bool endsWith(const char* text, const char* ending);
 
 private:
+    // What a failed read of a cached string gives.
+    static inline const std::string kNoString;
+    // The number a gamma code stands for: unsigned, or signed as 1, -1, 2, -2, ... for 2, 3, ...
+    static int gammaValue(std::uint64_t code, bool isSigned) {
+        // Signed: an odd code is the half of it, an even one the negated half (chosen without a
+        // branch: the parity of coordinates does not repeat).
+        const std::uint64_t even = (code & 1) - 1;
+        const std::uint64_t value = isSigned ? ((code >> 1) ^ even) - even : code - 1;
+        return static_cast<int>(static_cast<std::uint32_t>(value));
+    }
+    // Each byte with its bits in the opposite order.
+    static constexpr std::array<std::uint8_t, 256> kReversedBytes = [] {
+        std::array<std::uint8_t, 256> table{};
+        for (unsigned int b = 0; b < 256; ++b) {
+            unsigned int r = 0;
+            for (int k = 0; k < 8; ++k) r |= ((b >> k) & 1u) << (7 - k);
+            table[b] = static_cast<std::uint8_t>(r);
+        }
+        return table;
+    }();
+    // The code a byte holds whole (at most three zeros, so eight bits with its number), else 0.
+    static constexpr std::array<std::uint8_t, 256> kByteCodes = [] {
+        std::array<std::uint8_t, 256> table{};
+        for (unsigned int b = 1; b < 256; ++b) {
+            int zeros = 0;
+            while (((b >> zeros) & 1u) == 0) ++zeros;
+            if (2 * zeros + 1 > 8) continue;
+            unsigned int code = 1;
+            for (int k = 0; k < zeros; ++k) code = code << 1 | ((b >> (zeros + 1 + k)) & 1u);
+            table[b] = static_cast<std::uint8_t>(code);
+        }
+        return table;
+    }();
+    static std::uint32_t reversedBits(std::uint32_t x) {
+        x = ((x >> 1) & 0x55555555u) | ((x & 0x55555555u) << 1);
+        x = ((x >> 2) & 0x33333333u) | ((x & 0x33333333u) << 2);
+        x = ((x >> 4) & 0x0F0F0F0Fu) | ((x & 0x0F0F0F0Fu) << 4);
+        return __builtin_bswap32(x);
+    }
+    // readInt of a code that does not lie within the next eight bytes (near the end, or longer),
+    // bit by bit, and of a reader that has failed or holds no data.
+    int readIntBitwise(bool isSigned);
+    // The index readCachedString reads, checked against the cache; -1 when the read fails.
+    int readCachedStringIndex() {
+        const int index = readInt(false);
+        if (_failed) return -1;
+        if (index < 0 || static_cast<std::size_t>(index) >= _stringCache.size()) return failStringIndex(index);
+        return index;
+    }
+    int failStringIndex(int index);
+    // Where readInt may load a whole word: from 0 to _lastWordStart; below 0 once the read has
+    // failed or without data.
+    void updateLastWordStart() { _lastWordStart = !_failed && _bytes && _size >= 8 ? _size - 8 : -2; }
+    void failByte();
+    // The four bytes of a float the type byte did not stand for.
+    float readFullFloat();
+    void failCount(int count);
     bool readHeader();
     bool readStringCache();
     bool readSequences();
@@ -212,11 +329,14 @@ private:
     // such a node is a CCBFile, a NodeLoaderListener.
     enum : unsigned char { kKindCCBFile = 1, kKindListener = 2 };
     unsigned char kindsOf(tessera::Node* node);
+    // The loader of the class named by that string of the cache, looked up once per read.
+    NodeLoader* loaderFor(std::size_t classIndex);
 
     tessera::Retained<tessera::Data> _data;
     const unsigned char* _bytes = nullptr;
     long long _size = 0;
     long long _currentByte = -1;
+    long long _lastWordStart = -2;
     int _currentBit = -1;
     bool _failed = false;
     std::string _failure;
@@ -243,11 +363,14 @@ private:
     tessera::Retained<tessera::Array> _ownerCallbackNodes;
     std::string _ccbRootPath;
     bool _jsControlled = false;
-    // The textures of the image files named so far (root path + file), shared with the readers of
-    // embedded documents: a file named twice is resolved once.
-    using ImageTextures = std::unordered_map<std::string, tessera::Retained<tessera::Texture2D>>;
-    std::shared_ptr<ImageTextures> _imageTextures;
-    std::unordered_map<const std::type_info*, unsigned char> _kindsByType;
+    // The whole-texture frames of the image files named so far (root path + file), shared with the
+    // readers of embedded documents: a file named twice is resolved once, and its sprites share
+    // one frame as the sprites of a sheet's frame do.
+    using ImageFrames = std::unordered_map<std::string, tessera::Retained<tessera::SpriteFrame>>;
+    std::shared_ptr<ImageFrames> _imageFrames;
+    std::vector<std::pair<const std::type_info*, unsigned char>> _kindsByType;
+    // By string index; held so that a library emptied during the read leaves none dangling.
+    std::vector<tessera::Retained<NodeLoader>> _loadersByName;
 };
 
 }  // namespace tessera::extension

@@ -27,7 +27,7 @@ using tessera::Node;
 
 namespace {
 
-bool isAnimated(CCBReader* reader, const char* name) {
+inline bool isAnimated(CCBReader* reader, const char* name) {
     const std::set<std::string>& animated = reader->getAnimatedProperties();
     return !animated.empty() && animated.count(name) > 0;
 }

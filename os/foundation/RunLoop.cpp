@@ -61,20 +61,28 @@ bool RunLoop::isMainThread() const {
 }
 
 void RunLoop::post(Task task) {
+  int fd;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     tasks_.push_back(std::move(task));
+    fd = wakeFd_;
   }
-  wake();
+  // The descriptor is read with the task: a second lock here would meet the woken loop taking
+  // the lock back, and each post would pay for that meeting.
+  signal(fd);
 }
 
 void RunLoop::wake() {
-  cv_.notify_all();
   int fd;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     fd = wakeFd_;
   }
+  signal(fd);
+}
+
+void RunLoop::signal(int fd) {
+  cv_.notify_all();
   if (fd >= 0) {
     std::uint64_t one = 1;
     [[maybe_unused]] ssize_t n = ::write(fd, &one, sizeof one);
@@ -86,12 +94,17 @@ void RunLoop::sync(Task task) {
     task();
     return;
   }
-  auto done = std::make_shared<std::promise<void>>();
-  auto fut = done->get_future();
-  post([task = std::move(task), done]() {
-    task();
-    done->set_value();
-  });
+  std::future<void> fut;
+  {
+    // Only the posted task holds the promise: a task the loop drops unrun (reset) breaks it,
+    // which ends the wait as its run would. Held here as well, it kept the caller waiting for good.
+    auto done = std::make_shared<std::promise<void>>();
+    fut = done->get_future();
+    post([task = std::move(task), done]() {
+      task();
+      done->set_value();
+    });
+  }
   fut.wait();
 }
 

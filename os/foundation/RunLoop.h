@@ -132,6 +132,7 @@ class RunLoop {
   bool timerValid(TimerId id) const;
   void removePassHook(TimerId id);
   void wake();
+  void signal(int wakeFd);  // ends the wait: the condition's and, when there is one, the eventfd's
   // One wait-and-dispatch of the poll sources, `timeoutMs` at most. Returns whether anything ran.
   bool pollSources(const std::vector<PollSource*>& sources, int timeoutMs);
 

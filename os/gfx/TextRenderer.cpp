@@ -32,8 +32,9 @@ bool isFontFile(const fs::path& p) {
   return ext == ".ttf" || ext == ".otf" || ext == ".ttc";
 }
 
-// The one font system of the process: a private fontconfig configuration (the system's fonts
-// plus the app's), the pango font map over it and a context for layouts. All use is under mutex.
+// The one font system of the process: the process's fontconfig configuration (the system's fonts
+// plus the app's, as the phone registers the app's fonts for every text of the app), the pango
+// font map over it and a context for layouts. All use is under mutex.
 class Fonts {
  public:
   static Fonts& instance() {
@@ -121,7 +122,10 @@ class Fonts {
 
  private:
   Fonts() {
-    config_ = FcInitLoadConfigAndFonts();
+    // The process's configuration, read once: every pango font map initialises fontconfig's
+    // current configuration on a thread of its own, and a private one would be read a second time.
+    FcInit();
+    config_ = FcConfigReference(nullptr);
     fontMap_ = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
     pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fontMap_), config_);
   }

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <mutex>
 
 #include "os/foundation/Lifecycle.h"
 #include "os/foundation/ListenerList.h"
@@ -44,15 +46,29 @@ bool hasExtension(const char* list, const char* name) {
   return false;
 }
 
+// Every headless context gets the one surfaceless display, and terminating it ends every
+// context on it: the display is terminated only when the last context initialised on it goes.
+std::mutex displayUsersMutex;
+std::map<EGLDisplay, int>& displayUsers() {
+  static std::map<EGLDisplay, int> users;
+  return users;
+}
+
 class HeadlessContext final : public Context {
  public:
   explicit HeadlessContext(const SurfaceConfig& c) : Context(c) {}
   ~HeadlessContext() override {
     if (display_ != EGL_NO_DISPLAY) {
       if (inFlight_ != EGL_NO_SYNC_KHR) destroySync_(display_, inFlight_);
-      eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+      // Another context current on this thread stays current.
+      if (context_ != EGL_NO_CONTEXT && eglGetCurrentContext() == context_)
+        eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
       if (context_ != EGL_NO_CONTEXT) eglDestroyContext(display_, context_);
-      eglTerminate(display_);
+      std::lock_guard<std::mutex> lock(displayUsersMutex);
+      if (--displayUsers()[display_] == 0) {
+        displayUsers().erase(display_);
+        eglTerminate(display_);
+      }
     }
   }
 
@@ -67,6 +83,10 @@ class HeadlessContext final : public Context {
       log("os::gl: no EGL display");
       display_ = EGL_NO_DISPLAY;
       return false;
+    }
+    {
+      std::lock_guard<std::mutex> lock(displayUsersMutex);
+      ++displayUsers()[display_];
     }
     dl_iterate_phdr(pinDriver, nullptr);
     if (!eglBindAPI(EGL_OPENGL_ES_API)) return false;

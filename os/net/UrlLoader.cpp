@@ -406,6 +406,21 @@ void UrlLoader::run() {
   // hand-over; a large body in one hand-over per pass.
   std::vector<std::function<void()>> passEvents;
   t_passEvents = &passEvents;
+  // Easy handles of ended transfers, reset: a new transfer takes one instead of making its own
+  // (making and ending a handle costs a small request as much as its own round trip).
+  std::vector<CURL*> spare;
+  constexpr std::size_t kSpare = 8;
+  auto recycle = [&](Job& job) {
+    CURL* e = job.io.easy;
+    if (!e) return;
+    job.io.easy = nullptr;
+    if (spare.size() >= kSpare) {
+      curl_easy_cleanup(e);
+      return;
+    }
+    curl_easy_reset(e);  // no option points into the ended transfer any more
+    spare.push_back(e);
+  };
   for (;;) {
     std::vector<std::shared_ptr<Transfer>> added;
     std::vector<Transfer*> cancelled;
@@ -419,6 +434,7 @@ void UrlLoader::run() {
       auto it = std::find_if(jobs.begin(), jobs.end(), [t](const auto& j) { return j->transfer.get() == t; });
       if (it == jobs.end()) continue;
       curl_multi_remove_handle(multi, (*it)->io.easy);
+      recycle(**it);
       jobs.erase(it);
     }
     for (auto& t : added) {
@@ -426,6 +442,10 @@ void UrlLoader::run() {
       auto job = std::make_unique<Job>();
       job->transfer = t;
       job->io.request = t->request_;
+      if (!spare.empty()) {
+        job->io.easy = spare.back();
+        spare.pop_back();
+      }
       bool hopByHop = !t->request_.followRedirects;
       Job* j = job.get();
       job->io.onData = [j, hopByHop](std::string_view chunk) {
@@ -473,6 +493,12 @@ void UrlLoader::run() {
       if (it == jobs.end()) continue;
       std::unique_ptr<Job> done = std::move(*it);
       jobs.erase(it);
+      // The handle goes to the spares however the transfer ended, once its facts are read.
+      struct Recycle {
+        decltype(recycle)& give;
+        Job& job;
+        ~Recycle() { give(job); }
+      } recycleDone{recycle, *done};
       auto& t = done->transfer;
       if (result != CURLE_OK) {
         Ref<Error> e = errorFor(result, done->io);
@@ -545,6 +571,7 @@ void UrlLoader::run() {
     curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
   }
   for (auto& j : jobs) curl_multi_remove_handle(multi, j->io.easy);
+  for (CURL* e : spare) curl_easy_cleanup(e);
 }
 
 std::optional<LoadResult> UrlLoader::load(const Request& request, Ref<Error>* error) {

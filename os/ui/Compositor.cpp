@@ -136,6 +136,24 @@ void drawTree(std::uint8_t* pixels, int width, int height, double scale,
   cairo_surface_destroy(surface);
 }
 
+// Whether drawing the tree would put any ink at all into a `width` x `height` image at `scale`:
+// recorded, not rasterised.
+bool treeShowsSomething(int width, int height, double scale) {
+  cairo_rectangle_t extents{0, 0, static_cast<double>(width), static_cast<double>(height)};
+  cairo_surface_t* recording = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
+  cairo_t* cr = cairo_create(recording);
+  cairo_scale(cr, scale, scale);
+  {
+    Canvas canvas(cr);
+    for (Window* w : bottomToTop()) drawView(canvas, *w);
+  }
+  cairo_destroy(cr);
+  double x = 0, y = 0, w = 0, h = 0;
+  cairo_recording_surface_ink_extents(recording, &x, &y, &w, &h);
+  cairo_surface_destroy(recording);
+  return w > 0 && h > 0;
+}
+
 // The pixels of a `width` x `height` image at `scale` that the view's own drawing (not its
 // subviews') covers, as it would be drawn now: empty when it shows nothing.
 Compositor::Box inkOf(const View& view, int width, int height, double scale) {
@@ -339,6 +357,10 @@ Compositor& Compositor::shared() {
 }
 
 void Compositor::forget(gl::Context* context) {
+  if (context && context == imageContext_) {
+    imageContext_ = nullptr;
+    imageW_ = imageH_ = 0;
+  }
   if (!context || context != context_) return;
   if (context->isCurrent()) {
     if (program_) glDeleteProgram(program_);
@@ -607,10 +629,10 @@ void Compositor::compositeOver(gl::Context* context, unsigned framebuffer, int w
   lastH_ = height;
   runLayoutPass();
   TreeDamage damage = takeTreeDamage();
-  bool sizeChanged = width != textureW_ || height != textureH_ || scale != drawnScale_;
+  bool sizeChanged = width != imageW_ || height != imageH_ || scale != drawnScale_;
   // Running animations change what is drawn every frame.
   bool moving = animation::running() || Layer::anyMoving();
-  bool changed = sizeChanged || moving || treeGeneration() != drawnGeneration_ || context != context_;
+  bool changed = sizeChanged || moving || treeGeneration() != drawnGeneration_ || context != imageContext_;
   Box before = box_;
   std::vector<Box> damaged;
   bool partial = false;
@@ -618,22 +640,33 @@ void Compositor::compositeOver(gl::Context* context, unsigned framebuffer, int w
     // Where the changed views draw now; with where they drew before, all that differs when
     // nothing else changed.
     std::vector<std::pair<const View*, Box>> inks;
-    bool whole = damage.whole || sizeChanged || moving || context != context_ || !textures_[0];
+    bool whole = damage.whole || sizeChanged || moving || context != imageContext_ || !textures_[0];
     partial = !whole && damagedBoxes(damage.views, width, height, scale, &inks, &damaged);
     if (!partial) {
       inks_.clear();
       if (inks.size() < damage.views.size())
         for (std::size_t i = inks.size(); i < damage.views.size(); ++i)
           inks.emplace_back(damage.views[i], inkOf(*damage.views[i], width, height, scale));
-      redraw(width, height, scale);
+      // Until the tree first shows something (no texture made yet) an empty tree is not drawn
+      // into the image at all: its first showing draws it whole.
+      if (textures_[0] || treeShowsSomething(width, height, scale)) {
+        redraw(width, height, scale);
+      } else {
+        box_ = {};
+      }
     } else {
       redrawDamaged(damaged, width, height, scale);
     }
     for (const auto& [v, ink] : inks) inks_[v] = ink;
     drawnGeneration_ = treeGeneration();
     drawnScale_ = scale;
+    imageW_ = width;
+    imageH_ = height;
+    imageContext_ = context;
   }
-  if (box_.empty() && !sizeChanged && textureW_ != 0 && !(changed && !before.empty())) return;  // nothing shown
+  // Until the tree first shows something no GL is made: no programs, no textures, no uploads.
+  if (box_.empty() && (textureW_ == 0 || context != context_)) return;
+  if (box_.empty() && !sizeChanged && !(changed && !before.empty())) return;  // nothing shown
   if (!ensureGL(context)) return;
 
   GLState state;

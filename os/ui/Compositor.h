@@ -87,6 +87,9 @@ class Compositor {
   Behind behind_[2];
   int uniformTexture_ = -1, uniformColor_ = -1;
   int textureW_ = 0, textureH_ = 0;
+  // The size and context the image was last drawn for (the textures may not exist yet).
+  int imageW_ = 0, imageH_ = 0;
+  gl::Context* imageContext_ = nullptr;
   std::uint64_t drawnGeneration_ = 0;
   double drawnScale_ = 0;
   // The part of the image that holds something, in pixels (empty when nothing is shown).

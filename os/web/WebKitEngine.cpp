@@ -887,6 +887,10 @@ void WebKitEngine::key(guint keyval) {
 extern "C" ui::WebEngine* vorta_web_make_engine(ui::WebEngineClient* client) {
   static bool started = [] {
     const char* d = getenv("DISPLAY");
+    // GTK's start would also switch the whole process to the environment's locale; the client
+    // runs in the C locale it started in (its number formats, and the window titles it sets
+    // later, which in a UTF-8 locale come out in a type other programs cannot read).
+    gtk_disable_setlocale();
     g_available = d && *d && gtk_init_check(nullptr, nullptr);
     return true;
   }();

@@ -21,7 +21,7 @@ ActionManager::TargetEntry* ActionManager::findEntry(const Object* target) const
 
 void ActionManager::reserveActionSlot(TargetEntry* entry) {
     if (!entry->actions) {
-        entry->storage = ObjectArray{0, kInlineActionSlots, entry->inlineSlots, 0};
+        entry->storage = ObjectArray{0, kInlineActionSlots, entry->inlineSlots, 0, 0, 0, 0};
         entry->actions = &entry->storage;
     } else if (entry->actions->count == entry->actions->capacity) {
         ObjectArray* actions = entry->actions;

@@ -58,6 +58,7 @@ unsigned int Array::getIndexOfObject(const Object* object) const {
 }
 
 Object* Array::getLastObject() const {
+    object_array_compact(data);
     return data->count > 0 ? data->items[data->count - 1] : nullptr;
 }
 
@@ -86,6 +87,7 @@ void Array::removeObjectAtIndex(unsigned int index, bool releaseObject) {
 }
 
 void Array::removeLastObject(bool releaseObject) {
+    object_array_compact(data);
     // An empty array has no last object (as getLastObject answers); there is nothing to remove.
     if (data->count == 0) {
         return;
@@ -107,6 +109,7 @@ void Array::acceptVisitor(DataVisitor& visitor) {
 }
 
 Array* Array::clone() {
+    object_array_compact(data);
     auto* copy = makeAutoreleased<Array>(&Array::initWithCapacity, data->count > 0 ? data->count : 1);
     for (unsigned int i = 0; i < data->count; ++i) {
         Object* element = data->items[i];

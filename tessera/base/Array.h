@@ -24,11 +24,16 @@ public:
     bool init();
     bool initWithCapacity(unsigned int capacity);
 
-    unsigned int count() const { return data->count; }
+    // Both read the array as it is after the removals its owner made in place (see
+    // object_array_punch): the holes those left are closed by the first read of an element.
+    unsigned int count() const { return object_array_count(data); }
     unsigned int capacity() const { return data->capacity; }
     // kObjectArrayNotFound (UINT_MAX) when absent.
     unsigned int getIndexOfObject(const Object* object) const;
-    Object* getObjectAtIndex(unsigned int index) const { return data->items[index]; }
+    Object* getObjectAtIndex(unsigned int index) const {
+        if (data->holes != 0) object_array_compact(data);
+        return data->items[index];
+    }
     Object* getLastObject() const;
     bool containsObject(const Object* object) const;
 

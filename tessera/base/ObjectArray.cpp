@@ -18,6 +18,9 @@ ObjectArray* object_array_new(unsigned int capacity) {
     array->count = 0;
     array->capacity = capacity;
     array->front = 0;
+    array->holes = 0;
+    array->firstHole = 0;
+    array->lastHole = 0;
     array->items = static_cast<Object**>(std::calloc(capacity, sizeof(Object*)));
     return array;
 }
@@ -63,7 +66,100 @@ void object_array_ensure_extra_capacity(ObjectArray* array, unsigned int extra) 
     }
 }
 
-unsigned int object_array_index_of(const ObjectArray* array, const Object* object) {
+namespace {
+
+// The array starts `shift` slots later: the slots before become front slots.
+void advanceStart(ObjectArray* array, unsigned int shift) {
+    array->items += shift;
+    array->front += shift;
+    array->capacity -= shift;
+    array->count -= shift;
+}
+
+void moveSlots(Object** items, unsigned int to, unsigned int from, unsigned int count) {
+    if (count > 0) std::memmove(items + to, items + from, count * sizeof(Object*));
+}
+
+}  // namespace
+
+unsigned int object_array_compact(ObjectArray* array) {
+    if (array->holes == 0) return 0;
+    Object** items = array->items;
+    const unsigned int count = array->count;
+    const unsigned int holes = array->holes;
+    // firstHole is a hole; lastHole bounds them (it may be an element after the last slot was
+    // dropped). The elements outside the two move in one block, those between are walked.
+    const unsigned int first = array->firstHole;
+    const unsigned int last = array->lastHole < count ? array->lastHole : count - 1;
+    array->holes = 0;
+    if (holes == 2 && items[last] == nullptr) {
+        // Two holes and nothing between them to walk: each is closed from its own side when
+        // that moves fewer, as two removals would.
+        const unsigned int before = first, between = last - first - 1, after = count - last - 1;
+        if (before + after <= before + between && before + after <= between + after) {
+            moveSlots(items, 1, 0, before);
+            moveSlots(items, last, last + 1, after);
+            advanceStart(array, 1);
+            --array->count;
+            return before + after;
+        }
+        if (between + after <= before + between) {
+            moveSlots(items, first, first + 1, between);
+            moveSlots(items, last - 1, last + 1, after);
+            array->count -= 2;
+            return between + after;
+        }
+        moveSlots(items, first + 2, first + 1, between);
+        moveSlots(items, 2, 0, before);
+        advanceStart(array, 2);
+        return before + between;
+    }
+    unsigned int moved = 0;
+    if (count - first <= last + 1) {
+        unsigned int to = first;
+        for (unsigned int from = first + 1; from <= last; ++from) {
+            if (items[from] != nullptr) {
+                items[to++] = items[from];
+                ++moved;
+            }
+        }
+        moveSlots(items, to, last + 1, count - last - 1);
+        array->count = count - holes;
+        return moved + (count - last - 1);
+    }
+    // Towards the end: the slots freed at the start become front slots.
+    unsigned int to = last;
+    for (unsigned int from = last + 1; from-- > first;) {
+        if (items[from] != nullptr) {
+            items[to--] = items[from];
+            ++moved;
+        }
+    }
+    moveSlots(items, holes, 0, first);
+    advanceStart(array, holes);
+    return moved + first;
+}
+
+void object_array_drop_last(ObjectArray* array, bool release) {
+    --array->count;
+    Object* object = array->items[array->count];
+    // Holes just before the dropped slot go with it: the last slot is never a hole.
+    while (array->holes > 0 && array->items[array->count - 1] == nullptr) {
+        --array->count;
+        --array->holes;
+    }
+    if (array->holes > 0 && array->lastHole >= array->count) array->lastHole = array->count - 1;
+    // Empty: the front slots are given back at no cost.
+    if (array->count == 0 && array->front > 0) {
+        array->items -= array->front;
+        array->capacity += array->front;
+        array->front = 0;
+    }
+    if (release && object != nullptr) object->release();
+}
+
+unsigned int object_array_index_of(ObjectArray* array, const Object* object) {
+    object_array_compact(array);
     for (unsigned int i = 0; i < array->count; ++i) {
         if (array->items[i] == object) {
             return i;
@@ -72,7 +168,7 @@ unsigned int object_array_index_of(const ObjectArray* array, const Object* objec
     return kObjectArrayNotFound;
 }
 
-bool object_array_contains(const ObjectArray* array, const Object* object) {
+bool object_array_contains(ObjectArray* array, const Object* object) {
     return object_array_index_of(array, object) != kObjectArrayNotFound;
 }
 
@@ -90,7 +186,8 @@ unsigned int object_array_append_with_resize(ObjectArray* array, Object* object)
     return array->count;
 }
 
-void object_array_append_array(ObjectArray* array, const ObjectArray* other) {
+void object_array_append_array(ObjectArray* array, ObjectArray* other) {
+    object_array_compact(other);
     // Counted up front: appending an array to itself copies its elements once.
     const unsigned int otherCount = other->count;
     for (unsigned int i = 0; i < otherCount; ++i) {
@@ -98,12 +195,14 @@ void object_array_append_array(ObjectArray* array, const ObjectArray* other) {
     }
 }
 
-void object_array_append_array_with_resize(ObjectArray* array, const ObjectArray* other) {
+void object_array_append_array_with_resize(ObjectArray* array, ObjectArray* other) {
+    object_array_compact(other);
     object_array_ensure_extra_capacity(array, other->count);
     object_array_append_array(array, other);
 }
 
 void object_array_insert_at(ObjectArray* array, Object* object, unsigned int index) {
+    object_array_compact(array);
     object_array_ensure_extra_capacity(array, 1);
     if (index != array->count) {
         std::memmove(array->items + index + 1, array->items + index,
@@ -117,6 +216,7 @@ void object_array_insert_at(ObjectArray* array, Object* object, unsigned int ind
 }
 
 void object_array_remove_at(ObjectArray* array, unsigned int index, bool release) {
+    object_array_compact(array);
     if (release && array->items[index] != nullptr) {
         array->items[index]->release();
     }
@@ -127,21 +227,6 @@ void object_array_remove_at(ObjectArray* array, unsigned int index, bool release
     }
 }
 
-void object_array_remove_at_shorter_side(ObjectArray* array, unsigned int index, bool release) {
-    if (index >= array->count / 2) {
-        object_array_remove_at(array, index, release);
-        return;
-    }
-    if (release && array->items[index] != nullptr) {
-        array->items[index]->release();
-    }
-    std::memmove(array->items + 1, array->items, index * sizeof(Object*));
-    ++array->items;
-    ++array->front;
-    --array->capacity;
-    --array->count;
-}
-
 void object_array_remove_object(ObjectArray* array, const Object* object, bool release) {
     unsigned int index = object_array_index_of(array, object);
     if (index != kObjectArrayNotFound) {
@@ -150,6 +235,8 @@ void object_array_remove_object(ObjectArray* array, const Object* object, bool r
 }
 
 void object_array_remove_all(ObjectArray* array) {
+    // Holes are null slots, which release nothing.
+    array->holes = 0;
     while (array->count > 0) {
         --array->count;
         Object* object = array->items[array->count];
@@ -157,6 +244,7 @@ void object_array_remove_all(ObjectArray* array) {
             object->release();
         }
     }
+    reclaimFront(array);
 }
 
 }  // namespace tessera

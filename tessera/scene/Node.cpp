@@ -265,9 +265,15 @@ void Node::addChild(Node* child, int zOrder, int tag) {
         _children = Array::createWithCapacity(4);
     }
     _reorderChildDirty = true;
+    ObjectArray* list = _children->data;
     if (_nextSiblingKey == kObjectArrayNotFound) renumberChildren();
-    child->_siblingKey = _nextSiblingKey++;
+    // The slot it lands in, unless a child moved by a compaction still has a higher key.
+    const unsigned int front = list->front;
+    child->_siblingKey = std::max(_nextSiblingKey, front + list->count);
+    _nextSiblingKey = child->_siblingKey + 1;
     _children->addObject(child);
+    // Growth gives the front slots back, which moves every child: their keys are made again.
+    if (list->front != front) renumberChildren();
     child->_setZOrder(zOrder);
     child->_tag = tag;
     child->setParent(this);
@@ -312,55 +318,93 @@ void Node::detachChild(Node* child, bool cleanup) {
 
 void Node::removeChild(Node* child, bool cleanup) {
     if (!_children || !child) return;
-    unsigned int index = indexOfChild(child);
-    if (index == kObjectArrayNotFound) return;
+    // The child's first line (its class and count) is needed next to its key: both are asked for
+    // at once, which keeps removals from a large list at the cost of one memory access.
+    __builtin_prefetch(child, 1);
+    unsigned int slot = slotOfChild(child);
+    if (slot == kObjectArrayNotFound) return;
     detachChild(child, cleanup);
     // The exit callbacks may have changed the list: remove the child wherever it is now.
-    if (index >= _children->count() || _children->getObjectAtIndex(index) != child) {
-        index = indexOfChild(child);
-        if (index == kObjectArrayNotFound) return;
+    if (slot >= _children->data->count || _children->data->items[slot] != child) {
+        slot = slotOfChild(child);
+        if (slot == kObjectArrayNotFound) return;
     }
-    // The keys after it stay ascending: nothing to fix up.
-    _removalHint = index;
-    object_array_remove_at_shorter_side(_children->data, index, true);
+    // A hole, closed by the next read of the list: the other children keep their slots, so the
+    // keys that name them stay right, and removals in any order cost the same at any count.
+    ObjectArray* list = _children->data;
+    const bool last = slot + 1 == list->count;
+    object_array_punch(list, slot, true);
+    // Without the last slot (and the holes before it) the next child appended can take the slot
+    // it lands in as its key again.
+    if (last) _nextSiblingKey = list->count ? static_cast<Node*>(list->items[list->count - 1])->_siblingKey + 1 : 0;
+}
+
+unsigned int Node::slotOfChild(const Node* child) {
+    ObjectArray* list = _children->data;
+    // A key is the child's place in the list's allocation (its slot plus the front slots):
+    // appends and sorts make it so, holes move nobody, and a compaction moves only the children
+    // on the side it closes.
+    const unsigned int key = child->_siblingKey;
+    if (key >= list->front && key - list->front < list->count && list->items[key - list->front] == child)
+        return key - list->front;
+    // Moved children are found by their keys, which still ascend; renumbering makes keys exact
+    // again once these searches have cost about as much as it does.
+    const unsigned int slot = indexOfChild(child);
+    if (slot != kObjectArrayNotFound && _searchCost >= object_array_count(list)) {
+        renumberChildren();
+        return child->_siblingKey - list->front;
+    }
+    return slot;
 }
 
 unsigned int Node::indexOfChild(const Node* child) {
-    Object* const* items = _children->data->items;
-    const unsigned int count = _children->count();
-    // Removals in a row (front to back, back to front) find their child where the last one was.
-    const unsigned int hint = _removalHint;
-    if (hint < count && items[hint] == child) return hint;
-    if (hint > 0 && hint <= count && items[hint - 1] == child) return hint - 1;
-    // Bisection by sibling key; the keys of a list that is not ordered by them can lead it past
-    // the child, and then the walk below finds it.
+    ObjectArray* list = _children->data;
+    // Past as many holes as children the search below would walk far: they are closed first,
+    // which the removals that left them pay for.
+    if (list->holes > list->count - list->holes) object_array_compact(list);
+    Object* const* items = list->items;
+    const unsigned int count = list->count;
+    // Bisection by sibling key for the first child whose key is not below the child's, stepping
+    // over holes; the keys of a list that is not ordered by them can lead it past the child, and
+    // then the walk below finds it.
     const unsigned int key = child->_siblingKey;
-    unsigned int low = 0, high = count;
+    unsigned int low = 0, high = count, steps = 0;
     while (low < high) {
         const unsigned int middle = low + (high - low) / 2;
-        if (static_cast<const Node*>(items[middle])->_siblingKey < key) {
-            low = middle + 1;
-        } else {
+        unsigned int at = middle;
+        while (at < high && items[at] == nullptr) ++at;
+        steps += 1 + (at - middle);
+        if (at == high) {
             high = middle;
+        } else if (static_cast<const Node*>(items[at])->_siblingKey < key) {
+            low = at + 1;
+        } else {
+            high = at;
         }
     }
+    while (low < count && items[low] == nullptr) ++low;
+    _searchCost += steps;
     if (low < count && items[low] == child) return low;
     // Inserted or moved by a subclass, or not a child at all.
-    unsigned int found = kObjectArrayNotFound;
     for (unsigned int i = 0; i < count; ++i) {
         if (items[i] == child) {
-            found = i;
-            break;
+            renumberChildren();
+            return child->_siblingKey - list->front;
         }
     }
-    if (found != kObjectArrayNotFound) renumberChildren();
-    return found;
+    return kObjectArrayNotFound;
 }
 
 void Node::renumberChildren() {
-    const unsigned int count = _children ? _children->count() : 0;
-    for (unsigned int i = 0; i < count; ++i) static_cast<Node*>(_children->getObjectAtIndex(i))->_siblingKey = i;
-    _nextSiblingKey = count;
+    if (!_children) {
+        _nextSiblingKey = 0;
+        return;
+    }
+    ObjectArray* list = _children->data;
+    object_array_compact(list);
+    for (unsigned int i = 0; i < list->count; ++i) static_cast<Node*>(list->items[i])->_siblingKey = list->front + i;
+    _nextSiblingKey = list->front + list->count;
+    _searchCost = 0;
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {
@@ -376,6 +420,7 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
     }
     _children->removeAllObjects();
     _nextSiblingKey = 0;
+    _searchCost = 0;
 }
 
 void Node::reorderChild(Node* child, int zOrder) {
@@ -397,6 +442,7 @@ inline bool sortsBefore(int zOrder, int orderOfArrival, int otherZOrder, int oth
 void Node::sortAllChildren() {
     if (!_reorderChildDirty) return;
     if (_children && _children->count() > 1) {
+        object_array_compact(_children->data);
         Object** items = _children->data->items;
         unsigned int count = _children->count();
         // Equal keys keep their order: the one order a stable insertion sort gives. One pass over

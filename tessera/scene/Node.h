@@ -245,7 +245,9 @@ protected:
     void sendLifecycleEvent(int action);
     // Exit and cleanup of a child that is being removed.
     void detachChild(Node* child, bool cleanup);
-    // The index of the child in the child list, or kObjectArrayNotFound.
+    // The slot of the child in the child list (holes counted), or kObjectArrayNotFound.
+    unsigned int slotOfChild(const Node* child);
+    // slotOfChild by bisection (over holes) or a walk, for a child its key does not place.
     unsigned int indexOfChild(const Node* child);
     // Gives the children ascending sibling keys in list order.
     void renumberChildren();
@@ -280,18 +282,20 @@ protected:
     int _tag = kNodeTagInvalid;
     int _orderOfArrival = 0;
     int _scriptKind = 0;
-    // This node's place among its siblings: keys ascend along the parent's child list (appends
-    // take the next key, removals keep the order, a sort renumbers), so a child is found by
-    // bisection. A list changed behind the parent's back is found by a walk and renumbered.
-    unsigned int _siblingKey = 0;
     // The key the next appended child gets.
     unsigned int _nextSiblingKey = 0;
-    // Where the last child was removed: removals in a row find their child there or next to it.
-    unsigned int _removalHint = 0;
+    // What finding children by bisection has cost since the keys were last made slots.
+    unsigned int _searchCost = 0;
+    // This node's place among its siblings: keys ascend along the parent's child list (appends
+    // take the next key, removals keep the order, a sort renumbers), and until a child is moved
+    // each is its place in the list's allocation. A moved child is found by bisection, a list
+    // changed behind the parent's back by a walk, which renumbers it. Next to the parent, which a
+    // removal writes: the two often share a cache line.
+    unsigned int _siblingKey = 0;
+    Node* _parent = nullptr;
     Retained<Camera> _camera;
     Retained<GridBase> _grid;
     Retained<Array> _children;
-    Node* _parent = nullptr;
     void* _userData = nullptr;
     Retained<Object> _userObject;
     Retained<GLProgram> _shaderProgram;

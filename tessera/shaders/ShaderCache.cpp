@@ -1,5 +1,7 @@
 #include "tessera/shaders/ShaderCache.h"
 
+#include <cstring>
+
 #include "tessera/base/Dictionary.h"
 #include "tessera/base/Log.h"
 #include "tessera/shaders/GLProgram.h"
@@ -41,7 +43,9 @@ Dictionary* ShaderCache::programs() {
 
 bool ShaderCache::init() {
     _programs = adoptRetained(new Dictionary());
-    loadDefaultShaders();
+    // Each built-in is compiled when it is first asked for: a start draws with two or three of
+    // the eight, and compiling one costs a GL driver without a shader cache milliseconds.
+    _builtInsOnDemand = true;
     return true;
 }
 
@@ -55,7 +59,8 @@ void ShaderCache::loadDefaultShaders() {
 
 void ShaderCache::reloadDefaultShaders() {
     for (int type = 0; type < kShaderType_MAX; ++type) {
-        GLProgram* program = programForKey(kDefaultShaderKeys[type]);
+        // Only those already built: the others are built for the new context when asked for.
+        GLProgram* program = existing(kDefaultShaderKeys[type]);
         if (!program) continue;
         program->reset();
         loadDefaultShader(program, type);
@@ -118,9 +123,22 @@ bool ShaderCache::loadDefaultShader(GLProgram* program, int type) {
     return ok;
 }
 
-GLProgram* ShaderCache::programForKey(const char* key) {
+GLProgram* ShaderCache::existing(const char* key) {
     if (!_programs) return nullptr;
     return static_cast<GLProgram*>(_programs->objectForKey(std::string(key)));
+}
+
+GLProgram* ShaderCache::programForKey(const char* key) {
+    if (GLProgram* program = existing(key)) return program;
+    if (!_builtInsOnDemand || !key) return nullptr;
+    for (int type = 0; type < kShaderType_MAX; ++type) {
+        if (std::strcmp(key, kDefaultShaderKeys[type]) != 0) continue;
+        Retained<GLProgram> program = adoptRetained(new GLProgram());
+        loadDefaultShader(program, type);
+        programs()->setObject(program, kDefaultShaderKeys[type]);
+        return program;
+    }
+    return nullptr;
 }
 
 void ShaderCache::addProgram(GLProgram* program, const char* key) { programs()->setObject(program, std::string(key)); }

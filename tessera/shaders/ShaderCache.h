@@ -1,5 +1,6 @@
 #pragma once
-// Builds the eight built-in shader programs and hands them out by key.
+// The eight built-in shader programs, each built the first time the shared cache is asked for it,
+// and programs added by key.
 #include <string>
 
 #include "tessera/base/Object.h"
@@ -33,9 +34,11 @@ public:
     ~ShaderCache() override;
     bool init();
 
+    // Builds all eight built-ins now (replacing those held).
     void loadDefaultShaders();
-    // Rebuilds the built-in programs in place: every holder keeps its program object.
+    // Rebuilds the built-in programs already built, in place: every holder keeps its program object.
     void reloadDefaultShaders();
+    // Null when nothing is held under `key` (and, in a cache made by init, it names no built-in).
     GLProgram* programForKey(const char* key);
     void addProgram(GLProgram* program, const char* key);
 
@@ -45,8 +48,12 @@ public:
 
 private:
     Dictionary* programs();
+    // The program held under `key`, building nothing.
+    GLProgram* existing(const char* key);
 
     Retained<Dictionary> _programs;
+    // Set by init: a built-in not asked for yet is built by the lookup that first asks for it.
+    bool _builtInsOnDemand = false;
 };
 
 }  // namespace tessera

@@ -11,7 +11,9 @@
 #include "os/services/WeChatClient.h"
 #include "os/ui/Application.h"
 #include "os/ui/Window.h"
+#include "projects/VorTa/Classes/AppController.h"
 #include "projects/VorTa/Classes/RootViewController.h"
+#include "tessera/director/DisplayLinkDirector.h"
 #include "tessera/platform/linux/CCEAGLView.h"
 #include "tessera/view/EGLViewProtocol.h"
 #include "tests/game/LaunchedGame.h"
@@ -156,6 +158,26 @@ TEST_F(AppHandOffs, TouchesOnTheGLViewReachTheEngineAndAViewOverItTakesItsOwn) {
     EXPECT_EQ(panel->began, 1);
     source.inject(os::input::TouchPhase::Ended, {{2, 100, 100}});
     panel->removeFromSuperview();
+}
+
+// The GL view (and its GL context) is the controller's: it goes with the controller, and a case
+// launched after it does not find it still there.
+class ControllerLifetime : public game_test::LaunchedGame {
+protected:
+    vorta::test::ScopedSetting skip{"update.skip", true};
+};
+
+TEST_F(ControllerLifetime, TheGLViewGoesWithTheController) {
+    {
+        vorta::AppController own;
+        ASSERT_TRUE(os::ui::Application::shared().launch(&own));
+        director = dynamic_cast<tessera::DisplayLinkDirector*>(tessera::Director::getInstance());
+        ASSERT_NE(own.view(), nullptr);
+        EXPECT_EQ(tessera::CCEAGLView::sharedEGLView(), own.view());
+        frame();
+        endDirector();
+    }
+    EXPECT_EQ(tessera::CCEAGLView::sharedEGLView(), nullptr);
 }
 
 }  // namespace

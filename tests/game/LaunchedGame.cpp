@@ -56,12 +56,23 @@ void LaunchedGame::startServer(int port) {
 
 void LaunchedGame::TearDown() {
     os::ui::Application::shared().reset();
+    endDirector();
+    freshStores();
+}
+
+void LaunchedGame::endDirector() {
     if (director) {
         director->startAnimation();
         director->replaceScene(tessera::Scene::create());
         frame();
+        // The director's caches (textures, shaders, fonts) hold objects of this launch's GL
+        // context, and the next launch draws in a context of its own: the director ends here,
+        // and the next launch makes a new one. (Its next pass ends it: called here, as a paused
+        // director's display link comes later.)
+        director->end();
+        director->mainLoop();
+        director = nullptr;
     }
-    freshStores();
 }
 
 void LaunchedGame::launch() {

@@ -40,6 +40,8 @@ protected:
 
     // The launch as the platform runs it; the first scene starts running with the first frame.
     void launch();
+    // The running scene replaced by an empty one and the director ended, with its caches.
+    void endDirector();
     // Moves the manual clock on, one frame every 1/60 s.
     void advance(double seconds);
     void frame() { advance(1.0 / 60); }

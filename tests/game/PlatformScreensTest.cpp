@@ -58,6 +58,11 @@ protected:
     // The colour at a point (in points) of a frame.
     vorta::test::Rgba at(const std::vector<std::uint8_t>& rgba, double x, double y) const {
         const std::size_t i = (std::size_t(y * scale) * width + std::size_t(x * scale)) * 4;
+        if (x < 0 || y < 0 || x * scale >= width || i + 4 > rgba.size()) {
+            ADD_FAILURE() << "the point (" << x << ", " << y << ") is outside the " << width << " x " << height
+                          << " frame of " << rgba.size() << " bytes";
+            return {0, 0, 0, 0};
+        }
         return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
     }
     // `shot` at the point is `plate` at `alpha` over the game's pixel there.

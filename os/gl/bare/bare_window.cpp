@@ -1,6 +1,7 @@
 // The floor of the start-up benchmark: the least program that opens what the client opens and
-// shows frames on it. `startup_bare --windowed N` opens an SDL2 window of the client's size (points
-// of a 640x960 screen at scale 2) with an OpenGL ES 2 context and swaps N cleared frames;
+// shows frames on it. `startup_bare --windowed N` opens an SDL2 window of the client's size (the
+// 640x960 pixels of its default device, shown one to one) with an OpenGL ES 2 context and swaps N
+// cleared frames;
 // `startup_bare --headless N` makes a surfaceless EGL context and finishes N cleared frames.
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
@@ -21,7 +22,7 @@ int windowed(int frames) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-  SDL_Window* window = SDL_CreateWindow("startup_bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320, 480,
+  SDL_Window* window = SDL_CreateWindow("startup_bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 960,
                                         SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
   SDL_GLContext gl = window ? SDL_GL_CreateContext(window) : nullptr;
   if (!gl) {

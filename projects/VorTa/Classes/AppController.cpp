@@ -31,7 +31,7 @@ RootViewController* AppController::viewController() const { return _viewControll
 
 bool AppController::didFinishLaunching(os::ui::Application& app, const os::Ref<os::Dictionary>& launchOptions) {
     _window = os::ui::Window::make();
-    _view = createClientView();
+    _view.reset(createClientView());
     if (!_view) return false;
     _view->uiView()->setMultipleTouchEnabled(true);
     _viewController = RootViewController::make();

@@ -59,12 +59,14 @@ public:
     void didReceiveRemoteNotification(os::ui::Application& app, const os::Ref<os::Dictionary>& userInfo,
                                       const std::function<void(int)>& completion) override;
 
-    tessera::CCEAGLView* view() const { return _view; }
+    tessera::CCEAGLView* view() const { return _view.get(); }
     os::ui::Window* window() const;
     RootViewController* viewController() const;
 
 private:
-    tessera::CCEAGLView* _view = nullptr;
+    // The GL view and its context: the controller's own, replaced by a launch after the first and
+    // gone with the controller.
+    std::unique_ptr<tessera::CCEAGLView> _view;
     os::Ref<os::ui::Window> _window;
     os::Ref<RootViewController> _viewController;
     os::Ref<tessera::plugin::ShareWeixin> _shareWeixin;

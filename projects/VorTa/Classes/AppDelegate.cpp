@@ -2,6 +2,8 @@
 
 #include <jsapi.h>
 
+#include <mutex>
+
 #include "TesseraAudio/SimpleAudioEngine.h"
 #include "projects/VorTa/Classes/LaunchRegistrations.h"
 #include "projects/VorTa/Classes/UpdateLayer.h"
@@ -60,7 +62,13 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setAnimationInterval(1.0 / 60);
 
     ScriptingCore* host = ScriptingCore::getInstance();
-    for (RegistrationFunction registration : launchRegistrations()) host->addRegistrationCallback(registration);
+    // The host's registration list lasts as long as the process: another launch in the same
+    // process adds none twice (each would run twice in the new VM and find its script names
+    // defined already).
+    static std::once_flag registered;
+    std::call_once(registered, [host] {
+        for (RegistrationFunction registration : launchRegistrations()) host->addRegistrationCallback(registration);
+    });
     host->startVM();
 
     // No script runs yet: the update screen starts them once the resources are up to date.

@@ -33,6 +33,7 @@
 #include "scripting/javascript/bindings/js_manual_conversions.h"
 #include "scripting/javascript/bindings/js_proxy.h"
 #include "scripting/javascript/bindings/js_type_class.h"
+#include "scripting/javascript/bindings/jsb_builtin_code.h"
 #include "scripting/javascript/bindings/jsb_frame.h"
 #include "scripting/javascript/bindings/jsb_precondition.h"
 #include "scripting/javascript/bindings/jsc_container.h"
@@ -98,6 +99,29 @@ void traceHostRoots(JSTracer* trc, void*) {
 
 const JSClass kGlobalClass = {"global", JSCLASS_GLOBAL_FLAGS, &JS::DefaultGlobalClassOps,
                               nullptr,  nullptr,              nullptr};
+
+// A context with the engine's built-in code set up, from the kept copy when it holds; null
+// (logged) when either cannot be made. A kept copy the engine refuses is dropped, and one more
+// context compiles the code from source.
+JSContext* newContextWithBuiltinCode() {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        JSContext* cx = JS_NewContext(kHeapBytes);
+        if (cx == nullptr) {
+            tessera::log("%s", "ScriptingCore: the script context cannot be created");
+            return nullptr;
+        }
+        bool offeredCopy = false;
+        if (jsb_builtin_code::init(cx, &offeredCopy)) {
+            return cx;
+        }
+        JS_DestroyContext(cx);
+        if (!offeredCopy) {
+            break;
+        }
+    }
+    tessera::log("%s", "ScriptingCore: the script engine's built-in code cannot be set up");
+    return nullptr;
+}
 
 }  // namespace
 
@@ -210,14 +234,8 @@ bool ScriptingCore::createVM() {
     }
     initProcess();
 
-    JSContext* cx = JS_NewContext(kHeapBytes);
+    JSContext* cx = newContextWithBuiltinCode();
     if (cx == nullptr) {
-        tessera::log("%s", "ScriptingCore: the script context cannot be created");
-        return false;
-    }
-    if (!JS::InitSelfHostedCode(cx)) {
-        tessera::log("%s", "ScriptingCore: the script engine's built-in code cannot be set up");
-        JS_DestroyContext(cx);
         return false;
     }
     // No upper bound on the heap: the context's size is only the first collection threshold.

@@ -614,14 +614,27 @@ void register_classes(JSContext* cx, JS::HandleObject ns, std::span<const ClassR
 
 }  // namespace jsb
 
-// Declares the class record jsb_<id>_record of engine type T (a ClassSpec follows) and
-// instantiates T's type id and proxy functions here, once.
+// A binding file keeps its tables (each names them alike: Self, kMethods, kStatics, ...) in
+// `namespace { namespace JSB_FILE { ... } }`, and JSB_CLASS reads its ClassSpec there. The build
+// compiles several binding files as one unit and names each file's namespace apart by defining
+// JSB_FILE before it; a file compiled alone has the one name below.
+#ifndef JSB_FILE
+#define JSB_FILE jsb_file
+#endif
+
+// Declares the class record jsb_<id>_record of engine type T (a ClassSpec follows, read in the
+// file's namespace) and instantiates T's type id and proxy functions here, once.
 #define JSB_CLASS(T, id, ...)                                                  \
     template struct TypeTest<T>;                                               \
     template js_proxy* js_get_or_create_proxy<T>(JSContext*, T*);              \
     template js_type_class* js_get_type_from_native<T>(T*);                    \
+    namespace {                                                                \
+    namespace JSB_FILE {                                                       \
+    constexpr ::jsb::ClassSpec jsb_##id##_spec = __VA_ARGS__;                  \
+    }                                                                          \
+    }                                                                          \
     extern const ::jsb::ClassRecord jsb_##id##_record;                         \
-    constinit const ::jsb::ClassRecord jsb_##id##_record = ::jsb::record<T>(__VA_ARGS__)
+    constinit const ::jsb::ClassRecord jsb_##id##_record = ::jsb::record<T>(JSB_FILE::jsb_##id##_spec)
 
 // An ordered list of class records: `list` is a macro X(id) X(id)... naming the records; the
 // array `name` holds them in that order.

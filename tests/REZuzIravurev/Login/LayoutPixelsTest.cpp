@@ -1,6 +1,6 @@
 // The login views over the running game on the headless platform view, on the phone in both
-// orientations and on the tablet: every subview at its frame of the device layout, and its
-// placeholder image's colour read back from the frame there. The GL view does not turn with the
+// orientations and on the tablet: every subview at its frame of the device layout, and the frame
+// read back there showing its image file. The GL view does not turn with the
 // status bar, so in landscape the container lies unturned over the portrait frame and only the
 // points on the screen are read. Each frame is kept as a PNG.
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@
 #include "tessera/platform/linux/CCEAGLView.h"
 #include "tests/REZuzIravurev/Login/LoginTestSupport.h"
 #include "tests/support/HeadlessGL.h"
+#include "tests/support/images/ShownImages.h"
 
 namespace {
 
@@ -83,13 +84,10 @@ class LoginLayout : public uitest::UiTest, public ::testing::WithParamInterface<
       const Point p = s.view->convertPointTo(s.sample, nullptr);
       if (p.x < 0 || p.y < 0 || p.x * scale >= width || p.y * scale >= height) continue;
       ++read;
-      Ref<os::ui::Image> image = KYResourceBundle::image(s.image);
-      ASSERT_NE(image, nullptr) << s.image;
-      const std::uint8_t* want =
-          &image->pixels()[(std::size_t(image->pixelHeight() / 2) * image->pixelWidth() + image->pixelWidth() / 2) * 4];
-      const std::uint8_t* got = &shot[(std::size_t(p.y * scale) * width + std::size_t(p.x * scale)) * 4];
-      for (int c = 0; c < 3; ++c)
-        EXPECT_NEAR(got[c], want[c], 6) << name << ": " << s.what << " at " << p.x << ", " << p.y;
+      // The image file around the sample point (sixteen points square).
+      EXPECT_TRUE(vorta::test::showsBundleImage(vorta::test::ShownFrame{shot, width, height, scale}, s.view, s.image,
+                                                Rect(s.sample.x - 8, s.sample.y - 8, 16, 16)))
+          << name << ": " << s.what << " at " << p.x << ", " << p.y;
     }
     EXPECT_GE(read, int(spots.size()) / 2) << name << ": most spots are on the screen";
   }

@@ -1,8 +1,6 @@
 // The older settings window over the running game on the headless platform view: the frame shows
 // the box's title strip, the logo strip above the box, the switch bar's tabs and the close button
-// where they are laid out, each in its image's colour. The frame is kept as a PNG.
-#include <array>
-
+// where they are laid out, each showing its image file. The frame is kept as a PNG.
 #include "REZuzIravurev/UI/KYResourceBundle.h"
 #include "os/ui/Image.h"
 #include "os/ui/Screen.h"
@@ -12,10 +10,9 @@
 #include "tests/REZuzIravurev/OlderWindow/OlderWindowFixture.h"
 #include "tests/REZuzIravurev/UserCenter/GameFramePixels.h"
 #include "tests/support/HeadlessGL.h"
+#include "tests/support/images/ShownImages.h"
 
 namespace {
-
-using os::ui::Point;
 
 class OlderSettingsWindowPixels : public olderwindow::OlderWindowTest {
  protected:
@@ -39,12 +36,6 @@ class OlderSettingsWindowPixels : public olderwindow::OlderWindowTest {
     window = nullptr;
     delete view;
   }
-  // The centre colour of a bundle image.
-  static std::array<int, 3> colourOf(const char* name) {
-    os::Ref<os::ui::Image> image = KYResourceBundle::image(name);
-    const std::size_t i = (std::size_t(image->pixelHeight() / 2) * std::size_t(image->pixelWidth()) + image->pixelWidth() / 2) * 4;
-    return {image->pixels()[i], image->pixels()[i + 1], image->pixels()[i + 2]};
-  }
   tessera::CCEAGLView* view = nullptr;
 };
 
@@ -60,25 +51,26 @@ TEST_F(OlderSettingsWindowPixels, TheFrameShowsTheBoxItsLogoItsSwitchBarAndTheCl
   os::RunLoop::main().advance(1.0 / 60);
   const uctest::FramePixels shot("OlderSettingsWindowPixels");
   ASSERT_TRUE(shot.complete());
-  auto at = [&](const os::ui::View* v, Point p) { return shot.at(v, p); };
-  auto near = &uctest::FramePixels::near;
+  const vorta::test::ShownFrame shown = vorta::test::ShownFrame::last();
+  auto shows = [&](const os::ui::View* v, const char* image, std::optional<os::ui::Rect> part = std::nullopt) {
+    return vorta::test::showsBundleImage(shown, v, image, part);
+  };
   os::ui::View* frame = box->view();
   // The title strip, right of the title.
-  EXPECT_TRUE(near(at(frame, Point{285, 23}), colourOf("ky_topBG.png")));
+  EXPECT_TRUE(shows(frame, "ky_topBG.png", os::ui::Rect(275, 13, 20, 20)));
   // The logo strip above the box.
-  EXPECT_TRUE(near(at(frame, Point{40, -14}), colourOf("ky_qorLogo.png")));
+  EXPECT_TRUE(shows(frame, "ky_qorLogo.png", os::ui::Rect(0, -28, frame->bounds().size.width, 28)));
   // The switch bar: the personal tab selected, the forum tab not.
   KYSwitchBarView* bar = box->swithchBarMain();
   ASSERT_EQ(bar->buttons().size(), 2u);
   const os::ui::View* personal = bar->buttons()[0].get();
   const os::ui::View* forum = bar->buttons()[1].get();
-  const std::array<int, 3> personalShown = at(personal, Point{personal->bounds().size.width / 2, 27});
-  EXPECT_TRUE(near(personalShown, colourOf("bottomPersonalDown.png")) || near(personalShown, colourOf("bottomPersonalUp.png")));
-  EXPECT_TRUE(near(at(forum, Point{forum->bounds().size.width / 2, 27}), colourOf("bottomDiscuzUp.png")));
+  EXPECT_TRUE(shows(personal, "bottomPersonalDown.png") || shows(personal, "bottomPersonalUp.png"));
+  EXPECT_TRUE(shows(forum, "bottomDiscuzUp.png"));
   // The close button's picture, 14 points square at (18, 18) of the button.
   os::ui::View* close = overlay->viewWithTag(KYSettingMainView::kCloseButtonTag);
   ASSERT_NE(close, nullptr);
-  EXPECT_TRUE(near(at(close, Point{25, 25}), colourOf("KyCloseButton.png")));
+  EXPECT_TRUE(shows(close, "KyCloseButton.png", os::ui::Rect(18, 18, 14, 14)));
 }
 
 }  // namespace

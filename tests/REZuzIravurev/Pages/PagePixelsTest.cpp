@@ -1,8 +1,8 @@
 // The payment and help pages over the running game on the headless platform view, for each
 // device and orientation row, read back from the frame: the bar across the top 50 points with the
-// refresh button's image in its middle, and the web page's own colour below it: the cashier's
-// form page on the payment page; the help page, the linked page after a tap on the link, and the
-// two again after back and forward. Each frame is kept as a PNG.
+// refresh button's image file drawn in its middle, and the web page's own colour below it: the
+// cashier's form page on the payment page; the help page, the linked page after a tap on the link,
+// and the two again after back and forward. Each frame is kept as a PNG.
 #include <fstream>
 
 #include "REZuzIravurev/Core/KyBuyInfo.h"
@@ -20,6 +20,7 @@
 #include "tessera/platform/linux/CCEAGLView.h"
 #include "tests/REZuzIravurev/Pages/PageTestSupport.h"
 #include "tests/support/HeadlessGL.h"
+#include "tests/support/images/ShownImages.h"
 
 namespace {
 
@@ -111,14 +112,16 @@ class PagePixels : public uitest::UiTest, public ::testing::WithParamInterface<D
     }
     const Point middle{refresh.midX(), refresh.midY()};
     if (onScreen(page, middle)) {
-      EXPECT_FALSE(near(at(page, middle), kBar, 20));
+      // The refresh glyph (dimmed or not) marks the bar around the button's middle.
+      const Rect r = page->convertRectTo(Rect(middle.x - 10, middle.y - 10, 20, 20), nullptr);
+      const int x0 = int(r.minX() * scale), y0 = int(r.minY() * scale), x1 = int(r.maxX() * scale), y1 = int(r.maxY() * scale);
+      const int plain = vorta::test::countPixelsNear(shot, width, x0, y0, x1, y1,
+                                                     vorta::test::Rgba{22, 22, 22, 255}, 20);
+      EXPECT_GT((x1 - x0) * (y1 - y0) - plain, 40);
     }
     if (refreshShown && onScreen(page, middle)) {
-      Ref<os::ui::Image> image = KYResourceBundle::image("login_thirdparty_refresh@2x.png");
-      ASSERT_NE(image, nullptr);
-      const std::uint8_t* mid = &image->pixels()[(std::size_t(image->pixelHeight() / 2) * image->pixelWidth() +
-                                                   image->pixelWidth() / 2) * 4];
-      EXPECT_TRUE(near(at(page, middle), {mid[0], mid[1], mid[2]}, 8));
+      EXPECT_TRUE(vorta::test::showsBundleImage(vorta::test::ShownFrame{shot, width, height, scale},
+                                                page->refreshButton(), "login_thirdparty_refresh@2x.png"));
     }
     const Rect web = page->webView()->frame();
     for (Point p : {Point{10, web.maxY() - 10}, Point{web.midX(), web.midY()}}) {

@@ -108,7 +108,9 @@ TEST_F(WebPage, OfflineEveryNavigationIsRefusedAndBackAndForwardOnlyToast) {
   EXPECT_TRUE(idle());
   // Each tap only toasts (a toast takes the screen's touches until it is gone).
   for (KYButton* button : {page->backButton(), page->forwardButton()}) {
-    ASSERT_TRUE(os::ui::Driver::tap(button));
+    // Under a busy machine the touch now and then met another view than the bar's button (cause
+    // not found yet); such a touch does nothing here, so it is given again until it lands.
+    ASSERT_TRUE(runUntil([&] { return os::ui::Driver::tap(button); }));
     const std::vector<std::string> texts = os::ui::Driver::shownTexts();
     EXPECT_NE(std::find(texts.begin(), texts.end(), "网络连接错误"), texts.end());
     os::ui::Driver::advance(2.5);

@@ -16,6 +16,7 @@
 #include "tessera/platform/linux/CCEAGLView.h"
 #include "tests/REZuzIravurev/Screens/ScreenTestSupport.h"
 #include "tests/support/HeadlessGL.h"
+#include "tests/support/images/ShownImages.h"
 
 namespace {
 
@@ -119,11 +120,8 @@ TEST_P(ContainerPixels, TheBackdropTheRoundedContentAndTheDismissButtonOverTheGa
   const Point middle{button.midX(), button.midY()};
   EXPECT_EQ(onScreen(backdrop, middle), GetParam().orientation == 1);
   if (!onScreen(backdrop, middle)) return;
-  Ref<os::ui::Image> image = KYResourceBundle::image("common_dismissbutton.png");
-  ASSERT_NE(image, nullptr);
-  const std::uint8_t* mid =
-      &image->pixels()[(std::size_t(image->pixelHeight() / 2) * image->pixelWidth() + image->pixelWidth() / 2) * 4];
-  EXPECT_TRUE(near(at(shot, backdrop, middle), {mid[0], mid[1], mid[2], 255}, 6));
+  EXPECT_TRUE(vorta::test::showsBundleImage(vorta::test::ShownFrame{shot, width, height, scale},
+                                            container->dismissButton(), "common_dismissbutton.png"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, ContainerPixels, ::testing::ValuesIn(screentest::kDeviceRows), screentest::rowName);

@@ -23,6 +23,7 @@ TEST_P(LoginShots, FirstLogin) {
                       {entry->pelkoLoginButton(), Point{4, 5}, "common_button_brownbackground.png"}},
                2);
   expectGameBehind(shot, *container);
+  expectAsReference(shot, "LoginPage", entry);
 }
 
 TEST_P(LoginShots, AccountListWithItsDropDownOpen) {
@@ -58,6 +59,7 @@ TEST_P(LoginShots, AccountLogin) {
                       {form->registerButton(), Point{4, 5}, "common_button_brownbackground.png"}},
                2);
   expectGameBehind(shot, *container);
+  expectAsReference(shot, "AccountForm", form);
 }
 
 TEST_P(LoginShots, Retrieval) {

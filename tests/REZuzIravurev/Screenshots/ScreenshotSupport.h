@@ -2,8 +2,9 @@
 // The fixture of the screenshots: the client's GL view running the game's scene in its window
 // with the game's controller at the root, the kit's real screens installed, the device and
 // orientation of the row set before any page opens, and the frame read back. A probe names a point
-// of a view and the bundle image whose colour must be there; the game's frame behind the
-// container's backdrop shows at half brightness.
+// of a view and the bundle image the view (or one under it) draws there: the frame around that
+// point must show the image file's pixels; the game's frame behind the container's backdrop shows
+// at half brightness.
 #include <array>
 #include <fstream>
 #include <optional>
@@ -23,6 +24,8 @@
 #include "tessera/platform/linux/CCEAGLView.h"
 #include "tests/REZuzIravurev/Screens/ScreenTestSupport.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/images/ReferenceShots.h"
+#include "tests/support/images/ShownImages.h"
 
 namespace shottest {
 
@@ -31,7 +34,7 @@ using Pixel = std::array<int, 4>;
 struct Probe {
   const os::ui::View* view;
   os::ui::Point point;  // in the view's own points
-  std::string image;    // the bundle image whose flat colour is there
+  std::string image;    // the bundle image drawn there
 };
 
 class ScreenshotTest : public uitest::UiTest, public ::testing::WithParamInterface<screentest::DeviceRow> {
@@ -98,26 +101,29 @@ class ScreenshotTest : public uitest::UiTest, public ::testing::WithParamInterfa
       if (std::abs(a[c] - b[c]) > tolerance) return false;
     return true;
   }
-  // The flat colour of a bundle image (its centre pixel).
-  static Pixel colourOf(const std::string& image) {
-    os::Ref<os::ui::Image> picture = KYResourceBundle::image(image);
-    if (!picture) return {-100, -100, -100, 0};
-    const std::uint8_t* mid =
-        &picture->pixels()[(std::size_t(picture->pixelHeight() / 2) * picture->pixelWidth() + picture->pixelWidth() / 2) * 4];
-    return {mid[0], mid[1], mid[2], 255};
-  }
-  // Each probe on the screen shows its image's colour; at least `least` of them are on it.
+  // Each probe on the screen shows its image file around its point (eight points square); at
+  // least `least` of them are on it.
   void expectProbes(const std::vector<std::uint8_t>& shot, const std::vector<Probe>& probes, std::size_t least = 1) {
+    const vorta::test::ShownFrame frame{shot, width, height, scale};
     std::size_t seen = 0;
     for (const Probe& probe : probes) {
       if (!onScreen(probe.view, probe.point)) continue;
       ++seen;
-      const Pixel got = at(shot, probe.view, probe.point), want = colourOf(probe.image);
-      EXPECT_TRUE(near(got, want)) << probe.image << " at " << probe.point.x << ", " << probe.point.y << ": " << got[0]
-                                   << " " << got[1] << " " << got[2] << " for " << want[0] << " " << want[1] << " "
-                                   << want[2];
+      EXPECT_TRUE(vorta::test::showsBundleImage(frame, probe.view, probe.image,
+                                                os::ui::Rect(probe.point.x - 4, probe.point.y - 4, 8, 8)))
+          << probe.image << " at " << probe.point.x << ", " << probe.point.y;
     }
     EXPECT_GE(seen, least);
+  }
+  // The rows whose frames are kept as references: the phone's layout and the tablet's.
+  static bool keepsReference() { return GetParam().orientation == 1; }
+  // What `view` covers of the frame against its reference <screen>.<row> in
+  // tests/fixtures/screenshots/ (the game's frame around the page is checked on its own).
+  void expectAsReference(const std::vector<std::uint8_t>& shot, const std::string& screen, const os::ui::View* view) {
+    if (!keepsReference()) return;
+    EXPECT_TRUE(vorta::test::matchesReferenceShot(vorta::test::ShownFrame{shot, width, height, scale},
+                                                  screen + "." + GetParam().name,
+                                                  vorta::test::screenPixelsOf(view, scale)));
   }
   // Outside the content area, the game's frame at half brightness under the backdrop.
   void expectGameBehind(const std::vector<std::uint8_t>& shot, KYSDKRootViewController& container) {

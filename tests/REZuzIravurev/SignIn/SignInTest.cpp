@@ -58,8 +58,15 @@ class SignIn : public scripting_test::ScriptedViewTest {
         {"users",
          {{{"user_id", 31415}, {"token", kAccountToken}, {"account", kAccount}, {"password", kPassword},
            {"nick", "晨星"}, {"source", 0}}}}});
-    kit = std::make_unique<vorta::test::KitServer>(nlohmann::json{{"app_id", "4321"}, {"key", kKitKey}});
-    log = std::make_unique<vorta::test::LogServer>();
+    // The kit keeps the kit and log servers' addresses it read at first use for the rest of the
+    // process (as on the phone, where they never change), so one of each serves every case of the
+    // process, started over at each case's start.
+    static vorta::test::KitServer kitServer(nlohmann::json{{"app_id", "4321"}, {"key", kKitKey}});
+    static vorta::test::LogServer logServer;
+    kit = &kitServer;
+    log = &logServer;
+    kit->reset();
+    log->reset();
     for (auto [key, value] : {std::pair<const char*, std::string>{"platform.accountServer", account->url()},
                               {"platform.logServer", log->url()},
                               {"kit.server", kit->api()},
@@ -199,8 +206,8 @@ class SignIn : public scripting_test::ScriptedViewTest {
   vorta::test::ScopedAppHome home;
   vorta::test::ScopedLogCapture logs;
   std::unique_ptr<vorta::test::AccountServer> account;
-  std::unique_ptr<vorta::test::KitServer> kit;
-  std::unique_ptr<vorta::test::LogServer> log;
+  vorta::test::KitServer* kit = nullptr;
+  vorta::test::LogServer* log = nullptr;
   std::vector<std::unique_ptr<ScopedSetting>> settings;
   KYPlatformPages kitPages;
   Ref<screentest::GameController> game;
@@ -321,6 +328,8 @@ TEST_F(SignIn, AKitRefusalIsHeardAsAFailureAndLeavesNothingOfThePlatformOnTheGam
   scriptLogsIn();
   ASSERT_TRUE(waitFor([&] { return heardCount() > 0; })) << heard();
   EXPECT_EQ(heard(), R"([[true,1,"failed"]])");
+  // The refusal is the kit server's, not an unreachable server's.
+  EXPECT_EQ(requestsTo(*kit, "/sdkapi/user/login").size(), 1u);
   EXPECT_FALSE(ReZuzIravurev::isLogined());
   ASSERT_TRUE(waitFor([&] { return !requestsTo(*account, "/m/api/remind").empty(); }));
   EXPECT_EQ(account->release("m/api/remind"), 1);

@@ -5,6 +5,7 @@
 #include "REZuzIravurev/UI/KYUIGenerator.h"
 #include "os/ui/Compositor.h"
 #include "tests/REZuzIravurev/UI/WidgetTestSupport.h"
+#include "tests/support/images/ShownImages.h"
 
 namespace {
 
@@ -18,6 +19,11 @@ class WidgetDrawing : public widgettest::WidgetTest {
     window->setBackgroundColor(os::ui::Color::white(1));
   }
   void render() { pixels = os::ui::Compositor::renderTree(640, 960, 2); }
+  // Whether the rendering shows the bundle file `image` where `v` (or a view under it) draws it.
+  ::testing::AssertionResult shows(const os::ui::View* v, const char* image,
+                                   std::optional<Rect> part = std::nullopt) const {
+    return vorta::test::showsBundleImage(vorta::test::ShownFrame{pixels, 640, 960, 2}, v, image, part);
+  }
   std::array<int, 4> at(int x, int y) const {
     const std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * 640 + x) * 4];
     return {p[0], p[1], p[2], p[3]};
@@ -52,11 +58,11 @@ TEST_F(WidgetDrawing, TheShadowButtonsPlateAndTheImageAtTheTop) {
   // Below the plate's bottom edge (y 69) the shadow darkens the white; above its top it does not.
   EXPECT_LT(at(2 * 70, 2 * 70)[0], 240);
   EXPECT_EQ(at(2 * 70, 2 * 20 + 1)[0], 255);
-  // The image at the top of the taller button, its colour from y 100 (+1 for the plate's inset).
-  std::array<int, 4> colour = widgettest::bundleColour("KySuccess.png");
+  // The image at the top of the taller button, from y 100 (+1 for the plate's inset), nothing of
+  // it lower down.
   EXPECT_EQ(pictured->imageView()->frame().minY(), 0);
-  EXPECT_EQ(at(2 * 39, 2 * 100 + 8), colour);
-  EXPECT_NE(at(2 * 39, 2 * 170), colour);
+  EXPECT_TRUE(shows(pictured.get(), "KySuccess.png"));
+  EXPECT_NE(at(2 * 39, 2 * 170), at(2 * 39, 2 * 100 + 8));
 }
 
 TEST_F(WidgetDrawing, TheShadowLabelsShadowLiesOnePointUnderItsText) {
@@ -93,16 +99,17 @@ TEST_F(WidgetDrawing, TheBorderedFieldDrawsItsBackgroundAndItsOwnPlaceholder) {
   Ref<KYBorderedTextField> empty = ui->kyBorderedTextFieldWithFrame(Rect(20, 80, 200, 40));
   window->addSubview(empty);
   render();
-  std::array<int, 4> colour = widgettest::bundleColour("common_single_input.png");
-  EXPECT_EQ(at(2 * 200, 2 * 40), colour);  // the stretched background, right of the text
-  EXPECT_EQ(at(2 * 200, 2 * 100), colour);
-  // The placeholder's ink, in grey 0.77, only in the field that has one.
+  // The stretched background, right of the text.
+  EXPECT_TRUE(shows(field.get(), "common_single_input.png", Rect(120, 0, 80, 40)));
+  EXPECT_TRUE(shows(empty.get(), "common_single_input.png"));
+  // The placeholder's ink, in grey 0.77, only in the field that has one (the background is white
+  // where the text goes).
   auto inked = [&](int y0, int y1) {
     int n = 0;
     for (int y = y0 + 6; y < y1 - 6; ++y)
       for (int x = 2 * 25; x < 2 * 120; ++x) {
         auto p = at(x, y);
-        n += std::abs(p[0] - colour[0]) + std::abs(p[1] - colour[1]) + std::abs(p[2] - colour[2]) > 60;
+        n += std::abs(p[0] - 255) + std::abs(p[1] - 255) + std::abs(p[2] - 255) > 60;
       }
     return n;
   };

@@ -1,6 +1,6 @@
 // The widgets over the running game scene on the headless platform view, read back from the
-// frame: each bundle image's colour fills the rectangle its widget gives it (at the screen's
-// scale), the keyword is inked in its colour and the rest of the sentence in the text colour, and
+// frame: each bundle image's file is what the frame shows in the rectangle its widget gives it
+// (at the screen's scale), the keyword is inked in its colour and the rest of the sentence in the text colour, and
 // the toast's plate lies over the game's pixels. The frame is kept as a PNG when a check fails.
 #include <fstream>
 
@@ -16,6 +16,7 @@
 #include "tessera/platform/linux/CCEAGLView.h"
 #include "tests/REZuzIravurev/UI/WidgetTestSupport.h"
 #include "tests/support/HeadlessGL.h"
+#include "tests/support/images/ShownImages.h"
 
 namespace {
 
@@ -61,19 +62,11 @@ class WidgetPixels : public widgettest::WidgetTest {
     const std::uint8_t* p = &shot[(std::size_t(y) * kWidth + x) * 4];
     return {p[0], p[1], p[2], p[3]};
   }
-  // How many pixels of the points rectangle, less `inset` pixels on each side (the image's
-  // darker edge, two pixels at this scale, and the filtering next to it), are not the bundle
-  // image's colour (within 2 on each channel).
-  int offColour(const Rect& points, const char* image, int inset = 3) const {
-    std::array<int, 4> c = widgettest::bundleColour(image);
-    EXPECT_GE(c[0], 0) << image;
-    int x0 = int(points.minX() * kScale) + inset, x1 = int(points.maxX() * kScale) - inset;
-    int y0 = int(points.minY() * kScale) + inset, y1 = int(points.maxY() * kScale) - inset;
-    EXPECT_LT(x0, x1);
-    EXPECT_LT(y0, y1);
-    int area = (x1 - x0) * (y1 - y0);
-    return area - vorta::test::countPixelsNear(shot, kWidth, x0, y0, x1, y1, Rgba{std::uint8_t(c[0]), std::uint8_t(c[1]),
-                                                                                    std::uint8_t(c[2]), 255});
+  // Whether the frame shows the bundle file `image` where `v` (or a view under it) draws it, in
+  // `part` of its points when given.
+  ::testing::AssertionResult shows(const os::ui::View* v, const char* image,
+                                   std::optional<Rect> part = std::nullopt) const {
+    return vorta::test::showsBundleImage(vorta::test::ShownFrame{shot, kWidth, kHeight, kScale}, v, image, part);
   }
   Rect onScreen(const os::ui::View* v) const { return v->convertRectTo(v->bounds(), nullptr); }
 
@@ -112,16 +105,16 @@ TEST_F(WidgetPixels, TheKitsWidgetsShowTheirImagesTextsAndToastOverTheGame) {
   ASSERT_FALSE(shot.empty());
 
   // The top bar's images where the bar put them.
-  EXPECT_EQ(offColour(onScreen(bar->postButton()), "bbs_new_post_normal.png"), 0);
-  EXPECT_EQ(offColour(onScreen(bar->moreButton()), "bbs_more_normal.png"), 0);
+  EXPECT_TRUE(shows(bar->postButton(), "bbs_new_post_normal.png"));
+  EXPECT_TRUE(shows(bar->moreButton(), "bbs_more_normal.png"));
   EXPECT_EQ(onScreen(bar->separatorImage()), Rect(20, 50, 280, 6));
-  EXPECT_EQ(offColour(onScreen(bar->separatorImage()), "common_topbar_seperator_iphone_portrait.png"), 0);
-  EXPECT_EQ(offColour(onScreen(bar->titleIcon()), "bbs_topbar_title_icon.png"), 0);
+  EXPECT_TRUE(shows(bar->separatorImage(), "common_topbar_seperator_iphone_portrait.png"));
+  EXPECT_TRUE(shows(bar->titleIcon(), "bbs_topbar_title_icon.png"));
 
   // Each button's stretched background, left of its centred title.
   for (int style = 0; style < 3; ++style) {
-    Rect b = onScreen(buttons[style].get());
-    EXPECT_EQ(offColour(Rect(b.minX() + 4, b.minY() + 5, 24, b.size.height - 10), backgrounds[style]), 0) << style;
+    const Rect b = buttons[style]->bounds();
+    EXPECT_TRUE(shows(buttons[style].get(), backgrounds[style], Rect(0, 0, 28, b.size.height))) << style;
   }
 
   // The sentence: dark ink left of where the number starts, red ink only from there on.
@@ -146,7 +139,7 @@ TEST_F(WidgetPixels, TheKitsWidgetsShowTheirImagesTextsAndToastOverTheGame) {
   // The toast: its success icon in the middle of a plate darker than the game beneath it.
   auto* icon = toast->customView();
   ASSERT_NE(icon, nullptr);
-  EXPECT_EQ(offColour(onScreen(icon), "KySuccess.png"), 0);
+  EXPECT_TRUE(shows(icon, "KySuccess.png"));
   Rect plate = toast->convertRectTo(toast->plateRect(), nullptr);
   int px = int(plate.minX() * kScale) + 12, py = int(plate.minY() * kScale) + 12;  // inside the rounded corner
   const std::uint8_t* g = &game[(std::size_t(py) * kWidth + px) * 4];

@@ -23,13 +23,4 @@ class WidgetTest : public uitest::EditingUiTest {
   }
 };
 
-// The flat colour a bundle image is filled with (its middle pixel, straight RGBA).
-inline std::array<int, 4> bundleColour(const char* name) {
-  os::Ref<os::ui::Image> image = KYResourceBundle::image(name);
-  if (!image) return {-1, -1, -1, -1};
-  const int x = image->pixelWidth() / 2, y = image->pixelHeight() / 2;
-  const std::uint8_t* p = &image->pixels()[(static_cast<std::size_t>(y) * image->pixelWidth() + x) * 4];
-  return {p[0], p[1], p[2], p[3]};
-}
-
 }  // namespace widgettest

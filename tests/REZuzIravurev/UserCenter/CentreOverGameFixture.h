@@ -2,6 +2,7 @@
 // The user centre over the running game as the client has it: the user-centre fixture on the
 // headless platform view's window with the game's controller, the director drawing the frames
 // the player sees (read with FramePixels).
+#include "REZuzIravurev/UserCenter/KYPersonalSettingView.h"
 #include "projects/VorTa/Classes/ClientLaunch.h"
 #include "tessera/director/Director.h"
 #include "tessera/platform/linux/CCEAGLView.h"
@@ -32,6 +33,21 @@ class CentreOverGame : public UserCentreTest {
     game = nullptr;
     delete view;
     UserCentreTest::TearDown();
+  }
+  // The full account's personal page once its account, game icons and avatar have arrived and
+  // the forum login's overlay has faded out; null when it does not open.
+  KYUserCenterViewController* personalPageSettled() {
+    logIn();
+    KYUserCenterViewController* page = enter(&ReZuzIravurev::KyEnterUserSetting);
+    if (!page) return nullptr;
+    KYPersonalSettingView* personal = page->bbsView()->personalSettingView();
+    EXPECT_TRUE(settleUntil([&] {
+      return personal->myGameImages().size() == 3 && personal->avatarImageView()->image() &&
+             !page->userDataManager()->isFetchingGameImages();
+    }));
+    os::RunLoop::main().advance(1);
+    os::RunLoop::main().advance(1.0 / 60);
+    return page;
   }
   tessera::CCEAGLView* view = nullptr;
 };

@@ -13,16 +13,10 @@ using os::ui::Point;
 using PersonalPagePixels = uctest::CentreOverGame;
 
 TEST_F(PersonalPagePixels, TheFrameShowsTheIconsAndTheAvatarFromTheImageHostAtTheirFrames) {
-  logIn();
-  KYUserCenterViewController* page = enter(&ReZuzIravurev::KyEnterUserSetting);
+  KYUserCenterViewController* page = personalPageSettled();
   ASSERT_NE(page, nullptr);
+  ASSERT_FALSE(HasFailure());
   KYPersonalSettingView* personal = page->bbsView()->personalSettingView();
-  ASSERT_TRUE(settleUntil([&] {
-    return personal->myGameImages().size() == 3 && personal->avatarImageView()->image() &&
-           !page->userDataManager()->isFetchingGameImages();
-  }));
-  os::RunLoop::main().advance(1);  // the forum login's overlay fades out
-  os::RunLoop::main().advance(1.0 / 60);
   const uctest::FramePixels frame("PersonalPagePixels");
   ASSERT_TRUE(frame.complete());
   auto at = [&](const os::ui::View* v, Point p) { return frame.at(v, p); };

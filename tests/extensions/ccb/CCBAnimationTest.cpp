@@ -57,6 +57,13 @@ protected:
         if (root) root->stopAllActions();
         listener = nullptr;
         CCBFixture::TearDown();
+        // A sequence with a sound keyframe starts the audio engine on the device of the moment;
+        // it goes with the case, so a later case opens it on its own device.
+        TesseraAudio::OperationQueue::waitUntilAllOperationsAreFinished();
+        os::RunLoop::main().runUntilIdle();
+        TesseraAudio::SimpleAudioEngine::end();
+        TesseraAudio::CDAudioManager::end();
+        os::RunLoop::main().runUntilIdle();
     }
     Node* outlet(const char* name) { return root->outlets.at(name); }
     // Starts a sequence; its first frame is applied at once and the actions are primed.
@@ -243,11 +250,6 @@ protected:
     }
     void TearDown() override {
         CCBAnimationTest::TearDown();
-        TesseraAudio::OperationQueue::waitUntilAllOperationsAreFinished();
-        os::RunLoop::main().runUntilIdle();
-        TesseraAudio::SimpleAudioEngine::end();
-        TesseraAudio::CDAudioManager::end();
-        os::RunLoop::main().runUntilIdle();
         loopback.reset();
         os::audio::AudioSession::sharedInstance().resetForTest();
     }

@@ -48,6 +48,66 @@ TEST_F(CCBReaderTest, IntegersAreGammaCodedFromTheLowBitAndAlignedAfterEachRead)
     }
 }
 
+// The codes written the way the format writes them: `zeros` zero bits, then the code from its
+// leading one down, each bit from the low end of its byte, and the code padded to a whole byte.
+void appendGammaCode(Bytes& out, uint64_t code) {
+    int zeros = 0;
+    while ((code >> (zeros + 1)) != 0) ++zeros;
+    std::vector<bool> bits(static_cast<size_t>(zeros), false);
+    for (int k = zeros; k >= 0; --k) bits.push_back((code >> k) & 1);
+    for (size_t i = 0; i < bits.size(); i += 8) {
+        unsigned char byte = 0;
+        for (size_t k = 0; k < 8 && i + k < bits.size(); ++k) byte |= static_cast<unsigned char>(bits[i + k]) << k;
+        out.push_back(byte);
+    }
+}
+
+// Every length of code, from one bit to the 65 of 2^32, read back where eight bytes or more
+// follow it and where it ends the data: both give the number that was written, and the next read
+// starts after its last byte.
+TEST_F(CCBReaderTest, IntegersOfEveryCodeLengthReadTheSameInsideTheDataAndAtItsEnd) {
+    struct Value {
+        int64_t number;
+        bool isSigned;
+    };
+    std::vector<Value> values;
+    for (int64_t n = 0; n <= 300; ++n) values.push_back({n, false});
+    for (int64_t n = -300; n <= 300; ++n) values.push_back({n, true});
+    for (int shift = 1; shift <= 32; ++shift) {
+        const int64_t power = int64_t(1) << shift;
+        for (int64_t n : {power - 2, power - 1, power}) {
+            if (n <= 0xFFFFFFFFll) values.push_back({n, false});
+            if (n <= 0x7FFFFFFFll) values.push_back({n, true});
+            if (n <= 0x80000000ll) values.push_back({-n, true});
+        }
+    }
+    auto codeOf = [](const Value& v) {
+        if (!v.isSigned) return uint64_t(v.number) + 1;
+        return v.number >= 0 ? 2 * uint64_t(v.number) + 1 : 2 * uint64_t(-v.number);
+    };
+    // As the reader hands them back: in 32 bits.
+    auto expected = [](const Value& v) { return static_cast<int>(static_cast<uint32_t>(v.number)); };
+
+    Bytes all;
+    for (const Value& v : values) appendGammaCode(all, codeOf(v));
+    const size_t codes = all.size();
+    all.insert(all.end(), 8, 0xFF);
+    CCBReader* inside = readerOver(all);
+    for (const Value& v : values) ASSERT_EQ(inside->readInt(v.isSigned), expected(v)) << v.number << (v.isSigned ? " signed" : "");
+    EXPECT_EQ(inside->readByte(), 0xFF) << "the codes took " << codes << " bytes";
+    EXPECT_FALSE(inside->hasFailed());
+
+    for (const Value& v : values) {
+        Bytes one;
+        appendGammaCode(one, codeOf(v));
+        one.push_back(0x5A);
+        CCBReader* atEnd = readerOver(one);
+        ASSERT_EQ(atEnd->readInt(v.isSigned), expected(v)) << v.number << (v.isSigned ? " signed" : "");
+        ASSERT_EQ(atEnd->readByte(), 0x5A) << v.number;
+        ASSERT_FALSE(atEnd->hasFailed()) << v.number;
+    }
+}
+
 TEST_F(CCBReaderTest, FloatsByTheirTypeByte) {
     float full = 1.25f;
     unsigned char le[4];

@@ -31,6 +31,7 @@
 #include "tessera/menus/MenuItemLabel.h"
 #include "tessera/scene/Scene.h"
 #include "tests/game/LaunchedGame.h"
+#include "tests/support/OwnProcess.h"
 #include "tests/support/ScopedSetting.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/fakes/AccountServer.h"
@@ -87,8 +88,22 @@ protected:
         account = std::make_unique<vorta::test::AccountServer>(state);
         nlohmann::json kitState = {{"app_id", "4321"}, {"key", kKitKey}};
         kitState.update(tls);
-        kit = std::make_unique<vorta::test::KitServer>(kitState);
-        log = std::make_unique<vorta::test::LogServer>(tls);
+        // The kit keeps the kit and log servers' addresses it read at first use for the rest of the
+        // process: the cases over HTTP share one of each, started over at each case's start, and
+        // the case over HTTPS runs in a process of its own.
+        if (secure) {
+            ownKit = std::make_unique<vorta::test::KitServer>(kitState);
+            ownLog = std::make_unique<vorta::test::LogServer>(tls);
+            kit = ownKit.get();
+            log = ownLog.get();
+        } else {
+            static vorta::test::KitServer plainKit(kitState);
+            static vorta::test::LogServer plainLog;
+            kit = &plainKit;
+            log = &plainLog;
+            kit->reset();
+            log->reset();
+        }
         auto address = [secure](const vorta::test::PythonFake& fake, const std::string& path) {
             return std::string(secure ? "https" : "http") + "://127.0.0.1:" + std::to_string(fake.port()) + "/" + path;
         };
@@ -199,8 +214,10 @@ protected:
 
     ScopedSetting skip{"update.skip", true};
     std::unique_ptr<vorta::test::AccountServer> account;
-    std::unique_ptr<vorta::test::KitServer> kit;
-    std::unique_ptr<vorta::test::LogServer> log;
+    vorta::test::KitServer* kit = nullptr;
+    vorta::test::LogServer* log = nullptr;
+    std::unique_ptr<vorta::test::KitServer> ownKit;
+    std::unique_ptr<vorta::test::LogServer> ownLog;
     std::vector<std::unique_ptr<ScopedSetting>> settings;
 };
 
@@ -237,9 +254,11 @@ TEST_F(SampleKit, APlayerSignsInAndBuysFromTheDemoAndTheDemoShowsWhatItHeard) {
 // servers' certificate is trusted through "net.caFile" (the fixture's setting), and the sign-in
 // goes through as over HTTP (code 0 comes only once the kit server confirmed it).
 TEST_F(SampleKit, OverHttpsThePlayerSignsInWithTheServersCertificateTrusted) {
-    serve(true);
-    startDemo();
-    ASSERT_NO_FATAL_FAILURE(signIn());
+    vorta::test::inProcessOfItsOwn([this] {
+        serve(true);
+        startDemo();
+        ASSERT_NO_FATAL_FAILURE(signIn());
+    });
 }
 
 // The README's script, the first indented block of its section on the plugin, run as the game's

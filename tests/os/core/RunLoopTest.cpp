@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -77,6 +78,27 @@ TEST_F(RunLoopTest, SyncRunsInlineOnMainAndWaitsFromWorkers) {
   EXPECT_TRUE(loop_.runUntil([&] { return workerSawResult.load(); }, 10.0));
   worker.join();
   EXPECT_TRUE(workerSawResult);
+}
+
+// A worker's task that the loop drops unrun (a reset clears the queue) ends the worker's wait too.
+TEST_F(RunLoopTest, SyncFromAWorkerEndsWhenTheLoopDropsTheTask) {
+  std::atomic<bool> returned{false};
+  bool ran = false;
+  std::thread worker([&] {
+    loop_.sync([&] { ran = true; });
+    returned = true;
+  });
+  // The queue is cleared again and again, never run, until the worker's task was in it.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!returned && std::chrono::steady_clock::now() < deadline) {
+    loop_.reset();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(returned);
+  // A worker still waiting is let go by running its task.
+  if (!returned) loop_.runUntil([&] { return returned.load(); }, 10);
+  worker.join();
+  EXPECT_FALSE(ran);
 }
 
 TEST_F(RunLoopTest, FrameSourceFiresOncePerRefreshInterval) {

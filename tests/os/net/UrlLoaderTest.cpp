@@ -243,6 +243,44 @@ TEST_F(UrlLoaderTest, CancelMeansNoLaterEvent) {
   EXPECT_TRUE(cancelled.events.empty());
 }
 
+// The worker hands an ended transfer's handle to the next one: nothing of the earlier request
+// (its method, body, headers, a hop-by-hop redirect setting, a cancel half-way) goes with it.
+TEST_F(UrlLoaderTest, ATransferAfterAPostOrACancelCarriesNothingOfIt) {
+  Recorder post;
+  Request request(peer_.base() + "/echo");
+  request.method = "PUT";
+  request.body = "first=1";
+  request.setHeader("X-Kit", "1");
+  request.setHeader("Cookie", "own=1");
+  loader_.start(request, post.events_());
+  ASSERT_TRUE(wait(post));
+  Recorder hop;
+  Request hopRequest(peer_.base() + "/hop/1");
+  hopRequest.followRedirects = false;
+  auto hopTransfer = loader_.start(hopRequest, hop.events_());
+  ASSERT_TRUE(wait(hop));
+  for (int i = 0; i < 3; ++i) {
+    Recorder cancelled;
+    loader_.start(Request(peer_.base() + "/endless"), cancelled.events_())->cancel();
+  }
+  for (int i = 0; i < 10; ++i) {  // past the handles kept, whichever one the next takes
+    SCOPED_TRACE(i);
+    Recorder r;
+    loader_.start(Request(peer_.base() + "/echo"), r.events_());
+    ASSERT_TRUE(wait(r));
+    auto echo = echoed(r);
+    EXPECT_EQ(echo["method"], "GET");
+    EXPECT_EQ(echo["body"], "");
+    EXPECT_FALSE(echo["headers"].contains("x-kit"));
+    EXPECT_FALSE(echo["headers"].contains("cookie"));
+    EXPECT_FALSE(echo["headers"].contains("content-type"));
+    Recorder followed;
+    loader_.start(Request(peer_.base() + "/hop/1"), followed.events_());
+    ASSERT_TRUE(wait(followed));
+    EXPECT_EQ(followed.body, "arrived");
+  }
+}
+
 TEST_F(UrlLoaderTest, ATextThatIsNoUrlFailsOnTheNextPassAndTheHookFailsTheNext) {
   Recorder r;
   loader_.start(Request("http://127.0.0.1/a b?reason=x y"), r.events_());

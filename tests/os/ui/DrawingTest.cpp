@@ -267,6 +267,46 @@ TEST_F(Drawing, TheOverlayStaysTheTreesImageWhateverChangedWhileTheOtherTextureW
   expectOverlayIsTheTree(gl, "unchanged");
 }
 
+// GL objects the context holds among the first names: programs and textures.
+std::vector<unsigned> glObjects() {
+  std::vector<unsigned> names;
+  for (unsigned n = 1; n < 256; ++n) {
+    if (glIsProgram(n)) names.push_back(n);
+    if (glIsTexture(n)) names.push_back(1000 + n);
+  }
+  return names;
+}
+
+TEST_F(Drawing, ATreeThatHasShownNothingYetMakesNoGLAndTheFirstViewShownAppears) {
+  os::gl::Context* context = vorta::test::HeadlessGL::context();
+  ASSERT_NE(context, nullptr);
+  vorta::test::HeadlessGL gl(640, 960);
+  ASSERT_TRUE(gl.ok());
+  os::ui::Compositor& compositor = os::ui::Compositor::shared();
+  compositor.forget(context);  // as a new context finds it
+  const std::vector<unsigned> before = glObjects();
+  for (int frame = 0; frame < 3; ++frame) {
+    gl.bind();
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    compositor.compositeOver(context, gl.framebuffer().name(), 640, 960, 2);
+  }
+  EXPECT_EQ(glObjects(), before);
+  EXPECT_TRUE(vorta::test::pixelNear(gl, 320, 480, {0, 0, 255, 255}));
+  // A frame that shows nothing does not draw the tree again.
+  long redraws = compositor.redraws();
+  compositor.compositeOver(context, gl.framebuffer().name(), 640, 960, 2);
+  EXPECT_EQ(compositor.redraws(), redraws);
+
+  Ref<View> panel = View::make(Rect(20, 100, 200, 120));
+  panel->setBackgroundColor(Color::rgba(1, 0, 0));
+  window->addSubview(panel);
+  expectOverlayIsTheTree(gl, "first view shown");
+  EXPECT_NE(glObjects(), before);
+  panel->removeFromSuperview();
+  expectOverlayIsTheTree(gl, "nothing shown again");
+}
+
 TEST_F(Drawing, AViewRendersFromItsOwnOriginIntoAnImage) {
   Ref<View> panel = View::make(Rect(100, 200, 20, 10));
   panel->setBackgroundColor(Color::rgba(0, 0, 1));

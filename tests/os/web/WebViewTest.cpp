@@ -15,6 +15,7 @@
 #include "os/ui/Window.h"
 #include "tests/os/web/WebTestSupport.h"
 #include "tests/support/HeadlessGL.h"
+#include "tests/support/OwnProcess.h"
 #include "tests/support/ScopedSetting.h"
 #include "tests/support/TestSupport.h"
 
@@ -267,20 +268,26 @@ namespace {
 class NoDisplay : public uitest::UiTest {};
 
 TEST_F(NoDisplay, AWebViewRefusesEveryPageWithOneLogLine) {
-  unsetenv("DISPLAY");  // each case is a process of its own, so nothing else sees this
-  vorta::test::ScopedLogCapture logs;
-  EXPECT_FALSE(os::web::install());
-  auto recorder = os::make<webtest::Recorder>();
-  Ref<os::ui::WebView> web = os::ui::WebView::make(Rect(0, 0, 320, 480));
-  web->setDelegate(recorder.get());
-  web->loadRequest(os::net::Request("http://127.0.0.1:9/page/one"));
-  web->loadHTMLString("<p>two</p>", "http://127.0.0.1:9/page/two");
-  ASSERT_TRUE(os::RunLoop::main().runUntil([&] { return recorder->ended == 2; }, 5));
-  EXPECT_EQ(recorder->log, (Log{"should http://127.0.0.1:9/page/one 5", "start", "should http://127.0.0.1:9/page/two 5",
-                                "start", "fail -1 http://127.0.0.1:9/page/one", "fail -1 http://127.0.0.1:9/page/two"}));
-  int said = 0;
-  for (const std::string& line : logs.lines()) said += line.find("pages need a display") != std::string::npos;
-  EXPECT_EQ(said, 1);
+  // The web engine, once started on a display, keeps it for the process: this case runs in a
+  // process of its own, where no earlier case started it and no later case meets the missing
+  // display.
+  vorta::test::inProcessOfItsOwn([] {
+    unsetenv("DISPLAY");
+    vorta::test::ScopedLogCapture logs;
+    EXPECT_FALSE(os::web::install());
+    auto recorder = os::make<webtest::Recorder>();
+    Ref<os::ui::WebView> web = os::ui::WebView::make(Rect(0, 0, 320, 480));
+    web->setDelegate(recorder.get());
+    web->loadRequest(os::net::Request("http://127.0.0.1:9/page/one"));
+    web->loadHTMLString("<p>two</p>", "http://127.0.0.1:9/page/two");
+    ASSERT_TRUE(os::RunLoop::main().runUntil([&] { return recorder->ended == 2; }, 5));
+    EXPECT_EQ(recorder->log,
+              (Log{"should http://127.0.0.1:9/page/one 5", "start", "should http://127.0.0.1:9/page/two 5", "start",
+                   "fail -1 http://127.0.0.1:9/page/one", "fail -1 http://127.0.0.1:9/page/two"}));
+    int said = 0;
+    for (const std::string& line : logs.lines()) said += line.find("pages need a display") != std::string::npos;
+    EXPECT_EQ(said, 1);
+  });
 }
 
 }  // namespace

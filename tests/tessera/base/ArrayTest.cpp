@@ -1,10 +1,13 @@
 #include "tessera/base/Array.h"
 
+#include <algorithm>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "TestObjects.h"
+#include "tessera/base/PoolManager.h"
 #include "tessera/base/String.h"
 #include "tessera/base/ValueArray.h"
 
@@ -216,6 +219,99 @@ TEST(ObjectArrayTest, FreeReleasesAndClearsThePointer) {
     EXPECT_EQ(object->retainCount(), 1u);
     object_array_free(&array);  // null record: nothing
     object->release();
+}
+
+}  // namespace
+}  // namespace tessera::test
+
+namespace tessera::test {
+namespace {
+
+// An array that has had elements punched out reads, through every operation, as a plain vector
+// from which the same elements were erased: random punches (from the front, the back, the middle,
+// in runs), reads, insertions, appends and growth, against the vector, with the references each
+// element holds counted.
+TEST_F(ArrayTest, PunchedArraysReadAsIfEachPunchHadBeenARemoval) {
+    std::mt19937 random(85);
+    std::vector<Object*> pool;
+    for (int i = 0; i < 64; ++i) pool.push_back(new Object());
+    for (int round = 0; round < 60; ++round) {
+        auto* array = new Array();
+        std::vector<Object*> model;
+        auto check = [&](const char* step) {
+            ASSERT_EQ(array->count(), model.size()) << step << ", round " << round;
+            for (size_t i = 0; i < model.size(); ++i)
+                ASSERT_EQ(array->getObjectAtIndex(static_cast<unsigned>(i)), model[i]) << step << " at " << i;
+            ASSERT_EQ(array->data->holes, 0u) << step;
+        };
+        // Where an element is among the slots: punches leave everyone else in theirs.
+        auto slotOfIndex = [&](size_t index) {
+            unsigned int seen = 0;
+            for (unsigned int slot = 0; slot < array->data->count; ++slot) {
+                if (array->data->items[slot] == nullptr) continue;
+                if (seen++ == index) return slot;
+            }
+            return kObjectArrayNotFound;
+        };
+        const int size = static_cast<int>(random() % 60) + 1;
+        for (int i = 0; i < size; ++i) {
+            Object* object = pool[random() % pool.size()];
+            array->addObject(object);
+            model.push_back(object);
+        }
+        for (int step = 0; step < 80 && !model.empty(); ++step) {
+            const unsigned int what = static_cast<unsigned int>(random() % 10);
+            if (what < 6) {
+                // A run of punches: at the front, at the back or anywhere.
+                const unsigned int run = static_cast<unsigned int>(random() % 5) + 1;
+                for (unsigned int k = 0; k < run && !model.empty(); ++k) {
+                    size_t index = random() % model.size();
+                    if (what == 0) index = 0;
+                    if (what == 1) index = model.size() - 1;
+                    object_array_punch(array->data, slotOfIndex(index), true);
+                    model.erase(model.begin() + static_cast<long>(index));
+                    ASSERT_EQ(array->count(), model.size());
+                }
+                if (random() % 3 == 0) check("after punches");
+            } else if (what == 6) {
+                Object* object = pool[random() % pool.size()];
+                const size_t index = random() % (model.size() + 1);
+                array->insertObject(object, static_cast<unsigned int>(index));
+                model.insert(model.begin() + static_cast<long>(index), object);
+                check("after an insertion");
+            } else if (what == 7) {
+                // Appends land after the holes and keep their place when those close.
+                for (int k = 0; k < 9; ++k) {
+                    Object* object = pool[random() % pool.size()];
+                    array->addObject(object);
+                    model.push_back(object);
+                }
+                check("after appends");
+            } else if (what == 8) {
+                const size_t index = random() % model.size();
+                EXPECT_EQ(array->getIndexOfObject(model[index]),
+                          static_cast<unsigned int>(std::find(model.begin(), model.end(), model[index]) - model.begin()));
+                EXPECT_EQ(array->getLastObject(), model.back());
+                array->removeLastObject();
+                model.pop_back();
+                check("after removing the last");
+            } else {
+                auto* other = Array::create();
+                other->addObjectsFromArray(array);
+                ASSERT_EQ(other->count(), model.size());
+                for (size_t i = 0; i < model.size(); ++i)
+                    ASSERT_EQ(other->getObjectAtIndex(static_cast<unsigned>(i)), model[i]);
+            }
+        }
+        check("at the end");
+        array->release();
+    }
+    PoolManager::sharedPoolManager()->getCurrentPool()->clear();
+    // Every reference the arrays took has been given back.
+    for (Object* object : pool) {
+        EXPECT_EQ(object->retainCount(), 1u);
+        object->release();
+    }
 }
 
 }  // namespace

@@ -233,3 +233,166 @@ TEST_F(ChildOrderTest, RemovalsFindTheChildAfterSortsAndChangesToTheListItself) 
 }
 
 }  // namespace
+
+namespace {
+
+// A child that notes its visits and exits in a shared log.
+struct Event {
+    char what;  // 'd' drawn, 'x' exit started, 'e' exit, 'c' cleanup
+    Node* node;
+    bool operator==(const Event& other) const { return what == other.what && node == other.node; }
+};
+
+class LoggingChild : public Node {
+public:
+    explicit LoggingChild(std::vector<Event>* log) : _log(log) {}
+    void draw() override { _log->push_back({'d', this}); }
+    void onExitTransitionDidStart() override {
+        _log->push_back({'x', this});
+        Node::onExitTransitionDidStart();
+    }
+    void onExit() override {
+        _log->push_back({'e', this});
+        Node::onExit();
+    }
+    void cleanup() override {
+        _log->push_back({'c', this});
+        Node::cleanup();
+    }
+
+private:
+    std::vector<Event>* _log;
+};
+
+// The child list against a plain vector under thousands of random operations of every kind that
+// changes or reads it: additions with random z and tags, removals of random children (directly,
+// by tag, from the child, with and without cleanup), reorders, sorts, visits, reads through a list
+// a caller kept from before the removals, insertions through the list itself, and clearing. After
+// each, the list, the count, every index, the tag lookups, the order of visit and the order of the
+// exit and cleanup callbacks are those the vector gives.
+TEST_F(ChildOrderTest, RandomOperationsKeepTheListAPlainVectorWouldKeep) {
+    std::mt19937 random(4);
+    std::vector<Event> log;
+    for (int round = 0; round < 4; ++round) {
+        Node* parent = Node::create();
+        parent->retain();  // across the drains below
+        parent->onEnter();
+        std::vector<Node*> model;
+        bool dirty = false;
+        auto make = [&] {
+            auto* child = new LoggingChild(&log);
+            child->autorelease();
+            return child;
+        };
+        auto sortModel = [&] {
+            if (!dirty) return;
+            std::stable_sort(model.begin(), model.end(), [](Node* a, Node* b) {
+                return a->getZOrder() < b->getZOrder() ||
+                       (a->getZOrder() == b->getZOrder() && a->getOrderOfArrival() < b->getOrderOfArrival());
+            });
+            dirty = false;
+        };
+        auto exits = [](const std::vector<Node*>& nodes, bool cleanup) {
+            std::vector<Event> out;
+            for (Node* node : nodes) {
+                out.push_back({'x', node});
+                out.push_back({'e', node});
+                if (cleanup) out.push_back({'c', node});
+            }
+            return out;
+        };
+        auto checkList = [&](int step) {
+            ASSERT_EQ(parent->getChildrenCount(), model.size()) << "step " << step;
+            ASSERT_EQ(childrenOf(parent), model) << "step " << step;
+        };
+        Array* kept = nullptr;  // a list a caller holds across the changes
+        for (int step = 0; step < 3000; ++step) {
+            const unsigned int what = static_cast<unsigned int>(random() % 100);
+            log.clear();
+            if (what < 30 || model.empty()) {
+                Node* child = make();
+                const int tag = static_cast<int>(random() % 50);
+                parent->addChild(child, static_cast<int>(random() % 7) - 3, tag);
+                model.push_back(child);
+                dirty = true;
+            } else if (what < 62) {
+                Node* child = model[random() % model.size()];
+                const bool cleanup = random() % 2 == 0;
+                child->retain();
+                switch (random() % 3) {
+                    case 0: parent->removeChild(child, cleanup); break;
+                    case 1: child->removeFromParentAndCleanup(cleanup); break;
+                    default: {
+                        // By tag: the first child in the list with it.
+                        const int tag = child->getTag();
+                        Node* first = *std::find_if(model.begin(), model.end(), [tag](Node* n) { return n->getTag() == tag; });
+                        child->release();
+                        child = first;
+                        child->retain();
+                        ASSERT_EQ(parent->getChildByTag(tag), child) << "step " << step;
+                        parent->removeChildByTag(tag, cleanup);
+                        break;
+                    }
+                }
+                std::erase(model, child);
+                ASSERT_EQ(log, exits({child}, cleanup)) << "step " << step;
+                ASSERT_EQ(child->getParent(), nullptr) << "step " << step;
+                child->release();
+            } else if (what < 70) {
+                Node* child = model[random() % model.size()];
+                if (random() % 2) parent->reorderChild(child, static_cast<int>(random() % 7) - 3);
+                else child->setZOrder(static_cast<int>(random() % 7) - 3);
+                dirty = true;
+            } else if (what < 76) {
+                parent->sortAllChildren();
+                sortModel();
+                checkList(step);
+            } else if (what < 82) {
+                // The visit sorts by the arrivals it then resets: the vector is sorted first.
+                sortModel();
+                parent->visit();
+                std::vector<Event> drawn;
+                for (Node* node : model) drawn.push_back({'d', node});
+                ASSERT_EQ(log, drawn) << "step " << step;
+                checkList(step);
+            } else if (what < 90) {
+                checkList(step);
+                if (random() % 2) kept = parent->getChildren();
+            } else if (what < 94) {
+                if (kept && kept == parent->getChildren()) {
+                    // Read through the list kept from before: it shows what the vector holds.
+                    ASSERT_EQ(kept->count(), model.size()) << "step " << step;
+                    if (!model.empty()) {
+                        const size_t index = random() % model.size();
+                        ASSERT_EQ(kept->getObjectAtIndex(static_cast<unsigned>(index)), model[index]) << "step " << step;
+                        ASSERT_EQ(kept->getIndexOfObject(model[index]), static_cast<unsigned>(index)) << "step " << step;
+                    }
+                }
+            } else if (what < 97) {
+                // A child put into the list itself, as a subclass may.
+                Node* child = make();
+                const size_t index = random() % (model.size() + 1);
+                parent->getChildren()->insertObject(child, static_cast<unsigned>(index));
+                child->setParent(parent);
+                model.insert(model.begin() + static_cast<long>(index), child);
+            } else if (what < 98) {
+                const bool cleanup = random() % 2 == 0;
+                std::vector<Node*> before = model;
+                for (Node* node : before) node->retain();
+                parent->removeAllChildrenWithCleanup(cleanup);
+                ASSERT_EQ(log, exits(before, cleanup)) << "step " << step;
+                for (Node* node : before) node->release();
+                model.clear();
+            } else {
+                pool.drain();
+            }
+        }
+        checkList(-1);
+        parent->onExit();
+        parent->removeAllChildren();
+        parent->release();
+        pool.drain();
+    }
+}
+
+}  // namespace

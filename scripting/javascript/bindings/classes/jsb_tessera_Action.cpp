@@ -9,6 +9,7 @@
 #include "tessera/scene/Node.h"
 
 namespace {
+namespace JSB_FILE {
 
 namespace action {
 using Self = tessera::Action;
@@ -77,6 +78,7 @@ const JSFunctionSpec kMethods[] = {
 #undef JSB_PREFIX
 }  // namespace instant
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::Action, Action, {

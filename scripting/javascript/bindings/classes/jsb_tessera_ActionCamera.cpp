@@ -7,6 +7,7 @@
 #include "tessera/scene/Node.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::ActionCamera;
 using Shown = jsb::ShownAs<tessera::ActionCamera>;
@@ -25,6 +26,7 @@ const JSFunctionSpec kMethods[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::ActionCamera, ActionCamera, {

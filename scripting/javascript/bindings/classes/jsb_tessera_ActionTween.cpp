@@ -5,6 +5,7 @@
 #include "tessera/scene/Node.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::ActionTween;
 #define JSB_PREFIX "js_tessera_ActionTween_"
@@ -26,6 +27,7 @@ const JSFunctionSpec kStatics[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::ActionTween, ActionTween, {

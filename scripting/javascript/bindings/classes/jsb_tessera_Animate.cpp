@@ -6,6 +6,7 @@
 #include "tessera/sprites/Animation.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::Animate;
 #define JSB_PREFIX "js_tessera_Animate_"
@@ -31,6 +32,7 @@ const JSFunctionSpec kStatics[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::Animate, Animate, {

@@ -7,6 +7,7 @@
 #include "tessera/textures/Texture2D.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::Animation;
 #define JSB_PREFIX "js_tessera_Animation_"
@@ -38,6 +39,7 @@ const JSFunctionSpec kMethods[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::Animation, Animation, {

@@ -5,6 +5,7 @@
 #include "tessera/sprites/SpriteFrame.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::AnimationFrame;
 #define JSB_PREFIX "js_tessera_AnimationFrame_"
@@ -24,6 +25,7 @@ const JSFunctionSpec kMethods[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::AnimationFrame, AnimationFrame, {

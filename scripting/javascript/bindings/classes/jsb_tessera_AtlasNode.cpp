@@ -8,6 +8,7 @@
 #include "tessera/textures/TextureAtlas.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::AtlasNode;
 #define JSB_PREFIX "js_tessera_AtlasNode_"
@@ -51,6 +52,7 @@ const JSFunctionSpec kStatics[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::AtlasNode, AtlasNode, {

@@ -11,6 +11,7 @@ struct Conv<TesseraAudio::SimpleAudioEngine*> : SingletonResult<TesseraAudio::Si
 }  // namespace jsb
 
 namespace {
+namespace JSB_FILE {
 
 using Self = TesseraAudio::SimpleAudioEngine;
 #define JSB_PREFIX "js_tessera_SimpleAudioEngine_"
@@ -51,6 +52,7 @@ const JSFunctionSpec kStatics[] = {
 #undef JSB_AUDIO
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(TesseraAudio::SimpleAudioEngine, AudioEngine, {

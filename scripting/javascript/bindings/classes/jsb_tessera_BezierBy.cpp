@@ -7,6 +7,7 @@
 #include "tessera/scene/Node.h"
 
 namespace {
+namespace JSB_FILE {
 
 namespace bezier_by {
 using Self = tessera::BezierBy;
@@ -37,6 +38,7 @@ const JSFunctionSpec kMethods[] = {
 #undef JSB_PREFIX
 }  // namespace bezier_to
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::BezierBy, BezierBy, {

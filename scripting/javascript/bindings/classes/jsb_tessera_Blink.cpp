@@ -4,6 +4,7 @@
 #include "tessera/scene/Node.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::Blink;
 #define JSB_PREFIX "js_tessera_Blink_"
@@ -26,6 +27,7 @@ const JSFunctionSpec kStatics[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::Blink, Blink, {

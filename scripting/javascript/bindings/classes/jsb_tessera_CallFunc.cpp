@@ -5,6 +5,7 @@
 #include "tessera/scene/Node.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::CallFunc;
 #define JSB_PREFIX "js_tessera_CallFunc_"
@@ -22,6 +23,7 @@ const JSFunctionSpec kMethods[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::CallFunc, CallFunc, {

@@ -3,6 +3,7 @@
 #include "tessera/config/Camera.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::Camera;
 #define JSB_PREFIX "js_tessera_Camera_"
@@ -27,6 +28,7 @@ const JSFunctionSpec kStatics[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::Camera, Camera, {

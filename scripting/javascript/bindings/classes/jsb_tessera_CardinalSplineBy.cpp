@@ -5,6 +5,7 @@
 #include "tessera/scene/Node.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::CardinalSplineBy;
 #define JSB_PREFIX "js_tessera_CardinalSplineBy_"
@@ -20,6 +21,7 @@ const JSFunctionSpec kMethods[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::CardinalSplineBy, CardinalSplineBy, {

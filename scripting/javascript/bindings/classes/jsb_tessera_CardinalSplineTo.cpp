@@ -8,6 +8,7 @@
 #include "tessera/scene/Node.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::CardinalSplineTo;
 #define JSB_PREFIX "js_tessera_CardinalSplineTo_"
@@ -29,6 +30,7 @@ const JSFunctionSpec kMethods[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::CardinalSplineTo, CardinalSplineTo, {

@@ -4,6 +4,7 @@
 #include "tessera/actions/PointArray.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::CatmullRomBy;
 #define JSB_PREFIX "js_tessera_CatmullRomBy_"
@@ -21,6 +22,7 @@ const JSFunctionSpec kMethods[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::CatmullRomBy, CatmullRomBy, {

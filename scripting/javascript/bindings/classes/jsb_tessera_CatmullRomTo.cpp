@@ -4,6 +4,7 @@
 #include "tessera/actions/PointArray.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::CatmullRomTo;
 #define JSB_PREFIX "js_tessera_CatmullRomTo_"
@@ -21,6 +22,7 @@ const JSFunctionSpec kMethods[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::CatmullRomTo, CatmullRomTo, {

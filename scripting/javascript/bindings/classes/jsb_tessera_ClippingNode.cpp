@@ -4,6 +4,7 @@
 #include "tessera/misc/ClippingNode.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::ClippingNode;
 using tessera::Node;
@@ -30,6 +31,7 @@ const JSFunctionSpec kStatics[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::ClippingNode, ClippingNode, {

@@ -4,6 +4,7 @@
 #include "tessera/scene/Node.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::DelayTime;
 #define JSB_PREFIX "js_tessera_DelayTime_"
@@ -23,6 +24,7 @@ const JSFunctionSpec kStatics[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::DelayTime, DelayTime, {

@@ -7,6 +7,7 @@
 #include "tessera/scheduler/Scheduler.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::Director;
 #define JSB_PREFIX "js_tessera_Director_"
@@ -83,6 +84,7 @@ const JSFunctionSpec kStatics[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::Director, Director, {

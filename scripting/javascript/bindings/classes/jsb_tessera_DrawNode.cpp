@@ -3,6 +3,7 @@
 #include "tessera/draw/DrawNode.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::DrawNode;
 #define JSB_PREFIX "js_tessera_DrawNode_"
@@ -24,6 +25,7 @@ const JSFunctionSpec kStatics[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::DrawNode, DrawNode, {

@@ -5,6 +5,7 @@
 #include "tessera/scene/Node.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::EaseBounce;
 #define JSB_PREFIX "js_tessera_EaseBounce_"
@@ -18,6 +19,7 @@ const JSFunctionSpec kMethods[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::EaseBounce, EaseBounce, {

@@ -5,6 +5,7 @@
 #include "tessera/scene/Node.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::EaseElastic;
 using jsb::pick;
@@ -21,6 +22,7 @@ const JSFunctionSpec kMethods[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::EaseElastic, EaseElastic, {
@@ -31,9 +33,9 @@ JSB_CLASS(tessera::EaseElastic, EaseElastic, {
 
 // Two engine forms, with and without the period: a failed conversion in either is the overload
 // miss.
-#define JSB_ELASTIC_CREATE(T)                                  \
-    pick<tessera::T*(tessera::ActionInterval*)>(&tessera::T::create), \
-        pick<tessera::T*(tessera::ActionInterval*, float)>(&tessera::T::create)
+#define JSB_ELASTIC_CREATE(T)                                              \
+    jsb::pick<tessera::T*(tessera::ActionInterval*)>(&tessera::T::create), \
+        jsb::pick<tessera::T*(tessera::ActionInterval*, float)>(&tessera::T::create)
 JSB_EASE_LEAF(EaseElasticOut, EaseElastic, jsb::Static, JSB_ELASTIC_CREATE(EaseElasticOut));
 JSB_EASE_LEAF(EaseElasticInOut, EaseElastic, jsb::Static, JSB_ELASTIC_CREATE(EaseElasticInOut));
 JSB_EASE_LEAF(EaseElasticIn, EaseElastic, jsb::Static, JSB_ELASTIC_CREATE(EaseElasticIn));

@@ -4,6 +4,7 @@
 #include "tessera/scene/Node.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::EaseRateAction;
 #define JSB_PREFIX "js_tessera_EaseRateAction_"
@@ -19,6 +20,7 @@ const JSFunctionSpec kMethods[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::EaseRateAction, EaseRateAction, {

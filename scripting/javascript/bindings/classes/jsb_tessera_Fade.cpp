@@ -7,6 +7,7 @@
 #include "tessera/scene/Node.h"
 
 namespace {
+namespace JSB_FILE {
 
 // FadeIn and FadeOut bind the same operations in the same order.
 #define JSB_FADE_METHODS JSB_METHOD(clone), JSB_METHOD(update), JSB_METHOD(reverse), JSB_CTOR(Self), JS_FS_END
@@ -47,6 +48,7 @@ const JSFunctionSpec kStatics[] = {JSB_FADE_STATICS};
 #undef JSB_FADE_METHODS
 #undef JSB_FADE_STATICS
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::FadeIn, FadeIn, {

@@ -6,6 +6,7 @@
 #include "tessera/actions/grid/FadeOutTRTiles.h"
 
 namespace {
+namespace JSB_FILE {
 
 namespace top_right {
 using Self = tessera::FadeOutTRTiles;
@@ -80,6 +81,7 @@ const JSFunctionSpec kStatics[] = {
 #undef JSB_PREFIX
 }  // namespace bottom_left
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::FadeOutTRTiles, FadeOutTRTiles, {

@@ -13,6 +13,7 @@ struct Conv<tessera::Application*> : SingletonResult<tessera::Application> {};
 }  // namespace jsb
 
 namespace {
+namespace JSB_FILE {
 
 namespace files {
 using Self = tessera::FileUtils;
@@ -88,6 +89,7 @@ const JSFunctionSpec kStatics[] = {
 #undef JSB_PREFIX
 }  // namespace application
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::FileUtils, FileUtils, {

@@ -5,6 +5,7 @@
 #include "tessera/scene/Node.h"
 
 namespace {
+namespace JSB_FILE {
 
 namespace flip_x {
 using Self = tessera::FlipX;
@@ -34,6 +35,7 @@ const JSFunctionSpec kStatics[] = {
 #undef JSB_PREFIX
 }  // namespace flip_y
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::FlipX, FlipX, {

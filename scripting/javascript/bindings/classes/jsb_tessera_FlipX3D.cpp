@@ -4,6 +4,7 @@
 #include "tessera/actions/grid/FlipX3D.h"
 
 namespace {
+namespace JSB_FILE {
 
 namespace flip_x {
 using Self = tessera::FlipX3D;
@@ -42,6 +43,7 @@ const JSFunctionSpec kStatics[] = {
 #undef JSB_PREFIX
 }  // namespace flip_y
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::FlipX3D, FlipX3D, {

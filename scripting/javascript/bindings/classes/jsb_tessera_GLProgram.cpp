@@ -11,6 +11,7 @@
 #include "tessera/shaders/GLProgram.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::GLProgram;
 #define JSB_PREFIX "js_tessera_GLProgram_"
@@ -111,6 +112,7 @@ const JSFunctionSpec kMethods[] = {
 #undef JSB_UNIFORM_ARRAY
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::GLProgram, GLProgram, {

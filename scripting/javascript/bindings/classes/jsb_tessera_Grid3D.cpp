@@ -6,6 +6,7 @@
 #include "tessera/textures/Texture2D.h"
 
 namespace {
+namespace JSB_FILE {
 
 using tessera::Size;
 using tessera::Texture2D;
@@ -36,6 +37,7 @@ JSB_GRID_TABLES(TiledGrid3D)
 #undef JSB_PREFIX
 #undef JSB_GRID_TABLES
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::Grid3D, Grid3D, {

@@ -9,6 +9,7 @@
 #include "tessera/scene/Node.h"
 
 namespace {
+namespace JSB_FILE {
 
 namespace grid_action {
 using Self = tessera::GridAction;
@@ -58,6 +59,7 @@ const JSFunctionSpec kMethods[] = {
 #undef JSB_PREFIX
 }  // namespace tiled
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::GridAction, GridAction, {

@@ -5,6 +5,7 @@
 #include "tessera/textures/Texture2D.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::GridBase;
 using tessera::Size;
@@ -44,6 +45,7 @@ const JSFunctionSpec kStatics[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::GridBase, GridBase, {

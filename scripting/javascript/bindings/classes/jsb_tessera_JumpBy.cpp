@@ -5,6 +5,7 @@
 #include "tessera/scene/Node.h"
 
 namespace {
+namespace JSB_FILE {
 
 namespace jump_by {
 using Self = tessera::JumpBy;
@@ -42,6 +43,7 @@ const JSFunctionSpec kStatics[] = {
 #undef JSB_PREFIX
 }  // namespace jump_to
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::JumpBy, JumpBy, {

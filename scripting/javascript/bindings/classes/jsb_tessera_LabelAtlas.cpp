@@ -4,6 +4,7 @@
 #include "tessera/textures/Texture2D.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::LabelAtlas;
 using jsb::pick;
@@ -31,6 +32,7 @@ const JSFunctionSpec kStatics[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::LabelAtlas, LabelAtlas, {

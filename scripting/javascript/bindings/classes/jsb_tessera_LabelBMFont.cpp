@@ -5,6 +5,7 @@
 #include "tessera/labels/LabelBMFont.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::LabelBMFont;
 using tessera::Point;
@@ -79,6 +80,7 @@ const JSFunctionSpec kStatics[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::LabelBMFont, LabelBMFont, {

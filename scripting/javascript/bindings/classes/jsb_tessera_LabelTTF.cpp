@@ -4,6 +4,7 @@
 #include "tessera/labels/LabelTTF.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::LabelTTF;
 using tessera::Size;
@@ -58,6 +59,7 @@ const JSFunctionSpec kStatics[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::LabelTTF, LabelTTF, {

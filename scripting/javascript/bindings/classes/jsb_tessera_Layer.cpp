@@ -5,6 +5,7 @@
 #include "tessera/layers/Layer.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::Layer;
 using tessera::Object;
@@ -65,6 +66,7 @@ const JSFunctionSpec kStatics[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::Layer, Layer, {

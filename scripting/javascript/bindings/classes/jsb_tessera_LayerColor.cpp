@@ -3,6 +3,7 @@
 #include "tessera/layers/LayerColor.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::LayerColor;
 using tessera::Color4B;
@@ -34,6 +35,7 @@ const JSFunctionSpec kStatics[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::LayerColor, LayerColor, {

@@ -3,6 +3,7 @@
 #include "tessera/layers/LayerGradient.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::LayerGradient;
 using tessera::Color4B;
@@ -40,6 +41,7 @@ const JSFunctionSpec kStatics[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::LayerGradient, LayerGradient, {

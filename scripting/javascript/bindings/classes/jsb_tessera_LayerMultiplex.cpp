@@ -5,6 +5,7 @@
 #include "tessera/layers/LayerMultiplex.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::LayerMultiplex;
 using jsb::Checked;
@@ -48,6 +49,7 @@ const JSFunctionSpec kMethods[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::LayerMultiplex, LayerMultiplex, {

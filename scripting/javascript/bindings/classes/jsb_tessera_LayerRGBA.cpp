@@ -5,6 +5,7 @@
 #include "tessera/layers/LayerRGBA.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::LayerRGBA;
 #define JSB_PREFIX "js_tessera_LayerRGBA_"
@@ -22,6 +23,7 @@ const JSFunctionSpec kStatics[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::LayerRGBA, LayerRGBA, {

@@ -4,6 +4,7 @@
 #include "tessera/actions/grid/Lens3D.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::Lens3D;
 #define JSB_PREFIX "js_tessera_Lens3D_"
@@ -34,6 +35,7 @@ const JSFunctionSpec kStatics[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::Lens3D, Lens3D, {

@@ -8,6 +8,7 @@
 #include "tessera/menus/Menu.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::Menu;
 using tessera::Node;
@@ -62,6 +63,7 @@ const JSFunctionSpec kMethods[] = {
 #undef JSB_TOUCH
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::Menu, Menu, {

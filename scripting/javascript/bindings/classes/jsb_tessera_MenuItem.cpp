@@ -4,6 +4,7 @@
 #include "tessera/menus/MenuItem.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::MenuItem;
 #define JSB_PREFIX "js_tessera_MenuItem_"
@@ -22,6 +23,7 @@ const JSFunctionSpec kMethods[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::MenuItem, MenuItem, {

@@ -6,6 +6,7 @@
 #include "tessera/menus/MenuItemAtlasFont.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::MenuItemAtlasFont;
 #define JSB_PREFIX "js_tessera_MenuItemAtlasFont_"
@@ -26,6 +27,7 @@ const JSFunctionSpec kMethods[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::MenuItemAtlasFont, MenuItemAtlasFont, {

@@ -8,6 +8,7 @@
 #include "scripting/javascript/bindings/js_type_class.h"
 
 namespace {
+namespace JSB_FILE {
 
 struct MenuCallbackAdapter {
     JSContext* cx;
@@ -31,11 +32,12 @@ struct MenuCallbackAdapter {
     }
 };
 
+}  // namespace JSB_FILE
 }  // namespace
 
 tessera::MenuCallback jsb::menu_callback(tessera::MenuItem* item, const ScriptValue& callback) {
     js_proxy* proxy = js_proxy_for_native(item);
     JS::RootedObject self(callback.cx, proxy ? proxy->script_object.get() : nullptr);
     JS::RootedValue function(callback.cx, callback.value ? callback.value->get() : JS::UndefinedValue());
-    return MenuCallbackAdapter{callback.cx, std::make_shared<JSFunctionWrapper>(callback.cx, self, function)};
+    return JSB_FILE::MenuCallbackAdapter{callback.cx, std::make_shared<JSFunctionWrapper>(callback.cx, self, function)};
 }

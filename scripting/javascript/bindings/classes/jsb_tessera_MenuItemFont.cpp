@@ -7,6 +7,7 @@
 #include "tessera/menus/MenuItemFont.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::MenuItemFont;
 #define JSB_PREFIX "js_tessera_MenuItemFont_"
@@ -35,6 +36,7 @@ const JSFunctionSpec kStatics[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::MenuItemFont, MenuItemFont, {

@@ -5,6 +5,7 @@
 #include "tessera/sprites/SpriteFrame.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::MenuItemImage;
 #define JSB_PREFIX "js_tessera_MenuItemImage_"
@@ -26,6 +27,7 @@ const JSFunctionSpec kMethods[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::MenuItemImage, MenuItemImage, {

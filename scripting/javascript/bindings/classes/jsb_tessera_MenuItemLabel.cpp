@@ -4,6 +4,7 @@
 #include "tessera/menus/MenuItemLabel.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::MenuItemLabel;
 using tessera::Node;
@@ -30,6 +31,7 @@ const JSFunctionSpec kMethods[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::MenuItemLabel, MenuItemLabel, {

@@ -5,6 +5,7 @@
 #include "tessera/menus/MenuItemSprite.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::MenuItemSprite;
 using tessera::Node;
@@ -32,6 +33,7 @@ const JSFunctionSpec kMethods[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::MenuItemSprite, MenuItemSprite, {

@@ -6,6 +6,7 @@
 #include "tessera/menus/MenuItemToggle.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::MenuItemToggle;
 using jsb::Checked;
@@ -41,6 +42,7 @@ const JSFunctionSpec kMethods[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::MenuItemToggle, MenuItemToggle, {

@@ -4,6 +4,7 @@
 #include "tessera/textures/Texture2D.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::MotionStreak;
 using tessera::Color3B;
@@ -45,6 +46,7 @@ const JSFunctionSpec kStatics[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::MotionStreak, MotionStreak, {

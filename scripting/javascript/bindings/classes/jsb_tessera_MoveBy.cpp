@@ -5,6 +5,7 @@
 #include "tessera/scene/Node.h"
 
 namespace {
+namespace JSB_FILE {
 
 namespace move_by {
 using Self = tessera::MoveBy;
@@ -42,6 +43,7 @@ const JSFunctionSpec kStatics[] = {
 #undef JSB_PREFIX
 }  // namespace move_to
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::MoveBy, MoveBy, {

@@ -11,6 +11,7 @@
 #include "tessera/shaders/GLProgram.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::Node;
 using tessera::Node;
@@ -135,6 +136,7 @@ const JSFunctionSpec kStatics[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::Node, Node, {

@@ -4,6 +4,7 @@
 #include "tessera/scene/NodeRGBA.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::NodeRGBA;
 #define JSB_PREFIX "js_tessera_NodeRGBA_"
@@ -16,6 +17,7 @@ const JSFunctionSpec kMethods[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::NodeRGBA, NodeRGBA, {

@@ -6,6 +6,7 @@
 #include "tessera/scene/Node.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::OrbitCamera;
 #define JSB_PREFIX "js_tessera_OrbitCamera_"
@@ -28,6 +29,7 @@ const JSFunctionSpec kStatics[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::OrbitCamera, OrbitCamera, {

@@ -4,6 +4,7 @@
 #include "tessera/actions/grid/PageTurn3D.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::PageTurn3D;
 #define JSB_PREFIX "js_tessera_PageTurn3D_"
@@ -23,6 +24,7 @@ const JSFunctionSpec kStatics[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::PageTurn3D, PageTurn3D, {

@@ -4,6 +4,7 @@
 #include "tessera/tilemap/ParallaxNode.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::ParallaxNode;
 using tessera::Node;
@@ -34,6 +35,7 @@ const JSFunctionSpec kStatics[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::ParallaxNode, ParallaxNode, {

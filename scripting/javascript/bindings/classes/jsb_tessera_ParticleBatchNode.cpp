@@ -9,6 +9,7 @@
 #include "tessera/textures/TextureAtlas.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::ParticleBatchNode;
 using tessera::ParticleSystem;
@@ -72,6 +73,7 @@ const JSFunctionSpec kStatics[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::ParticleBatchNode, ParticleBatchNode, {

@@ -7,6 +7,7 @@
 #include "tessera/particles/ParticleExamples.h"
 
 namespace {
+namespace JSB_FILE {
 
 using tessera::ParticleSystemQuad;
 
@@ -15,15 +16,16 @@ constexpr auto kInitWithTotalParticles = [](ParticleSystemQuad* system, unsigned
     return system->initWithTotalParticles(count);
 };
 
+}  // namespace JSB_FILE
 }  // namespace
 
 #define JSB_PARTICLE_PRESET(Name)                                                                         \
     namespace jsb_preset_##Name {                                                                         \
     namespace {                                                                                           \
     const JSFunctionSpec kMethods[] = {                                                                   \
-        JSB_FN("init", jsb::Method, "js_tessera_" #Name "_init", kInit),                                  \
+        JSB_FN("init", jsb::Method, "js_tessera_" #Name "_init", JSB_FILE::kInit),                        \
         JSB_FN("initWithTotalParticles", jsb::Method, "js_tessera_" #Name "_initWithTotalParticles",      \
-               kInitWithTotalParticles),                                                                  \
+               JSB_FILE::kInitWithTotalParticles),                                                        \
         JSB_CTOR(tessera::Name),                                                                          \
         JS_FS_END,                                                                                        \
     };                                                                                                    \

@@ -8,6 +8,7 @@
 #include "tessera/textures/Texture2D.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::ParticleSystemQuad;
 using jsb::pick;
@@ -33,6 +34,7 @@ const JSFunctionSpec kStatics[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::ParticleSystemQuad, ParticleSystemQuad, {

@@ -7,6 +7,7 @@
 #include "tessera/sprites/Sprite.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::ProgressTimer;
 using jsb::Checked;
@@ -73,6 +74,7 @@ const JSFunctionSpec kStatics[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::ProgressTimer, ProgressTimer, {

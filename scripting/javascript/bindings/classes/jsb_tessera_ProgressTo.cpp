@@ -5,6 +5,7 @@
 #include "tessera/scene/Node.h"
 
 namespace {
+namespace JSB_FILE {
 
 namespace progress_to {
 using Self = tessera::ProgressTo;
@@ -44,6 +45,7 @@ const JSFunctionSpec kStatics[] = {
 #undef JSB_PREFIX
 }  // namespace progress_from_to
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::ProgressFromTo, ProgressFromTo, {

@@ -9,6 +9,7 @@
 #include "tessera/sprites/Sprite.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::RenderTexture;
 using jsb::pick;
@@ -102,6 +103,7 @@ const JSFunctionSpec kStatics[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::RenderTexture, RenderTexture, {

@@ -6,6 +6,7 @@
 #include "tessera/scene/Node.h"
 
 namespace {
+namespace JSB_FILE {
 
 namespace repeat {
 using Self = tessera::Repeat;
@@ -52,6 +53,7 @@ const JSFunctionSpec kStatics[] = {
 #undef JSB_PREFIX
 }  // namespace forever
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::Repeat, Repeat, {

@@ -3,6 +3,7 @@
 #include "tessera/actions/grid/Ripple3D.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::Ripple3D;
 #define JSB_PREFIX "js_tessera_Ripple3D_"
@@ -36,6 +37,7 @@ const JSFunctionSpec kStatics[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::Ripple3D, Ripple3D, {

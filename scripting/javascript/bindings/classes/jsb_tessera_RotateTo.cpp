@@ -6,6 +6,7 @@
 #include "tessera/scene/Node.h"
 
 namespace {
+namespace JSB_FILE {
 
 using jsb::pick;
 
@@ -40,6 +41,7 @@ const JSFunctionSpec kStatics[] = {JSB_ROTATION_STATICS};
 #undef JSB_ROTATION_METHODS
 #undef JSB_ROTATION_STATICS
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::RotateTo, RotateTo, {

@@ -6,6 +6,7 @@
 #include "tessera/scene/Node.h"
 
 namespace {
+namespace JSB_FILE {
 
 using jsb::pick;
 
@@ -48,6 +49,7 @@ const JSFunctionSpec kStatics[] = {JSB_SCALE_STATICS};
 
 #undef JSB_SCALE_STATICS
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::ScaleTo, ScaleTo, {

@@ -3,6 +3,7 @@
 #include "tessera/scene/Scene.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::Scene;
 #define JSB_PREFIX "js_tessera_Scene_"
@@ -20,6 +21,7 @@ const JSFunctionSpec kStatics[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::Scene, Scene, {

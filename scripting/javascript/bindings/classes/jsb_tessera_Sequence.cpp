@@ -6,6 +6,7 @@
 #include "tessera/scene/Node.h"
 
 namespace {
+namespace JSB_FILE {
 
 // Both composites bind the same operations in the same order.
 #define JSB_TWO_ACTION_METHODS          \
@@ -33,6 +34,7 @@ const JSFunctionSpec kMethods[] = {JSB_TWO_ACTION_METHODS};
 
 #undef JSB_TWO_ACTION_METHODS
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::Spawn, Spawn, {

@@ -3,6 +3,7 @@
 #include "tessera/base/Set.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::Set;
 #define JSB_PREFIX "js_tessera_Set_"
@@ -43,6 +44,7 @@ const JSFunctionSpec kStatics[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::Set, Set, {

@@ -5,6 +5,7 @@
 #include "tessera/shaders/ShaderCache.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::ShaderCache;
 #define JSB_PREFIX "js_tessera_ShaderCache_"
@@ -25,6 +26,7 @@ const JSFunctionSpec kStatics[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::ShaderCache, ShaderCache, {

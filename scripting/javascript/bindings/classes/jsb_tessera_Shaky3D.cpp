@@ -3,6 +3,7 @@
 #include "tessera/actions/grid/Shaky3D.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::Shaky3D;
 #define JSB_PREFIX "js_tessera_Shaky3D_"
@@ -28,6 +29,7 @@ const JSFunctionSpec kStatics[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::Shaky3D, Shaky3D, {

@@ -4,6 +4,7 @@
 #include "tessera/actions/grid/ShakyTiles3D.h"
 
 namespace {
+namespace JSB_FILE {
 
 namespace shaky {
 using Self = tessera::ShakyTiles3D;
@@ -51,6 +52,7 @@ const JSFunctionSpec kStatics[] = {
 #undef JSB_PREFIX
 }  // namespace shattered
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::ShakyTiles3D, ShakyTiles3D, {

@@ -6,6 +6,7 @@
 #include "tessera/scene/Node.h"
 
 namespace {
+namespace JSB_FILE {
 
 // The three bind the same operations in the same order.
 #define JSB_VISIBILITY_METHODS JSB_METHOD(clone), JSB_METHOD(reverse), JSB_METHOD(update), JSB_CTOR(Self), JS_FS_END
@@ -38,6 +39,7 @@ const JSFunctionSpec kStatics[] = {JSB_VISIBILITY_STATICS};
 #undef JSB_VISIBILITY_METHODS
 #undef JSB_VISIBILITY_STATICS
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::Hide, Hide, {

@@ -4,6 +4,7 @@
 #include "tessera/actions/grid/ShuffleTiles.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::ShuffleTiles;
 #define JSB_PREFIX "js_tessera_ShuffleTiles_"
@@ -37,6 +38,7 @@ const JSFunctionSpec kStatics[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::ShuffleTiles, ShuffleTiles, {

@@ -5,6 +5,7 @@
 #include "tessera/scene/Node.h"
 
 namespace {
+namespace JSB_FILE {
 
 namespace skew_to {
 using Self = tessera::SkewTo;
@@ -43,6 +44,7 @@ const JSFunctionSpec kStatics[] = {
 #undef JSB_PREFIX
 }  // namespace skew_by
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::SkewTo, SkewTo, {

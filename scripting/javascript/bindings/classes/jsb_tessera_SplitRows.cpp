@@ -5,6 +5,7 @@
 #include "tessera/actions/grid/SplitRows.h"
 
 namespace {
+namespace JSB_FILE {
 
 // Whether `count` strips make a grid.
 bool strips_fit(unsigned count) {
@@ -63,6 +64,7 @@ const JSFunctionSpec kStatics[] = {
 #undef JSB_PREFIX
 }  // namespace cols
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::SplitRows, SplitRows, {

@@ -9,6 +9,7 @@
 #include "tessera/textures/TextureAtlas.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::Sprite;
 using tessera::Node;
@@ -114,6 +115,7 @@ const JSFunctionSpec kStatics[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::Sprite, Sprite, {

@@ -11,6 +11,7 @@
 #include "tessera/textures/TextureAtlas.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::SpriteBatchNode;
 using tessera::Node;
@@ -120,6 +121,7 @@ const JSFunctionSpec kStatics[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::SpriteBatchNode, SpriteBatchNode, {

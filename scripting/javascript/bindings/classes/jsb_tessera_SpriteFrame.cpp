@@ -4,6 +4,7 @@
 #include "tessera/textures/Texture2D.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::SpriteFrame;
 using tessera::Point;
@@ -60,6 +61,7 @@ const JSFunctionSpec kStatics[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::SpriteFrame, SpriteFrame, {

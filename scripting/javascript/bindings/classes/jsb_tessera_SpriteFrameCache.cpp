@@ -12,6 +12,7 @@
 #include "tessera/textures/TextureCache.h"
 
 namespace {
+namespace JSB_FILE {
 
 namespace animations {
 using Self = tessera::AnimationCache;
@@ -93,6 +94,7 @@ const JSFunctionSpec kStatics[] = {
 #undef JSB_PREFIX
 }  // namespace textures
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::AnimationCache, AnimationCache, {

@@ -4,6 +4,7 @@
 #include "tessera/actions/grid/StopGrid.h"
 
 namespace {
+namespace JSB_FILE {
 
 namespace stop_grid {
 using Self = tessera::StopGrid;
@@ -40,6 +41,7 @@ const JSFunctionSpec kStatics[] = {
 #undef JSB_PREFIX
 }  // namespace reuse_grid
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::StopGrid, StopGrid, {

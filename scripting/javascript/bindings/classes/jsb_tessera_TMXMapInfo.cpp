@@ -11,6 +11,7 @@
 #include "tessera/tilemap/TMXTilesetInfo.h"
 
 namespace {
+namespace JSB_FILE {
 
 namespace group {
 using Self = tessera::TMXObjectGroup;
@@ -102,6 +103,7 @@ const JSFunctionSpec kStatics[] = {
 #undef JSB_PREFIX
 }  // namespace map_info
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::TMXObjectGroup, TMXObjectGroup, {

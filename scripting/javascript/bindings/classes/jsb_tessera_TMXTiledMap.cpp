@@ -15,6 +15,7 @@
 #include "tessera/tilemap/TMXTilesetInfo.h"
 
 namespace {
+namespace JSB_FILE {
 
 using tessera::Point;
 
@@ -106,6 +107,7 @@ const JSFunctionSpec kStatics[] = {
 #undef JSB_PREFIX
 }  // namespace tiled_map
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::TMXLayer, TMXLayer, {

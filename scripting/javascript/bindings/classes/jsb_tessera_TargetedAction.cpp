@@ -4,6 +4,7 @@
 #include "tessera/scene/Node.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::TargetedAction;
 #define JSB_PREFIX "js_tessera_TargetedAction_"
@@ -29,6 +30,7 @@ const JSFunctionSpec kStatics[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::TargetedAction, TargetedAction, {

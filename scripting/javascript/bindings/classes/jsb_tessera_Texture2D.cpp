@@ -6,6 +6,7 @@
 #include "tessera/textures/Texture2D.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::Texture2D;
 using Format = tessera::Texture2D::PixelFormat;
@@ -87,6 +88,7 @@ const JSFunctionSpec kStatics[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::Texture2D, Texture2D, {

@@ -4,6 +4,7 @@
 #include "tessera/tilemap/TileMapAtlas.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::TileMapAtlas;
 #define JSB_PREFIX "js_tessera_TileMapAtlas_"
@@ -28,6 +29,7 @@ const JSFunctionSpec kStatics[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::TileMapAtlas, TileMapAtlas, {

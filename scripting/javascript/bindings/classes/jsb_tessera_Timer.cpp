@@ -5,6 +5,7 @@
 #include "tessera/scheduler/Timer.h"
 
 namespace {
+namespace JSB_FILE {
 
 namespace timer {
 using Self = tessera::Timer;
@@ -33,6 +34,7 @@ const JSFunctionSpec kMethods[] = {
 #undef JSB_PREFIX
 }  // namespace scheduler
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::Timer, Timer, {

@@ -6,6 +6,7 @@
 #include "tessera/scene/Node.h"
 
 namespace {
+namespace JSB_FILE {
 
 // Both tints bind the same operations in the same order.
 #define JSB_TINT_METHODS                                                                    \
@@ -32,6 +33,7 @@ const JSFunctionSpec kStatics[] = {JSB_TINT_STATICS};
 #undef JSB_TINT_METHODS
 #undef JSB_TINT_STATICS
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::TintBy, TintBy, {

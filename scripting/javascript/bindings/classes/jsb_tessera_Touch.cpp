@@ -3,6 +3,7 @@
 #include "tessera/input/Touch.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::Touch;
 #define JSB_PREFIX "js_tessera_Touch_"
@@ -23,6 +24,7 @@ const JSFunctionSpec kMethods[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::Touch, Touch, {

@@ -3,6 +3,7 @@
 #include "tessera/transitions/TransitionFade.h"
 
 namespace {
+namespace JSB_FILE {
 
 namespace fade {
 using Self = tessera::TransitionFade;
@@ -40,6 +41,7 @@ const JSFunctionSpec kStatics[] = {
 #undef JSB_PREFIX
 }  // namespace cross_fade
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::TransitionFade, TransitionFade, {

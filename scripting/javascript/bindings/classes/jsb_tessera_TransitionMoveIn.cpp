@@ -6,6 +6,7 @@
 #include "tessera/transitions/TransitionMoveIn.h"
 
 namespace {
+namespace JSB_FILE {
 
 namespace left {
 using Self = tessera::TransitionMoveInL;
@@ -46,6 +47,7 @@ JSB_MOVE_IN(T)
 JSB_MOVE_IN(B)
 #undef JSB_MOVE_IN
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::TransitionMoveInL, TransitionMoveInL, {

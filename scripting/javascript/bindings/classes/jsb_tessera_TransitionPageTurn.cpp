@@ -5,6 +5,7 @@
 #include "tessera/transitions/TransitionPageTurn.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::TransitionPageTurn;
 #define JSB_PREFIX "js_tessera_TransitionPageTurn_"
@@ -23,6 +24,7 @@ const JSFunctionSpec kStatics[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::TransitionPageTurn, TransitionPageTurn, {

@@ -7,6 +7,7 @@
 #include "tessera/scene/TransitionSceneOriented.h"
 
 namespace {
+namespace JSB_FILE {
 
 namespace scene {
 using Self = tessera::TransitionScene;
@@ -77,6 +78,7 @@ const JSFunctionSpec kStatics[] = {
 #undef JSB_PREFIX
 }  // namespace oriented
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::TransitionScene, TransitionScene, {

@@ -6,6 +6,7 @@
 #include "tessera/transitions/TransitionSlideIn.h"
 
 namespace {
+namespace JSB_FILE {
 
 namespace left {
 using Self = tessera::TransitionSlideInL;
@@ -47,6 +48,7 @@ JSB_SLIDE_IN(B)
 JSB_SLIDE_IN(T)
 #undef JSB_SLIDE_IN
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::TransitionSlideInL, TransitionSlideInL, {

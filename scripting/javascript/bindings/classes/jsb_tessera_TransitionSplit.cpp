@@ -5,6 +5,7 @@
 #include "tessera/transitions/TransitionSplit.h"
 
 namespace {
+namespace JSB_FILE {
 
 namespace cols {
 using Self = tessera::TransitionSplitCols;
@@ -37,6 +38,7 @@ const JSFunctionSpec kStatics[] = {
 #undef JSB_PREFIX
 }  // namespace rows
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::TransitionSplitCols, TransitionSplitCols, {

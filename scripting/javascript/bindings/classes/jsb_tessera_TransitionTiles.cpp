@@ -6,6 +6,7 @@
 #include "tessera/transitions/TransitionTiles.h"
 
 namespace {
+namespace JSB_FILE {
 
 namespace turn_off {
 using Self = tessera::TransitionTurnOffTiles;
@@ -59,6 +60,7 @@ JSB_TILE_FADE(Up)
 JSB_TILE_FADE(Down)
 #undef JSB_TILE_FADE
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::TransitionTurnOffTiles, TransitionTurnOffTiles, {

@@ -5,6 +5,7 @@
 #include "tessera/transitions/TransitionZoom.h"
 
 namespace {
+namespace JSB_FILE {
 
 const JSFunctionSpec kRotoZoomStatics[] = {
     JSB_FN("create", jsb::StaticChecked, "js_tessera_TransitionRotoZoom_create",
@@ -33,6 +34,7 @@ const JSFunctionSpec kStatics[] = {
 #undef JSB_PREFIX
 }  // namespace shrink_grow
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::TransitionRotoZoom, TransitionRotoZoom, {

@@ -4,6 +4,7 @@
 #include "tessera/actions/grid/TurnOffTiles.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::TurnOffTiles;
 #define JSB_PREFIX "js_tessera_TurnOffTiles_"
@@ -37,6 +38,7 @@ const JSFunctionSpec kStatics[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::TurnOffTiles, TurnOffTiles, {

@@ -3,6 +3,7 @@
 #include "tessera/actions/grid/Twirl.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::Twirl;
 #define JSB_PREFIX "js_tessera_Twirl_"
@@ -35,6 +36,7 @@ const JSFunctionSpec kStatics[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::Twirl, Twirl, {

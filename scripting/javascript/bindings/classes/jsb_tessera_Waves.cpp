@@ -3,6 +3,7 @@
 #include "tessera/actions/grid/Waves.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::Waves;
 #define JSB_PREFIX "js_tessera_Waves_"
@@ -34,6 +35,7 @@ const JSFunctionSpec kStatics[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::Waves, Waves, {

@@ -8,6 +8,7 @@
 #include "tessera/scene/Node.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::extension::CCBAnimationManager;
 using tessera::extension::CCBAnimationManagerDelegate;
@@ -74,6 +75,7 @@ const JSFunctionSpec kMethods[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::extension::CCBAnimationManager, CCBAnimationManager,

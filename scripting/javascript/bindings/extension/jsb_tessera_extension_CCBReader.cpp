@@ -8,6 +8,7 @@
 #include "tessera/scene/Node.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::extension::CCBReader;
 using tessera::extension::CCBAnimationManager;
@@ -76,6 +77,7 @@ bool construct(JSContext* cx, unsigned argc, JS::Value* vp) {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::extension::CCBReader, CCBReader,

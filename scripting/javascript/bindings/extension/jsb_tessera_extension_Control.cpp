@@ -4,6 +4,7 @@
 #include "tessera/input/Touch.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::extension::Control;
 #define JSB_PREFIX "js_tessera_extension_Control_"
@@ -36,6 +37,7 @@ const JSFunctionSpec kStatics[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::extension::Control, Control,

@@ -8,6 +8,7 @@
 #include "tessera/sprites/SpriteFrame.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::extension::ControlButton;
 using tessera::Node;
@@ -120,6 +121,7 @@ const JSFunctionSpec kStatics[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::extension::ControlButton, ControlButton,

@@ -5,6 +5,7 @@
 #include "scripting/javascript/bindings/jsb_static.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::extension::EditBox;
 using jsb::pick;
@@ -47,6 +48,7 @@ const JSFunctionSpec kStatics[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::extension::EditBox, EditBox,

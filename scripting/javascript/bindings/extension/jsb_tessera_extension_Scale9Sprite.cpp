@@ -6,6 +6,7 @@
 #include "tessera/sprites/SpriteFrame.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::extension::Scale9Sprite;
 using jsb::pick;
@@ -80,6 +81,7 @@ const JSFunctionSpec kStatics[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::extension::Scale9Sprite, Scale9Sprite,

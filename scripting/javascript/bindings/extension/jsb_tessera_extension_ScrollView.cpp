@@ -5,6 +5,7 @@
 #include "tessera/input/Touch.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::extension::ScrollView;
 using jsb::pick;
@@ -68,6 +69,7 @@ const JSFunctionSpec kStatics[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::extension::ScrollView, ScrollView,

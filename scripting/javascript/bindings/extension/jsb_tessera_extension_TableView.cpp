@@ -6,6 +6,7 @@
 #include "tessera/input/Touch.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::extension::TableView;
 using tessera::Node;
@@ -39,6 +40,7 @@ const JSFunctionSpec kMethods[] = {
 #undef JSB_TOUCH
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::extension::TableView, TableView,

@@ -3,6 +3,7 @@
 #include "scripting/javascript/bindings/jsb_frame.h"
 
 namespace {
+namespace JSB_FILE {
 
 using Self = tessera::extension::TableViewCell;
 #define JSB_PREFIX "js_tessera_extension_TableViewCell_"
@@ -14,6 +15,7 @@ const JSFunctionSpec kMethods[] = {
 
 #undef JSB_PREFIX
 
+}  // namespace JSB_FILE
 }  // namespace
 
 JSB_CLASS(tessera::extension::TableViewCell, TableViewCell,

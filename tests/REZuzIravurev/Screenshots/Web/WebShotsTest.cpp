@@ -90,7 +90,17 @@ TEST_P(WebShots, PaymentPage) {
   auto* page = dynamic_cast<KYPayBasicViewController*>(game->presentedViewController());
   ASSERT_NE(page, nullptr);
   frames(10);
-  shootPage("Payment", page->payView(), {0x2a, 0x6c, 0xd8, 255});
+  // The cashier's page loaded and the bar idle again (its buttons enabled as the page allows).
+  KYThirdPartyLoginView* view = page->payView();
+  ASSERT_TRUE(os::RunLoop::main().runUntil(
+      [&] {
+        frames(1);
+        return view->webView()->title() == "cashier" && !view->isLoadingState();
+      },
+      20));
+  std::vector<std::uint8_t> shot = shootPage("Payment", view, {0x2a, 0x6c, 0xd8, 255});
+  // The bar across the top: the page below is the browser engine's drawing.
+  expectAsReference(shot, "PaymentTopBar", view->topBar());
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, WebShots, ::testing::ValuesIn(screentest::kDeviceRows), screentest::rowName);
