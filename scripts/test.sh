@@ -3,7 +3,7 @@
 #   scripts/test.sh [ctest arguments...]
 # BUILD_DIR (default build) and VORTA_SANITIZE=1 (an ASan + UBSan build in build-asan, without the
 # benchmarks: they measure nothing under the sanitizers) are honoured; VORTA_WERROR=1 (CI) turns
-# warnings in the project's own code into errors.
+# warnings in the project's own code into errors; VORTA_DEBUG_INFO (full, or lines) is passed on.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -19,6 +19,8 @@ if [ "${VORTA_WERROR:-0}" = "1" ]; then
 else
   EXTRA+=(-DVORTA_WERROR=OFF)
 fi
+# VORTA_DEBUG_INFO=lines (CI) builds with line tables only in place of full debug information.
+EXTRA+=(-DVORTA_DEBUG_INFO="${VORTA_DEBUG_INFO:-full}")
 JOBS="${JOBS:-$(nproc)}"
 cmake -S . -B "$BUILD_DIR" -G Ninja "${EXTRA[@]}" >/dev/null
 cmake --build "$BUILD_DIR" -j "$JOBS"
