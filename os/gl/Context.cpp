@@ -170,6 +170,11 @@ class WindowContext final : public Context {
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
     fitWindow();
+    // A window of the drawable's size is drawn into directly: it gets the drawable's depth and
+    // stencil (a scaled one is only copied into and needs neither).
+    const bool oneToOne = windowWidth_ == config_.width && windowHeight_ == config_.height;
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, oneToOne ? config_.depthBits : 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, oneToOne ? config_.stencilBits : 0);
     window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth_,
                                windowHeight_, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
     if (!window_) {
@@ -224,6 +229,23 @@ class WindowContext final : public Context {
   }
 
   Mode mode() const override { return Mode::Windowed; }
+  bool windowHoldsDrawable() const override {
+    int ww = 0, wh = 0;
+    SDL_GL_GetDrawableSize(window_, &ww, &wh);
+    if (ww != config_.width || wh != config_.height) return false;
+    // What the window was given, which may be more than was asked for, or less.
+    int r = 0, g = 0, b = 0, a = 0, depth = 0, stencil = 0;
+    SDL_GL_GetAttribute(SDL_GL_RED_SIZE, &r);
+    SDL_GL_GetAttribute(SDL_GL_GREEN_SIZE, &g);
+    SDL_GL_GetAttribute(SDL_GL_BLUE_SIZE, &b);
+    SDL_GL_GetAttribute(SDL_GL_ALPHA_SIZE, &a);
+    SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depth);
+    SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &stencil);
+    // More depth than asked for draws the same; a stencil or depth where none was asked for
+    // would change what the engine's clipping and depth tests do.
+    const bool depthFits = config_.depthBits > 0 ? depth >= config_.depthBits : depth == 0;
+    return r == 8 && g == 8 && b == 8 && a == 8 && depthFits && stencil == config_.stencilBits;
+  }
   bool makeCurrent() override { return SDL_GL_MakeCurrent(window_, gl_) == 0; }
   bool isCurrent() const override { return SDL_GL_GetCurrentContext() == gl_; }
   bool closeRequested() const override { return closed_; }
@@ -236,6 +258,10 @@ class WindowContext final : public Context {
       glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
       glBlitFramebuffer(0, 0, config_.width, config_.height, 0, 0, ww, wh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
       glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    } else if (keepShown_) {
+      shown_.resize(static_cast<size_t>(config_.width) * config_.height * 4);
+      glPixelStorei(GL_PACK_ALIGNMENT, 1);
+      glReadPixels(0, 0, config_.width, config_.height, GL_RGBA, GL_UNSIGNED_BYTE, shown_.data());
     }
     SDL_GL_SwapWindow(window_);
     ++presented_;
@@ -288,12 +314,18 @@ std::vector<std::uint8_t> Context::readPixels(GLuint framebuffer) const {
 
 std::vector<std::uint8_t> Context::readPixels(GLuint framebuffer, int x, int y, int w, int h) const {
   std::vector<std::uint8_t> rows(static_cast<size_t>(w) * h * 4);
-  GLint previous = 0;
-  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  if (framebuffer == 0 && !shown_.empty() && x >= 0 && y >= 0 && x + w <= config_.width && y + h <= config_.height) {
+    for (int r = 0; r < h; ++r)
+      std::memcpy(rows.data() + static_cast<size_t>(r) * w * 4,
+                  shown_.data() + (static_cast<size_t>(y + r) * config_.width + x) * 4, static_cast<size_t>(w) * 4);
+  } else {
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  }
   // GL reads bottom-up; callers get the top row first.
   std::vector<std::uint8_t> out(rows.size());
   size_t stride = static_cast<size_t>(w) * 4;

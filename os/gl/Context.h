@@ -2,6 +2,9 @@
 // OpenGL ES 2.0 contexts for the engine: headless (EGL surfaceless on Mesa, for tests, CI and
 // screenshots) or windowed (an SDL2 window). The engine renders into a frame buffer of its own;
 // the context gives it storage "from the drawable", presents that frame buffer and reads it back.
+// A window that shows the drawable one to one is itself such a frame buffer (0): drawn into
+// directly, it spares the copy into the window at every frame (whose first one, on a software
+// rasteriser, also compiles the copy's shaders: a tenth of a windowed start).
 #include <GLES2/gl2.h>
 
 #include <cstdint>
@@ -51,10 +54,19 @@ class Context {
 
   // Gives the bound colour render buffer RGBA8 storage of the drawable's size.
   void allocateDrawableStorage(GLuint renderbuffer);
-  // Shows the frame held by `framebuffer` (windowed: blit and swap; headless: count it).
+  // True when frame buffer 0 is the window's, of the drawable's size, with RGBA8 colour and the
+  // config's depth and stencil: the engine may draw straight into it. False headless.
+  virtual bool windowHoldsDrawable() const { return false; }
+  // Shows the frame held by `framebuffer` (windowed: blit, unless it is 0, and swap; headless:
+  // count it). The window's frame buffer keeps the frame shown until the next one is drawn.
   virtual void present(GLuint framebuffer) = 0;
   long presentedFrames() const { return presented_; }
 
+  // Windowed: every frame presented from the window's own frame buffer is also read back before
+  // its swap, and reading frame buffer 0 gives that copy. After a swap the window's buffer holds
+  // whatever the driver leaves in it (Mesa's software path leaves the frame; others may not), so
+  // a caller that wants the shown frame (a screenshot at the end of a run) asks for this first.
+  void keepShownFrames(bool keep) { keepShown_ = keep; }
   // RGBA8 pixels of `framebuffer`, top row first.
   std::vector<std::uint8_t> readPixels(GLuint framebuffer) const;
   std::vector<std::uint8_t> readPixels(GLuint framebuffer, int x, int y, int w, int h) const;
@@ -70,6 +82,8 @@ class Context {
   SurfaceConfig config_;
   int windowWidth_, windowHeight_;
   long presented_ = 0;
+  bool keepShown_ = false;
+  std::vector<std::uint8_t> shown_;  // the last frame presented from frame buffer 0, rows bottom up
 };
 
 // A frame buffer with colour (RGBA8) and the requested depth/stencil render buffers.

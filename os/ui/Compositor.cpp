@@ -357,6 +357,7 @@ Compositor& Compositor::shared() {
 }
 
 void Compositor::forget(gl::Context* context) {
+  if (context && context == lastContext_) lastContext_ = nullptr;
   if (context && context == imageContext_) {
     imageContext_ = nullptr;
     imageW_ = imageH_ = 0;
@@ -625,6 +626,7 @@ bool Compositor::damagedBoxes(const std::vector<const View*>& views, int width, 
 void Compositor::compositeOver(gl::Context* context, unsigned framebuffer, int width, int height, double scale) {
   if (width <= 0 || height <= 0) return;
   lastFramebuffer_ = framebuffer;
+  lastContext_ = context;
   lastW_ = width;
   lastH_ = height;
   runLayoutPass();
@@ -769,6 +771,10 @@ std::vector<std::uint8_t> Compositor::screenshot(int* width, int* height) const 
   if (width) *width = lastW_;
   if (height) *height = lastH_;
   if (!lastW_ || !lastH_) return {};
+  // The context knows where the frame shown last is kept (a window drawn into directly keeps it
+  // only when asked to).
+  if (lastContext_ && lastW_ <= lastContext_->drawableWidth() && lastH_ <= lastContext_->drawableHeight())
+    return lastContext_->readPixels(lastFramebuffer_, 0, 0, lastW_, lastH_);
   GLint previous = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
   glBindFramebuffer(GL_FRAMEBUFFER, lastFramebuffer_);

@@ -125,6 +125,7 @@ class Compositor {
   bool verticesUploaded_ = false;
   long redraws_ = 0, partialRedraws_ = 0;
   unsigned lastFramebuffer_ = 0;
+  gl::Context* lastContext_ = nullptr;  // whose frame buffer that is, which reads it back
   int lastW_ = 0, lastH_ = 0;
 };
 

@@ -232,6 +232,8 @@ int main(int argc, char** argv) {
   // The launch turns the statistics off; the flag brings them back on top of it.
   if (opt.stats) tessera::Director::getInstance()->setDisplayStats(true);
   bool windowed = view->context()->mode() == os::gl::Mode::Windowed;
+  // The screenshot is the frame last shown, which a window drawn into directly gives up at its swap.
+  if (!opt.screenshot.empty()) view->context()->keepShownFrames(true);
   // Headless runs stop by themselves; a window runs until it is closed.
   if (!windowed && opt.frames < 0) opt.frames = 60;
   // The test-only sample panel ends the run a few frames after both of its touches came.

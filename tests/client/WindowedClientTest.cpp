@@ -2,7 +2,8 @@
 // the game: a click injected on the panel reaches the panel, one beside it the engine's touch
 // handlers, and the screenshot shows the panel over the game. The window shows the device's
 // pixels one to one, scaled down to fit a smaller screen or by the setting "window.scale", and the
-// clicks land where the window shows them at each size.
+// clicks land where the window shows them at each size. One to one the engine draws straight into
+// the window, scaled into a frame buffer copied into it: the screenshot shows the frame either way.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -146,8 +147,10 @@ void clickThePanelAndBesideIt(const WindowCase& c) {
   for (const std::string& l : lines) all += l + "\n";
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << all;
 
-  int panelTaps = 0, gameTouches = 0, fitLines = 0;
+  int panelTaps = 0, gameTouches = 0, fitLines = 0, directLines = 0;
   for (const std::string& l : lines) {
+    // A window of the device's pixels is drawn into directly; a scaled one gets a copy.
+    if (l.find("drawn straight into the window") != std::string::npos) ++directLines;
     if (l.find("sample panel: tapped at (40, 20)") != std::string::npos) ++panelTaps;
     // The engine's location: the design size's units (two to a point), y up from the bottom.
     if (l.find("sample panel: the game was touched at (400, 360)") != std::string::npos) ++gameTouches;
@@ -156,6 +159,7 @@ void clickThePanelAndBesideIt(const WindowCase& c) {
   EXPECT_EQ(panelTaps, 1) << all;
   EXPECT_EQ(gameTouches, 1) << all;  // the click on the panel never reached the engine
   EXPECT_EQ(fitLines, c.fitted ? 1 : 0) << all;
+  EXPECT_EQ(directLines, c.windowWidth == 640 ? 1 : 0) << all;
 
   std::string png;
   ASSERT_TRUE(os::readFile(shot, png)) << all;

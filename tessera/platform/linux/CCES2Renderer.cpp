@@ -49,13 +49,11 @@ bool CCES2Renderer::initWithDepthFormat(GLenum depthFormat, GLenum pixelFormat, 
     _pixelFormat = pixelFormat;
     _multiSampling = multiSampling;
 
-    glGenFramebuffers(1, &_defaultFramebuffer);
-    if (!_defaultFramebuffer) os::fatal("Can't create default frame buffer");
-    glGenRenderbuffers(1, &_colorRenderbuffer);
-    if (!_colorRenderbuffer) os::fatal("Can't create default render buffer");
-    glBindFramebuffer(GL_FRAMEBUFFER, _defaultFramebuffer);
-    glBindRenderbuffer(GL_RENDERBUFFER, _colorRenderbuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _colorRenderbuffer);
+    // A window of its own that shows the drawable one to one, in its format, is drawn into
+    // directly (frame buffer 0); a shared context's window is its owner's, and a multisampled
+    // or other-format drawable needs buffers of its own.
+    _drawsToWindow = !sharegroup && !multiSampling && pixelFormat == GL_RGBA8_OES && _context->windowHoldsDrawable();
+    if (!_drawsToWindow) createDefaultFramebuffer();
 
     if (_multiSampling) {
         GLint maxSamplesAllowed = 0;
@@ -69,7 +67,30 @@ bool CCES2Renderer::initWithDepthFormat(GLenum depthFormat, GLenum pixelFormat, 
     return true;
 }
 
+void CCES2Renderer::createDefaultFramebuffer() {
+    glGenFramebuffers(1, &_defaultFramebuffer);
+    if (!_defaultFramebuffer) os::fatal("Can't create default frame buffer");
+    glGenRenderbuffers(1, &_colorRenderbuffer);
+    if (!_colorRenderbuffer) os::fatal("Can't create default render buffer");
+    glBindFramebuffer(GL_FRAMEBUFFER, _defaultFramebuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, _colorRenderbuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _colorRenderbuffer);
+}
+
 bool CCES2Renderer::resizeFromLayer(CCEAGLView* layer) {
+    if (_drawsToWindow) {
+        if (layer->getWidth() == _context->drawableWidth() && layer->getHeight() == _context->drawableHeight()) {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            _backingWidth = layer->getWidth();
+            _backingHeight = layer->getHeight();
+            tessera::log("tessera: surface size: %dx%d, drawn straight into the window", _backingWidth, _backingHeight);
+            return true;
+        }
+        // The layer is no longer the window's size: from now on the engine draws into buffers of
+        // its own, copied into the window.
+        _drawsToWindow = false;
+        createDefaultFramebuffer();
+    }
     // The drawable of the layer: its bounds in pixels.
     glBindFramebuffer(GL_FRAMEBUFFER, _defaultFramebuffer);
     glBindRenderbuffer(GL_RENDERBUFFER, _colorRenderbuffer);

@@ -1,7 +1,9 @@
 #pragma once
 // Owns the OpenGL ES 2.0 context and the frame and render buffers the engine draws into: the
 // default frame buffer with its colour render buffer (storage from the drawable), an optional
-// depth (and stencil) buffer and an optional multisample frame buffer.
+// depth (and stencil) buffer and an optional multisample frame buffer. In a window of its own that
+// shows the drawable one to one the default frame buffer is the window's (0), with no render
+// buffers of the renderer's.
 #include <GLES2/gl2.h>
 
 #include <memory>
@@ -42,13 +44,19 @@ public:
     bool multiSampling() const { return _multiSampling; }
     int samplesToUse() const { return _samplesToUse; }
 
+    // True while the engine draws straight into the window (defaultFrameBuffer() is 0).
+    bool drawsToWindow() const { return _drawsToWindow; }
+
     std::string description() const;
 
 private:
+    void createDefaultFramebuffer();
+
     int _backingWidth = 0;
     int _backingHeight = 0;
     int _samplesToUse = 0;
     bool _multiSampling = false;
+    bool _drawsToWindow = false;
     GLenum _depthFormat = 0;
     GLenum _pixelFormat = 0;
     GLuint _defaultFramebuffer = 0;

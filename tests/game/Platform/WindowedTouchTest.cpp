@@ -1,7 +1,9 @@
 // The game launched in a window of its own under the virtual display: the window shows the
 // device's 640 x 960 pixels one to one, and a tap of the driver (in points) and a click of the
-// display's mouse (in the window's pixels) land on the same view of the tree over the game.
+// display's mouse (in the window's pixels) land on the same view of the tree over the game; the
+// engine draws straight into that window, whose shown frame reads back.
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "os/ui/Touch.h"
 #include "os/ui/View.h"
 #include "tessera/platform/linux/CCEAGLView.h"
+#include "tessera/platform/linux/CCES2Renderer.h"
 #include "tests/game/LaunchedGame.h"
 
 namespace {
@@ -72,6 +75,41 @@ TEST_F(WindowedTouch, TheDriversTapsAndTheMousesClicksLandWhereTheViewIsDrawn) {
         20));
     EXPECT_EQ(target->ends[1], (os::ui::Point{40, 20}));
     target->removeFromSuperview();
+}
+
+// A window of the device's pixels is the engine's frame buffer: nothing is copied into it, and a
+// caller that keeps the shown frames reads back, after the swap, the frame the window shows.
+TEST_F(WindowedTouch, TheWindowOfTheDevicesPixelsIsDrawnIntoAndKeepsTheFrameItShowed) {
+    launch();
+    tessera::CCEAGLView* view = controller.view();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->context()->mode(), os::gl::Mode::Windowed);
+    EXPECT_TRUE(view->renderer()->drawsToWindow());
+    EXPECT_EQ(view->renderer()->defaultFrameBuffer(), 0u);
+    EXPECT_EQ(view->renderer()->colorRenderBuffer(), 0u);
+
+    view->context()->keepShownFrames(true);
+    os::Ref<os::ui::View> panel = os::make<os::ui::View>(os::ui::Rect(20, 30, 140, 60));
+    panel->setBackgroundColor(os::ui::Color::rgba(0.8, 0.1, 0.1));
+    view->uiView()->addSubview(panel);
+    frame();
+    frame();
+    int width = 0, height = 0;
+    const std::vector<std::uint8_t> shot = os::ui::Driver::screenshot(&width, &height);
+    ASSERT_EQ(width, 640);
+    ASSERT_EQ(height, 960);
+    ASSERT_EQ(shot.size(), 640u * 960u * 4u);
+    EXPECT_EQ(shot, view->context()->readPixels(0));
+    // The panel at (30, 40) points, the game at (200, 300): two pixels to a point, top row first.
+    const std::uint8_t* inPanel = &shot[(80u * 640u + 60u) * 4u];
+    EXPECT_NEAR(inPanel[0], 204, 2);
+    EXPECT_NEAR(inPanel[1], 26, 2);
+    EXPECT_NEAR(inPanel[2], 26, 2);
+    const std::uint8_t* game = &shot[(600u * 640u + 400u) * 4u];
+    EXPECT_FALSE(std::abs(game[0] - 204) <= 2 && std::abs(game[1] - 26) <= 2) << "the panel's colour beside it";
+    EXPECT_EQ(game[3], 255);
+    panel->removeFromSuperview();
+    view->context()->keepShownFrames(false);
 }
 
 }  // namespace
