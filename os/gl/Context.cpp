@@ -186,6 +186,9 @@ class WindowContext final : public Context {
       log("os::gl: cannot create an OpenGL ES 2 context: %s", SDL_GetError());
       return false;
     }
+    // SDL unloads EGL when its video ends, and EGL the driver with it; the driver stays mapped
+    // as under the headless displays.
+    dl_iterate_phdr(pinDriver, nullptr);
     SDL_GL_SetSwapInterval(0);
     hook_ = RunLoop::main().addPassHook([this] { pump(); });
     return makeCurrent();

@@ -304,7 +304,7 @@ class WebKitEngine final : public ui::WebEngine {
     retry_.clear();
     awaitingRetry_ = false;
     allowed_ = false;
-    cancelRetried_ = false;
+    cancelRetries_ = 0;
     untrusted_ = false;
   }
   static gboolean onDamage(GtkWidget*, GdkEvent*, gpointer data) {
@@ -357,12 +357,14 @@ class WebKitEngine final : public ui::WebEngine {
   std::string refusedHop_;
   // A load tried once more as the same load of the client's: the address to load again when this
   // attempt ends, whether that attempt is awaited (its start is not told again), whether a
-  // certificate was allowed or a broken-off handshake tried again already, and whether the
+  // certificate was allowed, how often a broken-off handshake was tried again, and whether the
   // load's certificate was refused (for the failure line).
   std::string retry_;
   bool awaitingRetry_ = false;
   bool allowed_ = false;
-  bool cancelRetried_ = false;
+  int cancelRetries_ = 0;
+  // A busy machine can break the next handshake off as well: a few tries, then the load fails.
+  static constexpr int kCancelRetries = 3;
   bool untrusted_ = false;
   // The view's content manager (the view holds it) and a link the client allowed already.
   WebKitUserContentManager* content_ = nullptr;
@@ -692,12 +694,12 @@ gboolean WebKitEngine::onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri,
   // A navigation refused before it started has no events.
   if (!self->started_ || self->failed_) return TRUE;
   // The engine at times breaks a handshake off (its own connection made ahead of the load meeting
-  // a certificate it refuses) without asking about the certificate: an https page gets one more
-  // try, which asks.
+  // a certificate it refuses) without asking about the certificate: an https page is tried again,
+  // and that try asks.
   std::string address = uri ? uri : "";
-  if (!self->cancelRetried_ && self->refusedHop_.empty() && address.rfind("https:", 0) == 0 &&
+  if (self->cancelRetries_ < kCancelRetries && self->refusedHop_.empty() && address.rfind("https:", 0) == 0 &&
       g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) {
-    self->cancelRetried_ = true;
+    ++self->cancelRetries_;
     self->retry_ = address;
     return TRUE;
   }
