@@ -316,22 +316,28 @@ std::vector<std::uint8_t> Context::readPixels(GLuint framebuffer) const {
 }
 
 std::vector<std::uint8_t> Context::readPixels(GLuint framebuffer, int x, int y, int w, int h) const {
+  if (framebuffer != 0 || shown_.empty() || x < 0 || y < 0 || x + w > config_.width || y + h > config_.height)
+    return readFramebuffer(framebuffer, x, y, w, h);
+  // The kept copy of the frame last shown, bottom row first as GL read it.
+  std::vector<std::uint8_t> out(static_cast<size_t>(w) * h * 4);
+  const size_t stride = static_cast<size_t>(w) * 4;
+  for (int r = 0; r < h; ++r)
+    std::memcpy(out.data() + r * stride, shown_.data() + (static_cast<size_t>(y + h - 1 - r) * config_.width + x) * 4,
+                stride);
+  return out;
+}
+
+std::vector<std::uint8_t> Context::readFramebuffer(GLuint framebuffer, int x, int y, int w, int h) {
   std::vector<std::uint8_t> rows(static_cast<size_t>(w) * h * 4);
-  if (framebuffer == 0 && !shown_.empty() && x >= 0 && y >= 0 && x + w <= config_.width && y + h <= config_.height) {
-    for (int r = 0; r < h; ++r)
-      std::memcpy(rows.data() + static_cast<size_t>(r) * w * 4,
-                  shown_.data() + (static_cast<size_t>(y + r) * config_.width + x) * 4, static_cast<size_t>(w) * 4);
-  } else {
-    GLint previous = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-  }
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
   // GL reads bottom-up; callers get the top row first.
   std::vector<std::uint8_t> out(rows.size());
-  size_t stride = static_cast<size_t>(w) * 4;
+  const size_t stride = static_cast<size_t>(w) * 4;
   for (int r = 0; r < h; ++r)
     std::memcpy(out.data() + r * stride, rows.data() + (h - 1 - r) * stride, stride);
   return out;

@@ -70,6 +70,8 @@ class Context {
   // RGBA8 pixels of `framebuffer`, top row first.
   std::vector<std::uint8_t> readPixels(GLuint framebuffer) const;
   std::vector<std::uint8_t> readPixels(GLuint framebuffer, int x, int y, int w, int h) const;
+  // RGBA8 pixels of `framebuffer` in the current context as GL holds them now, top row first.
+  static std::vector<std::uint8_t> readFramebuffer(GLuint framebuffer, int x, int y, int w, int h);
 
   // Extension entry point, or null.
   static void* proc(const char* name);

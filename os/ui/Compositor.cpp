@@ -773,22 +773,8 @@ std::vector<std::uint8_t> Compositor::screenshot(int* width, int* height) const 
   if (!lastW_ || !lastH_) return {};
   // The context knows where the frame shown last is kept (a window drawn into directly keeps it
   // only when asked to).
-  if (lastContext_ && lastW_ <= lastContext_->drawableWidth() && lastH_ <= lastContext_->drawableHeight())
-    return lastContext_->readPixels(lastFramebuffer_, 0, 0, lastW_, lastH_);
-  GLint previous = 0;
-  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-  glBindFramebuffer(GL_FRAMEBUFFER, lastFramebuffer_);
-  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(lastW_) * lastH_ * 4);
-  glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  glReadPixels(0, 0, lastW_, lastH_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-  // GL's rows run bottom up.
-  std::size_t stride = static_cast<std::size_t>(lastW_) * 4;
-  for (int y = 0; y < lastH_ / 2; ++y)
-    std::swap_ranges(pixels.begin() + static_cast<std::ptrdiff_t>(y * stride),
-                     pixels.begin() + static_cast<std::ptrdiff_t>((y + 1) * stride),
-                     pixels.begin() + static_cast<std::ptrdiff_t>((lastH_ - 1 - y) * stride));
-  return pixels;
+  if (lastContext_) return lastContext_->readPixels(lastFramebuffer_, 0, 0, lastW_, lastH_);
+  return gl::Context::readFramebuffer(lastFramebuffer_, 0, 0, lastW_, lastH_);
 }
 
 std::vector<std::uint8_t> Compositor::renderTree(int width, int height, double scale) {

@@ -5,7 +5,6 @@
 #include <link.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <js/Initialization.h>
 
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "os/foundation/Paths.h"
+#include "scripting/javascript/bindings/jsb_checked_bytes.h"
 #include "tessera/base/Log.h"
 
 namespace jsb_builtin_code {
@@ -48,25 +48,9 @@ const Copy* s_current = nullptr;
 // Whether the file was already looked at in this process.
 bool s_fileRead = false;
 
-void putU32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-uint32_t getU32(const uint8_t* p) {
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(p[i]) << (8 * i);
-    return v;
-}
-
-uint32_t crcOf(uint32_t crc, const uint8_t* data, size_t size) {
-    while (size > 0) {
-        const uInt chunk = size > 0x40000000u ? 0x40000000u : static_cast<uInt>(size);
-        crc = static_cast<uint32_t>(crc32(crc, data, chunk));
-        data += chunk;
-        size -= chunk;
-    }
-    return crc;
-}
+using jsb_checked_bytes::crcOf;
+using jsb_checked_bytes::getU32;
+using jsb_checked_bytes::putU32;
 
 struct BuildIdSearch {
     uintptr_t base = 0;
@@ -125,8 +109,7 @@ bool checkedPayload(const Copy& file, const std::string& key, size_t* offset, si
     const uint64_t payloadLength = getU32(bytes + 12);
     if (payloadLength == 0 || kHeaderSize + keyLength + payloadLength != file.size) return false;
     if (keyLength != key.size() || std::memcmp(bytes + kHeaderSize, key.data(), key.size()) != 0) return false;
-    const uint32_t crc = crcOf(static_cast<uint32_t>(crc32(0L, Z_NULL, 0)), bytes + kHeaderSize,
-                               static_cast<size_t>(keyLength + payloadLength));
+    const uint32_t crc = crcOf(bytes + kHeaderSize, static_cast<size_t>(keyLength + payloadLength));
     if (crc != getU32(bytes + 16)) return false;
     *offset = kHeaderSize + static_cast<size_t>(keyLength);
     *length = static_cast<size_t>(payloadLength);
@@ -150,8 +133,7 @@ bool writeFile(const std::string& path, const std::string& key, const uint8_t* p
     putU32(header + 12, static_cast<uint32_t>(length));
     std::memcpy(header + kHeaderSize, key.data(), key.size());
     std::memcpy(header + kHeaderSize + key.size(), payload, length);
-    putU32(header + 16, crcOf(static_cast<uint32_t>(crc32(0L, Z_NULL, 0)), header + kHeaderSize,
-                              key.size() + length));
+    putU32(header + 16, crcOf(header + kHeaderSize, key.size() + length));
     return os::writeFileAtomically(path, file.data(), file.size(), 0600);
 }
 

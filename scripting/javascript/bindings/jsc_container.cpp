@@ -5,9 +5,10 @@
 #include <js/SourceText.h>
 #include <js/Transcoding.h>
 #include <js/experimental/JSStencil.h>
-#include <zlib.h>
 
 #include <cstring>
+
+#include "scripting/javascript/bindings/jsb_checked_bytes.h"
 
 static_assert(kJscHeaderSize % JS::BytecodeOffsetAlignment == 0,
               "the payload must stay aligned for the stencil decoder");
@@ -16,28 +17,9 @@ namespace {
 
 constexpr char kMagic[4] = {'V', 'J', 'S', 'C'};
 
-void putU32(uint8_t* p, uint32_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-    p[2] = static_cast<uint8_t>(v >> 16);
-    p[3] = static_cast<uint8_t>(v >> 24);
-}
-
-uint32_t getU32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-
-uint32_t crcOf(const uint8_t* data, size_t size) {
-    uLong crc = crc32(0L, Z_NULL, 0);
-    while (size > 0) {
-        uInt chunk = size > 0x40000000u ? 0x40000000u : static_cast<uInt>(size);
-        crc = crc32(crc, data, chunk);
-        data += chunk;
-        size -= chunk;
-    }
-    return static_cast<uint32_t>(crc);
-}
+using jsb_checked_bytes::crcOf;
+using jsb_checked_bytes::getU32;
+using jsb_checked_bytes::putU32;
 
 }  // namespace
 
