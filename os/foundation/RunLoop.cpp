@@ -349,12 +349,25 @@ bool RunLoop::runUntil(const std::function<bool()>& pred, double realSeconds) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
   while (!pred()) {
     if (std::chrono::steady_clock::now() >= deadline) return pred();
-    if (!runOnce(false)) {
-      std::unique_lock<std::mutex> lock(mutex_);
-      if (tasks_.empty()) cv_.wait_for(lock, std::chrono::milliseconds(2));
-    }
+    if (!runOnce(false)) waitBriefly();
   }
   return true;
+}
+
+void RunLoop::waitBriefly() {
+  constexpr int kMs = 2;
+  std::vector<PollSource*> sources;
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (!tasks_.empty()) return;
+    if (pollSources_.empty()) {
+      cv_.wait_for(lock, std::chrono::milliseconds(kMs));
+      return;
+    }
+    for (auto& s : pollSources_) sources.push_back(s.second);
+  }
+  // A source's descriptor ends the wait as a post does (and what it brought runs now).
+  pollSources(sources, kMs);
 }
 
 void RunLoop::run() {

@@ -135,6 +135,9 @@ class RunLoop {
   void signal(int wakeFd);  // ends the wait: the condition's and, when there is one, the eventfd's
   // One wait-and-dispatch of the poll sources, `timeoutMs` at most. Returns whether anything ran.
   bool pollSources(const std::vector<PollSource*>& sources, int timeoutMs);
+  // Waits a little for a post or a ready poll source, for callers that run passes until something
+  // holds.
+  void waitBriefly();
 
   mutable std::mutex mutex_;
   std::condition_variable cv_;

@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <mutex>
 
@@ -311,26 +312,294 @@ struct UrlLoader::Job {
   std::string held;
 };
 
+// The multi handle as a poll source of the main run loop: the loop waits on the sockets libcurl
+// names and on its timer, and the pass that wakes reads what arrived and runs the events it made.
+// Attached while a transfer runs or events wait. Main thread.
+class UrlLoader::Driver final : public PollSource {
+ public:
+  explicit Driver(UrlLoader* owner) : owner_(owner) {
+    multi_ = curl_multi_init();
+    curl_multi_setopt(multi_, CURLMOPT_SOCKETFUNCTION, &Driver::onSocket);
+    curl_multi_setopt(multi_, CURLMOPT_SOCKETDATA, this);
+    curl_multi_setopt(multi_, CURLMOPT_TIMERFUNCTION, &Driver::onTimer);
+    curl_multi_setopt(multi_, CURLMOPT_TIMERDATA, this);
+  }
+  ~Driver() override {
+    registration_.reset();
+    for (auto& j : jobs_) curl_multi_remove_handle(multi_, j->io.easy);
+    jobs_.clear();
+    for (CURL* e : spare_) curl_easy_cleanup(e);
+    curl_multi_cleanup(multi_);
+  }
+
+  void add(const std::shared_ptr<Transfer>& t);
+  void cancel(Transfer* t);
+  // Events of the transfers, made while libcurl runs and handed to the loop once it has returned:
+  // a handler may then start or cancel transfers.
+  void queue(std::function<void()> event) { queued_.push_back(std::move(event)); }
+
+  void prepare(std::vector<pollfd>& fds, int& timeoutMs) override;
+  bool dispatch(const pollfd* fds, std::size_t count) override;
+
+ private:
+  static int onSocket(CURL*, curl_socket_t socket, int what, void* user, void*);
+  static int onTimer(CURLM*, long ms, void* user);
+  void act(curl_socket_t socket, int mask) {
+    int running = 0;
+    curl_multi_socket_action(multi_, socket, mask, &running);
+  }
+  void collect();
+  void recycle(Job& job);
+  void attach();
+
+  UrlLoader* owner_;
+  CURLM* multi_ = nullptr;
+  std::vector<std::unique_ptr<Job>> jobs_;
+  std::vector<std::function<void()>> queued_;
+  // Easy handles of ended transfers, reset: a new transfer takes one instead of making its own
+  // (making and ending a handle costs a small request as much as its own round trip).
+  std::vector<CURL*> spare_;
+  static constexpr std::size_t kSpare = 8;
+  std::vector<pollfd> sockets_;  // what libcurl waits for on each of its sockets
+  bool timerSet_ = false;
+  std::chrono::steady_clock::time_point due_;
+  Registration registration_;
+};
+
+int UrlLoader::Driver::onSocket(CURL*, curl_socket_t socket, int what, void* user, void*) {
+  auto* d = static_cast<Driver*>(user);
+  auto it = std::find_if(d->sockets_.begin(), d->sockets_.end(), [socket](const pollfd& p) { return p.fd == socket; });
+  if (what == CURL_POLL_REMOVE) {
+    if (it != d->sockets_.end()) d->sockets_.erase(it);
+    return 0;
+  }
+  short events = 0;
+  if (what == CURL_POLL_IN || what == CURL_POLL_INOUT) events |= POLLIN;
+  if (what == CURL_POLL_OUT || what == CURL_POLL_INOUT) events |= POLLOUT;
+  if (it == d->sockets_.end())
+    d->sockets_.push_back(pollfd{socket, events, 0});
+  else
+    it->events = events;
+  return 0;
+}
+
+int UrlLoader::Driver::onTimer(CURLM*, long ms, void* user) {
+  auto* d = static_cast<Driver*>(user);
+  d->timerSet_ = ms >= 0;
+  if (ms >= 0) d->due_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  return 0;
+}
+
+void UrlLoader::Driver::attach() {
+  const bool wanted = !jobs_.empty() || !queued_.empty();
+  if (wanted && !registration_.active())
+    registration_ = RunLoop::main().addPollSource(this);
+  else if (!wanted && registration_.active())
+    registration_.reset();
+}
+
+void UrlLoader::Driver::prepare(std::vector<pollfd>& fds, int& timeoutMs) {
+  fds.insert(fds.end(), sockets_.begin(), sockets_.end());
+  int wait = -1;
+  if (!queued_.empty()) {
+    wait = 0;
+  } else if (timerSet_) {
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(due_ - std::chrono::steady_clock::now()).count();
+    wait = static_cast<int>(std::clamp<long long>(left, 0, 1000));
+  }
+  if (wait >= 0 && (timeoutMs < 0 || wait < timeoutMs)) timeoutMs = wait;
+}
+
+bool UrlLoader::Driver::dispatch(const pollfd* fds, std::size_t count) {
+  bool ran = false;
+  for (std::size_t i = 0; i < count; ++i) {
+    const short r = fds[i].revents;
+    if (r == 0 || (r & POLLNVAL)) continue;
+    int mask = 0;
+    if (r & (POLLIN | POLLHUP)) mask |= CURL_CSELECT_IN;
+    if (r & POLLOUT) mask |= CURL_CSELECT_OUT;
+    if (r & POLLERR) mask |= CURL_CSELECT_ERR;
+    act(fds[i].fd, mask);
+    ran = true;
+  }
+  if (timerSet_ && std::chrono::steady_clock::now() >= due_) {
+    timerSet_ = false;  // libcurl sets the next one while it runs
+    act(CURL_SOCKET_TIMEOUT, 0);
+    ran = true;
+  }
+  collect();
+  // The events run as one task of this pass, as a hand-over from another thread would: what
+  // their handlers post runs in the next pass.
+  if (!queued_.empty()) {
+    RunLoop::main().post([events = std::move(queued_)] {
+      for (const auto& event : events) event();
+    });
+    queued_.clear();
+    ran = true;
+  }
+  attach();
+  return ran;
+}
+
+void UrlLoader::Driver::recycle(Job& job) {
+  CURL* e = job.io.easy;
+  if (!e) return;
+  job.io.easy = nullptr;
+  if (spare_.size() >= kSpare) {
+    curl_easy_cleanup(e);
+    return;
+  }
+  curl_easy_reset(e);  // no option points into the ended transfer any more
+  spare_.push_back(e);
+}
+
+void UrlLoader::Driver::cancel(Transfer* t) {
+  auto it = std::find_if(jobs_.begin(), jobs_.end(), [t](const auto& j) { return j->transfer.get() == t; });
+  if (it == jobs_.end()) return;
+  curl_multi_remove_handle(multi_, (*it)->io.easy);
+  recycle(**it);
+  jobs_.erase(it);
+  attach();
+}
+
+void UrlLoader::Driver::add(const std::shared_ptr<Transfer>& t) {
+  if (t->cancelled_) return;
+  auto job = std::make_unique<Job>();
+  job->transfer = t;
+  job->io.request = t->request_;
+  if (!spare_.empty()) {
+    job->io.easy = spare_.back();
+    spare_.pop_back();
+  }
+  bool hopByHop = !t->request_.followRedirects;
+  Job* j = job.get();
+  job->io.onData = [j, hopByHop](std::string_view chunk) {
+    // A 3xx hop offered to the main thread keeps its body until the offer is answered.
+    if (hopByHop && j->io.status >= 300 && j->io.status < 400 && headerValue(j->io.headers, "Location")) {
+      j->holding = true;
+      j->held.append(chunk);
+      return;
+    }
+    if (!j->responded) {
+      j->responded = true;
+      Response r = j->io.response();
+      j->transfer->deliver([r](Transfer& self) {
+        if (self.events_.response) self.events_.response(r);
+      });
+    }
+    std::string bytes(chunk);
+    j->transfer->deliver([bytes = std::move(bytes)](Transfer& self) {
+      if (self.events_.data) self.events_.data(bytes);
+    });
+  };
+  if (!configure(job->io, !hopByHop)) {
+    recycle(*job);
+    Ref<Error> e = makeError(kUnknown, t->request_.url, describe(kUnknown));
+    t->deliver([e](Transfer& self) {
+      self.done_ = true;
+      if (self.events_.fail) self.events_.fail(e);
+    });
+    attach();
+    return;
+  }
+  curl_easy_setopt(job->io.easy, CURLOPT_PRIVATE, job.get());
+  // libcurl's timer, due at once, has the loop's next pass send the request.
+  curl_multi_add_handle(multi_, job->io.easy);
+  jobs_.push_back(std::move(job));
+  attach();
+}
+
+void UrlLoader::Driver::collect() {
+  int queued = 0;
+  while (CURLMsg* msg = curl_multi_info_read(multi_, &queued)) {
+    if (msg->msg != CURLMSG_DONE) continue;
+    Job* job = nullptr;
+    curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &job);
+    CURLcode result = msg->data.result;
+    curl_multi_remove_handle(multi_, msg->easy_handle);
+    auto it = std::find_if(jobs_.begin(), jobs_.end(), [job](const auto& j) { return j.get() == job; });
+    if (it == jobs_.end()) continue;
+    std::unique_ptr<Job> done = std::move(*it);
+    jobs_.erase(it);
+    // The handle goes to the spares however the transfer ended, once its facts are read.
+    struct Recycle {
+      Driver& driver;
+      Job& job;
+      ~Recycle() { driver.recycle(job); }
+    } recycleDone{*this, *done};
+    auto& t = done->transfer;
+    if (result != CURLE_OK) {
+      Ref<Error> e = errorFor(result, done->io);
+      logFailure(result, done->io);
+      t->deliver([e](Transfer& self) {
+        self.done_ = true;
+        if (self.events_.fail) self.events_.fail(e);
+      });
+      continue;
+    }
+    Response response = done->io.response();
+    auto location = headerValue(done->io.headers, "Location");
+    bool offer = !t->request_.followRedirects && response.status >= 300 && response.status < 400 && location;
+    if (offer) {
+      char* next = nullptr;
+      curl_easy_getinfo(done->io.easy, CURLINFO_REDIRECT_URL, &next);
+      Request nextRequest = done->io.request;
+      nextRequest.url = next ? next : *location;
+      if (response.status == 301 || response.status == 302 || response.status == 303) {
+        if (nextRequest.method != "GET" && nextRequest.method != "HEAD") {
+          nextRequest.method = "GET";
+          nextRequest.body.clear();
+        }
+      }
+      std::string held = std::move(done->held);
+      Driver* driver = this;
+      t->deliver([driver, nextRequest, response, held](Transfer& self) {
+        bool follow = self.events_.redirect && self.events_.redirect(nextRequest, response);
+        if (follow && ++self.hops_ > kMaxRedirects) {
+          self.done_ = true;
+          if (self.events_.fail) self.events_.fail(makeError(kTooManyRedirects, nextRequest.url, describe(kTooManyRedirects)));
+          return;
+        }
+        if (follow) {
+          self.request_ = nextRequest;
+          driver->add(self.shared_from_this());
+          return;
+        }
+        // Refused: the redirect response is the transfer's answer.
+        if (self.events_.response) self.events_.response(response);
+        if (self.cancelled_) return;
+        if (!held.empty() && self.events_.data) self.events_.data(held);
+        if (self.cancelled_) return;
+        if (self.events_.willCache) self.events_.willCache(response);
+        if (self.cancelled_) return;
+        self.done_ = true;
+        if (self.events_.finish) self.events_.finish();
+      });
+      continue;
+    }
+    if (!done->responded) {
+      t->deliver([response](Transfer& self) {
+        if (self.events_.response) self.events_.response(response);
+      });
+    }
+    t->deliver([response](Transfer& self) {
+      if (self.events_.willCache) self.events_.willCache(response);
+    });
+    t->deliver([](Transfer& self) {
+      self.done_ = true;
+      if (self.events_.finish) self.events_.finish();
+    });
+  }
+}
+
 UrlLoader& UrlLoader::shared() {
   static UrlLoader loader;
   return loader;
 }
 
-UrlLoader::UrlLoader() {
-  globalInit();
-  multi_ = curl_multi_init();
-  thread_ = std::thread([this] { run(); });
-}
+UrlLoader::UrlLoader() { globalInit(); }
 
-UrlLoader::~UrlLoader() {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    stopping_ = true;
-  }
-  curl_multi_wakeup(static_cast<CURLM*>(multi_));
-  thread_.join();
-  curl_multi_cleanup(static_cast<CURLM*>(multi_));
-}
+UrlLoader::~UrlLoader() = default;
 
 void UrlLoader::failNext(std::int64_t code) { failNext_ = code; }
 
@@ -340,38 +609,23 @@ std::optional<std::int64_t> UrlLoader::takeFailure() {
   return code;
 }
 
-namespace {
-
-// On the loader's worker: the events of the pass under way, handed to the main run loop together
-// when the pass ends, in the order they were made (run() below).
-thread_local std::vector<std::function<void()>>* t_passEvents = nullptr;
-
-}  // namespace
-
 void Transfer::deliver(std::function<void(Transfer&)> event) {
   auto self = shared_from_this();
   auto run = [self, event = std::move(event)] {
     if (self->cancelled_ || self->done_) return;
     event(*self);
   };
-  if (t_passEvents) {
-    t_passEvents->push_back(std::move(run));
-    return;
-  }
-  RunLoop::main().post(std::move(run));
+  // A transfer the driver runs has its events queued there; one that never reached it (refused
+  // before it was sent) has them posted.
+  if (loader_->driver_)
+    loader_->driver_->queue(std::move(run));
+  else
+    RunLoop::main().post(std::move(run));
 }
 
 void Transfer::cancel() {
   if (cancelled_.exchange(true)) return;
-  if (!done_) loader_->cancelJobOf(this);
-}
-
-void UrlLoader::cancelJobOf(Transfer* transfer) {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    cancels_.push_back(transfer);
-  }
-  curl_multi_wakeup(static_cast<CURLM*>(multi_));
+  if (!done_ && loader_->driver_) loader_->driver_->cancel(this);
 }
 
 std::shared_ptr<Transfer> UrlLoader::start(Request request, TransferEvents events) {
@@ -381,197 +635,23 @@ std::shared_ptr<Transfer> UrlLoader::start(Request request, TransferEvents event
   if (!failure && !parseUrl(t->request_.url, parts)) failure = kBadUrl;
   if (failure) {
     std::int64_t code = *failure;
-    t->deliver([code](Transfer& self) {
-      self.done_ = true;
-      if (self.events_.fail) self.events_.fail(makeError(code, self.request_.url, describe(code)));
+    RunLoop::main().post([t, code] {
+      if (t->cancelled_ || t->done_) return;
+      t->done_ = true;
+      if (t->events_.fail) t->events_.fail(makeError(code, t->request_.url, describe(code)));
     });
     return t;
   }
-  submit(t);
+  if (!RunLoop::main().isMainThread()) {
+    RunLoop::main().post([this, t] {
+      if (!driver_) driver_ = std::make_unique<Driver>(this);
+      driver_->add(t);
+    });
+    return t;
+  }
+  if (!driver_) driver_ = std::make_unique<Driver>(this);
+  driver_->add(t);
   return t;
-}
-
-void UrlLoader::submit(std::shared_ptr<Transfer> transfer) {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    pending_.push_back(std::move(transfer));
-  }
-  curl_multi_wakeup(static_cast<CURLM*>(multi_));
-}
-
-void UrlLoader::run() {
-  auto* multi = static_cast<CURLM*>(multi_);
-  std::vector<std::unique_ptr<Job>> jobs;
-  // A small transfer's response, body and end come in one pass and reach the main thread in one
-  // hand-over; a large body in one hand-over per pass.
-  std::vector<std::function<void()>> passEvents;
-  t_passEvents = &passEvents;
-  // Easy handles of ended transfers, reset: a new transfer takes one instead of making its own
-  // (making and ending a handle costs a small request as much as its own round trip).
-  std::vector<CURL*> spare;
-  constexpr std::size_t kSpare = 8;
-  auto recycle = [&](Job& job) {
-    CURL* e = job.io.easy;
-    if (!e) return;
-    job.io.easy = nullptr;
-    if (spare.size() >= kSpare) {
-      curl_easy_cleanup(e);
-      return;
-    }
-    curl_easy_reset(e);  // no option points into the ended transfer any more
-    spare.push_back(e);
-  };
-  for (;;) {
-    std::vector<std::shared_ptr<Transfer>> added;
-    std::vector<Transfer*> cancelled;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (stopping_) break;
-      added.swap(pending_);
-      cancelled.swap(cancels_);
-    }
-    for (auto* t : cancelled) {
-      auto it = std::find_if(jobs.begin(), jobs.end(), [t](const auto& j) { return j->transfer.get() == t; });
-      if (it == jobs.end()) continue;
-      curl_multi_remove_handle(multi, (*it)->io.easy);
-      recycle(**it);
-      jobs.erase(it);
-    }
-    for (auto& t : added) {
-      if (t->cancelled_) continue;
-      auto job = std::make_unique<Job>();
-      job->transfer = t;
-      job->io.request = t->request_;
-      if (!spare.empty()) {
-        job->io.easy = spare.back();
-        spare.pop_back();
-      }
-      bool hopByHop = !t->request_.followRedirects;
-      Job* j = job.get();
-      job->io.onData = [j, hopByHop](std::string_view chunk) {
-        // A 3xx hop offered to the main thread keeps its body until the offer is answered.
-        if (hopByHop && j->io.status >= 300 && j->io.status < 400 && headerValue(j->io.headers, "Location")) {
-          j->holding = true;
-          j->held.append(chunk);
-          return;
-        }
-        if (!j->responded) {
-          j->responded = true;
-          Response r = j->io.response();
-          j->transfer->deliver([r](Transfer& self) {
-            if (self.events_.response) self.events_.response(r);
-          });
-        }
-        std::string bytes(chunk);
-        j->transfer->deliver([bytes = std::move(bytes)](Transfer& self) {
-          if (self.events_.data) self.events_.data(bytes);
-        });
-      };
-      if (!configure(job->io, !hopByHop)) {
-        Ref<Error> e = makeError(kUnknown, t->request_.url, describe(kUnknown));
-        t->deliver([e](Transfer& self) {
-          self.done_ = true;
-          if (self.events_.fail) self.events_.fail(e);
-        });
-        continue;
-      }
-      curl_easy_setopt(job->io.easy, CURLOPT_PRIVATE, job.get());
-      curl_multi_add_handle(multi, job->io.easy);
-      jobs.push_back(std::move(job));
-    }
-
-    int running = 0;
-    curl_multi_perform(multi, &running);
-    int queued = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
-      if (msg->msg != CURLMSG_DONE) continue;
-      Job* job = nullptr;
-      curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &job);
-      CURLcode result = msg->data.result;
-      curl_multi_remove_handle(multi, msg->easy_handle);
-      auto it = std::find_if(jobs.begin(), jobs.end(), [job](const auto& j) { return j.get() == job; });
-      if (it == jobs.end()) continue;
-      std::unique_ptr<Job> done = std::move(*it);
-      jobs.erase(it);
-      // The handle goes to the spares however the transfer ended, once its facts are read.
-      struct Recycle {
-        decltype(recycle)& give;
-        Job& job;
-        ~Recycle() { give(job); }
-      } recycleDone{recycle, *done};
-      auto& t = done->transfer;
-      if (result != CURLE_OK) {
-        Ref<Error> e = errorFor(result, done->io);
-        logFailure(result, done->io);
-        t->deliver([e](Transfer& self) {
-          self.done_ = true;
-          if (self.events_.fail) self.events_.fail(e);
-        });
-        continue;
-      }
-      Response response = done->io.response();
-      auto location = headerValue(done->io.headers, "Location");
-      bool offer = !t->request_.followRedirects && response.status >= 300 && response.status < 400 && location;
-      if (offer) {
-        char* next = nullptr;
-        curl_easy_getinfo(done->io.easy, CURLINFO_REDIRECT_URL, &next);
-        Request nextRequest = done->io.request;
-        nextRequest.url = next ? next : *location;
-        if (response.status == 301 || response.status == 302 || response.status == 303) {
-          if (nextRequest.method != "GET" && nextRequest.method != "HEAD") {
-            nextRequest.method = "GET";
-            nextRequest.body.clear();
-          }
-        }
-        std::string held = std::move(done->held);
-        UrlLoader* loader = this;
-        t->deliver([loader, nextRequest, response, held](Transfer& self) {
-          bool follow = self.events_.redirect && self.events_.redirect(nextRequest, response);
-          if (follow && ++self.hops_ > kMaxRedirects) {
-            self.done_ = true;
-            if (self.events_.fail) self.events_.fail(makeError(kTooManyRedirects, nextRequest.url, describe(kTooManyRedirects)));
-            return;
-          }
-          if (follow) {
-            self.request_ = nextRequest;
-            loader->submit(self.shared_from_this());
-            return;
-          }
-          // Refused: the redirect response is the transfer's answer.
-          if (self.events_.response) self.events_.response(response);
-          if (self.cancelled_) return;
-          if (!held.empty() && self.events_.data) self.events_.data(held);
-          if (self.cancelled_) return;
-          if (self.events_.willCache) self.events_.willCache(response);
-          if (self.cancelled_) return;
-          self.done_ = true;
-          if (self.events_.finish) self.events_.finish();
-        });
-        continue;
-      }
-      if (!done->responded) {
-        t->deliver([response](Transfer& self) {
-          if (self.events_.response) self.events_.response(response);
-        });
-      }
-      t->deliver([response](Transfer& self) {
-        if (self.events_.willCache) self.events_.willCache(response);
-      });
-      t->deliver([](Transfer& self) {
-        self.done_ = true;
-        if (self.events_.finish) self.events_.finish();
-      });
-    }
-    if (!passEvents.empty()) {
-      RunLoop::main().post([events = std::move(passEvents)] {
-        for (const auto& event : events) event();
-      });
-      passEvents.clear();
-    }
-    curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
-  }
-  for (auto& j : jobs) curl_multi_remove_handle(multi, j->io.easy);
-  for (CURL* e : spare) curl_easy_cleanup(e);
 }
 
 std::optional<LoadResult> UrlLoader::load(const Request& request, Ref<Error>* error) {

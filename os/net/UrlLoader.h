@@ -1,26 +1,25 @@
 #pragma once
-// URL loading on libcurl. Asynchronous transfers are started on the main thread and run on one
-// network thread (a libcurl multi handle); their events reach the main run loop in this order:
-// the response, the data chunks, the offer to cache (always refused), then finish or fail.
-// cancel() on the main thread means no later event. Synchronous loads block the calling thread
-// (a worker: the main thread would stall) and report a transport failure as no result.
-// Connections are kept alive and reused: the network thread keeps those of asynchronous
-// transfers, and synchronous loads take a handle that kept its connections from the loads before
-// (of any thread, one at a time).
+// URL loading on libcurl. Asynchronous transfers are started and run on the main thread: one
+// libcurl multi handle whose sockets and timer the main run loop waits on in its own wait, so that
+// a reply is read in the pass that the loop wakes for (no thread between the socket and the
+// events). Their events come in this order: the response, the data chunks, the offer to cache
+// (always refused), then finish or fail; none runs inside start(). cancel() on the main thread
+// means no later event. Synchronous loads block the calling thread (a worker: the main thread
+// would stall) and report a transport failure as no result.
+// Connections are kept alive and reused: the multi handle keeps those of asynchronous transfers,
+// and synchronous loads take a handle that kept its connections from the loads before (of any
+// thread, one at a time).
 // Every load delivers at most its request's body limit (Request::maxBodyBytes): a reply that
 // announces more fails before its body is read, one that passes the limit while arriving (no
 // length, or a compressed body that inflates) stops there; both fail with kReplyTooLarge.
 // No log line carries an address's query, a header value or a body.
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "os/net/Request.h"
@@ -55,7 +54,8 @@ class UrlLoader {
   UrlLoader(const UrlLoader&) = delete;
   UrlLoader& operator=(const UrlLoader&) = delete;
 
-  // Main thread. An address that is no valid http(s) URL fails with kBadUrl on the next pass.
+  // Main thread (from another, the transfer is handed to the main thread first). An address that
+  // is no valid http(s) URL fails with kBadUrl on the next pass.
   std::shared_ptr<Transfer> start(Request request, TransferEvents events);
 
   // Any thread (blocks it). No result on a transport failure; `error`, when given, says why.
@@ -67,18 +67,11 @@ class UrlLoader {
  private:
   friend class Transfer;
   struct Job;
-  void run();
-  void submit(std::shared_ptr<Transfer> transfer);
-  void cancelJobOf(Transfer* transfer);
+  class Driver;
   std::optional<std::int64_t> takeFailure();
 
-  std::mutex mutex_;
-  std::vector<std::shared_ptr<Transfer>> pending_;
-  std::vector<Transfer*> cancels_;
-  bool stopping_ = false;
-  void* multi_ = nullptr;
+  std::unique_ptr<Driver> driver_;  // main thread
   std::atomic<std::int64_t> failNext_{0};
-  std::thread thread_;
 };
 
 // One asynchronous transfer; the loader keeps it while it runs.
@@ -93,6 +86,7 @@ class Transfer : public std::enable_shared_from_this<Transfer> {
  private:
   friend class UrlLoader;
   friend struct UrlLoader::Job;
+  friend class UrlLoader::Driver;
   Transfer(UrlLoader* loader, Request request, TransferEvents events)
       : loader_(loader), request_(std::move(request)), events_(std::move(events)) {}
   void deliver(std::function<void(Transfer&)> event);

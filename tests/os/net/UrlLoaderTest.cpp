@@ -243,7 +243,40 @@ TEST_F(UrlLoaderTest, CancelMeansNoLaterEvent) {
   EXPECT_TRUE(cancelled.events.empty());
 }
 
-// The worker hands an ended transfer's handle to the next one: nothing of the earlier request
+// Handlers run outside libcurl: one may cancel its own transfer half-way, another start the next
+// transfer from its finish, and each then behaves as if started or cancelled anywhere else.
+TEST_F(UrlLoaderTest, HandlersMayCancelAndStartTransfersFromTheirEvents) {
+  Recorder halfway, first, second;
+  std::shared_ptr<Transfer> halfwayTransfer;
+  TransferEvents cancelling = halfway.events_();
+  cancelling.data = [&, record = cancelling.data](std::string_view chunk) {
+    record(chunk);
+    halfwayTransfer->cancel();
+  };
+  halfwayTransfer = loader_.start(Request(peer_.base() + "/chunks"), std::move(cancelling));
+  TransferEvents chaining = first.events_();
+  chaining.finish = [&, record = chaining.finish] {
+    record();
+    loader_.start(Request(peer_.base() + "/chunks"), second.events_());
+  };
+  loader_.start(Request(peer_.base() + "/chunks"), std::move(chaining));
+  ASSERT_TRUE(wait(second));
+  RunLoop::main().runUntilIdle();
+  EXPECT_EQ(halfway.events, (std::vector<std::string>{"response 200", "data"}));
+  EXPECT_FALSE(halfwayTransfer->active());
+  EXPECT_EQ(second.kinds(), (std::vector<std::string>{"response 200", "data", "willCache", "finish"}));
+  EXPECT_EQ(second.body, "onetwothree");
+}
+
+TEST_F(UrlLoaderTest, ATransferStartedOnAnotherThreadHasItsEventsOnMain) {
+  Recorder r;
+  std::thread([&] { loader_.start(Request(peer_.base() + "/chunks"), r.events_()); }).join();
+  ASSERT_TRUE(wait(r));
+  EXPECT_FALSE(r.offMain);
+  EXPECT_EQ(r.body, "onetwothree");
+}
+
+// The loader hands an ended transfer's handle to the next one: nothing of the earlier request
 // (its method, body, headers, a hop-by-hop redirect setting, a cancel half-way) goes with it.
 TEST_F(UrlLoaderTest, ATransferAfterAPostOrACancelCarriesNothingOfIt) {
   Recorder post;
