@@ -317,7 +317,7 @@ struct UrlLoader::Job {
 // Attached while a transfer runs or events wait. Main thread.
 class UrlLoader::Driver final : public PollSource {
  public:
-  explicit Driver(UrlLoader* owner) : owner_(owner) {
+  Driver() {
     multi_ = curl_multi_init();
     curl_multi_setopt(multi_, CURLMOPT_SOCKETFUNCTION, &Driver::onSocket);
     curl_multi_setopt(multi_, CURLMOPT_SOCKETDATA, this);
@@ -352,7 +352,6 @@ class UrlLoader::Driver final : public PollSource {
   void recycle(Job& job);
   void attach();
 
-  UrlLoader* owner_;
   CURLM* multi_ = nullptr;
   std::vector<std::unique_ptr<Job>> jobs_;
   std::vector<std::function<void()>> queued_;
@@ -644,12 +643,12 @@ std::shared_ptr<Transfer> UrlLoader::start(Request request, TransferEvents event
   }
   if (!RunLoop::main().isMainThread()) {
     RunLoop::main().post([this, t] {
-      if (!driver_) driver_ = std::make_unique<Driver>(this);
+      if (!driver_) driver_ = std::make_unique<Driver>();
       driver_->add(t);
     });
     return t;
   }
-  if (!driver_) driver_ = std::make_unique<Driver>(this);
+  if (!driver_) driver_ = std::make_unique<Driver>();
   driver_->add(t);
   return t;
 }
