@@ -304,17 +304,23 @@ void logFailure(CURLcode c, const Io& io) {
 
 }  // namespace
 
+std::function<void(Transfer&)> Transfer::failWith(Ref<Error> error) {
+  return [error = std::move(error)](Transfer& self) {
+    self.done_ = true;
+    if (self.events_.fail) self.events_.fail(error);
+  };
+}
+
 struct UrlLoader::Job {
   std::shared_ptr<Transfer> transfer;
   transfer_detail::Io io;
   bool responded = false;
-  bool holding = false;  // a redirect hop offered to the main thread: its events wait
-  std::string held;
+  std::string held;  // the body of a redirect hop offered to the main thread
 };
 
 // The multi handle as a poll source of the main run loop: the loop waits on the sockets libcurl
 // names and on its timer, and the pass that wakes reads what arrived and runs the events it made.
-// Attached while a transfer runs or events wait. Main thread.
+// Attached while a transfer runs. Main thread.
 class UrlLoader::Driver final : public PollSource {
  public:
   Driver() {
@@ -334,8 +340,8 @@ class UrlLoader::Driver final : public PollSource {
 
   void add(const std::shared_ptr<Transfer>& t);
   void cancel(Transfer* t);
-  // Events of the transfers, made while libcurl runs and handed to the loop once it has returned:
-  // a handler may then start or cancel transfers.
+  // Events of the transfers, made while libcurl runs and handed to the loop once it has returned
+  // (flush): a handler may then start or cancel transfers.
   void queue(std::function<void()> event) { queued_.push_back(std::move(event)); }
 
   void prepare(std::vector<pollfd>& fds, int& timeoutMs) override;
@@ -349,6 +355,7 @@ class UrlLoader::Driver final : public PollSource {
     curl_multi_socket_action(multi_, socket, mask, &running);
   }
   void collect();
+  void flush();
   void recycle(Job& job);
   void attach();
 
@@ -390,7 +397,7 @@ int UrlLoader::Driver::onTimer(CURLM*, long ms, void* user) {
 }
 
 void UrlLoader::Driver::attach() {
-  const bool wanted = !jobs_.empty() || !queued_.empty();
+  const bool wanted = !jobs_.empty();
   if (wanted && !registration_.active())
     registration_ = RunLoop::main().addPollSource(this);
   else if (!wanted && registration_.active())
@@ -399,14 +406,10 @@ void UrlLoader::Driver::attach() {
 
 void UrlLoader::Driver::prepare(std::vector<pollfd>& fds, int& timeoutMs) {
   fds.insert(fds.end(), sockets_.begin(), sockets_.end());
-  int wait = -1;
-  if (!queued_.empty()) {
-    wait = 0;
-  } else if (timerSet_) {
-    auto left = std::chrono::ceil<std::chrono::milliseconds>(due_ - std::chrono::steady_clock::now()).count();
-    wait = static_cast<int>(std::clamp<long long>(left, 0, 1000));
-  }
-  if (wait >= 0 && (timeoutMs < 0 || wait < timeoutMs)) timeoutMs = wait;
+  if (!timerSet_) return;
+  auto left = std::chrono::ceil<std::chrono::milliseconds>(due_ - std::chrono::steady_clock::now()).count();
+  const int wait = static_cast<int>(std::clamp<long long>(left, 0, 1000));
+  if (timeoutMs < 0 || wait < timeoutMs) timeoutMs = wait;
 }
 
 bool UrlLoader::Driver::dispatch(const pollfd* fds, std::size_t count) {
@@ -427,17 +430,20 @@ bool UrlLoader::Driver::dispatch(const pollfd* fds, std::size_t count) {
     ran = true;
   }
   collect();
-  // The events run as one task of this pass, as a hand-over from another thread would: what
-  // their handlers post runs in the next pass.
-  if (!queued_.empty()) {
-    RunLoop::main().post([events = std::move(queued_)] {
-      for (const auto& event : events) event();
-    });
-    queued_.clear();
-    ran = true;
-  }
+  ran = ran || !queued_.empty();
+  flush();
   attach();
   return ran;
+}
+
+// The events run as one task of this pass, as a hand-over from another thread would: what their
+// handlers post runs in the next pass.
+void UrlLoader::Driver::flush() {
+  if (queued_.empty()) return;
+  RunLoop::main().post([events = std::move(queued_)] {
+    for (const auto& event : events) event();
+  });
+  queued_.clear();
 }
 
 void UrlLoader::Driver::recycle(Job& job) {
@@ -475,7 +481,6 @@ void UrlLoader::Driver::add(const std::shared_ptr<Transfer>& t) {
   job->io.onData = [j, hopByHop](std::string_view chunk) {
     // A 3xx hop offered to the main thread keeps its body until the offer is answered.
     if (hopByHop && j->io.status >= 300 && j->io.status < 400 && headerValue(j->io.headers, "Location")) {
-      j->holding = true;
       j->held.append(chunk);
       return;
     }
@@ -493,12 +498,8 @@ void UrlLoader::Driver::add(const std::shared_ptr<Transfer>& t) {
   };
   if (!configure(job->io, !hopByHop)) {
     recycle(*job);
-    Ref<Error> e = makeError(kUnknown, t->request_.url, describe(kUnknown));
-    t->deliver([e](Transfer& self) {
-      self.done_ = true;
-      if (self.events_.fail) self.events_.fail(e);
-    });
-    attach();
+    t->deliver(Transfer::failWith(makeError(kUnknown, t->request_.url, describe(kUnknown))));
+    flush();
     return;
   }
   curl_easy_setopt(job->io.easy, CURLOPT_PRIVATE, job.get());
@@ -528,12 +529,8 @@ void UrlLoader::Driver::collect() {
     } recycleDone{*this, *done};
     auto& t = done->transfer;
     if (result != CURLE_OK) {
-      Ref<Error> e = errorFor(result, done->io);
       logFailure(result, done->io);
-      t->deliver([e](Transfer& self) {
-        self.done_ = true;
-        if (self.events_.fail) self.events_.fail(e);
-      });
+      t->deliver(Transfer::failWith(errorFor(result, done->io)));
       continue;
     }
     Response response = done->io.response();
@@ -555,8 +552,7 @@ void UrlLoader::Driver::collect() {
       t->deliver([driver, nextRequest, response, held](Transfer& self) {
         bool follow = self.events_.redirect && self.events_.redirect(nextRequest, response);
         if (follow && ++self.hops_ > kMaxRedirects) {
-          self.done_ = true;
-          if (self.events_.fail) self.events_.fail(makeError(kTooManyRedirects, nextRequest.url, describe(kTooManyRedirects)));
+          Transfer::failWith(makeError(kTooManyRedirects, nextRequest.url, describe(kTooManyRedirects)))(self);
           return;
         }
         if (follow) {
@@ -600,6 +596,11 @@ UrlLoader::UrlLoader() { globalInit(); }
 
 UrlLoader::~UrlLoader() = default;
 
+UrlLoader::Driver& UrlLoader::driver() {
+  if (!driver_) driver_ = std::make_unique<Driver>();
+  return *driver_;
+}
+
 void UrlLoader::failNext(std::int64_t code) { failNext_ = code; }
 
 std::optional<std::int64_t> UrlLoader::takeFailure() {
@@ -614,12 +615,7 @@ void Transfer::deliver(std::function<void(Transfer&)> event) {
     if (self->cancelled_ || self->done_) return;
     event(*self);
   };
-  // A transfer the driver runs has its events queued there; one that never reached it (refused
-  // before it was sent) has them posted.
-  if (loader_->driver_)
-    loader_->driver_->queue(std::move(run));
-  else
-    RunLoop::main().post(std::move(run));
+  loader_->driver_->queue(std::move(run));
 }
 
 void Transfer::cancel() {
@@ -633,23 +629,17 @@ std::shared_ptr<Transfer> UrlLoader::start(Request request, TransferEvents event
   std::optional<std::int64_t> failure = takeFailure();
   if (!failure && !parseUrl(t->request_.url, parts)) failure = kBadUrl;
   if (failure) {
-    std::int64_t code = *failure;
-    RunLoop::main().post([t, code] {
-      if (t->cancelled_ || t->done_) return;
-      t->done_ = true;
-      if (t->events_.fail) t->events_.fail(makeError(code, t->request_.url, describe(code)));
+    // Refused before it reaches the driver (from any thread): the failure is posted.
+    RunLoop::main().post([t, code = *failure] {
+      if (!t->cancelled_ && !t->done_) Transfer::failWith(makeError(code, t->request_.url, describe(code)))(*t);
     });
     return t;
   }
   if (!RunLoop::main().isMainThread()) {
-    RunLoop::main().post([this, t] {
-      if (!driver_) driver_ = std::make_unique<Driver>();
-      driver_->add(t);
-    });
+    RunLoop::main().post([this, t] { driver().add(t); });
     return t;
   }
-  if (!driver_) driver_ = std::make_unique<Driver>();
-  driver_->add(t);
+  driver().add(t);
   return t;
 }
 

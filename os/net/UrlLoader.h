@@ -69,6 +69,7 @@ class UrlLoader {
   struct Job;
   class Driver;
   std::optional<std::int64_t> takeFailure();
+  Driver& driver();  // main thread; made with the first transfer
 
   std::unique_ptr<Driver> driver_;  // main thread
   std::atomic<std::int64_t> failNext_{0};
@@ -90,6 +91,8 @@ class Transfer : public std::enable_shared_from_this<Transfer> {
   Transfer(UrlLoader* loader, Request request, TransferEvents events)
       : loader_(loader), request_(std::move(request)), events_(std::move(events)) {}
   void deliver(std::function<void(Transfer&)> event);
+  // The event that ends the transfer with `error`.
+  static std::function<void(Transfer&)> failWith(Ref<Error> error);
 
   UrlLoader* loader_;
   Request request_;
