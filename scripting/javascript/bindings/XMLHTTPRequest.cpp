@@ -21,6 +21,7 @@
 #include "scripting/javascript/bindings/js_manual_conversions.h"
 #include "scripting/javascript/bindings/js_proxy.h"
 #include "scripting/javascript/bindings/jsb_native.h"
+#include "scripting/javascript/bindings/jsb_string_checks.h"
 #include "tessera/base/Create.h"
 
 using tessera::extension::HttpClient;
@@ -309,12 +310,12 @@ bool js_setRequestHeader(JSContext* cx, const JS::CallArgs& args, MinXmlHttpRequ
         return false;
     }
     // Neither may write a header line of its own (the value is never shown: it may be a secret).
-    if (!os::net::isToken(field)) {
+    if (jsb_string_holds_nul(cx, args[0]) || !os::net::isToken(field)) {
         JS_ReportErrorUTF8(cx, "XMLHttpRequest.setRequestHeader: \"%s\" is not a valid header name",
                            printableName(field).c_str());
         return false;
     }
-    if (!os::net::isHeaderSafe(value)) {
+    if (jsb_string_holds_nul(cx, args[1]) || !os::net::isHeaderSafe(value)) {
         JS_ReportErrorUTF8(cx, "XMLHttpRequest.setRequestHeader: the value of the header \"%s\" holds a character a header cannot carry",
                            field.c_str());
         return false;
