@@ -3,11 +3,14 @@
 #include <curl/curl.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <thread>
 
 #include "extensions/network/TlsSettings.h"
+#include "os/foundation/Log.h"
 #include "os/foundation/Settings.h"
+#include "os/net/Request.h"
 #include "tessera/base/Create.h"
 #include "tessera/director/Director.h"
 #include "tessera/scheduler/Scheduler.h"
@@ -21,12 +24,46 @@ HttpClient* s_instance = nullptr;
 // Scripts hand their URLs to this client: nothing but the web may be reached, redirects included.
 constexpr const char* kWebProtocols = "http,https";
 
-// Appends what libcurl hands over and takes all of it.
-size_t appendBytes(char* data, size_t size, size_t count, void* userdata) {
-    auto* out = static_cast<std::vector<char>*>(userdata);
+// Where a transfer's body or header bytes go, and how many it may take there.
+struct BoundedSink {
+    std::vector<char>* bytes = nullptr;
+    size_t limit = 0;
+    bool overflowed = false;
+};
+
+// Appends what libcurl hands over; bytes past the sink's limit end the transfer instead (a short
+// count makes libcurl stop), so no server can make the client hold more than the limit.
+size_t appendBounded(char* data, size_t size, size_t count, void* userdata) {
+    auto* sink = static_cast<BoundedSink*>(userdata);
     size_t bytes = size * count;
-    out->insert(out->end(), data, data + bytes);
+    if (bytes > sink->limit - sink->bytes->size()) {
+        sink->overflowed = true;
+        return 0;
+    }
+    sink->bytes->insert(sink->bytes->end(), data, data + bytes);
     return bytes;
+}
+
+// A request header line as the data model has it: a token, a colon, then a value that cannot end
+// the line or start another.
+bool isHeaderLine(const std::string& line) {
+    size_t colon = line.find(':');
+    return colon != std::string::npos && os::net::isToken(std::string_view(line).substr(0, colon)) &&
+           os::net::isHeaderSafe(std::string_view(line).substr(colon + 1));
+}
+
+// The host of a URL for the log (never its path or query).
+std::string hostForLog(const char* url) {
+    std::string host;
+    CURLU* parsed = curl_url();
+    char* part = nullptr;
+    if (parsed && url && curl_url_set(parsed, CURLUPART_URL, url, 0) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_HOST, &part, 0) == CURLUE_OK) {
+        host = part;
+        curl_free(part);
+    }
+    curl_url_cleanup(parsed);
+    return host.empty() ? "an unnamed host" : host;
 }
 
 // One libcurl easy handle and its header list, freed together.
@@ -46,9 +83,10 @@ public:
     }
 
     // The options every transfer shares. The error buffer is cleared first, so a failure never
-    // reports an earlier request's message.
-    bool init(const HttpClient& client, HttpRequest* request, char* errorBuffer, HttpResponse* response,
-              const std::string& caFile) {
+    // reports an earlier request's message. A reply announced larger than the limit is refused
+    // before its body; one that grows past it ends in the writers.
+    bool init(const HttpClient& client, HttpRequest* request, char* errorBuffer, BoundedSink* body,
+              BoundedSink* headers, const std::string& caFile) {
         if (!_curl) return false;
         errorBuffer[0] = '\0';
         if (!setOption(CURLOPT_ERRORBUFFER, errorBuffer)) return false;
@@ -71,31 +109,36 @@ public:
             if (!setOption(CURLOPT_HTTPHEADER, _headers)) return false;
         }
         return setOption(CURLOPT_URL, request->getUrl().c_str()) &&
-               setOption(CURLOPT_WRITEFUNCTION, appendBytes) &&
-               setOption(CURLOPT_WRITEDATA, response->getResponseData()) &&
-               setOption(CURLOPT_HEADERFUNCTION, appendBytes) &&
-               setOption(CURLOPT_HEADERDATA, response->getResponseHeader());
+               setOption(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(body->limit)) &&
+               setOption(CURLOPT_WRITEFUNCTION, appendBounded) && setOption(CURLOPT_WRITEDATA, body) &&
+               setOption(CURLOPT_HEADERFUNCTION, appendBounded) && setOption(CURLOPT_HEADERDATA, headers);
     }
 
     // Runs the transfer; true exactly when it worked and the status is 200.
     bool perform(int* responseCode) {
-        if (curl_easy_perform(_curl) != CURLE_OK) return false;
+        _result = curl_easy_perform(_curl);
+        if (_result != CURLE_OK) return false;
         long code = 0;
         if (curl_easy_getinfo(_curl, CURLINFO_RESPONSE_CODE, &code) != CURLE_OK) return false;
         *responseCode = static_cast<int>(code);
         return code == 200;
     }
 
+    // Whether the transfer failed for announcing a reply larger than the limit.
+    bool announcedTooLarge() const { return _result == CURLE_FILESIZE_EXCEEDED; }
+    // The address the last reply came from (after followed redirects).
+    const char* effectiveUrl() const {
+        char* url = nullptr;
+        return curl_easy_getinfo(_curl, CURLINFO_EFFECTIVE_URL, &url) == CURLE_OK ? url : nullptr;
+    }
+
 private:
     CURL* _curl;
     curl_slist* _headers = nullptr;
+    CURLcode _result = CURLE_OK;
 };
 
-bool transfer(const HttpClient& client, HttpResponse* response, char* errorBuffer, int* code,
-              const std::string& caFile) {
-    HttpRequest* request = response->getHttpRequest();
-    CURLRaii curl;
-    if (!curl.init(client, request, errorBuffer, response, caFile)) return false;
+bool configure(CURLRaii& curl, HttpRequest* request) {
     const std::vector<char>& body = request->getRequestData();
     bool configured = false;
     switch (request->getRequestType()) {
@@ -119,7 +162,50 @@ bool transfer(const HttpClient& client, HttpResponse* response, char* errorBuffe
         case HttpRequest::Type::UNSET:
             return false;
     }
-    return configured && curl.perform(code);
+    return configured;
+}
+
+// Runs one request into its response; true when it succeeded (status 200). A failure leaves the
+// response's code at -1 unless a status came, and its error text says why.
+bool transfer(const HttpClient& client, HttpResponse* response, int* code, const std::string& caFile,
+              size_t limit) {
+    HttpRequest* request = response->getHttpRequest();
+    char errorBuffer[CURL_ERROR_SIZE];
+    errorBuffer[0] = '\0';
+    // A header line that would end early or start another line is never written, whoever asks.
+    for (const std::string& line : request->getHeaders()) {
+        if (isHeaderLine(line)) continue;
+        std::string name = line.substr(0, line.find(':'));
+        if (os::net::isToken(name)) {
+            os::log("HttpClient: a request to %s was refused: the value of its header %s cannot stand in a header line",
+                    hostForLog(request->getUrl().c_str()).c_str(), name.c_str());
+        } else {
+            os::log("HttpClient: a request to %s was refused: a header name is not a token",
+                    hostForLog(request->getUrl().c_str()).c_str());
+        }
+        response->setErrorBuffer("a request header is not a valid header line");
+        return false;
+    }
+    BoundedSink body{response->getResponseData(), limit};
+    // libcurl itself bounds the header lines.
+    BoundedSink headers{response->getResponseHeader(), std::numeric_limits<size_t>::max()};
+    CURLRaii curl;
+    bool succeeded = curl.init(client, request, errorBuffer, &body, &headers, caFile) && configure(curl, request) &&
+                     curl.perform(code);
+    if (succeeded) return true;
+    if (body.overflowed || curl.announcedTooLarge()) {
+        // Nothing of a reply that was too large is handed on, and it fails as a time-out does.
+        std::vector<char>().swap(*response->getResponseData());
+        std::vector<char>().swap(*response->getResponseHeader());
+        *code = -1;
+        std::string host = hostForLog(curl.effectiveUrl());
+        os::log("HttpClient: the reply from %s is larger than %zu bytes (net.maxBodyBytes): %s", host.c_str(), limit,
+                curl.announcedTooLarge() ? "refused before its body" : "the transfer was stopped");
+        response->setErrorBuffer("the reply is larger than net.maxBodyBytes");
+        return false;
+    }
+    response->setErrorBuffer(errorBuffer);
+    return false;
 }
 
 }  // namespace
@@ -186,7 +272,6 @@ size_t HttpClient::readyResponseCount() {
 }
 
 void HttpClient::networkThread() {
-    char errorBuffer[CURL_ERROR_SIZE];
     for (;;) {
         tessera::Retained<HttpResponse> response;
         {
@@ -197,12 +282,12 @@ void HttpClient::networkThread() {
             _requests.pop_front();
         }
         std::string caFile = os::Settings::instance().getString(kCaFileSetting);
+        // A request of its own names no limit: this is the setting's (or its default).
+        size_t limit = os::net::maxBodyBytesOf(os::net::Request());
         int code = -1;
-        errorBuffer[0] = '\0';
-        bool succeeded = transfer(*this, response, errorBuffer, &code, caFile);
+        bool succeeded = transfer(*this, response, &code, caFile, limit);
         response->setResponseCode(code);
         response->setSucceed(succeeded);
-        if (!succeeded) response->setErrorBuffer(errorBuffer);
         std::lock_guard<std::mutex> lock(_responseMutex);
         _responses.push_back(std::move(response));
     }

@@ -3,6 +3,11 @@
 // each response comes back on the main thread, one per frame, to the request's target. A
 // process-wide singleton that lives until the process ends.
 //
+// A reply takes at most "net.maxBodyBytes" body bytes: one announced larger is refused before its
+// body, one growing past it ends the transfer, and both fail as a time-out does (code -1). A
+// request holding a header line whose name is not a token, or whose value could end the line, is
+// never sent and fails alike.
+//
 // Only the main thread touches reference counts: send() makes the response (which holds the
 // request) and the worker only fills in its data before handing it back.
 #include <condition_variable>

@@ -2,13 +2,17 @@
 
 #include <libwebsockets.h>
 
+#include <algorithm>
 #include <cstdlib>
-#include <cstring>
+#include <limits>
 #include <memory>
 
 #include "extensions/network/TlsSettings.h"
+#include "extensions/network/WsConnection.h"
 #include "extensions/network/WsThreadHelper.h"
+#include "os/foundation/Log.h"
 #include "os/foundation/Settings.h"
+#include "os/net/Request.h"
 #include "tessera/base/Create.h"
 
 namespace tessera::extension {
@@ -18,13 +22,10 @@ namespace {
 // Seconds a connection may take to connect and finish its handshake.
 constexpr const char* kHandshakeTimeoutSetting = "websocket.handshakeTimeout";
 constexpr long long kDefaultHandshakeTimeout = 20;
-
-int socketCallback(lws* wsi, lws_callback_reasons reason, void*, void* in, size_t length) {
-    lws_context* context = wsi ? lws_get_context(wsi) : nullptr;
-    auto* socket = context ? static_cast<WebSocket*>(lws_context_user(context)) : nullptr;
-    if (socket != nullptr) socket->onSocketCallback(wsi, reason, in, length);
-    return 0;
-}
+// The largest message a socket takes; four times as much may wait for delivery.
+constexpr const char* kMaxMessageSetting = "net.maxMessageBytes";
+constexpr long long kDefaultMaxMessageBytes = 4ll << 20;
+constexpr size_t kQueuedMessagesFactor = 4;
 
 // The library logs hosts and handshakes: nothing of a connection goes to the log.
 void silenceLibrary() {
@@ -35,17 +36,18 @@ void silenceLibrary() {
     (void)done;
 }
 
+bool holdsSpaceOrControl(const std::string& text) {
+    for (unsigned char c : text) {
+        if (c <= 0x20 || c == 0x7F) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 WebSocket::WebSocket() = default;
 
-WebSocket::~WebSocket() {
-    close();
-    if (_helper) {
-        _helper->stopDelivery();
-        _helper->waitForWorker();
-    }
-}
+WebSocket::~WebSocket() { close(); }
 
 WebSocket::Address WebSocket::parseUrl(const std::string& url) {
     Address address;
@@ -75,37 +77,51 @@ WebSocket::Address WebSocket::parseUrl(const std::string& url) {
     return address;
 }
 
+std::string WebSocket::refusal(const std::string& url, const std::vector<std::string>* protocols) {
+    // The host, the path and the query go into the handshake's request and Host lines as they are.
+    if (holdsSpaceOrControl(url)) return "the URL holds a space or a control character";
+    if (protocols != nullptr) {
+        for (const std::string& name : *protocols) {
+            if (!os::net::isToken(name)) return "a protocol name is not a token";
+        }
+    }
+    return std::string();
+}
+
 bool WebSocket::init(Delegate& delegate, const std::string& url,
                      const std::vector<std::string>* protocols) {
     silenceLibrary();
-    Address address = parseUrl(url);
-    _host = address.host;
-    _port = address.port;
-    _path = address.path;
-    _secure = address.secure;
+    if (!refusal(url, protocols).empty()) return false;
+    WsConnection::Options options;
+    options.address = parseUrl(url);
+    _address = options.address;
     if (protocols != nullptr && !protocols->empty()) {
-        _protocolNames = *protocols;
+        options.protocols = *protocols;
     } else {
-        _protocolNames = {"default-protocol"};
+        options.protocols = {"default-protocol"};
     }
-    _protocols.clear();
-    for (const std::string& name : _protocolNames) {
-        lws_protocols record{};
-        record.name = name.c_str();
-        record.callback = socketCallback;
-        _protocols.push_back(record);
-    }
-    _protocols.push_back(lws_protocols{});
+    os::Settings& settings = os::Settings::instance();
+    long long timeout = settings.getInt(kHandshakeTimeoutSetting, kDefaultHandshakeTimeout);
+    options.handshakeTimeout = static_cast<unsigned>(timeout > 0 ? timeout : kDefaultHandshakeTimeout);
+    options.caFile = settings.getString(kCaFileSetting);
+    long long maxMessage = settings.getInt(kMaxMessageSetting, kDefaultMaxMessageBytes);
+    options.maxMessageBytes = static_cast<size_t>(maxMessage > 0 ? maxMessage : kDefaultMaxMessageBytes);
+    options.maxMessageBytes = std::min(options.maxMessageBytes,
+                                       std::numeric_limits<size_t>::max() / (2 * kQueuedMessagesFactor));
+    options.maxQueuedBytes = kQueuedMessagesFactor * options.maxMessageBytes;
     _delegate = &delegate;
+    _connection = std::make_shared<WsConnection>(std::move(options));
     _helper = tessera::newAutoreleased<WsThreadHelper>();
-    _helper->startWorker(this);
+    _helper->startDelivery(this, _connection);
+    WsConnection::start(_connection);
     return true;
 }
 
-void WebSocket::wakeWorker() {
-    std::lock_guard<std::mutex> lock(_contextMutex);
-    if (_context != nullptr) lws_cancel_service(_context);
+WebSocket::State WebSocket::getReadyState() const {
+    return _connection ? _connection->state() : State::CONNECTING;
 }
+
+int WebSocket::liveWorkers() { return WsConnection::liveWorkers(); }
 
 void WebSocket::send(const std::string& text) {
     if (getReadyState() != State::OPEN) return;
@@ -114,8 +130,7 @@ void WebSocket::send(const std::string& text) {
     message->bytes.assign(text.begin(), text.end());
     message->bytes.push_back('\0');
     message->length = text.size();
-    _helper->postToWorker(std::move(message));
-    wakeWorker();
+    _connection->postToWorker(std::move(message));
 }
 
 void WebSocket::send(const unsigned char* bytes, unsigned int length) {
@@ -125,201 +140,23 @@ void WebSocket::send(const unsigned char* bytes, unsigned int length) {
     message->bytes.assign(bytes, bytes + length);
     message->length = length;
     message->isBinary = true;
-    _helper->postToWorker(std::move(message));
-    wakeWorker();
+    _connection->postToWorker(std::move(message));
 }
 
 void WebSocket::close() {
     if (!_helper) return;
     _helper->stopDelivery();
-    State state = getReadyState();
-    if (state == State::CLOSING || state == State::CLOSED) return;
-    _readyState = State::CLOSED;
-    wakeWorker();
-    _helper->waitForWorker();
-    // Last: the delegate may destroy this socket.
+    if (_closeDelivered) return;
+    // The worker may be resolving the host: it ends by itself, with nothing of this socket.
+    _connection->abandon();
+    deliverClose();
+}
+
+// Last in every path: the delegate may destroy this socket.
+void WebSocket::deliverClose() {
+    _closeDelivered = true;
+    _connection->markClosed();
     _delegate->onClose(this);
-}
-
-void WebSocket::onSubThreadStarted() {
-    lws_context_creation_info info{};
-    info.port = CONTEXT_PORT_NO_LISTEN;
-    info.protocols = _protocols.data();
-    info.gid = -1;
-    info.uid = -1;
-    info.user = this;
-    long long timeout = os::Settings::instance().getInt(kHandshakeTimeoutSetting,
-                                                        kDefaultHandshakeTimeout);
-    info.timeout_secs = static_cast<unsigned int>(timeout > 0 ? timeout : kDefaultHandshakeTimeout);
-    info.connect_timeout_secs = info.timeout_secs;
-    std::string caFile = os::Settings::instance().getString(kCaFileSetting);
-    if (_secure) {
-        info.options |= LWS_SERVER_OPTION_DO_SSL_GLOBAL_INIT;
-        if (!caFile.empty()) info.client_ssl_ca_filepath = caFile.c_str();
-    }
-    {
-        std::lock_guard<std::mutex> lock(_contextMutex);
-        if (getReadyState() == State::CLOSED) return;  // closed before the worker began
-        _context = lws_create_context(&info);
-    }
-    if (_context == nullptr) {
-        _readyState = State::CLOSING;
-        queueToMain(WsMessage::ERROR);
-        return;
-    }
-    std::string joined;
-    for (const std::string& name : _protocolNames) {
-        if (!joined.empty()) joined += ", ";
-        joined += name;
-    }
-    lws_client_connect_info connect{};
-    connect.context = _context;
-    connect.address = _host.c_str();
-    connect.port = _port;
-    connect.ssl_connection = _secure ? LCCSCF_USE_SSL : 0;
-    connect.path = _path.c_str();
-    connect.host = _host.c_str();
-    connect.origin = _host.c_str();
-    connect.protocol = joined.c_str();
-    connect.ietf_version_or_minus_one = -1;
-    _wsi = lws_client_connect_via_info(&connect);
-    if (_wsi == nullptr && !_errorQueued) {
-        _readyState = State::CLOSING;
-        queueToMain(WsMessage::ERROR);
-    }
-}
-
-bool WebSocket::onSubThreadLoop() {
-    State state = getReadyState();
-    if (state == State::CLOSING || state == State::CLOSED || _context == nullptr || _wsi == nullptr ||
-        _helper->quitRequested()) {
-        return true;
-    }
-    // Blocks until the connection has something to do or the main thread wakes it.
-    lws_service(_context, 0);
-    return false;
-}
-
-void WebSocket::onSubThreadEnded() {
-    {
-        std::lock_guard<std::mutex> lock(_contextMutex);
-        if (_context != nullptr) {
-            lws_context_destroy(_context);
-            _context = nullptr;
-            _wsi = nullptr;
-        }
-    }
-    if (getReadyState() == State::CLOSED && !_closeQueued && !_opened && !_errorQueued) {
-        return;  // closed by close() before anything happened: close() reports it
-    }
-    // A connection that never opened reports its failure; every socket ends with one close.
-    if (!_opened && !_errorQueued) queueToMain(WsMessage::ERROR);
-    if (!_closeQueued) queueToMain(WsMessage::CLOSE);
-}
-
-void WebSocket::queueToMain(int kind) {
-    if (kind == WsMessage::ERROR) {
-        if (_errorQueued) return;
-        _errorQueued = true;
-    } else if (kind == WsMessage::CLOSE) {
-        if (_closeQueued) return;
-        _closeQueued = true;
-    }
-    auto message = std::make_unique<WsMessage>();
-    message->kind = kind;
-    _helper->postToMainThread(std::move(message));
-}
-
-// A callback that ends the connection makes the current service pass return at once: a
-// connection ended from a timer would otherwise leave the worker waiting for the next event.
-void WebSocket::endServicePass(lws* wsi) {
-    if (wsi != nullptr) lws_cancel_service(lws_get_context(wsi));
-}
-
-int WebSocket::onSocketCallback(lws* wsi, int reason, void* in, size_t length) {
-    switch (reason) {
-        case LWS_CALLBACK_CLIENT_CONNECTION_ERROR:
-            if (getReadyState() != State::CLOSED) _readyState = State::CLOSING;
-            if (!_opened) queueToMain(WsMessage::ERROR);
-            endServicePass(wsi);
-            break;
-        case LWS_CALLBACK_CLIENT_ESTABLISHED:
-            _wsi = wsi;
-            _opened = true;
-            if (getReadyState() == State::CONNECTING) _readyState = State::OPEN;
-            queueToMain(WsMessage::OPEN);
-            lws_callback_on_writable(wsi);
-            break;
-        case LWS_CALLBACK_CLOSED:
-        case LWS_CALLBACK_CLIENT_CLOSED:
-            _helper->requestQuit();
-            if (getReadyState() != State::CLOSED) {
-                _readyState = State::CLOSED;
-                queueToMain(WsMessage::CLOSE);
-            }
-            endServicePass(wsi);
-            break;
-        case LWS_CALLBACK_CLIENT_RECEIVE: {
-            if (!_incomingStarted) {
-                _incomingStarted = true;
-                _incomingBinary = lws_frame_is_binary(wsi) != 0;
-                _incoming.clear();
-            }
-            if (in != nullptr && length > 0) {
-                const char* bytes = static_cast<const char*>(in);
-                _incoming.insert(_incoming.end(), bytes, bytes + length);
-            }
-            // libwebsockets hands a long message over in pieces: deliver it whole.
-            if (!lws_is_final_fragment(wsi) || lws_remaining_packet_payload(wsi) != 0) break;
-            _incomingStarted = false;
-            if (_incoming.empty()) break;
-            auto message = std::make_unique<WsMessage>();
-            message->kind = WsMessage::MESSAGE;
-            message->length = _incoming.size();
-            message->isBinary = _incomingBinary;
-            message->bytes = std::move(_incoming);
-            if (!message->isBinary) message->bytes.push_back('\0');
-            _incoming.clear();
-            _helper->postToMainThread(std::move(message));
-            break;
-        }
-        case LWS_CALLBACK_CLIENT_WRITEABLE: {
-            // One message per writeable callback; the next one asks for another.
-            std::unique_ptr<WsMessage> message = _helper->takeForWorker();
-            if (message && (message->kind == WsMessage::SEND_TEXT ||
-                            message->kind == WsMessage::SEND_BINARY)) {
-                std::vector<unsigned char> buffer(LWS_PRE + message->length);
-                std::memcpy(buffer.data() + LWS_PRE, message->bytes.data(), message->length);
-                lws_write(wsi, buffer.data() + LWS_PRE, message->length,
-                          message->kind == WsMessage::SEND_TEXT ? LWS_WRITE_TEXT : LWS_WRITE_BINARY);
-            }
-            if (_helper->hasWorkForWorker()) lws_callback_on_writable(wsi);
-            break;
-        }
-        case LWS_CALLBACK_WSI_DESTROY:
-            // The connection is gone, whatever libwebsockets reported before.
-            if (wsi == _wsi) {
-                _wsi = nullptr;
-                _helper->requestQuit();
-                if (getReadyState() != State::CLOSED) {
-                    if (!_opened) queueToMain(WsMessage::ERROR);
-                    _readyState = State::CLOSED;
-                    queueToMain(WsMessage::CLOSE);
-                }
-                endServicePass(wsi);
-            }
-            break;
-        case LWS_CALLBACK_EVENT_WAIT_CANCELLED:
-            // The main thread queued something (or is closing: the loop sees the state).
-            if (_opened && _wsi != nullptr && getReadyState() == State::OPEN &&
-                _helper->hasWorkForWorker()) {
-                lws_callback_on_writable(_wsi);
-            }
-            break;
-        default:
-            break;
-    }
-    return 0;
 }
 
 void WebSocket::onUIThreadReceiveMessage(WsMessage* message) {
@@ -336,10 +173,15 @@ void WebSocket::onUIThreadReceiveMessage(WsMessage* message) {
             break;
         }
         case WsMessage::ERROR:
+            if (!message->bytes.empty()) {
+                os::log("WebSocket: the connection to %s was closed (1009): %s", _address.host.c_str(),
+                        message->bytes.data());
+            }
             _delegate->onError(this, ErrorCode::CONNECTION_FAILURE);
             break;
         case WsMessage::CLOSE:
-            _delegate->onClose(this);  // may destroy this socket
+            _helper->stopDelivery();
+            deliverClose();  // may destroy this socket
             break;
         default:
             break;

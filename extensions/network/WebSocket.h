@@ -2,20 +2,21 @@
 // A WebSocket client connection over libwebsockets. Each socket has one worker thread that owns a
 // libwebsockets client context, connects and services it; events (open, message, error, close)
 // reach the delegate on the main thread, one per frame. Main-thread calls (send, close) wake the
-// worker at once.
-#include <atomic>
-#include <mutex>
+// worker at once, and close() never waits for it: the worker keeps what it shares with the socket
+// (WsConnection) and ends by itself.
+//
+// A message larger than the setting "net.maxMessageBytes" (default 4 MiB), or one that would make
+// the messages waiting for delivery more than four times that, ends the connection as a failed
+// one: the peer is told 1009 ("message too big"), the delegate gets onError, then onClose.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "tessera/base/Retained.h"
 
-struct lws;
-struct lws_context;
-struct lws_protocols;
-
 namespace tessera::extension {
 
+class WsConnection;
 class WsThreadHelper;
 struct WsMessage;
 
@@ -42,14 +43,15 @@ public:
     };
 
     WebSocket();
-    // Closes (no second onClose after one was delivered) and waits for the worker.
+    // Closes (no second onClose after one was delivered); never waits for the worker.
     virtual ~WebSocket();
     WebSocket(const WebSocket&) = delete;
     WebSocket& operator=(const WebSocket&) = delete;
 
-    // Parses the URL, builds the protocol table ("default-protocol" when the list is absent or
-    // empty) and starts the worker. Always true: a connection that fails reaches the delegate as
-    // onError then onClose.
+    // Parses the URL, builds the protocol list ("default-protocol" when the list is absent or
+    // empty) and starts the worker. False, with nothing started, when the URL or a protocol could
+    // write a handshake line of its own (see refusal); otherwise true, and a connection that fails
+    // reaches the delegate as onError then onClose.
     bool init(Delegate& delegate, const std::string& url,
               const std::vector<std::string>* protocols = nullptr);
 
@@ -57,11 +59,11 @@ public:
     void send(const std::string& text);
     void send(const unsigned char* bytes, unsigned int length);
 
-    // Stops the delivery of queued events; for a socket not yet closing or closed, marks it
-    // CLOSED, waits for the worker (it wakes at once) and calls onClose before returning.
+    // Stops the delivery of queued events; unless onClose was delivered already, marks the socket
+    // CLOSED, tells the worker to end (without waiting for it) and calls onClose before returning.
     void close();
 
-    State getReadyState() const { return _readyState.load(); }
+    State getReadyState() const;
 
     // The parts of a "ws://" or "wss://" URL: the port from the authority alone (80 for ws and
     // 443 for wss by default), the path "/" and what follows the first "/".
@@ -72,49 +74,29 @@ public:
         bool secure = false;
     };
     static Address parseUrl(const std::string& url);
+    // Why a URL and its protocols cannot make a handshake, or "" when they can: a space or a
+    // control character in the host, path or query, or a protocol name that is not a token.
+    static std::string refusal(const std::string& url, const std::vector<std::string>* protocols);
 
-    const std::string& getHost() const { return _host; }
-    int getPort() const { return _port; }
-    const std::string& getPath() const { return _path; }
-    bool isSecure() const { return _secure; }
+    const std::string& getHost() const { return _address.host; }
+    int getPort() const { return _address.port; }
+    const std::string& getPath() const { return _address.path; }
+    bool isSecure() const { return _address.secure; }
 
-    // Worker thread.
-    virtual void onSubThreadStarted();
-    // One service pass; true when the worker should end.
-    virtual bool onSubThreadLoop();
-    virtual void onSubThreadEnded();
     // Main thread: one message from the worker.
     virtual void onUIThreadReceiveMessage(WsMessage* message);
 
-    // libwebsockets' protocol callback, on the worker.
-    int onSocketCallback(lws* wsi, int reason, void* in, size_t length);
+    // Workers of sockets (closed or not) that have not ended yet (tests and diagnostics).
+    static int liveWorkers();
 
 private:
-    void queueToMain(int kind);
-    void wakeWorker();
-    void endServicePass(lws* wsi);
+    void deliverClose();
 
-    std::atomic<State> _readyState{State::CONNECTING};
-    std::string _host;
-    int _port = 80;
-    std::string _path = "/";
-    bool _secure = false;
+    Address _address;
+    std::shared_ptr<WsConnection> _connection;
     tessera::Retained<WsThreadHelper> _helper;
-    lws* _wsi = nullptr;
-    lws_context* _context = nullptr;
-    // Guards _context between the worker (creates, destroys) and the main thread (wakes it).
-    std::mutex _contextMutex;
     Delegate* _delegate = nullptr;
-    std::vector<std::string> _protocolNames;
-    std::vector<lws_protocols> _protocols;
-
-    // Worker-thread state.
-    bool _opened = false;
-    bool _errorQueued = false;
-    bool _closeQueued = false;
-    std::vector<char> _incoming;
-    bool _incomingBinary = false;
-    bool _incomingStarted = false;
+    bool _closeDelivered = false;
 };
 
 }  // namespace tessera::extension

@@ -1,11 +1,7 @@
 #pragma once
-// The two message queues between a WebSocket's worker thread and the main thread, the worker
-// thread itself, and the per-frame main-thread delivery (one message per frame).
-#include <deque>
+// The per-frame main-thread delivery of one WebSocket: each frame it hands at most one message
+// that the socket's worker queued (in the WsConnection they share) to the socket.
 #include <memory>
-#include <mutex>
-#include <thread>
-#include <vector>
 
 #include "tessera/base/Object.h"
 #include "tessera/base/Retained.h"
@@ -17,16 +13,7 @@ class Scheduler;
 namespace tessera::extension {
 
 class WebSocket;
-
-// One message between the threads; `payload` is used by the send and message kinds.
-struct WsMessage {
-    enum Kind { SEND_TEXT = 0, SEND_BINARY = 1, OPEN = 2, MESSAGE = 3, ERROR = 4, CLOSE = 5 };
-    int kind = OPEN;
-    // The bytes; a received or queued text carries one NUL after its `length` bytes.
-    std::vector<char> bytes;
-    size_t length = 0;
-    bool isBinary = false;
-};
+class WsConnection;
 
 class WsThreadHelper : public tessera::Object {
 public:
@@ -35,16 +22,8 @@ public:
     WsThreadHelper();
     ~WsThreadHelper() override;
 
-    // Starts the worker (joined, never detached) serving `socket`.
-    void startWorker(WebSocket* socket);
-    void postToMainThread(std::unique_ptr<WsMessage> message);
-    void postToWorker(std::unique_ptr<WsMessage> message);
-    // Worker: takes the next outgoing message, or null.
-    std::unique_ptr<WsMessage> takeForWorker();
-    bool hasWorkForWorker();
-    void requestQuit() { _quit = true; }
-    bool quitRequested() const { return _quit; }
-    void waitForWorker();
+    // Delivers what `connection`'s worker queues to `socket`.
+    void startDelivery(WebSocket* socket, std::shared_ptr<WsConnection> connection);
     // Stops the delivery (no further message reaches the socket).
     void stopDelivery();
 
@@ -53,15 +32,8 @@ public:
     void update(float seconds) override;
 
 private:
-    void workerBody();
-
-    std::deque<std::unique_ptr<WsMessage>> _uiQueue;
-    std::deque<std::unique_ptr<WsMessage>> _workerQueue;
-    std::mutex _uiMutex;
-    std::mutex _workerMutex;
-    std::thread _thread;
     WebSocket* _socket = nullptr;
-    bool _quit = false;  // worker thread only
+    std::shared_ptr<WsConnection> _connection;
     bool _scheduled = false;
     tessera::Retained<tessera::Scheduler> _scheduler;
 };

@@ -28,6 +28,15 @@ bool isHeaderSafe(std::string_view text) {
   return true;
 }
 
+bool isToken(std::string_view text) {
+  if (text.empty()) return false;
+  for (unsigned char c : text)
+    if (!(c >= '0' && c <= '9') && !((c | 0x20) >= 'a' && (c | 0x20) <= 'z') &&
+        std::string_view("!#$%&'*+-.^_`|~").find(static_cast<char>(c)) == std::string_view::npos)
+      return false;
+  return true;
+}
+
 Ref<Error> makeError(std::int64_t code, const std::string& url, std::string description) {
   auto info = Dictionary::make();
   info->setText(kFailingUrlKey, url);

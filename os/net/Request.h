@@ -90,6 +90,9 @@ std::size_t maxBodyBytesOf(const Request& request);
 // Whether a text may stand in a header line as it is: no CR, LF, NUL or other control character
 // (which would end the line, start another or cut it).
 bool isHeaderSafe(std::string_view text);
+// Whether a text is an HTTP token (a header name, a WebSocket protocol name): one or more letters,
+// digits or any of !#$%&'*+-.^_`|~.
+bool isToken(std::string_view text);
 
 // An error of the domain with the failing address in its user info.
 Ref<Error> makeError(std::int64_t code, const std::string& url, std::string description);

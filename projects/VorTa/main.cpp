@@ -174,6 +174,7 @@ constexpr NumericSetting kStartSettings[] = {
     {os::device::kScaleSetting, 0.5, 8, false},
     {os::device::kOrientationSetting, 1, 4, true},
     {"gfx.maxImagePixels", 1, 65535.0 * 65535.0, true},
+    {"net.maxMessageBytes", 1, 1073741824, true},
     {"update.lowSpeedLimit", 1, 1e9, true},
     {"update.lowSpeedTime", 1, 3600, true},
     {"window.scale", 0.1, 8, false},

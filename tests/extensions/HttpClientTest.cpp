@@ -9,7 +9,9 @@
 #include "os/foundation/Settings.h"
 #include "tessera/base/Create.h"
 #include "tests/extensions/FrameTestSupport.h"
+#include "tests/support/ScopedSetting.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/fakes/FloodPeer.h"
 #include "tests/support/fakes/HttpPeer.h"
 #include "tests/support/fakes/TestCertificate.h"
 #include "tests/support/fakes/WsPeer.h"
@@ -243,6 +245,79 @@ TEST_F(HttpClientTest, UnsetTypeAndMissingTargetAndNullRequest) {
     EXPECT_TRUE(framesUntil([&] { return client->pendingCount() == 0; }));
     EXPECT_EQ(peer.requestCount(), served + 1);
     EXPECT_EQ(watch->retainCount(), 1u);
+}
+
+TEST_F(HttpClientTest, RepliesPastTheBodyLimitFailAsATimeOutDoesAndAreNeverHeld) {
+    // The peer would send up to 1 GiB; the client takes at most 1 MiB of it.
+    vorta::test::FloodPeer flood;
+    constexpr size_t kLimit = 1 << 20;
+    vorta::test::ScopedSetting limit("net.maxBodyBytes", kLimit);
+    struct Case {
+        std::string path;
+        const char* logged;
+    } cases[] = {
+        {"/endless?token=hidden", "the transfer was stopped"},
+        {"/chunked?token=hidden", "the transfer was stopped"},
+        // Announced, then no body: a client that waited for it would run into its time-out.
+        {"/announced/419430400?token=hidden", "refused before its body"},
+    };
+    for (const Case& c : cases) {
+        vorta::test::ScopedLogCapture log;
+        vorta::test::ResidentMemory before = vorta::test::residentMemory(true);
+        Answer a = fetch(HttpRequest::Type::GET, flood.base() + c.path);
+        size_t grown = vorta::test::residentMemory().peak - before.now;
+        EXPECT_FALSE(a.succeeded) << c.path;
+        EXPECT_EQ(a.code, -1) << c.path;
+        // Sizes, not texts: a failure must not print what the peer sent.
+        EXPECT_EQ(a.body.size(), 0u) << c.path;
+        EXPECT_EQ(a.headers.size(), 0u) << c.path;
+        EXPECT_EQ(a.error, "the reply is larger than net.maxBodyBytes") << c.path;
+        EXPECT_LT(grown, size_t(96) << 20) << c.path;
+        EXPECT_TRUE(log.contains("HttpClient: the reply from 127.0.0.1 is larger than 1048576 bytes")) << log.text();
+        EXPECT_TRUE(log.contains(c.logged)) << log.text();
+        EXPECT_FALSE(log.contains("hidden")) << log.text();
+        EXPECT_FALSE(log.contains("/endless")) << log.text();
+    }
+    // Far less than the peer would have sent was ever read.
+    EXPECT_LT(flood.bytesSent(), size_t(64) << 20);
+
+    // A reply of exactly the limit is taken; one byte more is not.
+    vorta::test::ScopedSetting five("net.maxBodyBytes", 5);
+    EXPECT_EQ(fetch(HttpRequest::Type::GET, peer.base() + "/bytes").body, std::string("a\0b\0c", 5));
+    vorta::test::ScopedSetting four("net.maxBodyBytes", 4);
+    Answer over = fetch(HttpRequest::Type::GET, peer.base() + "/bytes");
+    EXPECT_EQ(over.code, -1);
+    EXPECT_EQ(over.body.size(), 0u);
+}
+
+TEST_F(HttpClientTest, HeaderLinesThatWouldWriteLinesOfTheirOwnAreNeverSent) {
+    struct Case {
+        std::string line;
+        const char* logged;
+    } cases[] = {
+        {"X-N\r\nX-From-Name: 2", "a header name is not a token"},
+        {"X-A: v\r\nX-Injected: 1", "the value of its header X-A cannot stand in a header line"},
+        {"X-A: v\nX-Injected: 1", "the value of its header X-A"},
+        {std::string("X-A: v\0X-Injected: 1", 20), "the value of its header X-A"},
+        {"X-A: \x7f", "the value of its header X-A"},
+        {"Bad Name: v", "a header name is not a token"},
+        {"no colon at all", "a header name is not a token"},
+    };
+    int served = peer.requestCount();
+    for (const Case& c : cases) {
+        vorta::test::ScopedLogCapture log;
+        Answer a = fetch(HttpRequest::Type::GET, peer.base() + "/echo?key=hidden", "", {"X-Good: 1", c.line});
+        EXPECT_FALSE(a.succeeded) << c.line;
+        EXPECT_EQ(a.code, -1) << c.line;
+        EXPECT_EQ(a.error, "a request header is not a valid header line") << c.line;
+        EXPECT_TRUE(log.contains("HttpClient: a request to 127.0.0.1 was refused: ")) << log.text();
+        EXPECT_TRUE(log.contains(c.logged)) << log.text();
+        EXPECT_FALSE(log.contains("hidden") || log.contains("Injected") || log.contains("From-Name")) << log.text();
+    }
+    // None of them reached the server.
+    EXPECT_EQ(peer.requestCount(), served);
+    Answer ok = fetch(HttpRequest::Type::GET, peer.base() + "/echo", "", {"X-Good: 1", "X-Empty:"});
+    EXPECT_EQ(nlohmann::json::parse(ok.body)["headers"], (nlohmann::json{{"X-Good", "1"}}));
 }
 
 }  // namespace

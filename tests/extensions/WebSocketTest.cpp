@@ -9,7 +9,9 @@
 #include "extensions/network/WebSocket.h"
 #include "os/foundation/Settings.h"
 #include "tests/extensions/FrameTestSupport.h"
+#include "tests/support/ScopedSetting.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/fakes/FloodPeer.h"
 #include "tests/support/fakes/TestCertificate.h"
 #include "tests/support/fakes/WsPeer.h"
 
@@ -37,9 +39,10 @@ public:
         stateInClose = socket->getReadyState();
         if (deleteOnClose) owned.reset();
     }
-    void onError(WebSocket*, WebSocket::ErrorCode code) override {
+    void onError(WebSocket* socket, WebSocket::ErrorCode code) override {
         EXPECT_EQ(code, WebSocket::ErrorCode::CONNECTION_FAILURE);
         events.push_back("error");
+        if (closeOnError) socket->close();
     }
 
     bool has(const std::string& event) const {
@@ -53,6 +56,7 @@ public:
     std::vector<char> lastBinary;
     WebSocket::State stateInClose = WebSocket::State::CONNECTING;
     bool deleteOnClose = false;
+    bool closeOnError = false;
     std::unique_ptr<WebSocket> owned;
 };
 
@@ -266,4 +270,86 @@ TEST(SecureWebSocket, WssIsVerifiedAgainstTheConfiguredRoots) {
     os::Settings::instance().unset("net.caFile");
 }
 
+TEST(WebSocketAddress, NothingOfTheUrlOrTheProtocolsWritesAHandshakeLine) {
+    tessera::Director::getInstance();
+    std::vector<std::string> none;
+    struct Case {
+        std::string url;
+        std::vector<std::string> protocols;
+    } cases[] = {
+        {"ws://127.0.0.1:9/p HTTP/1.1\r\nX-Injected-Path: 1\r\nX: x", none},
+        {"ws://127.0.0.1:9/p?q=a\nb", none},
+        {"ws://127.0.0.1:9/p?q=a b", none},
+        {"ws://127.0.0.1\r\nX-Injected-Host: 1:9/", none},
+        {"ws://127.0.0.1:9/\x7f", none},
+        {std::string("ws://127.0.0.1:9/a\0b", 20), none},
+        {"ws://127.0.0.1:9/", {"chat\r\nX-Injected-Proto: 2"}},
+        {"ws://127.0.0.1:9/", {"chat", "two words"}},
+        {"ws://127.0.0.1:9/", {"chat", "a,b"}},
+        {"ws://127.0.0.1:9/", {""}},
+    };
+    int workers = WebSocket::liveWorkers();
+    for (const Case& c : cases) {
+        EXPECT_NE(WebSocket::refusal(c.url, &c.protocols), "") << c.url;
+        Recorder recorder;
+        WebSocket socket;
+        EXPECT_FALSE(socket.init(recorder, c.url, &c.protocols)) << c.url;
+        EXPECT_EQ(WebSocket::liveWorkers(), workers) << c.url;
+        socket.close();
+        EXPECT_EQ(recorder.events, std::vector<std::string>{}) << c.url;
+    }
+    std::vector<std::string> fine = {"chat", "v1.chat+json", "x-Y_z~!#$%&'*^`|"};
+    EXPECT_EQ(WebSocket::refusal("wss://example.com:8443/a/b?c=d&e=%20#f", &fine), "");
+}
+
+// A peer's one endless message and its flood of messages each end the socket as a failed one,
+// with the peer told 1009, and the client never holds much of either.
+TEST_F(WebSocketTest, AnEndlessMessageOrAFloodEndsTheSocketAsAFailedOne) {
+    struct Case {
+        const char* command;
+        bool closeOnError;
+    } cases[] = {{"endless", false}, {"flood", false}, {"endless", true}};
+    for (const Case& c : cases) {
+        recorder.events.clear();
+        recorder.closeOnError = c.closeOnError;
+        open(peer.url());
+        ASSERT_EQ(recorder.events, std::vector<std::string>{"open"});
+        vorta::test::ScopedLogCapture log;
+        vorta::test::ResidentMemory before = vorta::test::residentMemory(true);
+        socket->send(c.command);
+        ASSERT_TRUE(framesUntil([&] { return recorder.has("close"); }, 60)) << c.command;
+        size_t grown = vorta::test::residentMemory().peak - before.now;
+        for (int i = 0; i < 5; ++i) frame();
+        // Whole messages that arrived before the refusal are delivered; then the failure.
+        size_t n = recorder.events.size();
+        ASSERT_GE(n, 3u);
+        EXPECT_EQ(recorder.events[n - 2], "error") << c.command;
+        EXPECT_EQ(recorder.events[n - 1], "close") << c.command;
+        for (size_t i = 1; i + 2 < n; ++i) EXPECT_EQ(recorder.events[i], "binary:65536") << c.command;
+        // The flood overran what may wait (16 MiB by default) while frames delivered one a frame.
+        EXPECT_EQ(n > 3, std::string(c.command) == "flood") << n;
+        EXPECT_EQ(recorder.stateInClose, WebSocket::State::CLOSED);
+        EXPECT_EQ(socket->getReadyState(), WebSocket::State::CLOSED);
+        EXPECT_LT(grown, size_t(96) << 20) << c.command;
+        EXPECT_TRUE(log.contains("WebSocket: the connection to 127.0.0.1 was closed (1009)")) << log.text();
+        socket.reset();
+    }
+    // The peer was told why (when the owner's close in onerror came first, perhaps not).
+    recorder.events.clear();
+    recorder.closeOnError = false;
+    open(peer.url());
+    auto closes = nlohmann::json::parse(roundTrip("closes?").substr(5));
+    EXPECT_GE(std::count(closes.begin(), closes.end(), 1009), 2) << closes.dump();
+}
+
+TEST_F(WebSocketTest, TheMessageLimitIsASetting) {
+    vorta::test::ScopedSetting limit("net.maxMessageBytes", 20000);
+    open(peer.url());
+    EXPECT_EQ(roundTrip("big:20000"), "text:" + std::string(20000, 'x'));
+    socket->send("big:20001");
+    ASSERT_TRUE(framesUntil([&] { return recorder.has("close"); }));
+    EXPECT_EQ(recorder.events, (std::vector<std::string>{"open", "text:" + std::string(20000, 'x'), "error", "close"}));
+}
+
 }  // namespace
+

@@ -10,15 +10,18 @@
 #include <js/String.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 
 #include "extensions/network/HttpClient.h"
 #include "extensions/network/HttpResponse.h"
+#include "os/net/Request.h"
 #include "scripting/javascript/bindings/ScriptCallGuard.h"
 #include "scripting/javascript/bindings/ScriptingCore.h"
 #include "scripting/javascript/bindings/js_manual_conversions.h"
 #include "scripting/javascript/bindings/js_proxy.h"
 #include "scripting/javascript/bindings/jsb_native.h"
+#include "scripting/javascript/bindings/jsb_string_checks.h"
 #include "tessera/base/Create.h"
 
 using tessera::extension::HttpClient;
@@ -285,10 +288,36 @@ bool js_send(JSContext* cx, const JS::CallArgs& args, MinXmlHttpRequest* native,
     return true;
 }
 
+// A header name for an error message: what cannot be shown as it is, escaped.
+std::string printableName(const std::string& name) {
+    std::string out;
+    for (unsigned char c : name) {
+        if (c >= 0x20 && c < 0x7F && c != '\\' && c != '"') {
+            out += static_cast<char>(c);
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            out += escaped;
+        }
+    }
+    return out;
+}
+
 bool js_setRequestHeader(JSContext* cx, const JS::CallArgs& args, MinXmlHttpRequest* native, JS::HandleObject) {
     if (args.length() < 2) return false;
     std::string field, value;
     if (!jsval_to_std_string(cx, args[0], &field) || !jsval_to_std_string(cx, args[1], &value)) {
+        return false;
+    }
+    // Neither may write a header line of its own (the value is never shown: it may be a secret).
+    if (jsb_string_holds_nul(cx, args[0]) || !os::net::isToken(field)) {
+        JS_ReportErrorUTF8(cx, "XMLHttpRequest.setRequestHeader: \"%s\" is not a valid header name",
+                           printableName(field).c_str());
+        return false;
+    }
+    if (jsb_string_holds_nul(cx, args[1]) || !os::net::isHeaderSafe(value)) {
+        JS_ReportErrorUTF8(cx, "XMLHttpRequest.setRequestHeader: the value of the header \"%s\" holds a character a header cannot carry",
+                           field.c_str());
         return false;
     }
     auto it = native->requestHeaders.find(field);
@@ -415,7 +444,8 @@ void MinXmlHttpRequest::handleRequestResponse(tessera::extension::HttpClient*,
             if (stop > start) parseHeaderLine(std::string(headers.data() + start, stop - start));
             start = end + 1;
         }
-        body = *response->getResponseData();
+        // Taken over, not copied: the response goes right after this call.
+        body.swap(*response->getResponseData());
         readyState = 4;
         status = 200;
     }

@@ -19,6 +19,7 @@
 #include "scripting/javascript/bindings/js_proxy.h"
 #include "scripting/javascript/bindings/jsb_native.h"
 #include "scripting/javascript/bindings/jsb_precondition.h"
+#include "scripting/javascript/bindings/jsb_string_checks.h"
 
 using tessera::extension::WebSocket;
 
@@ -186,6 +187,8 @@ bool js_tessera_extension_WebSocket_constructor(JSContext* cx, const JS::CallArg
     std::string url;
     bool ok = jsval_to_std_string(cx, args[0], &url);
     JSB_PRECONDITION2(ok, cx, false, "Error processing arguments");
+    // A zero character would cut the texts short before the check below sees them.
+    bool cut = jsb_string_holds_nul(cx, args[0]);
 
     std::vector<std::string> protocols;
     if (args.length() == 2) {
@@ -194,6 +197,7 @@ bool js_tessera_extension_WebSocket_constructor(JSContext* cx, const JS::CallArg
             std::string one;
             ok = jsval_to_std_string(cx, list, &one);
             JSB_PRECONDITION2(ok, cx, false, "Error processing arguments");
+            cut = cut || jsb_string_holds_nul(cx, list);
             protocols.push_back(one);
         } else if (list.isObject()) {
             JS::RootedObject array(cx, &list.toObject());
@@ -209,10 +213,16 @@ bool js_tessera_extension_WebSocket_constructor(JSContext* cx, const JS::CallArg
                 ok = jsb::detail::array_element(cx, array, i, &element) &&
                      jsval_to_std_string(cx, element, &name);
                 JSB_PRECONDITION2(ok, cx, false, "Error processing arguments");
+                cut = cut || jsb_string_holds_nul(cx, element);
                 protocols.push_back(name);
             }
         }
     }
+
+    // Nothing of the address or the protocols may write a handshake line of its own.
+    std::string refused = cut ? "the URL or a protocol holds a zero character" : WebSocket::refusal(url, &protocols);
+    if (!refused.empty()) refused = "Invalid WebSocket address: " + refused;
+    JSB_PRECONDITION2(refused.empty(), cx, false, refused.c_str());
 
     JS::RootedObject object(cx, JS_NewObjectForConstructor(cx, &kWebSocketClass, args));
     if (!object) return false;

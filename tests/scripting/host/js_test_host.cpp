@@ -48,6 +48,7 @@
 #include "tessera/platform/FileUtils.h"
 #include "tessera/scheduler/Scheduler.h"
 #include "tests/plugin/support/PluginTestGlobals.h"
+#include "tests/support/fakes/FloodPeer.h"
 #include "tests/support/fakes/HttpPeer.h"
 #include "tests/scripting/host/platform_fakes.h"
 #include "tests/support/fakes/WsPeer.h"
@@ -152,6 +153,28 @@ bool wsPeer(JSContext* cx, const JS::CallArgs& args) {
     if (!JS_SetProperty(cx, out, "silent", value)) return false;
     value = std_string_to_jsval(cx, url(vorta::test::closedLoopbackPort()));
     if (!JS_SetProperty(cx, out, "refused", value)) return false;
+    args.rval().setObject(*out);
+    return true;
+}
+
+// __testHost.floodPeer(): "http://127.0.0.1:<port>" of a peer whose replies never end.
+std::unique_ptr<vorta::test::FloodPeer> g_floodPeer;
+bool floodPeer(JSContext* cx, const JS::CallArgs& args) {
+    if (!g_floodPeer) g_floodPeer = std::make_unique<vorta::test::FloodPeer>();
+    args.rval().set(std_string_to_jsval(cx, g_floodPeer->base()));
+    return true;
+}
+
+// __testHost.memory([resetPeak]): {now, peak} resident bytes of the process (the peak since the
+// last reset).
+bool residentMemory(JSContext* cx, const JS::CallArgs& args) {
+    vorta::test::ResidentMemory memory = vorta::test::residentMemory(JS::ToBoolean(args.get(0)));
+    JS::RootedObject out(cx, JS_NewPlainObject(cx));
+    if (!out) return false;
+    JS::RootedValue value(cx, JS::NumberValue(static_cast<double>(memory.now)));
+    if (!JS_SetProperty(cx, out, "now", value)) return false;
+    value.setNumber(static_cast<double>(memory.peak));
+    if (!JS_SetProperty(cx, out, "peak", value)) return false;
     args.rval().setObject(*out);
     return true;
 }
@@ -389,6 +412,8 @@ const JSFunctionSpec kTestHostFunctions[] = {
     JS_FN("frames", jsb::native<runFrames>, 1, 0),
     JS_FN("httpPeer", jsb::native<httpPeer>, 0, 0),
     JS_FN("wsPeer", jsb::native<wsPeer>, 0, 0),
+    JS_FN("floodPeer", jsb::native<floodPeer>, 0, 0),
+    JS_FN("memory", jsb::native<residentMemory>, 1, 0),
     JS_FN("scriptLog", jsb::native<scriptLog>, 0, 0),
     JS_FN("setting", jsb::native<setSetting>, 2, 0),
     JS_FN("continueAfterRestart", jsb::native<continueAfterRestart>, 1, 0),
@@ -494,6 +519,7 @@ int main(int argc, char** argv) {
     tessera::ScriptEngineManager::destroyInstance();
     g_httpPeer.reset();
     g_wsPeer.reset();
+    g_floodPeer.reset();
     stopPlatformFakes();
     if (g_loopback) {
         // The audio engine closes its devices before the loopback goes.

@@ -9,6 +9,10 @@ unless started with CERT_FILE KEY_FILE as arguments):
     "drop"        closes the TCP connection without a close frame
     "handshake?"  answers with a text frame: JSON of the request's path, protocols and origin
     "big:<n>"     answers with a text frame of n bytes "x"
+    "endless"     answers with one text message whose 64 KiB fragments never end
+    "flood"       answers with 64 KiB binary messages without pause
+                  (both until the client closes or hangs up, or 1 GiB was sent)
+    "closes?"     answers with a text frame: JSON list of the close statuses clients sent so far
 - <silent> accepts connections and never answers the handshake.
 - <tls> is <echo> behind TLS with the given certificate.
 """
@@ -86,14 +90,41 @@ def handshake(conn):
     return {"path": path, "protocols": protocols, "origin": headers.get("origin", "")}
 
 
+CLOSES = []
+FLOOD_CAP = 1 << 30
+
+
+def flood(conn, lock, stop, fragments):
+    """Sends 64 KiB frames until `stop` is set, the client hangs up or the cap is reached."""
+    block = b"x" * 65536
+    sent = 0
+    try:
+        while not stop.is_set() and sent < FLOOD_CAP:
+            if fragments:
+                frame = bytes([0x01 if sent == 0 else 0x00, 127]) + struct.pack("!Q", len(block)) + block
+            else:
+                frame = bytes([0x82, 127]) + struct.pack("!Q", len(block)) + block
+            with lock:
+                conn.sendall(frame)
+            sent += len(block)
+    except OSError:
+        pass
+
+
 def serve(conn):
+    lock = threading.Lock()
+    stop = threading.Event()
     try:
         info = handshake(conn)
         message, kind = b"", None
         while True:
             fin, opcode, payload = read_frame(conn)
             if opcode == 8:
-                send_frame(conn, 8, payload[:2])
+                stop.set()
+                if len(payload) >= 2:
+                    CLOSES.append(struct.unpack("!H", payload[:2])[0])
+                with lock:
+                    send_frame(conn, 8, payload[:2])
                 return
             if opcode == 9:
                 send_frame(conn, 10, payload)
@@ -113,12 +144,19 @@ def serve(conn):
                 send_frame(conn, 1, json.dumps(info).encode())
             elif kind == 1 and message.startswith(b"big:"):
                 send_frame(conn, 1, b"x" * int(message[4:]))
+            elif kind == 1 and message in (b"endless", b"flood"):
+                threading.Thread(target=flood, args=(conn, lock, stop, message == b"endless"),
+                                 daemon=True).start()
+            elif kind == 1 and message == b"closes?":
+                send_frame(conn, 1, json.dumps(CLOSES).encode())
             else:
                 send_frame(conn, kind, message)
     except (EOFError, OSError):
         pass
     finally:
-        conn.close()
+        stop.set()
+        with lock:
+            conn.close()
 
 
 def accept_loop(server, handler):

@@ -167,3 +167,35 @@ test("fifty open and close cycles", function () {
     }
     forceGC();
 });
+
+test("an address or a protocol that would write handshake lines of its own throws", function () {
+    var port = peers.echo.split(":")[2];
+    [["ws://127.0.0.1:" + port + "/p HTTP/1.1\r\nX-Injected-Path: 1\r\nX: x"],
+     ["ws://127.0.0.1:" + port + "/p?a=1\u0000b"],
+     [peers.echo + "/p", ["chat\r\nX-Injected-Proto: 2"]],
+     [peers.echo + "/p", "two words"],
+     [peers.echo + "/p", ""]].forEach(function (c) {
+        assert.throws(function () { c.length === 1 ? new WebSocket(c[0]) : new WebSocket(c[0], c[1]); },
+                      /^Invalid WebSocket address: /, JSON.stringify(c));
+    });
+    var ws = connect(peers.echo + "/p", ["chat", "v2.chat"]);
+    assert.equal(handshake(ws).protocols, "chat, v2.chat");
+    ws.close();
+});
+
+test("an endless message or a flood ends the socket: onerror, then onclose in state CLOSED", function () {
+    ["endless", "flood"].forEach(function (command) {
+        var ws = connect(peers.echo);
+        var stateInClose = null;
+        ws.onclose = function (e) { ws.events.push(e.type); stateInClose = ws.readyState; };
+        var before = __testHost.memory(true);
+        ws.send(command);
+        until(function () { return ws.events.indexOf("close") >= 0; });
+        var grown = __testHost.memory().peak - before.now;
+        var kinds = ws.events.map(function (e) { return typeof e === "string" ? e : "message"; });
+        assert.deepEqual(kinds.slice(-2), ["error", "close"], command);
+        assert.equal(kinds.indexOf("message") >= 0, command === "flood", command);
+        assert.equal(stateInClose, WebSocket.CLOSED, command);
+        assert(grown < 96 * 1048576, command + " grew by " + grown);
+    });
+});

@@ -184,3 +184,50 @@ test("an object can make a second request", function () {
     assert.equal(xhr.status, 200);
     assert.equal(xhr.responseText, "hello");
 });
+
+test("a reply past net.maxBodyBytes fails as a time-out does, and little of it is held", function () {
+    var flood = __testHost.floodPeer();
+    __testHost.setting("net.maxBodyBytes", 1048576);
+    // The peer would send a gigabyte without a length, chunked, or announce 400 MiB and send nothing.
+    ["/endless", "/chunked", "/announced/419430400"].forEach(function (path) {
+        var before = __testHost.memory(true);
+        var xhr = new XMLHttpRequest();
+        var calls = [];
+        xhr.open("GET", flood + path + "?key=hidden");
+        xhr.onreadystatechange = function () { calls.push([xhr.readyState, xhr.status]); };
+        xhr.send();
+        assert(__testHost.runFramesUntil(function () { return calls.length > 0; }), path);
+        __testHost.frames(3);
+        assert.deepEqual(calls, [[1, -1]], path);
+        assert.equal(xhr.responseText, "", path);
+        var grown = __testHost.memory().peak - before.now;
+        assert(grown < 96 * 1048576, path + " grew by " + grown);
+    });
+    var lines = __testHost.logLines().filter(function (l) { return l.indexOf("HttpClient:") === 0; });
+    assert.equal(lines.length, 3, lines.join("\n"));
+    lines.forEach(function (l) {
+        assert(l.indexOf("the reply from 127.0.0.1 is larger than 1048576 bytes") > 0, l);
+        assert(l.indexOf("hidden") < 0 && l.indexOf("/endless") < 0, l);
+    });
+    __testHost.setting("net.maxBodyBytes", 33554432);
+    assert.equal(fetch("GET", "/text").responseText, "hello");
+});
+
+test("setRequestHeader refuses names and values that would write header lines of their own", function () {
+    var xhr = new XMLHttpRequest();
+    xhr.open("GET", base + "/echo");
+    assert.throws(function () { xhr.setRequestHeader("X-N\r\nX-From-Name: 2", "v"); },
+                  'XMLHttpRequest.setRequestHeader: "X-N\\x0D\\x0AX-From-Name: 2" is not a valid header name');
+    assert.throws(function () { xhr.setRequestHeader("X-A", "v\r\nX-Injected: 1"); },
+                  'XMLHttpRequest.setRequestHeader: the value of the header "X-A" holds a character a header cannot carry');
+    [["Bad Name", "v"], ["", "v"], ["X(A)", "v"], ["X-A", "a\nb"], ["X-A", "a\u0000b"], ["X-A", "\u007f"]].forEach(function (h) {
+        assert.throws(function () { xhr.setRequestHeader(h[0], h[1]); }, undefined, JSON.stringify(h));
+    });
+    // Nothing of them was kept: only the good header arrives, and no line of their own.
+    xhr.setRequestHeader("X-A", "1");
+    var answered = false;
+    xhr.onreadystatechange = function () { answered = true; };
+    xhr.send();
+    assert(__testHost.runFramesUntil(function () { return answered; }));
+    assert.deepEqual(JSON.parse(xhr.responseText).headers, {"X-A": "1"});
+});
