@@ -2,6 +2,8 @@
 // cookie merge, the page script's cache and the profile's 30-minute cache.
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "REZuzIravurev/Forum/KYBBSDatasources.h"
 #include "REZuzIravurev/Utility/KYUtil.h"
 #include "os/foundation/Paths.h"
@@ -220,6 +222,52 @@ TEST_F(ForumTest, ThePageScriptIsFetchedOncePerVersionAndOnlyAcceptableNamesAndT
     EXPECT_FALSE(os::fileExists(folder + "/6_z.js"));
   }
   EXPECT_EQ(requests("viewthreadjs").size(), 4u);
+}
+
+// UTF-8 as the standard defines it: shortest forms only, no surrogates, nothing above U+10FFFF.
+TEST_F(ForumTest, ThePageScriptIsCachedOnlyWhenItIsUtf8AsTheStandardDefinesIt) {
+  KYCookieStore& store = KYCookieStore::sharedCookieStore();
+  server_->setSwitch("viewthreadjs", {{"script_base64", ""}}, 1);
+  store.checkJsWithVersion(os::String::make("8"), os::String::make("u"));  // an empty download: no file
+  ASSERT_TRUE(store.jsFilePath());
+  const std::string path = *store.jsFilePath();
+  ASSERT_FALSE(os::fileExists(path));
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"ASCII", "var a = 1;", true},
+      {"two, three and four bytes", "\xC2\xA9 \xE4\xB8\xAD \xF0\x9F\x98\x80", true},
+      {"the smallest of each length", "\xC2\x80\xE0\xA0\x80\xF0\x90\x80\x80", true},
+      {"either side of the surrogates", "\xED\x9F\xBF\xEE\x80\x80", true},
+      {"U+10FFFF", "\xF4\x8F\xBF\xBF", true},
+      {"a high surrogate", "\xED\xA0\x80", false},
+      {"a low surrogate", "\xED\xBF\xBF", false},
+      {"an overlong slash", "\xC0\xAF", false},
+      {"an overlong two-byte lead C1", "\xC1\xBF", false},
+      {"an overlong three-byte form", "\xE0\x9F\xBF", false},
+      {"an overlong four-byte form", "\xF0\x8F\xBF\xBF", false},
+      {"above U+10FFFF", "\xF4\x90\x80\x80", false},
+      {"lead F5", "\xF5\x80\x80\x80", false},
+      {"lead F7", "\xF7\xBF\xBF\xBF", false},
+      {"lead FF", "a\xFF", false},
+      {"a lone continuation byte", "\x80", false},
+      {"a sequence cut at the end", "a\xE4\xB8", false},
+      {"a sequence cut by a letter", "\xE4\xB8" "a", false},
+      {"a four-byte sequence with a letter last", "\xF0\x9F\x98" "a", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    store.storeJs(c.bytes);
+    std::string written;
+    EXPECT_EQ(os::readFile(path, written), c.kept);
+    if (c.kept) {
+      EXPECT_EQ(written, c.bytes);
+    }
+    std::filesystem::remove(path);
+  }
 }
 
 TEST_F(ForumTest, TheProfileIsCachedForHalfAnHourUnlessItHasNoUserName) {
