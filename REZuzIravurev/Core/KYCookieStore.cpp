@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <string_view>
+
 #include "REZuzIravurev/Core/ReZuzIravurev.h"
 #include "REZuzIravurev/Forum/Models/KYForumCommon.h"
 #include "REZuzIravurev/Utility/KYUtil.h"
@@ -62,6 +64,17 @@ bool isWellFormedUtf8(const std::string& text) {
   return true;
 }
 
+// A cookie prefix stands before every cookie name of the header, so it follows the names' rule:
+// a token (ASCII letters, digits and !#$%&'*+-.^_`|~). Empty text is no prefix at all.
+bool isCookiePrefix(std::string_view text) {
+  constexpr std::string_view kMarks = "!#$%&'*+-.^_`|~";
+  for (char c : text) {
+    const bool alphanumeric = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    if (!alphanumeric && kMarks.find(c) == std::string_view::npos) return false;
+  }
+  return true;
+}
+
 std::string scriptFolder() { return os::Paths::instance().caches() + "/KYDiscuzJS"; }
 
 }  // namespace
@@ -104,7 +117,8 @@ bool KYCookieStore::requestForCookie() {
   {
     std::lock_guard<std::mutex> guard(mutex_);
     stringCustomerFid_ = variables->object("customer_fid");
-    stringCookiepre_ = scalarText(variables->object("cookiepre"));
+    std::optional<std::string> prefix = scalarText(variables->object("cookiepre"));
+    if (!prefix || isCookiePrefix(*prefix)) stringCookiepre_ = prefix;
     stringFid_ = variables->object("fid");
     stringFormHash_ = scalarText(variables->object("formhash"));
   }

@@ -24,7 +24,9 @@ class KYCookieStore : public os::Object {
 
   // Logs the platform user into the forum (a GET of module "login"). NO only when the forum
   // refused the platform token ("login_error_is_token_10004"), which changes nothing; YES for
-  // every other outcome, also a failed request (then nothing is stored).
+  // every other outcome, also a failed request (then nothing is stored). A `cookiepre` that
+  // cannot stand in a cookie name (no token: a control character, a space, a separator) is not
+  // stored; the prefix stays the one the store had.
   bool requestForCookie();
   // Merges the `cookie` object of a reply and rebuilds the header. NO for a missing value or one
   // that is not an object (nothing changes), and for an entry that is neither text nor number or

@@ -270,6 +270,51 @@ TEST_F(ForumTest, ThePageScriptIsCachedOnlyWhenItIsUtf8AsTheStandardDefinesIt) {
   }
 }
 
+// A cookie prefix that would end or cut the Cookie line, or one that is no token, is not stored:
+// the store keeps the prefix it had, the header is built with it as before, and the server sees
+// no line of the prefix's.
+TEST_F(ForumTest, ACookiePrefixThatIsNoTokenIsNotStoredAndTheHeaderIsBuiltAsBefore) {
+  KYCookieStore& store = KYCookieStore::sharedCookieStore();
+  const std::string prefixes[] = {"pre_\r\nX-Injected: 1\r\nX-Pad: ", "pre_\nX-Injected: 1", "pre_\x7f",
+                                  std::string("pre_\0X", 6), "pre _", "pre;x=1;"};
+  for (bool first : {true, false}) {
+    for (const std::string& prefix : prefixes) {
+      SCOPED_TRACE(nlohmann::json(prefix).dump() + (first ? ", no prefix before" : ", after ky_"));
+      store.cleanCookies();
+      if (!first) openForumSession();
+      const std::size_t before = requests().size();
+      const std::optional<std::string> kept = store.stringCookiepre();
+      server_->setSwitch("login", {{"variables", {{"cookiepre", prefix}}}}, 1);
+      ASSERT_TRUE(store.requestForCookie());
+      EXPECT_EQ(store.stringCookiepre(), kept);
+      os::Ref<os::Dictionary> cookies = store.dictionaryCookie();
+      ASSERT_TRUE(cookies);
+      const std::string pre = kept.value_or("");
+      EXPECT_EQ(store.getCookie(), pre + "auth=" + os::textOf(cookies->object("auth")) + ";" + pre + "saltkey=" +
+                                       os::textOf(cookies->object("saltkey")) + ";");
+
+      auto topics = KYBBSBaseDatasource::kyBBSDatasourceType(1, server_->entry());
+      topics->startLoadWithDictionary(nullptr);
+      settle();
+      nlohmann::json all = requests();
+      ASSERT_GE(all.size(), before + 2);  // the login (with the script's download) and the list
+      const nlohmann::json& mine = all.back();
+      EXPECT_EQ(mine["module"], "mythread");
+      EXPECT_EQ(mine["headers"]["Cookie"], *store.getCookie());
+      EXPECT_EQ(mine["session_user"], forumtest::kTestUserId);
+      for (std::size_t i = before; i < all.size(); ++i) {
+        EXPECT_FALSE(all[i]["headers"].contains("X-Injected"));
+        EXPECT_FALSE(all[i]["headers"].contains("X-Pad"));
+      }
+    }
+  }
+  // A prefix that is a token is taken as it comes.
+  server_->setSwitch("login", {{"variables", {{"cookiepre", "ky-2.x_"}}}}, 1);
+  ASSERT_TRUE(store.requestForCookie());
+  EXPECT_EQ(store.stringCookiepre(), "ky-2.x_");
+  EXPECT_EQ(store.getCookie()->rfind("ky-2.x_auth=", 0), 0u);
+}
+
 TEST_F(ForumTest, TheProfileIsCachedForHalfAnHourUnlessItHasNoUserName) {
   KYCookieStore& store = KYCookieStore::sharedCookieStore();
   openForumSession();
