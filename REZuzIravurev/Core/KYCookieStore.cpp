@@ -106,16 +106,18 @@ os::Ref<os::Dictionary> KYCookieStore::resetLoaingInfo() const {
 }
 
 bool KYCookieStore::requestForCookie() {
+  const std::uint64_t session = sessionNumber();
   os::Ref<os::Dictionary> params = resetLoaingInfo();
   os::Ref<os::Object> reply = KYUtil::loadDataFromUrl(KYForumEntryPoint(), "GET", params.get(), std::nullopt);
   auto* answer = os::as<os::Dictionary>(reply);
-  if (!answer) return true;
+  if (!answer || !holdsSession(session)) return true;
   auto* message = os::as<os::Dictionary>(answer->object("Message"));
   if (message && os::stringOf(message->object("messageval")) == "login_error_is_token_10004") return false;
   auto* variables = os::as<os::Dictionary>(answer->object("Variables"));
   if (!variables) return true;
   {
     std::lock_guard<std::mutex> guard(mutex_);
+    if (sessionNumber_ != session) return true;
     stringCustomerFid_ = variables->object("customer_fid");
     std::optional<std::string> prefix = scalarText(variables->object("cookiepre"));
     if (!prefix || isCookiePrefix(*prefix)) stringCookiepre_ = prefix;
@@ -124,14 +126,21 @@ bool KYCookieStore::requestForCookie() {
   }
   if (auto* temp = os::as<os::Dictionary>(variables->object("temp")))
     checkJsWithVersion(temp->object("temp_version"), temp->object("temp_code"));
-  if (os::Ref<os::Object> cookie = variables->object("cookie")) checkCookie(cookie);
+  if (os::Ref<os::Object> cookie = variables->object("cookie")) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    if (sessionNumber_ == session) mergeCookieLocked(cookie);
+  }
   return true;
 }
 
 bool KYCookieStore::checkCookie(const os::Ref<os::Object>& value) {
+  std::lock_guard<std::mutex> guard(mutex_);
+  return mergeCookieLocked(value);
+}
+
+bool KYCookieStore::mergeCookieLocked(const os::Ref<os::Object>& value) {
   auto* cookie = os::as<os::Dictionary>(value);
   if (!cookie) return false;
-  std::lock_guard<std::mutex> guard(mutex_);
   // The first cookie object goes through the same merge as the later ones: every entry is a text
   // or a number whose name and value can stand in the header. Any other entry stops the merge
   // (names merged before it stay) and the header stays as it was.
@@ -159,8 +168,23 @@ bool KYCookieStore::checkCookie(const os::Ref<os::Object>& value) {
   return true;
 }
 
+std::uint64_t KYCookieStore::sessionNumber() const {
+  std::lock_guard<std::mutex> guard(mutex_);
+  return sessionNumber_;
+}
+
+bool KYCookieStore::takeReplyItems(std::uint64_t number, const ReplyItems& items) {
+  std::lock_guard<std::mutex> guard(mutex_);
+  if (sessionNumber_ != number) return false;
+  if (items.setsFormHash) stringFormHash_ = items.formHash;
+  if (items.fid) stringFid_ = items.fid;
+  mergeCookieLocked(items.cookie);
+  return true;
+}
+
 void KYCookieStore::cleanCookies() {
   std::lock_guard<std::mutex> guard(mutex_);
+  ++sessionNumber_;
   dictionaryCookie_ = nullptr;
   stringCookiepre_.reset();
   personalStoreMain_ = nullptr;
@@ -218,15 +242,21 @@ os::Ref<KYDiscuzPersonalStore> KYCookieStore::getStore() {
     if (personalStoreMain_) return personalStoreMain_;
   }
   requestForStore();
-  return personalStoreMain();
+  if (os::Ref<KYDiscuzPersonalStore> store = personalStoreMain()) return store;
+  // The session ended while its profile was on the way: the caller gets no one's profile.
+  os::Ref<KYDiscuzPersonalStore> none = KYDiscuzPersonalStore::make();
+  none->updateWithDictionary(nullptr);
+  return none;
 }
 
 void KYCookieStore::requestForStore() {
   std::optional<std::string> cookie;
+  std::uint64_t session = 0;
   {
     std::lock_guard<std::mutex> guard(mutex_);
     latestLoadPersonalStoreTime_ = os::clock().unixTime();
     cookie = stringCookie_;
+    session = sessionNumber_;
   }
   os::Ref<os::Dictionary> params = os::Dictionary::make();
   params->setText("module", "profile");
@@ -237,7 +267,7 @@ void KYCookieStore::requestForStore() {
   os::Ref<KYDiscuzPersonalStore> store = KYDiscuzPersonalStore::make();
   store->updateWithDictionary(os::as<os::Dictionary>(reply));
   std::lock_guard<std::mutex> guard(mutex_);
-  personalStoreMain_ = store;
+  if (sessionNumber_ == session) personalStoreMain_ = store;
 }
 
 void KYCookieStore::cleanPersonalStore() {

@@ -360,6 +360,50 @@ TEST_F(ForumTest, TheProfileIsCachedForHalfAnHourUnlessItHasNoUserName) {
   EXPECT_EQ(requests("profile").size(), 4u);
 }
 
+// The store's own requests of a session that ends while they are out (as a login after an account
+// change runs on a background queue): the login's answer, also a refusal of the old token, and the
+// profile's are the last player's and change nothing.
+TEST_F(ForumTest, ALoginOrProfileAnsweredAfterTheSessionEndedStoresNothing) {
+  KYCookieStore& store = KYCookieStore::sharedCookieStore();
+  struct Case {
+    const char* module;
+    nlohmann::json sw;
+  };
+  for (const Case& c : {Case{"login", {{"hold", true}}},
+                        Case{"login", {{"hold", true}, {"messageval", "login_error_is_token_10004"}}},
+                        Case{"profile", {{"hold", true}}}}) {
+    SCOPED_TRACE(c.sw.dump());
+    ReZuzIravurev::setUserId(std::string(forumtest::kTestUserId));
+    ReZuzIravurev::setSessionId(std::string(forumtest::kTestToken));
+    const bool profile = std::string(c.module) == "profile";
+    if (profile) openForumSession();
+    const std::size_t asked = requests(c.module).size();
+    server_->setSwitch(c.module, c.sw, 1);
+    bool answer = false;
+    os::Ref<KYDiscuzPersonalStore> got;
+    os::detachThread([&] {
+      if (profile)
+        got = store.getStore();
+      else
+        answer = store.requestForCookie();
+    });
+    ASSERT_TRUE(seen(c.module, asked + 1));
+    nextPlayerSignsIn();
+    EXPECT_EQ(server_->release(c.module), 1);
+    ASSERT_TRUE(os::waitForDetachedThreads(20));
+    os::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(store.getCookie(), std::nullopt);
+    EXPECT_EQ(store.stringFormHash(), std::nullopt);
+    EXPECT_EQ(store.personalStoreMain(), nullptr);
+    if (profile) {
+      ASSERT_TRUE(got);
+      EXPECT_FALSE(got->stringUserName);
+    } else {
+      EXPECT_TRUE(answer);
+    }
+  }
+}
+
 TEST_F(ForumTest, AfterThePlatformLogoutARequestSendsNothingAndReportsTheNetworkError) {
   openForumSession();
   ReZuzIravurev::setCurrentLoginState(ReZuzIravurev::kFullAccount);
