@@ -440,7 +440,7 @@ TEST_F(PostPageText, ASubjectAndThePostsFieldsStayTextAndEveryLaterRowIsAppended
        {std::string("x\" onerror=\"location='userinfo://7';//"), std::string("[KYDiscuzThreadContent]"),
         std::string("</title><script>window.ran=1</script>"), std::string("[KYResourcePath]")}) {
     SCOPED_TRACE(subject);
-    nlohmann::json first = postsFrom(0, 10, "http://a/[KYDiscuzThreadName].png");
+    nlohmann::json first = postsFrom(0, 10, "http://127.0.0.1:1/[KYDiscuzThreadName].png");
     first[3]["message"] = "[KYDiscuzThreadName] [KYDiscuzThreadContent]";
     server->setSwitch("viewthread", {{"variables", {{"subject", subject}, {"replies", "19"}, {"postlist", first}}}}, 1);
     reload();
@@ -449,13 +449,14 @@ TEST_F(PostPageText, ASubjectAndThePostsFieldsStayTextAndEveryLaterRowIsAppended
     EXPECT_EQ(js("document.querySelectorAll('h1.subject').length"), "1");
     EXPECT_EQ(posts(), 10);
     EXPECT_EQ(handlers(), plain);  // no handler the template and its rows did not have
-    EXPECT_EQ(js("document.querySelectorAll('.imgbox img[src=\"http://a/[KYDiscuzThreadName].png\"]').length"), "10");
+    EXPECT_EQ(js("document.querySelectorAll('.imgbox img[src=\"http://127.0.0.1:1/[KYDiscuzThreadName].png\"]').length"),
+              "10");
     EXPECT_EQ(js("document.querySelectorAll('.con')[3].textContent"), "[KYDiscuzThreadName] [KYDiscuzThreadContent]");
     EXPECT_EQ(js("typeof window.ran"), "undefined");
     EXPECT_EQ(topPage(), page.get());
   }
   // A later page whose author and date hold line breaks is appended whole.
-  nlohmann::json second = postsFrom(10, 10, "http://a/b.png");
+  nlohmann::json second = postsFrom(10, 10, "http://127.0.0.1:1/b.png");
   second[0]["author"] = "上\n下";
   second[1]["dateline"] = "今天\r\n12:00";
   second[2]["author"] = "甲\u2028乙";
