@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <string_view>
+
 #include "REZuzIravurev/Core/ReZuzIravurev.h"
 #include "REZuzIravurev/Forum/Models/KYForumCommon.h"
 #include "REZuzIravurev/Utility/KYUtil.h"
@@ -25,15 +27,50 @@ bool isScriptNamePart(const std::optional<std::string>& text) {
          text->find('\0') == std::string::npos;
 }
 
+// UTF-8 as the standard defines it: each character in its shortest form, no encoded surrogate
+// (U+D800..U+DFFF), nothing above U+10FFFF. The second byte's range depends on the lead: E0 needs
+// A0..BF (shorter forms are overlong), ED 80..9F (above are surrogates), F0 90..BF (overlong
+// below), F4 80..8F (above U+10FFFF); C0, C1 and F5..FF never lead.
 bool isWellFormedUtf8(const std::string& text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    auto c = static_cast<unsigned char>(text[i]);
-    std::size_t extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : 9;
-    if (extra == 9 || i + extra >= text.size() + (extra ? 0 : 1)) return false;
-    for (std::size_t k = 1; k <= extra; ++k)
-      if ((static_cast<unsigned char>(text[i + k]) >> 6) != 0x2) return false;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t size = text.size();
+  for (std::size_t i = 0; i < size;) {
+    const unsigned char lead = bytes[i];
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t extra = 0;
+    unsigned char low = 0x80, high = 0xBF;  // the second byte's range
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      extra = 1;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      extra = 2;
+      if (lead == 0xE0) low = 0xA0;
+      if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      extra = 3;
+      if (lead == 0xF0) low = 0x90;
+      if (lead == 0xF4) high = 0x8F;
+    } else {
+      return false;
+    }
+    if (size - i <= extra) return false;
+    if (bytes[i + 1] < low || bytes[i + 1] > high) return false;
+    for (std::size_t k = 2; k <= extra; ++k)
+      if ((bytes[i + k] & 0xC0) != 0x80) return false;
     i += extra + 1;
+  }
+  return true;
+}
+
+// A cookie prefix stands before every cookie name of the header, so it follows the names' rule:
+// a token (ASCII letters, digits and !#$%&'*+-.^_`|~). Empty text is no prefix at all.
+bool isCookiePrefix(std::string_view text) {
+  constexpr std::string_view kMarks = "!#$%&'*+-.^_`|~";
+  for (char c : text) {
+    const bool alphanumeric = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    if (!alphanumeric && kMarks.find(c) == std::string_view::npos) return false;
   }
   return true;
 }
@@ -69,31 +106,41 @@ os::Ref<os::Dictionary> KYCookieStore::resetLoaingInfo() const {
 }
 
 bool KYCookieStore::requestForCookie() {
+  const std::uint64_t session = sessionNumber();
   os::Ref<os::Dictionary> params = resetLoaingInfo();
   os::Ref<os::Object> reply = KYUtil::loadDataFromUrl(KYForumEntryPoint(), "GET", params.get(), std::nullopt);
   auto* answer = os::as<os::Dictionary>(reply);
-  if (!answer) return true;
+  if (!answer || !holdsSession(session)) return true;
   auto* message = os::as<os::Dictionary>(answer->object("Message"));
   if (message && os::stringOf(message->object("messageval")) == "login_error_is_token_10004") return false;
   auto* variables = os::as<os::Dictionary>(answer->object("Variables"));
   if (!variables) return true;
   {
     std::lock_guard<std::mutex> guard(mutex_);
+    if (sessionNumber_ != session) return true;
     stringCustomerFid_ = variables->object("customer_fid");
-    stringCookiepre_ = scalarText(variables->object("cookiepre"));
+    std::optional<std::string> prefix = scalarText(variables->object("cookiepre"));
+    if (!prefix || isCookiePrefix(*prefix)) stringCookiepre_ = prefix;
     stringFid_ = variables->object("fid");
     stringFormHash_ = scalarText(variables->object("formhash"));
   }
   if (auto* temp = os::as<os::Dictionary>(variables->object("temp")))
     checkJsWithVersion(temp->object("temp_version"), temp->object("temp_code"));
-  if (os::Ref<os::Object> cookie = variables->object("cookie")) checkCookie(cookie);
+  if (os::Ref<os::Object> cookie = variables->object("cookie")) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    if (sessionNumber_ == session) mergeCookieLocked(cookie);
+  }
   return true;
 }
 
 bool KYCookieStore::checkCookie(const os::Ref<os::Object>& value) {
+  std::lock_guard<std::mutex> guard(mutex_);
+  return mergeCookieLocked(value);
+}
+
+bool KYCookieStore::mergeCookieLocked(const os::Ref<os::Object>& value) {
   auto* cookie = os::as<os::Dictionary>(value);
   if (!cookie) return false;
-  std::lock_guard<std::mutex> guard(mutex_);
   // The first cookie object goes through the same merge as the later ones: every entry is a text
   // or a number whose name and value can stand in the header. Any other entry stops the merge
   // (names merged before it stay) and the header stays as it was.
@@ -121,8 +168,23 @@ bool KYCookieStore::checkCookie(const os::Ref<os::Object>& value) {
   return true;
 }
 
+std::uint64_t KYCookieStore::sessionNumber() const {
+  std::lock_guard<std::mutex> guard(mutex_);
+  return sessionNumber_;
+}
+
+bool KYCookieStore::takeReplyItems(std::uint64_t number, const ReplyItems& items) {
+  std::lock_guard<std::mutex> guard(mutex_);
+  if (sessionNumber_ != number) return false;
+  if (items.setsFormHash) stringFormHash_ = items.formHash;
+  if (items.fid) stringFid_ = items.fid;
+  mergeCookieLocked(items.cookie);
+  return true;
+}
+
 void KYCookieStore::cleanCookies() {
   std::lock_guard<std::mutex> guard(mutex_);
+  ++sessionNumber_;
   dictionaryCookie_ = nullptr;
   stringCookiepre_.reset();
   personalStoreMain_ = nullptr;
@@ -180,15 +242,21 @@ os::Ref<KYDiscuzPersonalStore> KYCookieStore::getStore() {
     if (personalStoreMain_) return personalStoreMain_;
   }
   requestForStore();
-  return personalStoreMain();
+  if (os::Ref<KYDiscuzPersonalStore> store = personalStoreMain()) return store;
+  // The session ended while its profile was on the way: the caller gets no one's profile.
+  os::Ref<KYDiscuzPersonalStore> none = KYDiscuzPersonalStore::make();
+  none->updateWithDictionary(nullptr);
+  return none;
 }
 
 void KYCookieStore::requestForStore() {
   std::optional<std::string> cookie;
+  std::uint64_t session = 0;
   {
     std::lock_guard<std::mutex> guard(mutex_);
     latestLoadPersonalStoreTime_ = os::clock().unixTime();
     cookie = stringCookie_;
+    session = sessionNumber_;
   }
   os::Ref<os::Dictionary> params = os::Dictionary::make();
   params->setText("module", "profile");
@@ -199,7 +267,7 @@ void KYCookieStore::requestForStore() {
   os::Ref<KYDiscuzPersonalStore> store = KYDiscuzPersonalStore::make();
   store->updateWithDictionary(os::as<os::Dictionary>(reply));
   std::lock_guard<std::mutex> guard(mutex_);
-  personalStoreMain_ = store;
+  if (sessionNumber_ == session) personalStoreMain_ = store;
 }
 
 void KYCookieStore::cleanPersonalStore() {

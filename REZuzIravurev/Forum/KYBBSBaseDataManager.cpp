@@ -49,5 +49,5 @@ void KYBBSBaseDataManager::endLoding(const os::Ref<os::Object>& reply) {
     std::string text = os::stringOf(message->object("messagestr"));
     if (!text.empty()) KYScreens::current().toast(text);
   }
-  KYForumTakeSessionItems(*answer);
+  KYForumTakeSessionItems(*answer, replyingSession());
 }

@@ -76,10 +76,12 @@ void KYBBSBaseDatasource::handleReply(const os::Ref<os::Object>& reply) {
       KYScreens::current().toast(text);
     }
   }
-  KYCookieStore& store = KYCookieStore::sharedCookieStore();
-  store.setStringFormHash(setting->formHash);
-  if (setting->appFid != 0) store.setStringFid(os::String::make(std::to_string(setting->appFid)));
-  store.checkCookie(setting->cookie);
+  KYCookieStore::ReplyItems items;
+  items.setsFormHash = true;
+  items.formHash = setting->formHash;
+  if (setting->appFid != 0) items.fid = os::String::make(std::to_string(setting->appFid));
+  items.cookie = setting->cookie;
+  KYCookieStore::sharedCookieStore().takeReplyItems(replyingSession(), items);
 }
 
 os::Ref<os::ui::TableViewCell> KYBBSBaseDatasource::cellForRow(os::ui::TableView* table, os::ui::IndexPath path) {

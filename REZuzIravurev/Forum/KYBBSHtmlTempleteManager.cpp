@@ -37,13 +37,18 @@ bool startsEntity(const std::string& text, std::size_t at) {
   return letters > 0 && i < text.size() && text[i] == ';';
 }
 
-// HTML text: < > escaped, & unless it starts an entity; in an attribute " as well.
+// What an HTML parser reads a zero byte as in a title, an attribute or a script: U+FFFD.
+constexpr const char kReplacementCharacter[] = "\xEF\xBF\xBD";
+
+// HTML text: < > escaped, & unless it starts an entity; in an attribute " as well. A zero byte
+// becomes U+FFFD.
 std::string escapeHtml(const std::string& text, bool attribute) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
-    if (c == '<') out += "&lt;";
+    if (c == '\0') out += kReplacementCharacter;
+    else if (c == '<') out += "&lt;";
     else if (c == '>') out += "&gt;";
     else if (c == '&' && !startsEntity(text, i)) out += "&amp;";
     else if (c == '"' && attribute) out += "&quot;";
@@ -151,6 +156,12 @@ std::string KYBBSHtmlTempleteManager::escapeHtmlText(const std::string& text, bo
   return escapeHtml(text, attribute);
 }
 
+std::string KYBBSHtmlTempleteManager::withoutZeroBytes(const std::string& html) {
+  std::string out = html;
+  replaceAll(out, std::string(1, '\0'), kReplacementCharacter);
+  return out;
+}
+
 void KYBBSHtmlTempleteManager::replaceOccurrences(std::string& text, const std::string& from, const std::string& to) {
   replaceAll(text, from, to);
 }
@@ -217,7 +228,8 @@ std::string KYBBSHtmlTempleteManager::htmlCellWithBBSThread(const KYBBSThread& p
   if (post.attachments)
     for (const auto& [id, value] : *post.attachments)
       if (auto* attachment = os::as<os::Dictionary>(value)) listed += imgTagWithDictionary(*attachment);
-  html += "<div class=\"con\">" + HTMLReplaceAttachImage(post.message.value_or(""), post) + listed + "</div></div>";
+  html += "<div class=\"con\">" + HTMLReplaceAttachImage(withoutZeroBytes(post.message.value_or("")), post) + listed +
+          "</div></div>";
   return removeLineBreaks(html);
 }
 

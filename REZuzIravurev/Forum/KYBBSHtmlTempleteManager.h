@@ -58,8 +58,11 @@ class KYBBSHtmlTempleteManager {
   // The folder of the template and its images.
   static std::string resourcePath();
   // Players' text for HTML: < and > escaped, & unless it starts an entity (servers may send
-  // entities); in an attribute value " and ' as well.
+  // entities); in an attribute value " and ' as well. A zero byte becomes U+FFFD, as an HTML
+  // parser reads one.
   static std::string escapeHtmlText(const std::string& text, bool attribute);
+  // A post's body, which stays the server's HTML, with each zero byte made U+FFFD.
+  static std::string withoutZeroBytes(const std::string& html);
   // Text made ready to stand inside a double-quoted script string: \ first, then ", and the line
   // breaks and the two line separators a script string cannot hold.
   static std::string escapeScriptString(const std::string& text);

@@ -147,13 +147,16 @@ void KYBBSNewPostImage::startload(int index, std::uint64_t token) {
   const std::string url = KYForumEntryPoint() + "?module=forumupload&version=2";
   const std::string name = data->stringName;
   os::Ref<KYBBSNewPostImage> self(this);
-  os::detachThread([self, url, params, name, token]() mutable {
+  const std::uint64_t session = KYCookieStore::sharedCookieStore().sessionNumber();
+  os::detachThread([self, url, params, name, token, session]() mutable {
     os::Ref<os::Data> bytes =
         KYUtil::loadImageDataFormUrl(url, params.get(), KYCookieStore::sharedCookieStore().getCookie(), name);
     os::Ref<os::Object> reply = KYUtil::ParseJSONData(bytes.get(), false, {});
     params = nullptr;
     // The strip's last reference goes on the main thread.
-    os::performOnMain([self = std::move(self), reply = std::move(reply), token] { self->endLoad(reply, token); }, false);
+    os::performOnMain([self = std::move(self), reply = std::move(reply), token, session] {
+      self->endLoad(reply, token, session);
+    }, false);
   });
 }
 
@@ -168,11 +171,12 @@ std::optional<std::string> KYBBSNewPostImage::decimalAid(const os::Ref<os::Objec
   return text;
 }
 
-void KYBBSNewPostImage::endLoad(const os::Ref<os::Object>& reply, std::uint64_t token) {
+void KYBBSNewPostImage::endLoad(const os::Ref<os::Object>& reply, std::uint64_t token, std::uint64_t session) {
   if (!queue_.accept(token)) return;
   const int index = queue_.index();
   KyBBSNewPostImageData* data = imageAt(index);
-  auto* answer = os::as<os::Dictionary>(reply);
+  KYCookieStore& store = KYCookieStore::sharedCookieStore();
+  auto* answer = store.holdsSession(session) ? os::as<os::Dictionary>(reply) : nullptr;
   auto* variables = answer ? os::as<os::Dictionary>(answer->object("Variables")) : nullptr;
   auto* message = answer ? os::as<os::Dictionary>(answer->object("Message")) : nullptr;
   std::optional<std::string> aid;
@@ -189,8 +193,9 @@ void KYBBSNewPostImage::endLoad(const os::Ref<os::Object>& reply, std::uint64_t 
     if (KYBBSNewPostImageDelegate* d = delegate_.get()) d->uploadImageFailed(kKYUploadFailedMessage);
   }
   if (variables) {
-    os::Ref<os::Object> cookie = variables->object("cookie");
-    if (os::as<os::Dictionary>(cookie)) KYCookieStore::sharedCookieStore().checkCookie(cookie);
+    KYCookieStore::ReplyItems items;
+    items.cookie = variables->object("cookie");
+    store.takeReplyItems(session, items);
   }
   queue_.next();
 }

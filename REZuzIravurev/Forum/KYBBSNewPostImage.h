@@ -105,7 +105,10 @@ class KYBBSNewPostImage : public os::ui::View {
  private:
   KyBBSNewPostImageData* imageAt(int index) const;
   void startload(int index, std::uint64_t token);
-  void endLoad(const os::Ref<os::Object>& reply, std::uint64_t token);
+  // `session`: the forum session the upload was sent under. An answer that comes after it ended
+  // gives no attachment and nothing to the session store: the image shows the failure mark, so
+  // a tap sends it again under the session that holds.
+  void endLoad(const os::Ref<os::Object>& reply, std::uint64_t token, std::uint64_t session);
   static std::optional<std::string> decimalAid(const os::Ref<os::Object>& aid);
 
   os::Ref<os::ui::ScrollView> scrollViewMain_;

@@ -2,7 +2,9 @@
 // What the forum's three request bases (current managers, datasources, older managers) share:
 // the entry point, the weakly held delegate, the list a subclass builds, and the start of a
 // request. A request is prepared on the main thread, sent on a detached thread, and its reply is
-// handed to endLoding on the main thread; the running request keeps its owner alive.
+// handed to endLoding on the main thread; the running request keeps its owner alive. A reply that
+// comes after the forum session it was sent under has ended (a logout, another player's token) is
+// dropped whole: its owner never hears of it and the session store takes nothing from it.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -34,6 +36,8 @@ class KYBBSRequestBase : public os::Object {
   // is handled `replyingTo` is that number, so an owner can tell which of its requests answered.
   std::uint64_t startRequest(const os::Dictionary* dictionary, bool cookieAtStart, const std::optional<std::string>& cookie);
   std::uint64_t replyingTo() const { return replyingTo_; }
+  // The forum session the reply being handled was sent under (KYCookieStore::sessionNumber).
+  std::uint64_t replyingSession() const { return replyingSession_; }
   // Completes the parameters: the common set; subclasses add their module and fields.
   virtual void resetLoaingInfo(os::Dictionary& info);
 
@@ -45,4 +49,5 @@ class KYBBSRequestBase : public os::Object {
   std::string stringLoadingURL_;
   std::uint64_t lastRequest_ = 0;
   std::uint64_t replyingTo_ = 0;
+  std::uint64_t replyingSession_ = 0;
 };

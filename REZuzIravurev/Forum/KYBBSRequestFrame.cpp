@@ -30,12 +30,16 @@ void KYForumCloseAndLogin() {
   ReZuzIravurev::defaultPlatform().KyLoginEx(0);
 }
 
-void KYForumTakeSessionItems(const os::Dictionary& reply) {
+void KYForumTakeSessionItems(const os::Dictionary& reply, std::uint64_t session) {
   os::Dictionary* variables = KYForumVariablesOf(reply);
   if (!variables) return;
-  KYCookieStore& store = KYCookieStore::sharedCookieStore();
-  if (os::Ref<os::Object> formHash = variables->object("formhash")) store.setStringFormHash(os::textOf(formHash));
+  KYCookieStore::ReplyItems items;
+  if (os::Ref<os::Object> formHash = variables->object("formhash")) {
+    items.setsFormHash = true;
+    items.formHash = os::textOf(formHash);
+  }
   os::Ref<os::Object> appFid = variables->object("appfid");
-  if (appFid && !os::as<os::Null>(appFid)) store.setStringFid(appFid);
-  store.checkCookie(variables->object("cookie"));
+  if (appFid && !os::as<os::Null>(appFid)) items.fid = appFid;
+  items.cookie = variables->object("cookie");
+  KYCookieStore::sharedCookieStore().takeReplyItems(session, items);
 }

@@ -2,6 +2,7 @@
 // What the forum's three request bases share: sending a request on a detached thread with the
 // reply handed back to the main thread, the texts of the failures, and the reply envelope's
 // session items and closing messages.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -27,5 +28,6 @@ os::Dictionary* KYForumVariablesOf(const os::Dictionary& reply);
 void KYForumCloseAndLogin();
 
 // The session items of a manager's reply: a present formhash, an appfid that is present and not
-// null, and the cookie object merged into the session store.
-void KYForumTakeSessionItems(const os::Dictionary& reply);
+// null, and the cookie object merged into the session store, all while the forum session
+// `session` the request was sent under holds (nothing once it has ended).
+void KYForumTakeSessionItems(const os::Dictionary& reply, std::uint64_t session);

@@ -11,5 +11,5 @@ void KYDiscuzBasicDataManager::endLoding(const os::Ref<os::Object>& reply) {
     return;
   }
   delegate->loadingSuccess(*this, check(*answer), answer, std::nullopt);
-  KYForumTakeSessionItems(*answer);
+  KYForumTakeSessionItems(*answer, replyingSession());
 }

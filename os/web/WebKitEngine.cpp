@@ -204,11 +204,15 @@ class WebKitEngine final : public ui::WebEngine {
   // A page from text without a base would be about:blank, an address WebKit lets load no file:
   // the kit's pages name their bundled images and cached scripts by file address. Such a page is
   // given the bundle's folder as its base, and is still offered and reported as about:blank.
+  // The page goes by its length, as UTF-8 HTML: a zero byte in it is the parser's to read, it
+  // does not end the page there.
   void loadHTML(const std::string& html, const std::string& baseURL) override {
     ownBase_ = baseURL.empty() ? bundleBase() : std::string();
     endTlsRetry();
     const std::string& base = baseURL.empty() ? ownBase_ : baseURL;
-    webkit_web_view_load_html(view_, html.c_str(), base.c_str());
+    GBytes* bytes = g_bytes_new(html.data(), html.size());
+    webkit_web_view_load_bytes(view_, bytes, "text/html", "UTF-8", base.c_str());
+    g_bytes_unref(bytes);
   }
   void reload() override { webkit_web_view_reload(view_); }
   void stop() override { webkit_web_view_stop_loading(view_); }

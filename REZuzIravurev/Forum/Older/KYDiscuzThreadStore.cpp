@@ -29,7 +29,9 @@ std::string KYDiscuzThreadStore::updateSrcWithString(const std::optional<std::st
 }
 
 std::string KYDiscuzThreadStore::updateAttachWithString(const os::Dictionary& entry) const {
-  std::string out = updateSrcWithString(textIfPresent(entry, "message"));
+  std::optional<std::string> message = textIfPresent(entry, "message");
+  if (message) message = Html::withoutZeroBytes(*message);
+  std::string out = updateSrcWithString(message);
   auto* attachments = os::as<os::Dictionary>(entry.object("attachments"));
   // One pass over the message as it came: an attachment's markup is never searched for marks.
   out = Html::replaceAttachMarks(out, [attachments](const std::string& id, const std::string& mark) -> std::string {

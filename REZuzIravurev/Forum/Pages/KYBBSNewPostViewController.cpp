@@ -27,6 +27,7 @@ KYBBSNewPostViewController::KYBBSNewPostViewController(std::string fid) : fid_(s
   dataManager_->setSelectIndex(0);
   dataManager_->setStringFid(fid_);
   dataManager_->setType(1);
+  typesPending_ = true;
   dataManager_->startLoadWithDictionary(nullptr);
 }
 
@@ -81,7 +82,13 @@ bool KYBBSNewPostViewController::checkForm() {
 }
 
 void KYBBSNewPostViewController::sendNewPost() {
-  if (!checkForm()) return;
+  if (publishWaiting_ || !checkForm()) return;
+  if (typesPending_) {
+    publishWaiting_ = true;
+    resignEditing();
+    os::ui::ProgressOverlay::showOn(bbsNewPostView_.get(), true);
+    return;
+  }
   dataManager_->setType(0);
   os::Ref<os::Dictionary> params = os::Dictionary::make();
   params->setText("subject", bbsNewPostView_->titleTextField()->text());
@@ -90,6 +97,11 @@ void KYBBSNewPostViewController::sendNewPost() {
     if (auto* image = os::as<KyBBSNewPostImageData>(item); image && image->stringAttach)
       params->setText("attachnew[" + *image->stringAttach + "][description]", *image->stringAttach);
   dataManager_->startLoadWithDictionary(params.get());
+  resignEditing();
+  os::ui::ProgressOverlay::showOn(bbsNewPostView_.get(), true);
+}
+
+void KYBBSNewPostViewController::resignEditing() {
   os::ui::View* first = bbsNewPostView_->titleTextField()->isFirstResponder()
                             ? static_cast<os::ui::View*>(bbsNewPostView_->titleTextField())
                         : bbsNewPostView_->contentTextView()->isFirstResponder()
@@ -99,7 +111,23 @@ void KYBBSNewPostViewController::sendNewPost() {
     first->resignFirstResponder();
     KYUtil::postKeyboardNeedHideNofificationWithFirstResponder(first);
   }
-  os::ui::ProgressOverlay::showOn(bbsNewPostView_.get(), true);
+}
+
+void KYBBSNewPostViewController::showTypes(bool success) {
+  KYDropdownButton* types = bbsNewPostView_->dropdownButton();
+  // The manager's one list of types: the names offered are the entries a choice sends.
+  categoryInfo_ = success ? dataManager_->arrayLists() : os::Array::make();
+  if (success) types->setTitle(std::string("请选择"), os::ui::kControlStateNormal);
+  if (success && categoryInfo_->count() > 0) {
+    dataManager_->setSelectIndex(-1);
+    std::vector<std::string> names;
+    for (const os::Ref<os::Object>& item : *categoryInfo_)
+      if (auto* type = os::as<os::Dictionary>(item)) names.push_back(os::textOf(type->object("typename")));
+    bbsNewPostView_->setPopoverInfo(std::move(names));
+    return;
+  }
+  types->setTitle(std::string("无分类"), os::ui::kControlStateNormal);
+  types->setEnabled(false);
 }
 
 void KYBBSNewPostViewController::bbsNewPostChangeCategory(int index) {
@@ -135,21 +163,14 @@ void KYBBSNewPostViewController::loadingSuccess(KYBBSBaseDataManager&, bool succ
   os::Ref<KYBBSNewPostViewController> keep(this);
   view();  // the page's view exists when an answer comes
   os::ui::ProgressOverlay::hideAllOn(bbsNewPostView_.get(), false);
-  KYDropdownButton* types = bbsNewPostView_->dropdownButton();
   if (dataManager_->type() != 0) {
-    // The manager's one list of types: the names offered are the entries a choice sends.
-    categoryInfo_ = success ? dataManager_->arrayLists() : os::Array::make();
-    if (success) types->setTitle(std::string("请选择"), os::ui::kControlStateNormal);
-    if (success && categoryInfo_->count() > 0) {
-      dataManager_->setSelectIndex(-1);
-      std::vector<std::string> names;
-      for (const os::Ref<os::Object>& item : *categoryInfo_)
-        if (auto* type = os::as<os::Dictionary>(item)) names.push_back(os::textOf(type->object("typename")));
-      bbsNewPostView_->setPopoverInfo(std::move(names));
-      return;
+    typesPending_ = false;
+    showTypes(success);
+    // A publish tapped while the types were asked for goes now, through the form's rules.
+    if (publishWaiting_) {
+      publishWaiting_ = false;
+      sendNewPost();
     }
-    types->setTitle(std::string("无分类"), os::ui::kControlStateNormal);
-    types->setEnabled(false);
     return;
   }
   if (!success) {

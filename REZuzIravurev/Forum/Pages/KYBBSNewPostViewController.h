@@ -28,6 +28,8 @@ class KYBBSNewPostViewController : public KYBaseViewController,
 
   // The form's rules, each a toast; whether it passed.
   bool checkForm();
+  // Publishes the form; while the board's types are still asked for, it waits for them and then
+  // goes through the form's rules again (a board with types wants one chosen).
   void sendNewPost();
 
   const std::string& fid() const { return fid_; }
@@ -46,10 +48,20 @@ class KYBBSNewPostViewController : public KYBaseViewController,
                       const std::optional<std::string>& error) override;
 
  private:
+  // The answer of the types' request on the type button.
+  void showTypes(bool success);
+  // Ends the editing of the title or else the body, with the keyboard-hide notice.
+  void resignEditing();
+
   std::string fid_;
   int uploadImageCount_ = 0;
   os::Ref<os::Array> categoryInfo_ = os::Array::make();
   os::Ref<KYBBSNewPostView> bbsNewPostView_;
   os::Ref<KYBBSNewPostDataManager> dataManager_;
   os::Ref<KYBBSImagePicking> picking_;
+  // The board's types are still asked for: a publish tapped meanwhile waits for them under the
+  // progress overlay, so the types' answer is never read as the publish's and a board with types
+  // never posts without one.
+  bool typesPending_ = false;
+  bool publishWaiting_ = false;
 };

@@ -33,6 +33,9 @@ using vorta::test::kTestAppId;
 using vorta::test::kTestAppKey;
 using vorta::test::kTestToken;
 using vorta::test::kTestUserId;
+// The player who signs in after the first one.
+inline constexpr const char kNextUserId[] = "31416";
+inline constexpr const char kNextToken[] = "tok-next-31416";
 
 class ForumTest : public ::testing::Test {
  protected:
@@ -40,7 +43,9 @@ class ForumTest : public ::testing::Test {
     server_ = std::make_unique<vorta::test::ForumServer>(nlohmann::json{
         {"app_id", kTestAppId},
         {"key", kTestAppKey},
-        {"users", {{{"user_id", kTestUserId}, {"token", kTestToken}, {"username", "沃塔玩家"}}}}});
+        {"users",
+         {{{"user_id", kTestUserId}, {"token", kTestToken}, {"username", "沃塔玩家"}},
+          {{"user_id", kNextUserId}, {"token", kNextToken}, {"username", "下一位玩家"}}}}});
     entry_ = std::make_unique<vorta::test::ScopedSetting>("platform.forumEntry", server_->entry());
     root_ = std::make_unique<vorta::test::ScopedSetting>("platform.forumRoot", server_->root());
     ReZuzIravurev& facade = ReZuzIravurev::defaultPlatform();
@@ -96,6 +101,18 @@ class ForumTest : public ::testing::Test {
     ASSERT_TRUE(KYCookieStore::sharedCookieStore().getCookie());
   }
 
+  // The game logs the player out and the next player signs in to the platform.
+  static void nextPlayerSignsIn() {
+    ReZuzIravurev::setCurrentLoginState(ReZuzIravurev::kFullAccount);
+    ReZuzIravurev::defaultPlatform().KyLogout(0);
+    ReZuzIravurev::setUserId(std::string(kNextUserId));
+    ReZuzIravurev::setSessionId(std::string(kNextToken));
+  }
+  // Runs the main loop until the fake saw `count` requests of `module` (held ones too).
+  bool seen(const std::string& module, std::size_t count) {
+    return os::RunLoop::main().runUntil([&] { return requests(module).size() >= count; }, 20);
+  }
+
   vorta::test::KitState kitState_;
   vorta::test::ScopedAppHome home_;
   vorta::test::ScopedManualClock clock_;
@@ -105,7 +122,7 @@ class ForumTest : public ::testing::Test {
   std::unique_ptr<vorta::test::ScopedSetting> entry_, root_;
   os::Subscription closing_;
   std::vector<std::string> events_;  // "close" for each closing notice, the delegates' calls
-  std::vector<std::string> secrets_ = {kTestAppKey, kTestToken};
+  std::vector<std::string> secrets_ = {kTestAppKey, kTestToken, kNextToken};
 };
 
 // A delegate of every kind that writes down what it hears.

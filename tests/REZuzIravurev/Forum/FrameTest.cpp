@@ -200,4 +200,53 @@ TEST_F(FrameTest, TheServerGetsTheTransportsSignedSetOnceWithTheModuleInTheAddre
   EXPECT_EQ(signs, 1);
 }
 
+// Player 27183's requests through the three bases are held by the fake while the game logs out
+// and player 31416 signs in. Their replies, each with 27183's cookie, form hash, board and a
+// message, land in 31416's time and change nothing: no delegate hears them, no toast shows and the
+// store keeps no forum session. 31416's own list then logs 31416 into the forum and runs in that
+// session.
+TEST_F(FrameTest, RepliesOfTheLastPlayersSessionChangeNothingAndTheNextPlayerLogsIn) {
+  KYCookieStore& store = KYCookieStore::sharedCookieStore();
+  auto delegate = os::make<RecordingDelegate>(&events_);
+  const nlohmann::json held = {{"hold", true}, {"messagestr", "上一位玩家的提示"}};
+  server_->setSwitch("forumdisplay", held, 2);
+  server_->setSwitch("mythread", held, 1);
+  auto list = KYBBSPostListDataManager::initWithUrl(server_->entry());
+  list->setDelegate(delegate.get());
+  list->setForum();
+  auto topics = KYBBSBaseDatasource::kyBBSDatasourceType(1, server_->entry());
+  topics->setDelegate(delegate.get());
+  topics->startLoadWithDictionary(nullptr);
+  auto older = KYDiscuzGameDataManager::initWithUrl(server_->entry());
+  older->setDelegate(delegate.get());
+  older->startLoadWithDictionary(nullptr);
+  ASSERT_TRUE(seen("forumdisplay", 2) && seen("mythread", 1));
+
+  nextPlayerSignsIn();
+  EXPECT_EQ(server_->release("forumdisplay"), 2);
+  EXPECT_EQ(server_->release("mythread"), 1);
+  settle();
+  EXPECT_TRUE(delegate->results.empty());
+  EXPECT_TRUE(toasts().empty());
+  EXPECT_EQ(store.getCookie(), std::nullopt);
+  EXPECT_EQ(store.dictionaryCookie(), nullptr);
+  EXPECT_EQ(store.stringFormHash(), std::nullopt);
+  EXPECT_EQ(store.stringFid(), nullptr);
+  EXPECT_TRUE(list->arrayMain()->count() == 0 && topics->arrayMain()->count() == 0 && older->arrayMain()->count() == 0);
+
+  auto next = KYBBSPostListDataManager::initWithUrl(server_->entry());
+  next->setDelegate(delegate.get());
+  next->setForum();
+  settle();
+  nlohmann::json logins = requests("login");
+  ASSERT_EQ(logins.size(), 2u);
+  EXPECT_EQ(paramsFrom(logins[1], "query")["user_id"], forumtest::kNextUserId);
+  nlohmann::json lists = requests("forumdisplay");
+  ASSERT_EQ(lists.size(), 3u);
+  EXPECT_EQ(lists[2]["session_user"], forumtest::kNextUserId);
+  ASSERT_EQ(delegate->results.size(), 1u);
+  EXPECT_TRUE(delegate->results[0].success);
+  EXPECT_EQ(next->arrayMain()->count(), 10u);
+}
+
 }  // namespace

@@ -2,6 +2,8 @@
 // cookie merge, the page script's cache and the profile's 30-minute cache.
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "REZuzIravurev/Forum/KYBBSDatasources.h"
 #include "REZuzIravurev/Utility/KYUtil.h"
 #include "os/foundation/Paths.h"
@@ -222,6 +224,97 @@ TEST_F(ForumTest, ThePageScriptIsFetchedOncePerVersionAndOnlyAcceptableNamesAndT
   EXPECT_EQ(requests("viewthreadjs").size(), 4u);
 }
 
+// UTF-8 as the standard defines it: shortest forms only, no surrogates, nothing above U+10FFFF.
+TEST_F(ForumTest, ThePageScriptIsCachedOnlyWhenItIsUtf8AsTheStandardDefinesIt) {
+  KYCookieStore& store = KYCookieStore::sharedCookieStore();
+  server_->setSwitch("viewthreadjs", {{"script_base64", ""}}, 1);
+  store.checkJsWithVersion(os::String::make("8"), os::String::make("u"));  // an empty download: no file
+  ASSERT_TRUE(store.jsFilePath());
+  const std::string path = *store.jsFilePath();
+  ASSERT_FALSE(os::fileExists(path));
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"ASCII", "var a = 1;", true},
+      {"two, three and four bytes", "\xC2\xA9 \xE4\xB8\xAD \xF0\x9F\x98\x80", true},
+      {"the smallest of each length", "\xC2\x80\xE0\xA0\x80\xF0\x90\x80\x80", true},
+      {"either side of the surrogates", "\xED\x9F\xBF\xEE\x80\x80", true},
+      {"U+10FFFF", "\xF4\x8F\xBF\xBF", true},
+      {"a high surrogate", "\xED\xA0\x80", false},
+      {"a low surrogate", "\xED\xBF\xBF", false},
+      {"an overlong slash", "\xC0\xAF", false},
+      {"an overlong two-byte lead C1", "\xC1\xBF", false},
+      {"an overlong three-byte form", "\xE0\x9F\xBF", false},
+      {"an overlong four-byte form", "\xF0\x8F\xBF\xBF", false},
+      {"above U+10FFFF", "\xF4\x90\x80\x80", false},
+      {"lead F5", "\xF5\x80\x80\x80", false},
+      {"lead F7", "\xF7\xBF\xBF\xBF", false},
+      {"lead FF", "a\xFF", false},
+      {"a lone continuation byte", "\x80", false},
+      {"a sequence cut at the end", "a\xE4\xB8", false},
+      {"a sequence cut by a letter", "\xE4\xB8" "a", false},
+      {"a four-byte sequence with a letter last", "\xF0\x9F\x98" "a", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    store.storeJs(c.bytes);
+    std::string written;
+    EXPECT_EQ(os::readFile(path, written), c.kept);
+    if (c.kept) {
+      EXPECT_EQ(written, c.bytes);
+    }
+    std::filesystem::remove(path);
+  }
+}
+
+// A cookie prefix that would end or cut the Cookie line, or one that is no token, is not stored:
+// the store keeps the prefix it had, the header is built with it as before, and the server sees
+// no line of the prefix's.
+TEST_F(ForumTest, ACookiePrefixThatIsNoTokenIsNotStoredAndTheHeaderIsBuiltAsBefore) {
+  KYCookieStore& store = KYCookieStore::sharedCookieStore();
+  const std::string prefixes[] = {"pre_\r\nX-Injected: 1\r\nX-Pad: ", "pre_\nX-Injected: 1", "pre_\x7f",
+                                  std::string("pre_\0X", 6), "pre _", "pre;x=1;"};
+  for (bool first : {true, false}) {
+    for (const std::string& prefix : prefixes) {
+      SCOPED_TRACE(nlohmann::json(prefix).dump() + (first ? ", no prefix before" : ", after ky_"));
+      store.cleanCookies();
+      if (!first) openForumSession();
+      const std::size_t before = requests().size();
+      const std::optional<std::string> kept = store.stringCookiepre();
+      server_->setSwitch("login", {{"variables", {{"cookiepre", prefix}}}}, 1);
+      ASSERT_TRUE(store.requestForCookie());
+      EXPECT_EQ(store.stringCookiepre(), kept);
+      os::Ref<os::Dictionary> cookies = store.dictionaryCookie();
+      ASSERT_TRUE(cookies);
+      const std::string pre = kept.value_or("");
+      EXPECT_EQ(store.getCookie(), pre + "auth=" + os::textOf(cookies->object("auth")) + ";" + pre + "saltkey=" +
+                                       os::textOf(cookies->object("saltkey")) + ";");
+
+      auto topics = KYBBSBaseDatasource::kyBBSDatasourceType(1, server_->entry());
+      topics->startLoadWithDictionary(nullptr);
+      settle();
+      nlohmann::json all = requests();
+      ASSERT_GE(all.size(), before + 2);  // the login (with the script's download) and the list
+      const nlohmann::json& mine = all.back();
+      EXPECT_EQ(mine["module"], "mythread");
+      EXPECT_EQ(mine["headers"]["Cookie"], *store.getCookie());
+      EXPECT_EQ(mine["session_user"], forumtest::kTestUserId);
+      for (std::size_t i = before; i < all.size(); ++i) {
+        EXPECT_FALSE(all[i]["headers"].contains("X-Injected"));
+        EXPECT_FALSE(all[i]["headers"].contains("X-Pad"));
+      }
+    }
+  }
+  // A prefix that is a token is taken as it comes.
+  server_->setSwitch("login", {{"variables", {{"cookiepre", "ky-2.x_"}}}}, 1);
+  ASSERT_TRUE(store.requestForCookie());
+  EXPECT_EQ(store.stringCookiepre(), "ky-2.x_");
+  EXPECT_EQ(store.getCookie()->rfind("ky-2.x_auth=", 0), 0u);
+}
+
 TEST_F(ForumTest, TheProfileIsCachedForHalfAnHourUnlessItHasNoUserName) {
   KYCookieStore& store = KYCookieStore::sharedCookieStore();
   openForumSession();
@@ -265,6 +358,50 @@ TEST_F(ForumTest, TheProfileIsCachedForHalfAnHourUnlessItHasNoUserName) {
     EXPECT_EQ(empty->arrayGolds->count(), 1u);
   }
   EXPECT_EQ(requests("profile").size(), 4u);
+}
+
+// The store's own requests of a session that ends while they are out (as a login after an account
+// change runs on a background queue): the login's answer, also a refusal of the old token, and the
+// profile's are the last player's and change nothing.
+TEST_F(ForumTest, ALoginOrProfileAnsweredAfterTheSessionEndedStoresNothing) {
+  KYCookieStore& store = KYCookieStore::sharedCookieStore();
+  struct Case {
+    const char* module;
+    nlohmann::json sw;
+  };
+  for (const Case& c : {Case{"login", {{"hold", true}}},
+                        Case{"login", {{"hold", true}, {"messageval", "login_error_is_token_10004"}}},
+                        Case{"profile", {{"hold", true}}}}) {
+    SCOPED_TRACE(c.sw.dump());
+    ReZuzIravurev::setUserId(std::string(forumtest::kTestUserId));
+    ReZuzIravurev::setSessionId(std::string(forumtest::kTestToken));
+    const bool profile = std::string(c.module) == "profile";
+    if (profile) openForumSession();
+    const std::size_t asked = requests(c.module).size();
+    server_->setSwitch(c.module, c.sw, 1);
+    bool answer = false;
+    os::Ref<KYDiscuzPersonalStore> got;
+    os::detachThread([&] {
+      if (profile)
+        got = store.getStore();
+      else
+        answer = store.requestForCookie();
+    });
+    ASSERT_TRUE(seen(c.module, asked + 1));
+    nextPlayerSignsIn();
+    EXPECT_EQ(server_->release(c.module), 1);
+    ASSERT_TRUE(os::waitForDetachedThreads(20));
+    os::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(store.getCookie(), std::nullopt);
+    EXPECT_EQ(store.stringFormHash(), std::nullopt);
+    EXPECT_EQ(store.personalStoreMain(), nullptr);
+    if (profile) {
+      ASSERT_TRUE(got);
+      EXPECT_FALSE(got->stringUserName);
+    } else {
+      EXPECT_TRUE(answer);
+    }
+  }
 }
 
 TEST_F(ForumTest, AfterThePlatformLogoutARequestSendsNothingAndReportsTheNetworkError) {

@@ -214,4 +214,33 @@ TEST_F(UploadsTest, RemovalsAndResetsKeepEachReplyOnItsOwnImage) {
   EXPECT_FALSE(paramsFrom(sent.front(), "multipart").contains("fid"));
 }
 
+// An upload of the last player's session whose answer comes after the next player signed in
+// (another token, no logout between): no attachment is kept and the store keeps the next player's
+// session; the image shows the failure mark, and a tap sends it again in the new session.
+TEST_F(UploadsTest, AnAnswerOfTheLastPlayersSessionGivesNoAttachmentAndATapSendsItAgain) {
+  KYCookieStore& store = KYCookieStore::sharedCookieStore();
+  add(50, 0, 0);
+  finishUploads();  // its answer, with the first player's cookie, waits on the main loop
+  ReZuzIravurev::setUserId(std::string(forumtest::kNextUserId));
+  ReZuzIravurev::setSessionId(std::string(forumtest::kNextToken));
+  openForumSession();
+  const std::optional<std::string> next = store.getCookie();
+  deliver();
+  EXPECT_EQ(events->log, (std::vector<std::string>{"failed 图片上传失败，请点击重发。"}));
+  EXPECT_FALSE(image(0)->stringAttach);
+  EXPECT_FALSE(image(0)->buttonMain->imageViewFailure()->isHidden());
+  EXPECT_EQ(store.getCookie(), next);
+  EXPECT_EQ(strip->integerLoadingIndex(), -1);
+
+  tap(image(0)->buttonMain.get());
+  uploadAll();
+  nlohmann::json sent = requests("forumupload");
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0]["session_user"], forumtest::kTestUserId);
+  EXPECT_EQ(sent[1]["session_user"], forumtest::kNextUserId);
+  EXPECT_TRUE(image(0)->buttonMain->success());
+  EXPECT_TRUE(image(0)->stringAttach);
+  EXPECT_EQ(store.getCookie(), next);
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "os/ui/Image.h"
 #include "os/ui/ProgressOverlay.h"
 #include "os/web/Web.h"
+#include "tests/REZuzIravurev/Forum/ZeroByteThread.h"
 #include "tests/REZuzIravurev/ForumOlder/OlderPageBox.h"
 
 namespace {
@@ -292,6 +293,35 @@ TEST_F(ThreadPage, ASubjectStaysTextAndLaterRowsWithLineBreaksAreAppended) {
   ASSERT_TRUE(asks("viewthread", [&] { ASSERT_TRUE(os::ui::Driver::tapWebElement(web(), "#kynextpage a")); }));
   EXPECT_EQ(posts(), 20);
   EXPECT_NE(os::ui::Driver::webText(web()).find("第20楼的内容"), std::string::npos);
+}
+
+// A zero byte in any field of a post or in the subject is read as U+FFFD, as the page's parser
+// reads one: the page does not end there, every post to the last one is shown and the page's
+// script runs.
+TEST_F(ThreadPage, AZeroByteInAnyFieldIsAReplacementCharacterAndThePageGoesOnToItsLastPost) {
+  const std::string& shown = forumtest::kZeroByteShown;
+  for (const std::string field :
+       {"subject", "author", "dateline", "avatarurl", "number", "message", "attachment", "url", "filename"}) {
+    SCOPED_TRACE(field);
+    nlohmann::json rows = nlohmann::json::array();
+    for (int n = 0; n < 10; ++n)
+      rows.push_back({{"pid", 730000 + n}, {"authorid", 27000 + n}, {"number", n + 1}, {"author", "玩家"},
+                      {"avatarurl", server->root() + "avatar.jpg"}, {"dateline", "今天"},
+                      {"message", "第" + std::to_string(n + 1) + "楼的内容"}, {"attachments", nlohmann::json::array()}});
+    server->setSwitch("viewthread", {{"variables", forumtest::zeroByteVariables(field, rows)}}, 1);
+    open();
+    EXPECT_EQ(posts(), 10);
+    EXPECT_EQ(js("document.querySelectorAll('.postnode .message')[9].textContent"), "第10楼的内容");
+    const std::string html = js("document.documentElement.outerHTML");
+    EXPECT_NE(html.find(shown), std::string::npos);
+    EXPECT_EQ(html.find('\0'), std::string::npos);
+    if (field == "subject") {
+      EXPECT_EQ(js("document.title"), shown);
+    }
+    box->popViewController(false);
+    page = nullptr;
+    os::ui::Driver::advance(0.5);
+  }
 }
 
 TEST_F(ThreadPage, PictureLinksThatAreNotHttpLeaveTheViewerClosedAndTheWindowFree) {

@@ -197,4 +197,56 @@ TEST_F(NewPost, OnThePhoneTheKeyboardSlidesTheImageAreaAway) {
   EXPECT_DOUBLE_EQ(view->bottomView()->frame().origin.y, down);
 }
 
+// A publish tapped while the board's types are still on their way waits for them under the
+// overlay, which takes a second tap. On a board with types the form then wants one chosen and
+// nothing was posted; on a board without types the post goes once the types came, and the overlay
+// stays over the page until the post's own answer.
+TEST_F(NewPost, APublishBeforeTheTypesArriveWaitsForThemAndPostsOnce) {
+  for (const char* fid : {"36", "99"}) {
+    SCOPED_TRACE(fid);
+    const std::size_t asked = requests("getthreadtype").size(), before = requests("newthread").size();
+    server->setSwitch("getthreadtype", {{"hold", true}}, 1);
+    page = KYBBSNewPostViewController::initWithFid(fid);
+    push(page);
+    KYBBSNewPostView* view = page->bbsNewPostView();
+    ASSERT_TRUE(runUntil([&] { return requests("getthreadtype").size() == asked + 1; }));
+    view->titleTextField()->setText("抢先的标题");
+    view->contentTextView()->setText("抢先的内容");
+    publish();
+    EXPECT_TRUE(loadingOn(view));
+    EXPECT_FALSE(os::ui::Driver::tap(view->sendButton()));  // the overlay takes it
+    os::ui::Driver::advance(2);
+    EXPECT_EQ(requests("newthread").size(), before);
+    EXPECT_EQ(typeTitle(), "选择分类");
+
+    if (std::string(fid) == "99") server->setSwitch("newthread", {{"hold", true}}, 1);
+    EXPECT_EQ(server->release("getthreadtype"), 1);
+    if (std::string(fid) == "36") {
+      toast("类别不能为空");
+      EXPECT_EQ(typeTitle(), "请选择");
+      EXPECT_EQ(view->popoverInfo(), (std::vector<std::string>{"讨论", "求助"}));
+      EXPECT_FALSE(loadingOn(view));
+      EXPECT_EQ(requests("newthread").size(), before);
+      ASSERT_TRUE(os::ui::Driver::tap(view->dropdownButton()));
+      ASSERT_TRUE(os::ui::Driver::tapPopoverListRow(0));
+      publish();
+      ASSERT_TRUE(posted(before + 1));
+      EXPECT_EQ(form(requests("newthread").back())["typeid"], "1");
+    } else {
+      ASSERT_TRUE(runUntil([&] { return requests("newthread").size() == before + 1; }));
+      EXPECT_EQ(typeTitle(), "无分类");
+      os::ui::Driver::advance(2);
+      EXPECT_TRUE(loadingOn(view));
+      EXPECT_FALSE(os::ui::Driver::tap(view->sendButton()));
+      EXPECT_EQ(server->release("newthread"), 1);
+      ASSERT_TRUE(posted(before + 1));
+      EXPECT_FALSE(form(requests("newthread").back()).contains("typeid"));
+    }
+    EXPECT_TRUE(runUntil([&] { return shows("发帖成功"); }));
+    EXPECT_EQ(requests("newthread").size(), before + 1);
+    os::ui::Driver::advance(2.5);
+    EXPECT_EQ(topPage(), rootPage.get());
+  }
+}
+
 }  // namespace

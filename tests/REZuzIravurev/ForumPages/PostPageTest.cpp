@@ -9,6 +9,7 @@
 #include "os/ui/AlertView.h"
 #include "os/ui/ImageContext.h"
 #include "os/ui/Screen.h"
+#include "tests/REZuzIravurev/Forum/ZeroByteThread.h"
 #include "tests/REZuzIravurev/ForumPages/ForumPagesFixture.h"
 
 namespace {
@@ -439,7 +440,7 @@ TEST_F(PostPageText, ASubjectAndThePostsFieldsStayTextAndEveryLaterRowIsAppended
        {std::string("x\" onerror=\"location='userinfo://7';//"), std::string("[KYDiscuzThreadContent]"),
         std::string("</title><script>window.ran=1</script>"), std::string("[KYResourcePath]")}) {
     SCOPED_TRACE(subject);
-    nlohmann::json first = postsFrom(0, 10, "http://a/[KYDiscuzThreadName].png");
+    nlohmann::json first = postsFrom(0, 10, "http://127.0.0.1:1/[KYDiscuzThreadName].png");
     first[3]["message"] = "[KYDiscuzThreadName] [KYDiscuzThreadContent]";
     server->setSwitch("viewthread", {{"variables", {{"subject", subject}, {"replies", "19"}, {"postlist", first}}}}, 1);
     reload();
@@ -448,13 +449,14 @@ TEST_F(PostPageText, ASubjectAndThePostsFieldsStayTextAndEveryLaterRowIsAppended
     EXPECT_EQ(js("document.querySelectorAll('h1.subject').length"), "1");
     EXPECT_EQ(posts(), 10);
     EXPECT_EQ(handlers(), plain);  // no handler the template and its rows did not have
-    EXPECT_EQ(js("document.querySelectorAll('.imgbox img[src=\"http://a/[KYDiscuzThreadName].png\"]').length"), "10");
+    EXPECT_EQ(js("document.querySelectorAll('.imgbox img[src=\"http://127.0.0.1:1/[KYDiscuzThreadName].png\"]').length"),
+              "10");
     EXPECT_EQ(js("document.querySelectorAll('.con')[3].textContent"), "[KYDiscuzThreadName] [KYDiscuzThreadContent]");
     EXPECT_EQ(js("typeof window.ran"), "undefined");
     EXPECT_EQ(topPage(), page.get());
   }
   // A later page whose author and date hold line breaks is appended whole.
-  nlohmann::json second = postsFrom(10, 10, "http://a/b.png");
+  nlohmann::json second = postsFrom(10, 10, "http://127.0.0.1:1/b.png");
   second[0]["author"] = "上\n下";
   second[1]["dateline"] = "今天\r\n12:00";
   second[2]["author"] = "甲\u2028乙";
@@ -462,6 +464,36 @@ TEST_F(PostPageText, ASubjectAndThePostsFieldsStayTextAndEveryLaterRowIsAppended
   ASSERT_TRUE(tapOnPage("#nextpagebtnbox a"));
   EXPECT_EQ(posts(), 20);
   EXPECT_NE(os::ui::Driver::webText(web()).find("第20楼的内容"), std::string::npos);
+}
+
+// A zero byte in any field of a post or in the subject is read as U+FFFD, as the page's parser
+// reads one: the page does not end there, every post to the last one is shown and the page's
+// script runs.
+TEST_F(PostPageText, AZeroByteInAnyFieldIsAReplacementCharacterAndThePageGoesOnToItsLastPost) {
+  open({{"tid", "1001"}});
+  const std::string& shown = forumtest::kZeroByteShown;
+  for (const std::string field :
+       {"subject", "author", "dateline", "avatarurl", "message", "attachment", "url", "filename"}) {
+    SCOPED_TRACE(field);
+    nlohmann::json rows = postsFrom(0, 10, server->root() + "avatar.jpg");
+    server->setSwitch("viewthread", {{"variables", forumtest::zeroByteVariables(field, rows)}}, 1);
+    reload();
+    EXPECT_EQ(posts(), 10);
+    EXPECT_EQ(js("document.querySelectorAll('.con')[9].textContent"), "第10楼的内容");
+    EXPECT_EQ(js("typeof setdata"), "function");
+    EXPECT_EQ(js("window.cachedScriptRan"), "yes");
+    const std::string html = js("document.documentElement.outerHTML");
+    EXPECT_NE(html.find(shown), std::string::npos);
+    EXPECT_EQ(html.find('\0'), std::string::npos);
+    if (field == "subject") {
+      EXPECT_EQ(js("document.title"), shown);
+    }
+  }
+  // The web view takes a page by its length: a zero byte that reaches it cuts nothing either.
+  using namespace std::string_literals;
+  web()->loadHTMLString("<html><head><title>前\0后</title></head><body><p>前\0后</p><p id=\"last\">最后</p></body></html>"s);
+  EXPECT_TRUE(runUntil([&] { return js("document.getElementById('last') ? 'shown' : ''") == "shown"; }));
+  EXPECT_EQ(js("document.title"), "前\xEF\xBF\xBD后");
 }
 
 class PostPageRoots : public PostPage, public ::testing::WithParamInterface<const char*> {};

@@ -28,7 +28,8 @@ as given, for instance []), "creditrule" (a cookie name holding "creditrule" is 
 the session keeps its own), "variables" (merged into Variables, null values included), "aid" (the
 upload's aid as given: null or a text; for the older upload, whose address has no "version", the
 reply's whole text), "no_aid" (the upload's reply holds no aid at all), "script_base64" (the page
-script's bytes).
+script's bytes), "hold" (the request waits until the test releases "/" + module, fake_frame.py;
+the reply is then made from the state at that moment).
 """
 
 import base64
@@ -337,6 +338,8 @@ class Handler(fake_frame.FakeHandler):
         if path != ENTRY or not module:
             return self.reply(404, b"{}")
         switch = fake_frame.take_switch("/" + module)
+        if switch and switch.get("hold"):
+            fake_frame.hold("/" + module)
         if fake_frame.is_generic(switch):
             if self.answer_switch(switch):
                 return None
