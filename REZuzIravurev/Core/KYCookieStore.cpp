@@ -65,15 +65,8 @@ bool isWellFormedUtf8(const std::string& text) {
 }
 
 // A cookie prefix stands before every cookie name of the header, so it follows the names' rule:
-// a token (ASCII letters, digits and !#$%&'*+-.^_`|~). Empty text is no prefix at all.
-bool isCookiePrefix(std::string_view text) {
-  constexpr std::string_view kMarks = "!#$%&'*+-.^_`|~";
-  for (char c : text) {
-    const bool alphanumeric = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-    if (!alphanumeric && kMarks.find(c) == std::string_view::npos) return false;
-  }
-  return true;
-}
+// a token. Empty text is no prefix at all.
+bool isCookiePrefix(std::string_view text) { return text.empty() || os::net::isToken(text); }
 
 std::string scriptFolder() { return os::Paths::instance().caches() + "/KYDiscuzJS"; }
 
