@@ -46,7 +46,9 @@ class BasePlatformCallBackHandler : public os::Object {
   KitSession kitSession() const { return KitSession{clears_, userInfo_.userId()}; }
   // Whether that session still holds: no clear since (a logout, a failed or refused login) and the
   // same kit user. A new confirmation of the same kit user keeps it.
-  bool holds(const KitSession& session) const { return session.clears == clears_ && session.userId == userInfo_.userId(); }
+  bool holds(const KitSession& session) const {
+    return session.clears == clears_ && session.userId == userInfo_.userId();
+  }
 
  protected:
   void clearUserInfo() {

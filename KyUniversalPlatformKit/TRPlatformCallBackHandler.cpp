@@ -4,8 +4,8 @@
 
 #include "KyUniversalPlatformKit/KYUCallBackObject.h"
 #include "REZuzIravurev/Core/ReZuzIravurev.h"
-#include "os/foundation/Notification.h"
 #include "os/foundation/Log.h"
+#include "os/foundation/Notification.h"
 #include "os/foundation/NotificationCenter.h"
 #include "os/values/ValueConversion.h"
 
@@ -46,7 +46,8 @@ void TRPlatformCallBackHandler::payResultCallBackHandler(const os::Notification&
         (!holds(opened->kit) || opened->platform != ReZuzIravurev::sessionGeneration())) {
       // Paid for a player who has left: it must reach neither the game that logged out nor the
       // next player.
-      os::log("kit: the payment result of order %s is dropped: the session it was opened in has ended", serial->c_str());
+      os::log("kit: the payment result of order %s is dropped: the session it was opened in has ended",
+              serial->c_str());
       return;
     }
   }

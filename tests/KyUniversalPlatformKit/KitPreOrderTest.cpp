@@ -141,7 +141,8 @@ TEST_F(KitPreOrderTest, APreOrderIsDroppedOnlyWhenItsKitUserChanged) {
     const char* dropped;  // the log's reason; null: the payment opens
   } cases[] = {
       {"the same player confirmed again", [&] { confirmKitLogin(); }, nullptr},
-      {"another player signed in", [&] { confirmKitLogin(kOtherUserId, kOtherToken); }, "another kit user has signed in"},
+      {"another player signed in", [&] { confirmKitLogin(kOtherUserId, kOtherToken); },
+       "another kit user has signed in"},
       {"a confirmation the kit server refused",
        [&] {
          heard_.clear();

@@ -36,7 +36,7 @@ class FacadeLoginTest : public LoginServerTest {
   static void setRememberedType(const std::string& type) {
     std::unique_ptr<os::device::Pasteboard> board = os::device::Pasteboard::named("com.tarvo.pboard.private", true);
     ASSERT_TRUE(board);
-    ASSERT_TRUE(board->update("com.tarvo.sdk.userInfos", [&](const os::Ref<os::Object>& current) -> os::Ref<os::Object> {
+    auto change = [&](const os::Ref<os::Object>& current) -> os::Ref<os::Object> {
       os::Ref<os::Array> list = os::cast<os::Array>(current);
       if (!list || list->count() == 0) return current;
       list = list->copy();
@@ -45,7 +45,8 @@ class FacadeLoginTest : public LoginServerTest {
       list->removeAt(0);
       list->insert(0, first);
       return list;
-    }));
+    };
+    ASSERT_TRUE(board->update("com.tarvo.sdk.userInfos", change));
   }
 
   std::vector<std::string> paths() {

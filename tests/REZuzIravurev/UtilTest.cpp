@@ -126,9 +126,9 @@ TEST_F(KYUtilServerTest, WorkersSignWithWholeKeysWhileTheMainThreadConfiguresAga
   std::atomic<bool> stop{false};
   std::atomic<int> signedSets{0}, bad{0};
   auto signedWithOne = [&](const std::string& text, const std::string& sign, bool upper) {
+    const os::crypto::HexCase hexCase = upper ? os::crypto::HexCase::Upper : os::crypto::HexCase::Lower;
     for (const Configuration& c : configurations)
-      if (os::crypto::md5HexOfText(text + c.key, upper ? os::crypto::HexCase::Upper : os::crypto::HexCase::Lower) == sign)
-        return true;
+      if (os::crypto::md5HexOfText(text + c.key, hexCase) == sign) return true;
     return false;
   };
   auto knownChannel = [&](const std::string& channel) {

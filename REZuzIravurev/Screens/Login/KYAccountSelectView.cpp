@@ -98,7 +98,8 @@ Ref<os::ui::TableViewCell> KYAccountSelectView::cellForRow(os::ui::TableView* ta
   cell->accessoryView()->setTag(path.row);
   cell->textLabel()->setText(entry ? os::stringOf(entry->object("nickName")) : std::string());
   // A type without an icon shows none, also in a reused cell.
-  cell->imageView()->setImage(entry ? iconForUserType(ReZuzIravurev::loginTypeOf(entry->object("userType").get())) : nullptr);
+  cell->imageView()->setImage(entry ? iconForUserType(ReZuzIravurev::loginTypeOf(entry->object("userType").get()))
+                                    : nullptr);
   return cell;
 }
 

@@ -140,8 +140,10 @@ void KYLoginViewController::handleAuth(const Ref<os::Dictionary>& result, const 
   if (KYReplyVerdict::isSuccess(KYReplyVerdict::ofCode(code.get()))) {
     // A check whose reply logged the player in itself has completed the login; only one that did
     // not asks for the profile to complete it.
-    if (!result->contains("token"))
-      KYLoginManager::instance().getUserInfoWithUserId(uid, entryText(userInfo.get(), "token").value_or(""), this, "close");
+    if (!result->contains("token")) {
+      KYLoginManager::instance().getUserInfoWithUserId(uid, entryText(userInfo.get(), "token").value_or(""), this,
+                                                       "close");
+    }
     if (KYSDKRootViewController* container = KYSDKRootViewController::currentSDKRootViewController())
       container->dismiss();
     return;

@@ -78,7 +78,8 @@ TEST_F(LoginPage, ARememberedAccountsTokenIsCheckedAndTheLoginCompletesOrFails) 
        nullptr},
       // The check's reply carries the session itself: the login is complete, with no profile
       // asked for and no second login.
-      {"accepted with a session", nlohmann::json{{"json", {{"code", 0}, {"access_token", logintest::kToken}, {"user_id", 27183}}}},
+      {"accepted with a session",
+       nlohmann::json{{"json", {{"code", 0}, {"access_token", logintest::kToken}, {"user_id", 27183}}}},
        logintest::kToken, {"/m/api/validate", "/m/api/remind"}, true, nullptr},
       {"transport failure", nlohmann::json{{"drop", true}}, logintest::kToken, {"/m/api/validate"}, false,
        "请求失败，请重试"},
