@@ -35,12 +35,12 @@ void BasePlatformCallBackHandler::thirdPartyUserLoginKYUServerWithUserId(const s
 
 void BasePlatformCallBackHandler::userLoginWithParameters(const os::Ref<os::Dictionary>& parameters) {
   // A newer confirmation supersedes this one's reply, as a logout does.
-  const std::uint64_t sentFor = ++generation_;
+  const std::uint64_t sentFor = ++confirmations_;
   os::Weak<BasePlatformCallBackHandler> weak(this);
   auto replied = [weak, sentFor](const std::optional<std::string>& body) {
     os::Ref<BasePlatformCallBackHandler> self = weak.lock();
     // The session this confirmation was asked for has ended: nobody waits for its answer.
-    if (self && self->generation_ == sentFor) self->loginReplied(body);
+    if (self && self->confirmations_ == sentFor) self->loginReplied(body);
   };
   KYUEncryptionHTTPClient::sharedClient().postPath(
       "user/login", parameters, [replied](const os::net::Response&, const std::string& body) { replied(body); },

@@ -37,19 +37,32 @@ class BasePlatformCallBackHandler : public os::Object {
   // An alert "登陆失败" with the text and the button "好的".
   void showLoginFailedAlertViewWithMessage(const std::string& message);
 
-  // Advanced whenever the kit user is cleared or a confirmation starts: a reply made for an
-  // earlier value belongs to a session that has ended.
-  std::uint64_t generation() const { return generation_; }
+  // The kit session something was made for: the kit user as it was then, and how many times the
+  // kit user had been cleared by then.
+  struct KitSession {
+    std::uint64_t clears = 0;
+    std::optional<std::string> userId;
+  };
+  KitSession kitSession() const { return KitSession{clears_, userInfo_.userId()}; }
+  // Whether that session still holds: no clear since (a logout, a failed or refused login) and the
+  // same kit user. A new confirmation of the same kit user keeps it.
+  bool holds(const KitSession& session) const {
+    return session.clears == clears_ && session.userId == userInfo_.userId();
+  }
 
  protected:
   void clearUserInfo() {
     userInfo_.resetUserInfo();
-    ++generation_;
+    ++clears_;
+    ++confirmations_;
   }
 
  private:
   void loginReplied(const std::optional<std::string>& body);
 
   KYUUserInfo userInfo_;
-  std::uint64_t generation_ = 0;
+  std::uint64_t clears_ = 0;
+  // Advanced whenever the kit user is cleared or a confirmation starts: a confirmation's reply
+  // made for an earlier value has been superseded.
+  std::uint64_t confirmations_ = 0;
 };

@@ -7,6 +7,7 @@
 #include "KyUniversalPlatformKit/KYUPayInfo.h"
 #include "REZuzIravurev/Core/KyBuyInfo.h"
 #include "REZuzIravurev/Core/ReZuzIravurev.h"
+#include "os/foundation/Log.h"
 #include "os/foundation/Notification.h"
 #include "os/foundation/RunLoop.h"
 #include "os/values/ValueConversion.h"
@@ -102,11 +103,19 @@ void KYUPlatformTRKit::paymentWithPayInfo(std::shared_ptr<KYUBasePayInfo> basePa
   body->setText("platform", "2");
 
   os::Weak<KYUPlatformTRKit> weak(this);
-  const std::uint64_t sentFor = handler_->generation();
+  const BasePlatformCallBackHandler::KitSession sentFor = handler_->kitSession();
   auto replied = [weak, payInfo, sentFor](const std::optional<std::string>& reply) {
     os::Ref<KYUPlatformTRKit> self = weak.lock();
-    // The kit user this order was made for is gone (a logout, another login): no payment follows.
-    if (self && self->handler_->generation() == sentFor) self->preOrderReplied(*payInfo, reply);
+    if (!self) return;
+    // The kit user this order was made for is gone (a logout, a failed login, another player): no
+    // payment follows. A new confirmation of the same kit user keeps it.
+    if (!self->handler_->holds(sentFor)) {
+      os::log("kit: the pre-order of order %s is dropped: %s", payInfo->orderSerial().c_str(),
+              sentFor.clears != self->handler_->kitSession().clears ? "its kit user has signed out"
+                                                                   : "another kit user has signed in");
+      return;
+    }
+    self->preOrderReplied(*payInfo, reply);
   };
   KYUEncryptionHTTPClient::sharedClient().postPath(
       "bill/preBilling", body, [replied](const os::net::Response&, const std::string& reply) { replied(reply); },
@@ -132,5 +141,6 @@ void KYUPlatformTRKit::preOrderReplied(const KYUTRPayInfo& payInfo, const std::o
   buyInfo->setServerId(payInfo.serverId());
   buyInfo->setExt(payInfo.ext());
   if (!buyInfo->isValidBuyInfo()) return paymentFailed(KYUPayInfoInvalid, "购买信息不合法", message.universalOrderId());
+  handler_->paymentOpened(*message.universalOrderId());
   os::RunLoop::main().post([buyInfo] { ReZuzIravurev::defaultPlatform().KyUniPay(buyInfo); });
 }

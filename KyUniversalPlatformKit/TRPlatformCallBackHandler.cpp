@@ -1,7 +1,10 @@
 #include "KyUniversalPlatformKit/TRPlatformCallBackHandler.h"
 
+#include <algorithm>
+
 #include "KyUniversalPlatformKit/KYUCallBackObject.h"
 #include "REZuzIravurev/Core/ReZuzIravurev.h"
+#include "os/foundation/Log.h"
 #include "os/foundation/Notification.h"
 #include "os/foundation/NotificationCenter.h"
 #include "os/values/ValueConversion.h"
@@ -36,6 +39,18 @@ void TRPlatformCallBackHandler::payResultCallBackHandler(const os::Notification&
   os::Ref<os::Dictionary> buyInfo = result ? os::cast<os::Dictionary>(result->object("buyInfo")) : nullptr;
   std::optional<std::string> serial = KYUBaseInfo::textIn(buyInfo.get(), "cooOrderSerial");
   nlohmann::ordered_json object = serial ? nlohmann::ordered_json(*serial) : nlohmann::ordered_json();
+  if (serial) {
+    auto opened = std::find_if(openedPayments_.rbegin(), openedPayments_.rend(),
+                               [&](const OpenedPayment& payment) { return payment.orderId == *serial; });
+    if (opened != openedPayments_.rend() &&
+        (!holds(opened->kit) || opened->platform != ReZuzIravurev::sessionGeneration())) {
+      // Paid for a player who has left: it must reach neither the game that logged out nor the
+      // next player.
+      os::log("kit: the payment result of order %s is dropped: the session it was opened in has ended",
+              serial->c_str());
+      return;
+    }
+  }
   if (result && os::boolValue(result->object("result"))) {
     postInner(KYUInnerPaymentSucceedNotification, KYUCallBackObject(KYUResultSucceeded, "支付成功", object).toJson());
     return;
@@ -45,6 +60,11 @@ void TRPlatformCallBackHandler::payResultCallBackHandler(const os::Notification&
                                : error == -18004 ? KYUCallBackObject(KYUPayCancelled, "用户取消了操作", object)
                                                  : KYUCallBackObject(KYUPayFailed, "购买过程发生错误", object);
   postInner(KYUInnerPaymentFailedNotification, callback.toJson());
+}
+
+void TRPlatformCallBackHandler::paymentOpened(const std::string& orderId) {
+  openedPayments_.push_back(OpenedPayment{orderId, kitSession(), ReZuzIravurev::sessionGeneration()});
+  if (openedPayments_.size() > kOpenedPaymentsKept) openedPayments_.pop_front();
 }
 
 void TRPlatformCallBackHandler::logoutResultCallBackHandler(const os::Notification&) {

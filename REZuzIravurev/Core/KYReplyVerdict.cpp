@@ -48,12 +48,14 @@ Verdict ofCode(const os::Object* code) {
 
 Verdict ofCode(const nlohmann::ordered_json& code) {
   if (code.is_string()) return ofDecimalText(code.get_ref<const std::string&>());
-  if (code.is_number_integer()) return code.get<std::int64_t>();
+  // Unsigned first: the library counts an unsigned number as an integer too, and one above the
+  // signed range would wrap to a negative code.
   if (code.is_number_unsigned()) {
     auto value = code.get<std::uint64_t>();
     if (value > static_cast<std::uint64_t>(INT64_MAX)) return std::nullopt;
     return static_cast<std::int64_t>(value);
   }
+  if (code.is_number_integer()) return code.get<std::int64_t>();
   if (code.is_number_float()) return ofReal(code.get<double>());
   return std::nullopt;
 }

@@ -76,10 +76,25 @@ ReZuzIravurev::ReZuzIravurev() : shouldAutoRotate_(os::device::current().isPad()
 
 ReZuzIravurev::~ReZuzIravurev() { clean(); }
 
+std::int32_t ReZuzIravurev::appId() const {
+  std::lock_guard<std::mutex> guard(sessionLock());
+  return appId_;
+}
+
 bool ReZuzIravurev::setAppId(std::int32_t appId) {
   if (appId <= 0) return false;
-  appId_ = appId;
+  setKYAppId(appId);
   return true;
+}
+
+void ReZuzIravurev::setKYAppId(std::int32_t appId) {
+  std::lock_guard<std::mutex> guard(sessionLock());
+  appId_ = appId;
+}
+
+std::string ReZuzIravurev::appKey() const {
+  std::lock_guard<std::mutex> guard(sessionLock());
+  return appKey_;
 }
 
 bool ReZuzIravurev::setAppKey(const std::string& appKey) {
@@ -88,10 +103,30 @@ bool ReZuzIravurev::setAppKey(const std::string& appKey) {
   return true;
 }
 
+void ReZuzIravurev::setKYAppKey(std::string appKey) {
+  std::lock_guard<std::mutex> guard(sessionLock());
+  appKey_ = std::move(appKey);
+}
+
+std::string ReZuzIravurev::ChannelId() const {
+  std::lock_guard<std::mutex> guard(sessionLock());
+  return channelId_;
+}
+
 bool ReZuzIravurev::setChannelId(const std::string& channelId) {
   if (channelId.empty()) return false;
   setKYChannelId(channelId);
   return true;
+}
+
+void ReZuzIravurev::setKYChannelId(std::string channelId) {
+  std::lock_guard<std::mutex> guard(sessionLock());
+  channelId_ = std::move(channelId);
+}
+
+ReZuzIravurev::SigningValues ReZuzIravurev::signingValues() const {
+  std::lock_guard<std::mutex> guard(sessionLock());
+  return SigningValues{appId_, appKey_, channelId_, session().userId, session().token};
 }
 
 std::string ReZuzIravurev::appName() const { return appName_ ? *appName_ : "塔沃游戏平台"; }

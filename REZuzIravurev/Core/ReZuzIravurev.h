@@ -2,7 +2,8 @@
 // The platform SDK's facade: the one shared object through which the game configures the SDK
 // (application id and key, channel, name, presentation flags), and the session of the logged-in
 // player, which belongs to the class (one copy per process, whatever instance asks). It also names
-// the SDK's notifications. Main thread only, except the lock around making the shared instance.
+// the SDK's notifications. Main thread only, except the lock around making the shared instance and
+// the configuration and session values, which workers read (as copies, under one lock).
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -39,6 +40,9 @@ inline constexpr const char kKyCPResetPasswordNotification[] = "kKyCPResetPasswo
 inline constexpr const char kKyCPRegisterNotification[] = "kKyCPRegisterNotification";
 // Asks the open SDK page to close.
 inline constexpr const char KYCloseSettingViewNotice[] = "KYCloseSettingViewNotice";
+// Posted by KyLogout before anything of the session changes: what belongs to the session (an
+// open payment page) ends with it while the session still holds.
+inline constexpr const char KYSessionWillEndNotice[] = "KYSessionWillEndNotice";
 
 // Results of the facade's entry points.
 inline constexpr int kKyResultDone = 0;
@@ -56,24 +60,35 @@ class ReZuzIravurev : public os::Object, public os::ui::AlertViewDelegate {
 
   ~ReZuzIravurev() override;
 
-  // Configuration.
-  std::int32_t appId() const { return appId_; }
+  // Configuration. Workers sign requests with the id, key and channel while the main thread
+  // configures the facade again, so these are read and written under the session's lock and
+  // handed out as copies.
+  std::int32_t appId() const;
   // Refuses 0 and negative ids (the old value stays).
   bool setAppId(std::int32_t appId);
-  std::int32_t KYAppId() const { return appId_; }
-  void setKYAppId(std::int32_t appId) { appId_ = appId; }
+  std::int32_t KYAppId() const { return appId(); }
+  void setKYAppId(std::int32_t appId);
 
-  const std::string& appKey() const { return appKey_; }
+  std::string appKey() const;
   // Refuses an empty key.
   bool setAppKey(const std::string& appKey);
-  const std::string& KYAppKey() const { return appKey_; }
-  void setKYAppKey(std::string appKey) { appKey_ = std::move(appKey); }
+  std::string KYAppKey() const { return appKey(); }
+  void setKYAppKey(std::string appKey);
 
-  const std::string& ChannelId() const { return channelId_; }
+  std::string ChannelId() const;
   // Refuses an empty channel.
   bool setChannelId(const std::string& channelId);
-  const std::string& KYChannelId() const { return channelId_; }
-  void setKYChannelId(std::string channelId) { channelId_ = std::move(channelId); }
+  std::string KYChannelId() const { return ChannelId(); }
+  void setKYChannelId(std::string channelId);
+
+  // Everything a sign takes, read together under one lock: no sign mixes one configuration's key
+  // with another's id, or one session's user id with another's token.
+  struct SigningValues {
+    std::int32_t appId = 0;
+    std::string appKey, channelId;
+    std::optional<std::string> userId, token;
+  };
+  SigningValues signingValues() const;
 
   // The game's name on the SDK's screens; "塔沃游戏平台" while none is set.
   std::string appName() const;
@@ -124,6 +139,11 @@ class ReZuzIravurev : public os::Object, public os::ui::AlertViewDelegate {
   // or its decimal text, written in decimal; none for anything else (negative, fractional, other
   // text, missing).
   static std::optional<std::string> userIdText(const os::Object* value);
+  // A login type (an account's source) as a login reply gives it and the remembered accounts keep
+  // it: the integer reading of a number or text, saturated to 32 bits as the stores write it, so
+  // "4294967295" from another app reads 2147483647 (an outside kind beyond the known ones), never
+  // -1 (a temporary account); 0 for a missing or other value.
+  static std::int32_t loginTypeOf(const os::Object* value);
   // The defaults' "autoLogin" flag.
   static bool isAutoLogin();
 
@@ -183,11 +203,15 @@ class ReZuzIravurev : public os::Object, public os::ui::AlertViewDelegate {
   // Main thread: the temporary-account reply completes the login, or posts the failure
   // {error_code "10003", result "0"} (a refusal, no reply, or no access token in get_info).
   void handleFastAccountData(const os::Ref<os::Object>& reply);
-  // The token check's answer: {error_code, ...} and the account {uid, token}.
+  // The token check's answer: {error_code, ...} and the account {uid, token}. Only a verdict of 0
+  // accepts the token; a check whose reply logged the player in itself (its answer carries the
+  // new "token") is complete, and only one that did not asks for the profile to complete it.
   void handleAuth(os::Ref<os::Dictionary> result, os::Ref<os::Dictionary> account);
   // The account manager, then the login form of that account (or its outside-account page).
   void reAuth(const std::string& userName, int type);
   // Ends the session; 1 also forgets the account on this device. -11 while nobody is logged in.
+  // KYSessionWillEndNotice goes first, so an open payment page reports its cancel for the
+  // session it was opened in.
   int KyLogout(int flag);
   void KySwitchAccount();
   // The login page listing the remembered accounts that have a nick name.
@@ -271,6 +295,7 @@ class ReZuzIravurev : public os::Object, public os::ui::AlertViewDelegate {
   // Makes the facade's target operations callable by selector.
   static void registerRuntimeClass();
 
+  // Guarded by the session's lock.
   std::int32_t appId_ = 0;
   std::string appKey_;
   std::string channelId_ = "2";

@@ -48,6 +48,11 @@ std::optional<std::string> ReZuzIravurev::userIdText(const os::Object* value) {
   return std::to_string(*id);
 }
 
+std::int32_t ReZuzIravurev::loginTypeOf(const os::Object* value) {
+  // The reading saturates at the 32-bit limits, for texts and numbers alike.
+  return os::intValue(value);
+}
+
 void ReZuzIravurev::registerRuntimeClass() {
   static os::Registration registration = os::runtime::ClassBuilder<ReZuzIravurev>("ReZuzIravurev")
                                              .method("handleAuth:userInfo:", &ReZuzIravurev::handleAuth)
@@ -91,9 +96,12 @@ void ReZuzIravurev::handleAuth(os::Ref<os::Dictionary> result, os::Ref<os::Dicti
     setUserId(std::nullopt);
     setSessionId(std::nullopt);
     reAuth(textOfEntry(remembered.get(), "KR_Platform_UserName").value_or(""),
-           static_cast<int>(os::integerValue(remembered ? remembered->object("KR_Platform_UserType").get() : nullptr)));
+           loginTypeOf(remembered ? remembered->object("KR_Platform_UserType").get() : nullptr));
     return;
   }
+  // The check's reply carried a session and has logged the player in already: asking for the
+  // profile would complete the login a second time.
+  if (result->contains("token")) return;
   KYLoginManager::instance().getUserInfoWithUserId(uid.value_or(""), textOfEntry(account.get(), "token").value_or(""),
                                                    nullptr, "");
 }
@@ -137,6 +145,7 @@ int ReZuzIravurev::KyEnterAccountManage() {
 }
 
 int ReZuzIravurev::KyLogout(int flag) {
+  os::NotificationCenter::defaultCenter().post(KYSessionWillEndNotice);
   // Whatever is still on its way for the session being left is dropped, also when the logout
   // comes while a login is only under way.
   ++generation;

@@ -1,7 +1,5 @@
 #include "REZuzIravurev/Login/KYLoginManager.h"
 
-#include <algorithm>
-#include <climits>
 #include <mutex>
 
 #include <nlohmann/json.hpp>
@@ -57,10 +55,6 @@ nlohmann::ordered_json jsonOf(const os::Object* value) {
   return json ? *json : nlohmann::ordered_json();
 }
 
-std::int32_t saturated32(std::int64_t value) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
-}
-
 // What a notification carries of a transport error: its domain, code and description.
 nlohmann::ordered_json errorJson(const os::Error& error) {
   return {{"domain", error.domain()}, {"code", error.code()}, {"description", error.localizedDescription()}};
@@ -114,7 +108,7 @@ KYLoginManager::Pending* KYLoginManager::pendingFor(const KYRequest& request) {
 }
 
 std::string KYLoginManager::encryptCredential(const std::string& text) {
-  const std::string& appKey = ReZuzIravurev::defaultPlatform().appKey();
+  const std::string appKey = ReZuzIravurev::defaultPlatform().appKey();
   std::string keyText = appKey.size() > 16 ? appKey.substr(appKey.size() - 16) : appKey;
   std::optional<std::string> cipher = os::crypto::aes128EcbEncrypt(text, os::crypto::aes128Key(keyText));
   return cipher ? os::crypto::base64Encode(*cipher) : std::string();
@@ -240,7 +234,7 @@ void KYLoginManager::loggedIn(const os::Dictionary& reply, const std::string& to
   std::optional<std::string> account = textIn(reply, "user_account");
   std::optional<std::string> name = textIn(reply, "user_name");
   // Read once, so the state, the type and "userType" always agree.
-  const std::int32_t source = saturated32(os::integerValue(reply.object("source").get()));
+  const std::int32_t source = ReZuzIravurev::loginTypeOf(reply.object("source").get());
   std::optional<std::string> recoveryCode = textIn(reply, "recovery_code");
 
   os::Ref<os::Dictionary> result = os::Dictionary::make();
@@ -272,9 +266,15 @@ void KYLoginManager::loggedIn(const os::Dictionary& reply, const std::string& to
   } else {
     ifComplete();
   }
-  // The one two-argument operation gets the object as both arguments.
   os::Ref<os::Object> object = kyObject_;
-  callTarget(object, kyAction_ == "handleAuth:userInfo:" ? &object : nullptr);
+  if (kyAction_ != "handleAuth:userInfo:") return callTarget(object, nullptr);
+  // The token check's operation reads its first argument as the check's verdict: a reply that
+  // logged the player in is a success (code 0) and carries the login it made, token and all, so
+  // the operation neither rejects the account nor completes the login a second time.
+  os::Ref<os::Dictionary> success = result->copy();
+  success->set("error_code", os::Number::integer(0));
+  os::Ref<os::Object> first = success;
+  callTarget(first, &object);
 }
 
 void KYLoginManager::loginFailed(const os::Ref<os::Error>& error) {

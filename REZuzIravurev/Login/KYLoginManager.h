@@ -6,6 +6,10 @@
 // session, the remembered accounts and kKyCPLoginNotification, and reports each result either to
 // a callback target (called by selector with one or two arguments) or as a notification.
 //
+// The token check's operation (handleAuth:userInfo:) hears a verdict and the account {uid, token}:
+// the reply's {error_code, error_info} when it logged nobody in, or, when it logged the player in
+// itself, {error_code 0} with the login result (its "token" among them): the login is complete.
+//
 // The target is held weakly: one that is gone is never called. The progress overlay of a request
 // comes down when the request ends, whatever its outcome. Main thread.
 #include <cstdint>

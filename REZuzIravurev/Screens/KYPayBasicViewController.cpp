@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "REZuzIravurev/Core/KYReplyVerdict.h"
 #include "REZuzIravurev/Core/KYRequest.h"
 #include "REZuzIravurev/Core/ReZuzIravurev.h"
 #include "REZuzIravurev/UI/KYMessageTipView.h"
@@ -32,9 +33,14 @@ nlohmann::ordered_json buyInfoJson(const KyBuyInfo& info) {
 
 }  // namespace
 
-KYPayBasicViewController::KYPayBasicViewController(const Ref<KyBuyInfo>& buyInfo) : buyInfo_(buyInfo) {}
+KYPayBasicViewController::KYPayBasicViewController(const Ref<KyBuyInfo>& buyInfo) : buyInfo_(buyInfo) {
+  os::NotificationCenter& center = os::NotificationCenter::defaultCenter();
+  for (const char* name : {KYSessionWillEndNotice, KYCloseSettingViewNotice})
+    notices_.add(center.observe(name, nullptr, [this](const os::Notification&) { closeFromOutside(); }));
+}
 
 KYPayBasicViewController::~KYPayBasicViewController() {
+  notices_.clear();
   if (!sendNoice_) postResult(false, "-18004");
   errorCode_.reset();
   if (payView_) payView_->setDelegate(nullptr);
@@ -64,17 +70,17 @@ void KYPayBasicViewController::viewDidLoad() {
 }
 
 Ref<os::Dictionary> KYPayBasicViewController::getUploadInfo() const {
-  ReZuzIravurev& facade = ReZuzIravurev::defaultPlatform();
+  const ReZuzIravurev::SigningValues values = ReZuzIravurev::defaultPlatform().signingValues();
   const std::string t = KYUtil::timeText();
   const std::string amount = std::to_string(buyInfo_ ? buyInfo_->productPrice() : 0);
-  const std::string appId = std::to_string(facade.appId());
+  const std::string appId = std::to_string(values.appId);
   const std::string appOrder = buyInfo_ ? buyInfo_->cooOrderSerial().value_or("") : "";
-  const std::string channel = facade.ChannelId();
+  const std::string& channel = values.channelId;
   const std::optional<std::string> ext = buyInfo_ ? buyInfo_->ext() : std::nullopt;
   const std::optional<std::string> serverId = buyInfo_ ? buyInfo_->serverId() : std::nullopt;
   const std::optional<std::string> desc = buyInfo_ ? buyInfo_->payDescription() : std::nullopt;
-  const std::string token = ReZuzIravurev::sessionId().value_or("");
-  const std::string userId = ReZuzIravurev::loginUin().value_or("");
+  const std::string token = values.token.value_or("");
+  const std::string userId = values.userId.value_or("");
 
   Ref<os::Dictionary> params = os::Dictionary::make();
   params->setText("amount", amount);
@@ -91,7 +97,7 @@ Ref<os::Dictionary> KYPayBasicViewController::getUploadInfo() const {
   if (desc) params->setText("desc", *desc);
   // The signed values in the ASCII order of their keys, then the key.
   params->setText("sign", KYUtil::UtilMD5(amount + appId + appOrder + channel + ext.value_or("") + "6" + "1" +
-                                          serverId.value_or("") + t + token + userId + facade.appKey()));
+                                          serverId.value_or("") + t + token + userId + values.appKey));
   return params;
 }
 
@@ -117,7 +123,8 @@ bool KYPayBasicViewController::webViewShouldStartLoad(os::ui::WebView*, const os
   // The result address itself is never shown.
   sendNoice_ = true;
   const std::string code = KYRequest::getParamValueFromUrl(request.url, "code").value_or("");
-  if (os::intValue(os::String::make(code).get()) != 0) {
+  // Only a verdict of 0 is a payment: an empty code, a word or a fraction confirms nothing.
+  if (!KYReplyVerdict::isSuccess(KYReplyVerdict::ofCode(os::String::make(code).get()))) {
     postResult(false, code);
     errorCode_ = code;
     // One close is queued, however many failure addresses the page meets.
@@ -155,6 +162,19 @@ void KYPayBasicViewController::thirdPartyLoginDidCancel(KYThirdPartyLoginView*) 
       self->embeddedClose_();
     if (self->errorCode_) KYUtil::checkErrorCode(os::String::make(*self->errorCode_).get());
   });
+}
+
+void KYPayBasicViewController::closeFromOutside() {
+  if (closed_) return;
+  // The cancel goes out now: after a logout it would belong to nobody, and the page's release
+  // then posts nothing more. The close came from outside, so the page's own expired-login road
+  // (a failure code it is still waiting to act on) does not run as well.
+  if (!sendNoice_) {
+    sendNoice_ = true;
+    postResult(false, "-18004");
+  }
+  errorCode_.reset();
+  thirdPartyLoginDidCancel(payView_);
 }
 
 void KYPayBasicViewController::willRotateToInterfaceOrientation(int orientation, double duration) {

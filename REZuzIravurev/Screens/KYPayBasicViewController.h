@@ -4,7 +4,9 @@
 // reports the outcome with kKyCPBuyResultNotification, whose object is {"result": "1" or "0",
 // "error": the code text (or "-18004" when the page closed without a result), "buyInfo": the
 // purchase's fields}. Each page reports at least one result: closed without one, its release
-// posts "-18004". Failed cashier pages are reloaded up to three times. Main thread only.
+// posts "-18004". Failed cashier pages are reloaded up to three times. A logout (the facade's
+// KYSessionWillEndNotice) or KYCloseSettingViewNotice closes the page through the cancel road, its
+// cancel posted at once, while the session it was opened in still holds. Main thread only.
 #include <functional>
 #include <optional>
 #include <string>
@@ -14,6 +16,7 @@
 #include "REZuzIravurev/Core/KyBuyInfo.h"
 #include "REZuzIravurev/Screens/KYBaseViewController.h"
 #include "REZuzIravurev/Screens/KYThirdPartyLoginView.h"
+#include "os/foundation/NotificationCenter.h"
 #include "os/values/Value.h"
 
 class KYPayBasicViewController : public KYBaseViewController, public KYThirdPartyLoginViewDelegate {
@@ -44,6 +47,8 @@ class KYPayBasicViewController : public KYBaseViewController, public KYThirdPart
   void webViewDidFailLoad(os::ui::WebView* web, const os::Ref<os::Error>& error) override;
   void thirdPartyLoginDidCancel(KYThirdPartyLoginView*) override;
   void thirdPartyLoginDidRefresh(KYThirdPartyLoginView*) override {}
+  // The close a logout or the SDK's close notice asks for.
+  void closeFromOutside();
 
   // How a page shown inside another screen rather than presented closes (the older settings
   // window removes itself); a presented page is dismissed.
@@ -65,4 +70,5 @@ class KYPayBasicViewController : public KYBaseViewController, public KYThirdPart
   bool closeQueued_ = false;
   bool closed_ = false;
   std::function<void()> embeddedClose_;
+  os::Subscriptions notices_;
 };

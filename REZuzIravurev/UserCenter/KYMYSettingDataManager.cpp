@@ -146,18 +146,18 @@ void KYMYSettingDataManager::registerWithMain(const std::string& account, const 
 
 void KYMYSettingDataManager::changeNickname(const std::string& nickName) {
   stringInfo_ = nickName;
-  ReZuzIravurev& facade = ReZuzIravurev::defaultPlatform();
+  const ReZuzIravurev::SigningValues values = ReZuzIravurev::defaultPlatform().signingValues();
   const std::string t = KYUtil::timeText();
-  const std::string appId = std::to_string(facade.appId());
-  const std::string userId = ReZuzIravurev::loginUin().value_or("");
-  const std::string token = ReZuzIravurev::sessionId().value_or("");
+  const std::string appId = std::to_string(values.appId);
+  const std::string userId = values.userId.value_or("");
+  const std::string token = values.token.value_or("");
   os::Ref<os::Dictionary> params = os::Dictionary::make();
   params->setText("app_id", appId);
   params->setText("user_id", userId);
   params->setText("nick_name", nickName);
   params->setText("access_token", token);
   params->setText("t", t);
-  params->setText("sign", KYUtil::UtilMD5(userId + appId + token + t + facade.appKey()));
+  params->setText("sign", KYUtil::UtilMD5(userId + appId + token + t + values.appKey));
   start(kChangeNickname, "m/api/changeOtherNickName", params);
 }
 

@@ -178,25 +178,25 @@ std::string KYUtil::UtilMD5(std::string_view text) {
 }
 
 os::Ref<os::Dictionary> KYUtil::getSign() {
-  ReZuzIravurev& facade = ReZuzIravurev::defaultPlatform();
   os::Ref<os::Dictionary> set = os::Dictionary::make();
-  // One copy of the session: workers sign while the main thread logs in and out.
-  const auto [userId, token] = ReZuzIravurev::credentials();
-  if (!userId) return set;
-  set->setText("user_id", *userId);
-  std::string appId = std::to_string(facade.appId());
+  // One copy of the session and the configuration: workers sign while the main thread logs in and
+  // out and configures the facade again.
+  const ReZuzIravurev::SigningValues values = ReZuzIravurev::defaultPlatform().signingValues();
+  if (!values.userId) return set;
+  set->setText("user_id", *values.userId);
+  std::string appId = std::to_string(values.appId);
   set->setText("app_id", appId);
-  if (!token) return set;
-  set->setText("access_token", *token);
+  if (!values.token) return set;
+  set->setText("access_token", *values.token);
   std::string t = timeText();
   set->setText("t", t);
-  set->setText("sign", UtilMD5(*userId + appId + *token + t + facade.appKey()));
-  set->setText("channel_id", facade.ChannelId());
+  set->setText("sign", UtilMD5(*values.userId + appId + *values.token + t + values.appKey));
+  set->setText("channel_id", values.channelId);
   return set;
 }
 
 os::Ref<os::Dictionary> KYUtil::signParameter(const os::Array& list) {
-  ReZuzIravurev& facade = ReZuzIravurev::defaultPlatform();
+  const ReZuzIravurev::SigningValues values = ReZuzIravurev::defaultPlatform().signingValues();
   std::string t = timeText();
   os::Ref<os::Dictionary> result = os::Dictionary::make();
   std::string signing;
@@ -207,10 +207,10 @@ os::Ref<os::Dictionary> KYUtil::signParameter(const os::Array& list) {
     signing += os::textOf(value);
     result->set(key, value);
   }
-  signing += t + facade.appKey();
+  signing += t + values.appKey;
   result->setText("t", t);
   result->setText("sign", os::crypto::md5HexOfText(signing, os::crypto::HexCase::Lower));
-  result->setText("channel_id", facade.ChannelId());
+  result->setText("channel_id", values.channelId);
   return result;
 }
 

@@ -27,6 +27,9 @@ namespace vorta::test {
 
 inline constexpr const char kKitKey[] = "9f86d081884c7d659a2feaa0c55ad015";
 inline constexpr const char kKitAppId[] = "4321";
+// A second platform user the kit server knows: another player of the same device.
+inline constexpr const char kOtherUserId[] = "31415";
+inline constexpr const char kOtherToken[] = "tok-full-31415";
 
 class KitServerTest : public AccountServerTest {
  protected:
@@ -40,7 +43,9 @@ class KitServerTest : public AccountServerTest {
     static KitServer kit(nlohmann::json{{"app_id", kKitAppId},
                                         {"key", kKitKey},
                                         {"strict", true},
-                                        {"users", {{{"user_id", kTestUserId}, {"token", kTestToken}}}}});
+                                        {"users",
+                                         {{{"user_id", kTestUserId}, {"token", kTestToken}},
+                                          {{"user_id", kOtherUserId}, {"token", kOtherToken}}}}});
     static LogServer logServer;
     kit_ = &kit;
     logServer_ = &logServer;
@@ -69,7 +74,7 @@ class KitServerTest : public AccountServerTest {
 
   void TearDown() override {
     std::string logs = logs_.text();
-    std::vector<std::string> secrets = {kKitKey, std::string(kKitKey).substr(16)};
+    std::vector<std::string> secrets = {kKitKey, std::string(kKitKey).substr(16), kOtherToken};
     secrets.insert(secrets.end(), kitTokens_.begin(), kitTokens_.end());
     for (const auto& request : kit_->log())
       if (request["body"].is_object()) secrets.push_back(request["body"].dump());
@@ -98,11 +103,11 @@ class KitServerTest : public AccountServerTest {
     os::NotificationCenter::defaultCenter().post(kKyCPLoginNotification, nullptr, userInfo);
   }
 
-  // The facade's login of the fake's user, confirmed by the kit server.
-  void confirmKitLogin() {
+  // The facade's login of the fake's user (or of the other player), confirmed by the kit server.
+  void confirmKitLogin(const char* userId = kTestUserId, const char* token = kTestToken) {
     heard_.clear();
     logInFacade();
-    postFacadeLogin({{"token", kTestToken}, {"uid", kTestUserId}, {"userName", "player"}, {"nickName", "晨星"}});
+    postFacadeLogin({{"token", token}, {"uid", userId}, {"userName", "player"}, {"nickName", "晨星"}});
     ASSERT_TRUE(runUntil([&] { return !heard_.empty(); }));
     ASSERT_EQ(heard_.back().name, KYUPlatformLoginSucceedNotification);
     heard_.clear();

@@ -1,6 +1,7 @@
 // The kit's handlers: facade notifications in, public kit notifications out, with the kit server
 // answering the login confirmations on loopback.
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 
 #include "KyUniversalPlatformKit/BasePlatformCallBackHandler.h"
 #include "KyUniversalPlatformKit/KYUPayInfo.h"
+#include "REZuzIravurev/Core/KyBuyInfo.h"
 #include "os/foundation/UncaughtException.h"
 #include "tests/KyUniversalPlatformKit/KitFixture.h"
 
@@ -140,6 +142,59 @@ TEST_F(KitHandlersTest, BuyResultsBecomePaymentResultsWithTheOrderId) {
     EXPECT_EQ(heard_[0].callback.code(), c.code);
     EXPECT_EQ(heard_[0].callback.message(), c.message);
     EXPECT_EQ(heard_[0].callback.object(), "KO0042");
+  }
+}
+
+// A payment the kit opened, and its result arriving after something happened to the sessions it was
+// opened in: heard only while the kit user and the platform session still hold, so a payment
+// reaches neither a game that logged out nor the next player.
+TEST_F(KitHandlersTest, APaymentResultCountsOnlyWhileItsSessionsHold) {
+  struct Case {
+    const char* what;
+    std::function<void()> meanwhile;
+    bool heard;
+  } cases[] = {
+      {"nothing", [] {}, true},
+      {"the same player confirmed again", [&] { confirmKitLogin(); }, true},
+      {"a logout", [&] { kit().logout(); }, false},
+      {"a logout and the same player again",
+       [&] {
+         kit().logout();
+         confirmKitLogin();
+       },
+       false},
+      {"a logout and another player",
+       [&] {
+         kit().logout();
+         confirmKitLogin(kOtherUserId, kOtherToken);
+       },
+       false},
+      {"another player without a logout", [&] { confirmKitLogin(kOtherUserId, kOtherToken); }, false},
+  };
+  int serial = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    confirmKitLogin();
+    const std::size_t pages = screens_.paymentRecords().size();
+    kit().pay(std::make_shared<KYUTRPayInfo>(600, "G-pay-" + std::to_string(++serial), "60 gems"));
+    ASSERT_TRUE(runUntil([&] { return screens_.paymentRecords().size() == pages + 1; }));
+    const std::string order = screens_.paymentRecords().back()->cooOrderSerial().value_or("");
+    c.meanwhile();
+    heard_.clear();
+    // The cashier's success, as the payment page posts it.
+    os::NotificationCenter::defaultCenter().post(os::Notification{
+        kKyCPBuyResultNotification, nullptr,
+        {{"result", "1"}, {"error", "0"}, {"buyInfo", {{"cooOrderSerial", order}, {"productPrice", 600}}}}, nullptr});
+    const std::string line = "kit: the payment result of order " + order + " is dropped";
+    if (c.heard) {
+      ASSERT_EQ(heard_.size(), 1u);
+      EXPECT_EQ(heard_[0].name, KYUPlatformPaymentSucceedNotification);
+      EXPECT_EQ(heard_[0].callback.object(), order);
+      EXPECT_FALSE(logs_.contains(line));
+    } else {
+      EXPECT_TRUE(heard_.empty());
+      EXPECT_TRUE(logs_.contains(line));
+    }
   }
 }
 

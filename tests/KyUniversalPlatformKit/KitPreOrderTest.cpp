@@ -1,5 +1,7 @@
 // The adapter's payment: checks, the pre-order on the kit server and the facade's payment entry
 // with the kit's order id, through the loopback kit server.
+#include <functional>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -127,6 +129,52 @@ TEST_F(KitPreOrderTest, RefusalsAndFailuresOfThePreOrderMapToKitCodes) {
   EXPECT_EQ(heard_[0].callback.code(), 2008);
   EXPECT_TRUE(heard_[0].callback.object().is_null());
   EXPECT_EQ(pages_.size(), 1u);  // only G-again's first payment opened
+}
+
+// A pre-order on its way when something happens to the kit session: it is dropped only when its
+// kit user changed (a clear of the kit user, or another kit user), and the log says why; a new
+// confirmation of the same kit user keeps it.
+TEST_F(KitPreOrderTest, APreOrderIsDroppedOnlyWhenItsKitUserChanged) {
+  struct Case {
+    const char* what;
+    std::function<void()> meanwhile;
+    const char* dropped;  // the log's reason; null: the payment opens
+  } cases[] = {
+      {"the same player confirmed again", [&] { confirmKitLogin(); }, nullptr},
+      {"another player signed in", [&] { confirmKitLogin(kOtherUserId, kOtherToken); },
+       "another kit user has signed in"},
+      {"a confirmation the kit server refused",
+       [&] {
+         heard_.clear();
+         postFacadeLogin({{"token", "tok-unknown"}, {"uid", kTestUserId}});
+         ASSERT_TRUE(runUntil([&] { return !heard_.empty(); }));
+         ASSERT_EQ(heard_.back().name, KYUPlatformLoginFailedNotification);
+       },
+       "its kit user has signed out"},
+      {"a logout", [&] { kit().logout(); }, "its kit user has signed out"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    confirmKitLogin();
+    const std::string serial = nextSerial();
+    const std::size_t pages = pages_.size();
+    const std::size_t sent = kitRequests("/sdkapi/bill/preBilling").size();
+    kit_->setSwitch("sdkapi/bill/preBilling", {{"hold", true}}, 1);
+    kit().pay(payInfo(600, serial));
+    ASSERT_TRUE(runUntil([&] { return kitRequests("/sdkapi/bill/preBilling").size() == sent + 1; }));
+    c.meanwhile();
+    EXPECT_EQ(kit_->release("sdkapi/bill/preBilling"), 1);
+    const std::string line = "kit: the pre-order of order " + serial + " is dropped: " + (c.dropped ? c.dropped : "");
+    if (c.dropped) {
+      EXPECT_TRUE(runUntil([&] { return logs_.text().find(line) != std::string::npos; })) << logs_.text();
+      os::RunLoop::main().runUntilIdle();
+      EXPECT_EQ(pages_.size(), pages);
+    } else {
+      ASSERT_TRUE(runUntil([&] { return pages_.size() == pages + 1; }));
+      EXPECT_EQ(logs_.text().find("kit: the pre-order of order " + serial), std::string::npos);
+    }
+    for (const Heard& heard : heard_) EXPECT_NE(heard.name, KYUPlatformPaymentFailedNotification);
+  }
 }
 
 TEST_F(KitPreOrderTest, TheBaseAdapterHasNoPaymentOfItsOwn) {

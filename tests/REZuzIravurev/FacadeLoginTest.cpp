@@ -5,6 +5,7 @@
 
 #include "REZuzIravurev/Core/ReZuzIravurev.h"
 #include "REZuzIravurev/Utility/KYUtil.h"
+#include "os/device/Pasteboard.h"
 #include "os/foundation/UserDefaults.h"
 #include "os/ui/AlertView.h"
 #include "os/ui/Driver.h"
@@ -29,6 +30,23 @@ class FacadeLoginTest : public LoginServerTest {
     facade.saveUserInfo(uid);
     ReZuzIravurev::setUserId(std::nullopt);
     ReZuzIravurev::setSessionId(std::nullopt);
+  }
+
+  // The first remembered account's type, rewritten as another app would write it.
+  static void setRememberedType(const std::string& type) {
+    std::unique_ptr<os::device::Pasteboard> board = os::device::Pasteboard::named("com.tarvo.pboard.private", true);
+    ASSERT_TRUE(board);
+    auto change = [&](const os::Ref<os::Object>& current) -> os::Ref<os::Object> {
+      os::Ref<os::Array> list = os::cast<os::Array>(current);
+      if (!list || list->count() == 0) return current;
+      list = list->copy();
+      os::Ref<os::Dictionary> first = os::cast<os::Dictionary>(list->at(0))->copy();
+      first->setText("KR_Platform_UserType", type);
+      list->removeAt(0);
+      list->insert(0, first);
+      return list;
+    };
+    ASSERT_TRUE(board->update("com.tarvo.sdk.userInfos", change));
   }
 
   std::vector<std::string> paths() {
@@ -91,14 +109,19 @@ TEST_F(FacadeLoginTest, AKeptTokenIsCheckedAndTheLoginCompletesWithoutThePlayer)
 
 TEST_F(FacadeLoginTest, ARefusedTokenClearsTheSessionAndOpensTheFormForThatAccount) {
   struct Case {
-    int type;
+    const char* type;  // as the remembered list holds it
     ScreensRecorder::Call form;
-  } cases[] = {{0, {"showAccountLoginForm", "player@vorta.example"}}, {3, {"showOutsideLogin", "3"}}};
+  } cases[] = {{"0", {"showAccountLoginForm", "player@vorta.example"}},
+               {"3", {"showOutsideLogin", "3"}},
+               // Written by another app of the platform: read saturated, an outside kind.
+               {"4294967295", {"showOutsideLogin", "2147483647"}},
+               {"-4294967295", {"showAccountLoginForm", "player@vorta.example"}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     screens_.clear();
     posted_.clear();
-    remember("31415", std::string("tok-gone"), std::string("晨星"), c.type);
+    remember("31415", std::string("tok-gone"), std::string("晨星"), 0);
+    setRememberedType(c.type);
     ReZuzIravurev::defaultPlatform().KyLoginEx(0);
     ASSERT_TRUE(runUntil([&] { return !screens_.argumentsOf(c.form.operation).empty(); }));
     EXPECT_EQ(screens_.calls(), (std::vector<ScreensRecorder::Call>{{"showLoginPage", "31415"}, c.form}));

@@ -137,8 +137,36 @@ TEST(PlatformFacadeTest, EachNotificationNameIsItsOwnText) {
       {kKyCPResetPasswordNotification, "kKyCPResetPasswordNotification"},
       {kKyCPRegisterNotification, "kKyCPRegisterNotification"},
       {KYCloseSettingViewNotice, "KYCloseSettingViewNotice"},
+      {KYSessionWillEndNotice, "KYSessionWillEndNotice"},
   };
   for (const auto& [name, text] : names) EXPECT_STREQ(name, text);
+}
+
+// A login type as the stores and replies hold it, read by every reader alike: saturated to 32
+// bits, never wrapped (4294967295 wrapped is -1, the temporary account).
+TEST(PlatformFacadeTest, ALoginTypeIsReadSaturatedToThirtyTwoBits) {
+  struct Row {
+    os::Ref<os::Object> value;
+    std::int32_t type;
+  } rows[] = {
+      {os::String::make("3"), 3},
+      {os::String::make("-1"), -1},
+      {os::String::make("4294967295"), INT32_MAX},
+      {os::String::make("2147483648"), INT32_MAX},
+      {os::String::make("-4294967295"), INT32_MIN},
+      {os::String::make("99999999999999999999"), INT32_MAX},
+      {os::Number::integer(4294967295LL), INT32_MAX},
+      {os::Number::integer(-4294967297LL), INT32_MIN},
+      {os::Number::real(1e300), INT32_MAX},
+      {os::Number::real(2.9), 2},
+      {os::String::make("abc"), 0},
+      {os::Null::null(), 0},
+      {nullptr, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.value ? row.value->description() : "(missing)");
+    EXPECT_EQ(ReZuzIravurev::loginTypeOf(row.value.get()), row.type);
+  }
 }
 
 TEST(PlatformFacadeTest, AutoLoginIsTheDefaultsFlag) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "REZuzIravurev/Core/KYReplyVerdict.h"
 #include "REZuzIravurev/Core/ReZuzIravurev.h"
 #include "REZuzIravurev/Login/KYLoginManager.h"
 #include "os/foundation/Notification.h"
@@ -305,17 +306,23 @@ TEST_F(LoginManagerTest, ATokenCheckThatSaysNothingReachesItsTargetAsARejection)
   }
 }
 
-TEST_F(LoginManagerTest, AnAuthenticationThatLogsInHearsItsObjectTwice) {
-  // A token check whose reply logs in by itself: the two-argument operation gets the object as
-  // both arguments, so the caller finds the account it checked.
+TEST_F(LoginManagerTest, ATokenCheckThatLogsInReachesItsTargetAsASuccessWithTheLogin) {
+  // A token check whose reply logs in by itself: the two-argument operation hears a verdict of 0
+  // with the login it made (its new token among it), and the account it checked.
   server_->setSwitch("m/api/validate",
-                     {{"json", {{"code", 0}, {"access_token", "tok-full-31415"}, {"user_id", 31415}}}}, 1);
+                     {{"json", {{"code", 0}, {"access_token", "tok-full-31415-new"}, {"user_id", 31415}}}}, 1);
   KYLoginManager::instance().validateWithUserId("31415", "tok-full-31415", target_.get(), "handleAuth:userInfo:");
   ASSERT_TRUE(runUntil([&] { return !target_->calls.empty(); }));
   ASSERT_EQ(target_->calls.size(), 1u);
+  ASSERT_TRUE(target_->calls[0].first);
   ASSERT_TRUE(target_->calls[0].second);
-  EXPECT_EQ(target_->calls[0].first.get(), target_->calls[0].second.get());
+  const os::Dictionary& verdict = *target_->calls[0].first;
+  EXPECT_EQ(KYReplyVerdict::ofCode(verdict.object("error_code").get()), 0);
+  EXPECT_EQ(os::textOf(verdict.object("token")), "tok-full-31415-new");
+  EXPECT_EQ(os::textOf(verdict.object("uid")), "31415");
   EXPECT_EQ(os::textOf(target_->calls[0].second->object("uid")), "31415");
+  EXPECT_EQ(os::textOf(target_->calls[0].second->object("token")), "tok-full-31415");
+  EXPECT_EQ(ReZuzIravurev::sessionId(), std::string("tok-full-31415-new"));
 }
 
 TEST_F(LoginManagerTest, UserIdsAndSourcesAreReadOnceAndOnlyStorableIdsLogIn) {

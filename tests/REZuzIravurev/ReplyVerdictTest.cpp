@@ -23,6 +23,10 @@ TEST(ReplyVerdictTest, ANumberOrADecimalTextIsAVerdictAndNothingElseIs) {
       {R"({"code":"-3"})", -3},
       {R"({"code":1.0})", 1},
       {R"({"code":9223372036854775807})", INT64_MAX},
+      {R"({"code":-9223372036854775808})", INT64_MIN},
+      // Above the signed 64-bit range: no code at all, not a wrapped negative one.
+      {R"({"code":9223372036854775808})", std::nullopt},
+      {R"({"code":18446744073709551615})", std::nullopt},
       {R"({})", std::nullopt},
       {R"({"code":null})", std::nullopt},
       {R"({"code":""})", std::nullopt},

@@ -25,6 +25,7 @@
 namespace {
 
 using vorta::test::AccountServerTest;
+using vorta::test::kTestAppId;
 using vorta::test::kTestAppKey;
 using vorta::test::kTestToken;
 using vorta::test::kTestUserId;
@@ -104,6 +105,73 @@ TEST_F(KYUtilServerTest, WorkersSignWithOneWholeSessionWhileTheMainThreadLogsInA
   while (signedSets < before + 4) std::this_thread::yield();
   stop = true;
   for (auto& t : workers) t.join();
+  ReZuzIravurev::setSessionId(std::nullopt);
+  ReZuzIravurev::setUserId(std::nullopt);
+  EXPECT_EQ(bad, 0);
+  EXPECT_GT(signedSets, 0);
+}
+
+// Workers sign while the main thread configures the facade again and again, as every
+// configuration of the kit does: each sign a worker makes is whole, with one of the two keys and
+// channels as they were set (the keys differ in length, so a torn copy shows; a key freed under a
+// worker is the sanitizer build's to see).
+TEST_F(KYUtilServerTest, WorkersSignWithWholeKeysWhileTheMainThreadConfiguresAgain) {
+  struct Configuration {
+    std::int32_t appId;
+    std::string key, channel;
+  };
+  const Configuration configurations[] = {{kTestAppId, kTestAppKey, "3"},
+                                          {2046, "Zx8Wq2Lm4Np6Rt0Vb3Hc5Jd7Kf9Gs1Ay3Eu5Io7", "31-long-channel-text"}};
+  logIn();
+  std::atomic<bool> stop{false};
+  std::atomic<int> signedSets{0}, bad{0};
+  auto signedWithOne = [&](const std::string& text, const std::string& sign, bool upper) {
+    const os::crypto::HexCase hexCase = upper ? os::crypto::HexCase::Upper : os::crypto::HexCase::Lower;
+    for (const Configuration& c : configurations)
+      if (os::crypto::md5HexOfText(text + c.key, hexCase) == sign) return true;
+    return false;
+  };
+  auto knownChannel = [&](const std::string& channel) {
+    return channel == configurations[0].channel || channel == configurations[1].channel;
+  };
+  os::Ref<os::Array> list = os::Array::make();
+  list->add(os::Dictionary::make({{"userId", os::String::make(kTestUserId)}}));
+  std::vector<std::thread> workers;
+  for (int w = 0; w < 4; ++w) {
+    workers.emplace_back([&, w] {
+      while (!stop) {
+        if (w % 2 == 0) {
+          os::Ref<os::Dictionary> set = KYUtil::getSign();
+          const std::string text = os::textOf(set->object("user_id")) + os::textOf(set->object("app_id")) +
+                                   os::textOf(set->object("access_token")) + os::textOf(set->object("t"));
+          if (!signedWithOne(text, os::textOf(set->object("sign")), true) ||
+              !knownChannel(os::textOf(set->object("channel_id"))))
+            ++bad;
+        } else {
+          os::Ref<os::Dictionary> set = KYUtil::signParameter(*list);
+          if (!signedWithOne(std::string(kTestUserId) + os::textOf(set->object("t")), os::textOf(set->object("sign")),
+                             false) ||
+              !knownChannel(os::textOf(set->object("channel_id"))))
+            ++bad;
+        }
+        ++signedSets;
+      }
+    });
+  }
+  ReZuzIravurev& facade = ReZuzIravurev::defaultPlatform();
+  for (int i = 0; i < 20000 && bad == 0; ++i) {
+    const Configuration& c = configurations[i % 2];
+    facade.setAppId(c.appId);
+    facade.setAppKey(c.key);
+    facade.setChannelId(c.channel);
+  }
+  const int before = signedSets;
+  while (signedSets < before + 8) std::this_thread::yield();
+  stop = true;
+  for (auto& t : workers) t.join();
+  facade.setAppId(kTestAppId);
+  facade.setAppKey(kTestAppKey);
+  facade.setChannelId("3");
   ReZuzIravurev::setSessionId(std::nullopt);
   ReZuzIravurev::setUserId(std::nullopt);
   EXPECT_EQ(bad, 0);

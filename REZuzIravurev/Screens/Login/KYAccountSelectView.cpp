@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "REZuzIravurev/Core/ReZuzIravurev.h"
 #include "REZuzIravurev/UI/KYResourceBundle.h"
 #include "REZuzIravurev/Utility/KYUIKitHelper.h"
 #include "os/device/Profile.h"
@@ -45,7 +46,7 @@ void KYAccountSelectView::setTextFieldInfoWithAccount(const os::Dictionary* acco
   setText(account ? os::stringOf(account->object("nickName")) : std::string());
   auto* icon = dynamic_cast<os::ui::ImageView*>(leftView());
   if (!icon || !account) return;
-  if (Ref<os::ui::Image> image = iconForUserType(os::integerValue(account->object("userType").get())))
+  if (Ref<os::ui::Image> image = iconForUserType(ReZuzIravurev::loginTypeOf(account->object("userType").get())))
     icon->setImage(image);
 }
 
@@ -97,7 +98,8 @@ Ref<os::ui::TableViewCell> KYAccountSelectView::cellForRow(os::ui::TableView* ta
   cell->accessoryView()->setTag(path.row);
   cell->textLabel()->setText(entry ? os::stringOf(entry->object("nickName")) : std::string());
   // A type without an icon shows none, also in a reused cell.
-  cell->imageView()->setImage(entry ? iconForUserType(os::integerValue(entry->object("userType").get())) : nullptr);
+  cell->imageView()->setImage(entry ? iconForUserType(ReZuzIravurev::loginTypeOf(entry->object("userType").get()))
+                                    : nullptr);
   return cell;
 }
 

@@ -111,7 +111,7 @@ void KYLoginViewController::loginWithAccount(const Ref<os::Dictionary>& account)
   }
   if (networkDown()) return;
   const std::optional<std::string> token = entryText(account.get(), "token");
-  const int type = static_cast<int>(os::integerValue(account ? account->object("userType").get() : nullptr));
+  const int type = ReZuzIravurev::loginTypeOf(account ? account->object("userType").get() : nullptr);
   if (token) {
     // On the first window, so that the manager's end of the request takes it down whatever the
     // reply was.
@@ -138,13 +138,18 @@ void KYLoginViewController::handleAuth(const Ref<os::Dictionary>& result, const 
     return;
   }
   if (KYReplyVerdict::isSuccess(KYReplyVerdict::ofCode(code.get()))) {
-    KYLoginManager::instance().getUserInfoWithUserId(uid, entryText(userInfo.get(), "token").value_or(""), this, "close");
+    // A check whose reply logged the player in itself has completed the login; only one that did
+    // not asks for the profile to complete it.
+    if (!result->contains("token")) {
+      KYLoginManager::instance().getUserInfoWithUserId(uid, entryText(userInfo.get(), "token").value_or(""), this,
+                                                       "close");
+    }
     if (KYSDKRootViewController* container = KYSDKRootViewController::currentSDKRootViewController())
       container->dismiss();
     return;
   }
   reAuth(entryText(remembered.get(), "KR_Platform_UserName").value_or(""),
-         static_cast<int>(os::integerValue(remembered ? remembered->object("KR_Platform_UserType").get() : nullptr)));
+         ReZuzIravurev::loginTypeOf(remembered ? remembered->object("KR_Platform_UserType").get() : nullptr));
 }
 
 void KYLoginViewController::reAuth(const std::string& userName, int type) {

@@ -76,6 +76,11 @@ TEST_F(LoginPage, ARememberedAccountsTokenIsCheckedAndTheLoginCompletesOrFails) 
   const Case cases[] = {
       {"accepted", std::nullopt, logintest::kToken, {"/m/api/validate", "/m/api/getUserInfo", "/m/api/remind"}, true,
        nullptr},
+      // The check's reply carries the session itself: the login is complete, with no profile
+      // asked for and no second login.
+      {"accepted with a session",
+       nlohmann::json{{"json", {{"code", 0}, {"access_token", logintest::kToken}, {"user_id", 27183}}}},
+       logintest::kToken, {"/m/api/validate", "/m/api/remind"}, true, nullptr},
       {"transport failure", nlohmann::json{{"drop", true}}, logintest::kToken, {"/m/api/validate"}, false,
        "请求失败，请重试"},
       // A check that ends without a verdict accepted nothing: the page says so and stays.
@@ -93,15 +98,20 @@ TEST_F(LoginPage, ARememberedAccountsTokenIsCheckedAndTheLoginCompletesOrFails) 
   for (const Case& c : cases) {
     server->reset();
     logins.clear();
+    pages.prompts = 0;  // the last case's prompt has come (it was waited for)
     if (c.validateSwitch) server->setSwitch("m/api/validate", *c.validateSwitch);
     open(entries({entry("阿青", 0, "aqing", logintest::kUserId, c.token)}));
     ASSERT_TRUE(Driver::tap(Driver::findByText("登录"))) << c.name;
     if (c.loggedIn) {
       ASSERT_TRUE(runUntil([&] { return !logins.empty() && paths().size() == c.paths.size(); })) << c.name;
       EXPECT_TRUE(closed()) << c.name;
+      EXPECT_EQ(logins.size(), 1u) << c.name;
       EXPECT_EQ(logins.back().userInfo["uid"], logintest::kUserId);
       EXPECT_EQ(ReZuzIravurev::loginUin(), std::string(logintest::kUserId));
+      EXPECT_EQ(ReZuzIravurev::sessionId(), std::string(logintest::kToken)) << c.name;
+      EXPECT_FALSE(toastShown("请求失败，请重试")) << c.name;
       EXPECT_TRUE(waitForPrompt());
+      EXPECT_EQ(pages.prompts, 1) << c.name;
     } else {
       ASSERT_TRUE(runUntil([&] { return !overlayOnWindow() && !paths().empty(); })) << c.name;
       os::RunLoop::main().runUntilIdle();
@@ -151,6 +161,44 @@ TEST_F(LoginPage, ARejectedTokenReauthenticatesWithTheRememberedNameAndType) {
     EXPECT_TRUE(logins.empty());
     KYSDKRootViewController::currentSDKRootViewController()->dismiss();
     EXPECT_TRUE(closed());
+  }
+}
+
+// A remembered account without a token leads by its type as another app of the platform wrote it:
+// read saturated to 32 bits, a type beyond the 32-bit range is an outside kind past the known ones
+// (never the temporary account's -1, which would start a quick start for a full account).
+TEST_F(LoginPage, ARememberedTypeBeyondThirtyTwoBitsLeadsAsTheTypesPastTheKnownOnesDo) {
+  struct Case {
+    const char* type;
+    int outside;  // the outside-account page of this type; 0: the account form
+  } cases[] = {{"7", 7}, {"4294967295", 2147483647}, {"99999999999999999999", 2147483647}, {"0", 0},
+               {"-4294967295", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    server->reset();
+    Ref<os::Dictionary> account = entry("晨星", 0, logintest::kAccount, logintest::kFullUserId);
+    account->setText("userType", c.type);
+    open(entries({account}));
+    ASSERT_TRUE(Driver::tap(Driver::findByText("登录")));
+    Driver::advance(1);
+    if (c.outside) {
+      ASSERT_TRUE(runUntil([&] { return game->presentedViewController() != nullptr; }));
+      auto* outside = dynamic_cast<KYThirdPartyLoginViewController*>(game->presentedViewController());
+      ASSERT_NE(outside, nullptr);
+      EXPECT_EQ(outside->type(), c.outside);
+      game->dismissViewController(false);
+    } else {
+      ASSERT_TRUE(runUntil([&] { return dynamic_cast<KYLoginExtViewController*>(topPage()) != nullptr; }));
+      EXPECT_EQ(static_cast<KYLoginExtViewController*>(topPage())->loginExtView()->accountTextField()->text(),
+                logintest::kAccount);
+    }
+    os::RunLoop::main().runUntilIdle();
+    // No quick start: nothing was asked of the account server.
+    EXPECT_TRUE(paths().empty());
+    EXPECT_TRUE(logins.empty());
+    KYSDKRootViewController::currentSDKRootViewController()->dismiss();
+    EXPECT_TRUE(closed());
+    Driver::advance(1);
   }
 }
 

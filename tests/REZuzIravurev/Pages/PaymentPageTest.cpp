@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "REZuzIravurev/Core/KyBuyInfo.h"
+#include "REZuzIravurev/Core/ReZuzIravurev.h"
 #include "REZuzIravurev/Screens/Login/KYLoginViewController.h"
 #include "REZuzIravurev/Screens/KYPayBasicViewController.h"
 #include "os/foundation/Notification.h"
@@ -116,7 +117,9 @@ TEST_F(PaymentPage, EachResultCodeIsReportedAsTheServerSaysIt) {
     const char* code;
     const char* result;
     bool closes;
-  } cases[] = {{"0", "1", false}, {"", "1", false}, {"10004", "0", true}, {"10003", "0", true}};
+  } cases[] = {{"0", "1", false},     {"10004", "0", true}, {"10003", "0", true},
+               // A code that is no verdict confirms no payment: the failure road.
+               {"", "0", true},       {"FAIL", "0", true},  {"0.5", "0", true}, {"00", "1", false}};
   for (const Case& c : cases) {
     server->setSwitch("m/charge/wap", {{"result_code", c.code}}, 1);
     posted.clear();
@@ -169,6 +172,51 @@ TEST_F(PaymentPage, ClosingWithoutAResultReportsExactlyOneCancel) {
   ASSERT_EQ(posted.size(), 1u);
   EXPECT_EQ(field(posted[0], "result"), "0");
   EXPECT_EQ(field(posted[0], "error"), "-18004");
+}
+
+// A logout, or the SDK's notice to close its pages, while the cashier waits for the player: the page
+// closes as the player's close does, and its cancel goes out at once, while the session the
+// payment was made in still holds (before the logout's leave notification).
+TEST_F(PaymentPage, ALogoutOrTheCloseNoticeClosesThePageWithItsCancelFirst) {
+  struct Case {
+    const char* what;
+    bool logout;
+  } cases[] = {{"a logout", true}, {"the close notice", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ReZuzIravurev::setUserId(std::string(pagetest::kUserId));
+    ReZuzIravurev::setSessionId(std::string(pagetest::kToken));
+    ReZuzIravurev::setCurrentLoginState(2);
+    server->setSwitch("m/charge/wap", {{"html", true}}, 1);
+    posted.clear();
+    std::vector<std::string> heard;
+    bool loggedInAtTheCancel = false;
+    os::Subscription order = os::NotificationCenter::defaultCenter().observe(
+        "", nullptr, [&](const os::Notification& n) {
+          if (n.name == kKyCPBuyResultNotification) loggedInAtTheCancel = ReZuzIravurev::isLogined();
+          if (n.name == kKyCPBuyResultNotification || n.name == kKyCPLeavePlatformNotification) heard.push_back(n.name);
+        });
+    auto* page = dynamic_cast<KYPayBasicViewController*>(pay(purchase()));
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(runUntil([&] { return cashierLoads() >= 1 && !page->payView()->isLoadingState(); }));
+    if (c.logout)
+      EXPECT_EQ(ReZuzIravurev::defaultPlatform().KyLogout(0), kKyResultDone);
+    else
+      ReZuzIravurev::defaultPlatform().KySendCloseSettingView();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(field(posted[0], "result"), "0");
+    EXPECT_EQ(field(posted[0], "error"), "-18004");
+    EXPECT_TRUE(loggedInAtTheCancel);
+    if (c.logout) {
+      EXPECT_EQ(heard, (std::vector<std::string>{kKyCPBuyResultNotification, kKyCPLeavePlatformNotification}));
+    }
+    os::ui::Driver::advance(1);
+    os::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(game->presentedViewController(), nullptr);
+    EXPECT_EQ(posted.size(), 1u) << "the page's release posts nothing more";
+    EXPECT_EQ(closeNotices, c.logout ? 0 : 1);
+    closeNotices = 0;
+  }
 }
 
 TEST_F(PaymentPage, OnlyTheServersOwnResultAddressIsAResult) {

@@ -7,8 +7,9 @@
 // logout (which forgets the account on the device, as the plugin configures the kit) the next
 // login leads through the account form to a registration by phone with the code from the
 // server's outbox, which the script hears as a second success; the new account is then the one
-// remembered. No log line holds a password, a code, a token, a key or
-// a sign.
+// remembered. A token check whose reply logs the player in stays signed in; a logout while the
+// cashier waits ends the payment page, and the cashier's later payment reaches no game, also not
+// another player's. No log line holds a password, a code, a token, a key or a sign.
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "REZuzIravurev/Core/ReZuzIravurev.h"
+#include "REZuzIravurev/Screens/KYPayBasicViewController.h"
 #include "REZuzIravurev/Screens/KYPlatformPages.h"
 #include "REZuzIravurev/Screens/KYRegisterViewControllers.h"
 #include "REZuzIravurev/Screens/KYSDKRootViewController.h"
@@ -28,6 +30,7 @@
 #include "os/ui/NavigationController.h"
 #include "os/ui/ProgressOverlay.h"
 #include "os/ui/Window.h"
+#include "os/web/Web.h"
 #include "projects/VorTa/Classes/LaunchRegistrations.h"
 #include "tessera/director/Director.h"
 #include "tests/REZuzIravurev/Screens/ScreenTestSupport.h"
@@ -48,6 +51,9 @@ constexpr const char kKitKey[] = "9f86d081884c7d659a2feaa0c55ad015";
 constexpr const char kAccount[] = "player@vorta.example";
 constexpr const char kPassword[] = "s3cret-Pass!";
 constexpr const char kAccountToken[] = "tok-full-31415";
+// Another player of the same device.
+constexpr const char kOtherAccount[] = "aqing@vorta.example";
+constexpr const char kOtherToken[] = "tok-full-27183";
 
 class SignIn : public scripting_test::ScriptedViewTest {
  protected:
@@ -57,7 +63,9 @@ class SignIn : public scripting_test::ScriptedViewTest {
         {"key", kAppKey},
         {"users",
          {{{"user_id", 31415}, {"token", kAccountToken}, {"account", kAccount}, {"password", kPassword},
-           {"nick", "晨星"}, {"source", 0}}}}});
+           {"nick", "晨星"}, {"source", 0}},
+          {{"user_id", 27183}, {"token", kOtherToken}, {"account", kOtherAccount}, {"password", kPassword},
+           {"nick", "阿青"}, {"source", 0}}}}});
     // The kit keeps the kit and log servers' addresses it read at first use for the rest of the
     // process (as on the phone, where they never change), so one of each serves every case of the
     // process, started over at each case's start.
@@ -94,7 +102,7 @@ class SignIn : public scripting_test::ScriptedViewTest {
     ScriptedViewTest::TearDown();
     game = nullptr;
     std::string text = logs.text();
-    std::vector<std::string> secrets = {kAppKey, kKitKey, kPassword, kAccountToken};
+    std::vector<std::string> secrets = {kAppKey, kKitKey, kPassword, kAccountToken, kOtherToken};
     for (const std::string& value : seen) secrets.push_back(value);
     for (const auto& request : account->log())
       for (const auto& param : request["params"])
@@ -169,15 +177,16 @@ class SignIn : public scripting_test::ScriptedViewTest {
   }
 
   // The account as its last login left it on this device: the next login checks its token.
-  static void rememberAccount() {
+  static void rememberAccount(const std::string& userId = "31415", const std::string& token = kAccountToken,
+                              const std::string& nick = "晨星", const std::string& name = kAccount) {
     ReZuzIravurev& facade = ReZuzIravurev::defaultPlatform();
-    ReZuzIravurev::setUserId(std::string("31415"));
-    ReZuzIravurev::setSessionId(std::string(kAccountToken));
-    ReZuzIravurev::setNickname(std::string("晨星"));
-    ReZuzIravurev::setUserName(std::string(kAccount));
+    ReZuzIravurev::setUserId(userId);
+    ReZuzIravurev::setSessionId(token);
+    ReZuzIravurev::setNickname(nick);
+    ReZuzIravurev::setUserName(name);
     ReZuzIravurev::setCurrentLoginType(0);
     facade.updateAccountList();
-    facade.saveUserInfo("31415");
+    facade.saveUserInfo(userId);
     ReZuzIravurev::setUserId(std::nullopt);
     ReZuzIravurev::setSessionId(std::nullopt);
   }
@@ -192,6 +201,52 @@ class SignIn : public scripting_test::ScriptedViewTest {
       "started"
     )");
   }
+  // Whether the script heard a payment succeed (code 4).
+  bool heardAPayment() { return evalString("heard.some(function (h) { return h[1] === 4; })") == "true"; }
+  bool cashierAsked() {
+    for (const auto& entry : account->log())
+      if (entry["path"].get<std::string>().rfind("/cashier/", 0) == 0) return true;
+    return false;
+  }
+  // The player signs in, pays, and the game logs out 2 s later while the cashier still works (with
+  // `anotherPlayer`, the next player then signs in from the account list); the cashier pays at 5 s.
+  void payThenLogOut(bool anotherPlayer) {
+    ASSERT_TRUE(os::web::install()) << "the cashier is a web page";
+    if (anotherPlayer) rememberAccount("27183", kOtherToken, "阿青", kOtherAccount);
+    rememberAccount();
+    scriptLogsIn();
+    ASSERT_TRUE(waitFor([&] { return heardCount() > 0; })) << heard();
+    ASSERT_EQ(heard(), R"([[true,0,"success"]])");
+    account->setSwitch("m/charge/wap", {{"hold_cashier", true}}, 1);
+    evalString(R"(user.callFuncWithParam("payForProduct",
+        new plugin.PluginParam(5, {cooOrderSerial: "G-7", needPayCoins: "600", productName: "gems"})); 'paid')");
+    ASSERT_TRUE(waitFor([&] { return cashierAsked(); }));
+    EXPECT_NE(dynamic_cast<KYPayBasicViewController*>(game->presentedViewController()), nullptr);
+    steps(120);
+    evalString("user.logout(); 'out'");
+    ASSERT_TRUE(waitFor([&] { return heardCount() > 1; }));
+    EXPECT_EQ(evalString("JSON.stringify(heard[1])"), R"([true,2,"logout"])");
+    steps(30);
+    // The page went with the session; its cancel was the kit's to log, as a closed page's is.
+    EXPECT_EQ(game->presentedViewController(), nullptr);
+    EXPECT_TRUE(logs.contains("原因：用户取消了操作"));
+    if (anotherPlayer) {
+      evalString("user.login(); 'again'");
+      ASSERT_TRUE(waitFor([&] { return top<KYLoginViewController>() != nullptr; }));
+      steps(30);
+      tapText("登录");
+      ASSERT_TRUE(waitFor([&] { return heardCount() > 2; })) << heard();
+      EXPECT_EQ(evalString("JSON.stringify(heard[2])"), R"([true,0,"success"])");
+      EXPECT_EQ(ReZuzIravurev::loginUin(), std::string("27183"));
+      ASSERT_TRUE(waitFor([&] { return KYSDKRootViewController::currentSDKRootViewController() == nullptr; }));
+    }
+    steps(anotherPlayer ? 60 : 150);
+    // The cashier pays: nobody is told, neither the game that logged out nor the next player.
+    EXPECT_EQ(account->release("cashier"), 1) << "the cashier was still at work";
+    EXPECT_FALSE(happensWithin(3, [&] { return heardAPayment(); })) << heard();
+    EXPECT_EQ(game->presentedViewController(), nullptr);
+  }
+
   // Frames for a while, for what has no sign of its own when it does not happen (a reply that is
   // dropped): true when `happened` came about meanwhile.
   bool happensWithin(double seconds, const std::function<bool()>& happened) {
@@ -361,5 +416,33 @@ TEST_F(SignIn, ALogoutBeforeTheKitsConfirmationIsTheLastThingTheScriptHears) {
   EXPECT_NE(logs.text().find("Plugin-x: the value of \"needPayCoins\" is no string and is left out"), std::string::npos);
   EXPECT_EQ(heard(), R"([[true,2,"logout"]])");
 }
+
+TEST_F(SignIn, ATokenCheckWhoseReplyLogsInStaysSignedIn) {
+  rememberAccount();
+  // The check's reply carries the session itself.
+  account->setSwitch("m/api/validate",
+                     {{"json",
+                       {{"code", 0}, {"msg", "ok"}, {"access_token", kAccountToken}, {"user_id", 31415},
+                        {"user_account", kAccount}, {"user_name", "晨星"}, {"source", 0}}}},
+                     1);
+  scriptLogsIn();
+  ASSERT_TRUE(waitFor([&] { return heardCount() > 0; })) << heard();
+  EXPECT_EQ(heard(), R"([[true,0,"success"]])");
+  ASSERT_TRUE(waitFor([&] { return !requestsTo(*account, "/m/api/remind").empty(); }));
+  // Nothing opens over the game afterwards: the player stays signed in, once.
+  EXPECT_FALSE(happensWithin(2, [] { return KYSDKRootViewController::currentSDKRootViewController() != nullptr; }));
+  EXPECT_EQ(ReZuzIravurev::sessionId(), std::string(kAccountToken));
+  EXPECT_EQ(ReZuzIravurev::loginUin(), std::string("31415"));
+  EXPECT_NE(evalString("user.getSessionID()"), "");
+  EXPECT_EQ(heard(), R"([[true,0,"success"]])");
+  EXPECT_EQ(requestsTo(*kit, "/sdkapi/user/login").size(), 1u);
+  EXPECT_TRUE(requestsTo(*account, "/m/api/getUserInfo").empty());
+  EXPECT_EQ(requestsTo(*account, "/m/api/remind").size(), 1u);
+  EXPECT_TRUE(gameTap->isEnabled());
+}
+
+TEST_F(SignIn, ALogoutEndsAnOpenPaymentAndTheCashiersLaterPaymentReachesNoGame) { payThenLogOut(false); }
+
+TEST_F(SignIn, ACashiersPaymentAfterALogoutDoesNotReachTheNextPlayer) { payThenLogOut(true); }
 
 }  // namespace

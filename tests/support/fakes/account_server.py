@@ -49,8 +49,9 @@ redirects to "m/charge/ret?code=<result code>" (with the state's "cashier_form" 
 the form page of the "html" switch). Switch values on "/m/charge/wap": "result_code" (text,
 default "0"; "" gives an empty code), "drop_cashier" (the first N cashier loads are closed without an
 answer), "html" (the cashier is a form page with a card field whose submit, POST
-"cashier/submit", is answered with the redirect). A refused charge answers an HTML page holding the
-reason. "m/help" is a help page linking "m/help2".
+"cashier/submit", is answered with the redirect), "hold_cashier" (the first cashier load waits for
+the test's release of "cashier" before it answers: the player paying when the test says so). A
+refused charge answers an HTML page holding the reason. "m/help" is a help page linking "m/help2".
 
 The outside-account sign-in: "qqLogin" and "weiboLogin" read the raw query (the QSDK mode, then the
 provider's "code") and "moauth/sign" (the submit of the sign-in form "moauth?appId=" serves) stand
@@ -110,7 +111,7 @@ import urllib.parse
 import fake_frame
 from fake_frame import LOCK, STATE
 TEMPORARY = {}   # device key -> user
-CHARGE = {"result_code": "0", "drop_cashier": 0, "html": False}
+CHARGE = {"result_code": "0", "drop_cashier": 0, "html": False, "hold_cashier": False}
 ORDERS = []      # {"appOrder", "amount", "userId", "params"}, the accepted charges
 SUBMITTED = []   # the cashier forms sent, their fields
 CASHIER_COLOUR = "#2a6cd8"
@@ -727,6 +728,7 @@ class Handler(fake_frame.FakeHandler):
                 CHARGE["result_code"] = str(switch.get("result_code", "0"))
                 CHARGE["drop_cashier"] = int(switch.get("drop_cashier", 0))
                 CHARGE["html"] = bool(switch.get("html", STATE.get("cashier_form", False)))
+                CHARGE["hold_cashier"] = bool(switch.get("hold_cashier", False))
                 ORDERS.append({"appOrder": values.get("appOrder"), "amount": values.get("amount"),
                                "userId": values.get("userId"), "params": values})
             return self.redirect(base + "cashier/" + urllib.parse.quote(values.get("appOrder", "")))
@@ -740,6 +742,11 @@ class Handler(fake_frame.FakeHandler):
             with LOCK:
                 SUBMITTED.append(values)
             return self.redirect(result)
+        with LOCK:
+            held = CHARGE["hold_cashier"]
+            CHARGE["hold_cashier"] = False
+        if held:
+            fake_frame.hold("/cashier")
         if CHARGE["html"]:
             form = ("<form id='pay' method='post' action='%scashier/submit' style='padding:20px'>"
                     "<input id='card' name='card' type='text' style='width:260px;height:40px'>"
