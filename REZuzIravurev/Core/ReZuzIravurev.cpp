@@ -139,8 +139,10 @@ std::optional<std::string> ReZuzIravurev::sessionId() { return sessionField(&Ses
 
 void ReZuzIravurev::setSessionId(const std::optional<std::string>& token) {
   if (sessionField(&Session::token) == token) return;
-  KYCookieStore::sharedCookieStore().cleanCookies();
+  // The token first: a forum request made in between carries the new token under the old forum
+  // session, whose reply is then dropped, never the old token under the new session.
   setSessionField(&Session::token, token);
+  KYCookieStore::sharedCookieStore().cleanCookies();
 }
 
 std::optional<std::string> ReZuzIravurev::loginUin() { return sessionField(&Session::userId); }

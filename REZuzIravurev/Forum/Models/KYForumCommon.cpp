@@ -17,16 +17,17 @@ int KYForumPostCount(std::int64_t replies) {
 }
 
 void KYForumAddCommonParameters(os::Dictionary& info) {
-  ReZuzIravurev& facade = ReZuzIravurev::defaultPlatform();
-  std::string userId = ReZuzIravurev::loginUin().value_or("");
-  std::string appId = std::to_string(facade.appId());
-  std::string token = ReZuzIravurev::sessionId().value_or("");
+  // One snapshot: a sign made of one session's user and another's token or key is refused.
+  const ReZuzIravurev::SigningValues values = ReZuzIravurev::defaultPlatform().signingValues();
+  std::string userId = values.userId.value_or("");
+  std::string appId = std::to_string(values.appId);
+  std::string token = values.token.value_or("");
   std::string t = KYUtil::timeText();
   info.setText("user_id", userId);
   info.setText("app_id", appId);
   info.setText("access_token", token);
   info.setText("t", t);
-  info.setText("sign", KYForumMD5WithArray({userId, appId, token, t, facade.appKey()}));
+  info.setText("sign", KYForumMD5WithArray({userId, appId, token, t, values.appKey}));
 }
 
 std::string KYForumMD5WithArray(const std::vector<std::string>& strings) {
