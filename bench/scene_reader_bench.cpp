@@ -1,12 +1,15 @@
 // The scene reader against building the same nodes by hand, on the headless surface, in one run,
-// for two documents (bench/scene_reader/make_scene.py), each read from its bytes by CCBReader:
+// for three documents (bench/scene_reader), each read from its bytes by CCBReader:
 // - "bench.ccbi", a layer with 2,000 sprites, each placed, turned, scaled, tinted, faded and
 //   visible, half showing an image file, half a frame of a sheet, against the same 2,001 nodes
 //   made in C++ with the same calls the loaders make (a frame made of the file's texture, found
 //   once, or taken from the sheet's cache per sprite);
 // - "mixed.ccbi", a layer of 2,000 nodes, alternately a sprite of an image file (already in the
 //   texture cache; six properties) and a colour layer (four), against Sprite::create(file) and
-//   LayerColor::create() with the same setters.
+//   LayerColor::create() with the same setters;
+// - "sprites.ccbi" (make_file_sprites.py), a layer of 2,000 sprites each naming the one image file
+//   (placed, tinted, faded, scaled and turned), a colour layer after each, against
+//   Sprite::create(file) and LayerColor::create() with the same setters.
 // The sides' repetitions are interleaved; printed are the medians and the ratio (reader / C++), of
 // wall time and of the thread's CPU time (steadier on a loaded machine).
 #include <algorithm>
@@ -48,11 +51,17 @@ double median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-// The nodes of the document, made by hand.
-Node* byHand() {
+// The documents' root: a layer of the screen's size.
+Layer* rootLayer() {
   Layer* root = Layer::create();
   root->setPosition(Point(0, 0));
   root->setContentSize(Size(640, 960));
+  return root;
+}
+
+// The nodes of the document, made by hand.
+Node* byHand() {
+  Layer* root = rootLayer();
   SpriteFrameCache* frames = SpriteFrameCache::getInstance();
   Texture2D* texture = TextureCache::getInstance()->addImage("red.png");
   const Size size = texture->getContentSize();
@@ -77,29 +86,47 @@ Node* byHand() {
   return root;
 }
 
+// A sprite of the image file, as the mixed and file-sprite documents have them (rows of the given
+// height).
+Sprite* fileSprite(int i, float rowHeight) {
+  Sprite* sprite = Sprite::create("red.png");
+  sprite->setPosition(Point(static_cast<float>(i % 40 * 16) + 0.5f, static_cast<float>(i / 40) * rowHeight + 0.25f));
+  sprite->setColor(Color3B(static_cast<GLubyte>(i % 256), static_cast<GLubyte>(255 - i % 256), 128));
+  sprite->setOpacity(static_cast<GLubyte>(128 + i % 128));
+  sprite->setScaleX(1.0f + static_cast<float>(i % 3) * 0.25f);
+  sprite->setScaleY(1.5f);
+  sprite->setRotation(static_cast<float>(i % 360));
+  return sprite;
+}
+
+// A colour layer of the mixed and file-sprite documents.
+LayerColor* colourLayer(int i, float rowHeight) {
+  LayerColor* layer = LayerColor::create();
+  layer->setPosition(Point(static_cast<float>(i % 40 * 16), static_cast<float>(i / 40) * rowHeight));
+  layer->setContentSize(Size(16, static_cast<float>(8 + i % 8)));
+  layer->setColor(Color3B(static_cast<GLubyte>(255 - i % 256), 64, static_cast<GLubyte>(i % 256)));
+  layer->setOpacity(static_cast<GLubyte>(255 - i % 128));
+  return layer;
+}
+
 // The nodes of the mixed document, made by hand.
 Node* mixedByHand() {
-  Layer* root = Layer::create();
-  root->setPosition(Point(0, 0));
-  root->setContentSize(Size(640, 960));
+  Layer* root = rootLayer();
   for (int i = 0; i < kSprites; ++i) {
-    if (i % 2 == 0) {
-      Sprite* sprite = Sprite::create("red.png");
-      sprite->setPosition(Point(static_cast<float>(i % 40 * 16) + 0.5f, static_cast<float>(i / 40 * 16) + 0.25f));
-      sprite->setColor(Color3B(static_cast<GLubyte>(i % 256), static_cast<GLubyte>(255 - i % 256), 128));
-      sprite->setOpacity(static_cast<GLubyte>(128 + i % 128));
-      sprite->setScaleX(1.0f + static_cast<float>(i % 3) * 0.25f);
-      sprite->setScaleY(1.5f);
-      sprite->setRotation(static_cast<float>(i % 360));
-      root->addChild(sprite);
-    } else {
-      LayerColor* layer = LayerColor::create();
-      layer->setPosition(Point(static_cast<float>(i % 40 * 16), static_cast<float>(i / 40 * 16)));
-      layer->setContentSize(Size(16, static_cast<float>(8 + i % 8)));
-      layer->setColor(Color3B(static_cast<GLubyte>(255 - i % 256), 64, static_cast<GLubyte>(i % 256)));
-      layer->setOpacity(static_cast<GLubyte>(255 - i % 128));
-      root->addChild(layer);
-    }
+    if (i % 2 == 0)
+      root->addChild(fileSprite(i, 16));
+    else
+      root->addChild(colourLayer(i, 16));
+  }
+  return root;
+}
+
+// The nodes of the file-sprite document, made by hand.
+Node* fileSpritesByHand() {
+  Layer* root = rootLayer();
+  for (int i = 0; i < kSprites; ++i) {
+    root->addChild(fileSprite(i, 8));
+    root->addChild(colourLayer(i, 8));
   }
   return root;
 }
@@ -172,5 +199,6 @@ int main() {
   };
   if (!compare("bench.ccbi", byHand)) return 1;
   if (!compare("mixed.ccbi", mixedByHand)) return 1;
+  if (!compare("sprites.ccbi", fileSpritesByHand)) return 1;
   return 0;
 }

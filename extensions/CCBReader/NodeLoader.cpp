@@ -348,10 +348,7 @@ bool NodeLoader::parseCheck(Node* node, Node*, CCBReader* reader, const char* na
 }
 
 tessera::SpriteFrame* NodeLoader::parseSpriteFrame(Node* node, Node*, CCBReader* reader, const char* name) {
-    const std::string& sheet = reader->readCachedString();
-    const std::string& file = reader->readCachedString();
-    if (reader->hasFailed()) return nullptr;
-    tessera::SpriteFrame* frame = reader->spriteFrameFor(sheet, file);
+    tessera::SpriteFrame* frame = reader->readSpriteFrame();
     if (frame && isAnimated(reader, name)) reader->getAnimationManager()->setBaseValue(frame, node, name);
     return frame;
 }
@@ -574,12 +571,11 @@ void NodeLoader::applyFloat(Node*, Node*, const char* name, float value, CCBRead
 }
 
 void NodeLoader::applyDegrees(Node* node, Node*, const char* name, float value, CCBReader*) {
-    const std::string n = name;
-    if (n == "rotation")
+    if (is(name, "rotation"))
         node->setRotation(value);
-    else if (n == "rotationX")
+    else if (is(name, "rotationX"))
         node->setRotationX(value);
-    else if (n == "rotationY")
+    else if (is(name, "rotationY"))
         node->setRotationY(value);
     else
         unexpectedProperty(name);
@@ -608,10 +604,9 @@ void NodeLoader::applyFloatXY(Node* node, Node*, const char* name, FloatPair val
 }
 
 void NodeLoader::applyCheck(Node* node, Node*, const char* name, bool value, CCBReader*) {
-    const std::string n = name;
-    if (n == "visible")
+    if (is(name, "visible"))
         node->setVisible(value);
-    else if (n == "ignoreAnchorPointForPosition")
+    else if (is(name, "ignoreAnchorPointForPosition"))
         node->ignoreAnchorPointForPosition(value);
     else
         _customProperties->setObject(CCBValue::create(value), name);
