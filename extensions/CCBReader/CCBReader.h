@@ -167,6 +167,26 @@ public:
         return 0;
     }
     bool readBool() { return readByte() != 0; }
+    // The head of a property record: its type, its name (a cached string) and its platform
+    // byte; false when the read fails. Most heads are three bytes (a type and a name index
+    // below 15), taken at once.
+    bool readPropertyHead(int& type, const std::string*& name, unsigned char& platform) {
+        if (_currentBit == 0 && readable(3)) {
+            const unsigned int typeCode = kByteCodes[_bytes[_currentByte]];
+            const unsigned int nameCode = kByteCodes[_bytes[_currentByte + 1]];
+            if (typeCode != 0 && nameCode != 0 && nameCode - 1 < _stringCache.size()) {
+                type = static_cast<int>(typeCode - 1);
+                name = &_stringCache[nameCode - 1];
+                platform = _bytes[_currentByte + 2];
+                _currentByte += 3;
+                return true;
+            }
+        }
+        type = readInt(false);
+        name = &readCachedString();
+        platform = readByte();
+        return !_failed;
+    }
     std::string readUTF8();
     // The cached string at the index read next (empty when the read fails); a reference into the
     // document's string cache, valid while the reader lives.
@@ -182,7 +202,7 @@ public:
     bool hasFailed() const { return _failed; }
     // Marks the read failed (a loader that met a record it cannot skip); the first reason of a
     // top-level read is logged.
-    void fail(const std::string& why);
+    [[gnu::cold]] void fail(const std::string& why);
     const std::string& getFailure() const { return _failure; }
 
     CCBAnimationManager* getAnimationManager() const { return _animationManager; }
@@ -292,7 +312,7 @@ private:
     int readLongInt(bool isSigned);
     // readInt of a code that does not lie within the next eight bytes (near the end, or longer),
     // bit by bit, and of a reader that has failed or holds no data.
-    int readIntBitwise(bool isSigned);
+    [[gnu::cold]] int readIntBitwise(bool isSigned);
     // The index readCachedString reads, checked against the cache; -1 when the read fails.
     int readCachedStringIndex() {
         const int index = readInt(false);
@@ -300,7 +320,7 @@ private:
         if (index < 0 || static_cast<std::size_t>(index) >= _stringCache.size()) return failStringIndex(index);
         return index;
     }
-    int failStringIndex(int index);
+    [[gnu::cold]] int failStringIndex(int index);
     // The end of what may be read (the size of the data; 0 once the read has failed or without
     // data), and where readLongInt may load a whole word: from 0 to _lastWordStart (below 0 once
     // the read has failed or without data).
@@ -309,7 +329,7 @@ private:
         _readEnd = data ? _size : 0;
         _lastWordStart = data && _size >= 8 ? _size - 8 : -2;
     }
-    void failByte();
+    [[gnu::cold]] void failByte();
     // The four bytes (little-endian) of a float the type byte did not stand for.
     float readFullFloat() {
         if (!readable(4)) return failFullFloat();
@@ -321,8 +341,8 @@ private:
         std::memcpy(&value, &bits, sizeof value);
         return value;
     }
-    float failFullFloat();
-    void failCount(int count);
+    [[gnu::cold]] float failFullFloat();
+    [[gnu::cold]] void failCount(int count);
     bool readHeader();
     bool readStringCache();
     bool readSequences();

@@ -64,11 +64,11 @@ void NodeLoader::parseProperties(Node* node, Node* parent, CCBReader* reader) {
     bool inEmbeddedRoot = false;
     for (long long i = 0; i < total && !reader->hasFailed(); ++i) {
         const bool isExtra = i >= regularCount;
-        const int type = reader->readInt(false);
-        const std::string& nameText = reader->readCachedString();
-        const unsigned char platform = reader->readByte();
-        if (reader->hasFailed()) return;
-        const char* name = nameText.c_str();
+        int type = 0;
+        const std::string* nameText = nullptr;
+        unsigned char platform = 0;
+        if (!reader->readPropertyHead(type, nameText, platform)) return;
+        const char* name = nameText->c_str();
         bool setProp = platform == 0 || platform == 1;
 
         // The cheap test first: only extra properties can move to an embedded document's root.
@@ -86,7 +86,7 @@ void NodeLoader::parseProperties(Node* node, Node* parent, CCBReader* reader) {
                 list = tessera::Array::create();
                 node->setUserObject(list);
             }
-            list->addObject(tessera::String::create(nameText));
+            list->addObject(tessera::String::create(*nameText));
         }
 
         auto apply = [&] { return setProp && !reader->hasFailed(); };

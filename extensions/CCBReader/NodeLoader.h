@@ -121,7 +121,7 @@ protected:
     virtual void applyCCBFile(tessera::Node* node, tessera::Node* parent, const char* name, tessera::Node* value, CCBReader* reader);
 
     // The "Unexpected property" line of names a loader does not handle.
-    static void unexpectedProperty(const char* name);
+    [[gnu::cold]] static void unexpectedProperty(const char* name);
     // Whether a property's name is `expected`.
     static bool is(const char* name, const char* expected) { return std::strcmp(name, expected) == 0; }
 
