@@ -9,7 +9,8 @@
 //   LayerColor::create() with the same setters;
 // - "sprites.ccbi" (make_file_sprites.py), a layer of 2,000 sprites each naming the one image file
 //   (placed, tinted, faded, scaled and turned), a colour layer after each, against
-//   Sprite::create(file) and LayerColor::create() with the same setters.
+//   Sprite::createWithTexture() of the file's texture, found once, and against Sprite::create(file)
+//   for each, with LayerColor::create() and the same setters.
 // The sides' repetitions are interleaved; printed are the medians and the ratio (reader / C++), of
 // wall time and of the thread's CPU time (steadier on a loaded machine).
 #include <algorithm>
@@ -86,10 +87,9 @@ Node* byHand() {
   return root;
 }
 
-// A sprite of the image file, as the mixed and file-sprite documents have them (rows of the given
-// height).
-Sprite* fileSprite(int i, float rowHeight) {
-  Sprite* sprite = Sprite::create("red.png");
+// A sprite of the image file set as the mixed and file-sprite documents set them (rows of the
+// given height).
+Sprite* fileSprite(Sprite* sprite, int i, float rowHeight) {
   sprite->setPosition(Point(static_cast<float>(i % 40 * 16) + 0.5f, static_cast<float>(i / 40) * rowHeight + 0.25f));
   sprite->setColor(Color3B(static_cast<GLubyte>(i % 256), static_cast<GLubyte>(255 - i % 256), 128));
   sprite->setOpacity(static_cast<GLubyte>(128 + i % 128));
@@ -114,21 +114,33 @@ Node* mixedByHand() {
   Layer* root = rootLayer();
   for (int i = 0; i < kSprites; ++i) {
     if (i % 2 == 0)
-      root->addChild(fileSprite(i, 16));
+      root->addChild(fileSprite(Sprite::create("red.png"), i, 16));
     else
       root->addChild(colourLayer(i, 16));
   }
   return root;
 }
 
-// The nodes of the file-sprite document, made by hand.
-Node* fileSpritesByHand() {
+// The nodes of the file-sprite document, made by hand, each sprite made by `make`.
+template <typename MakeSprite>
+Node* fileSpritesByHand(const MakeSprite& make) {
   Layer* root = rootLayer();
   for (int i = 0; i < kSprites; ++i) {
-    root->addChild(fileSprite(i, 8));
+    root->addChild(fileSprite(make(), i, 8));
     root->addChild(colourLayer(i, 8));
   }
   return root;
+}
+
+// ... of the image's texture, found once, as the reader finds the file once per read.
+Node* fileSpritesOfTheTexture() {
+  Texture2D* texture = TextureCache::getInstance()->addImage("red.png");
+  return fileSpritesByHand([texture] { return Sprite::createWithTexture(texture); });
+}
+
+// ... each of the file.
+Node* fileSpritesOfTheFile() {
+  return fileSpritesByHand([] { return Sprite::create("red.png"); });
 }
 
 Retained<Data> readDocument(const char* name, unsigned long* size) {
@@ -170,7 +182,7 @@ int main() {
     PoolManager::sharedPoolManager()->getCurrentPool()->clear();
     return ms;
   };
-  auto compare = [&](const char* document, Node* (*hand)()) {
+  auto compare = [&](const char* document, Node* (*hand)(), const char* how) {
     unsigned long size = 0;
     Retained<Data> data = readDocument(document, &size);
     if (!data) return false;
@@ -191,14 +203,15 @@ int main() {
       handCpu.push_back(lastCpu);
     }
     double a = median(reader), b = median(byHandMs);
-    std::printf("%s: %d nodes from a %lu KB document: reader %.3f ms, by hand %.3f ms, ratio %.3f (%d nodes by hand)\n",
-                document, readCount, size >> 10, a, b, a / b, handCount);
+    std::printf("%s%s: %d nodes from a %lu KB document: reader %.3f ms, by hand %.3f ms, ratio %.3f (%d nodes by hand)\n",
+                document, how, readCount, size >> 10, a, b, a / b, handCount);
     std::printf("  CPU: reader %.3f ms, by hand %.3f ms, ratio %.3f\n", median(readerCpu), median(handCpu),
                 median(readerCpu) / median(handCpu));
     return true;
   };
-  if (!compare("bench.ccbi", byHand)) return 1;
-  if (!compare("mixed.ccbi", mixedByHand)) return 1;
-  if (!compare("sprites.ccbi", fileSpritesByHand)) return 1;
+  if (!compare("bench.ccbi", byHand, "")) return 1;
+  if (!compare("mixed.ccbi", mixedByHand, "")) return 1;
+  if (!compare("sprites.ccbi", fileSpritesOfTheTexture, " (by hand: the texture found once)")) return 1;
+  if (!compare("sprites.ccbi", fileSpritesOfTheFile, " (by hand: Sprite::create(file) each)")) return 1;
   return 0;
 }

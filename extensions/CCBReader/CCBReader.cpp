@@ -240,6 +240,14 @@ void CCBReader::failByte() {
     fail("CCBReader: the document ends early or is damaged at byte " + std::to_string(_currentByte));
 }
 
+float CCBReader::readFloatNearEnd() {
+    const unsigned char type = readByte();
+    if (_failed) return 0;
+    if (type < kFloatInteger) return kFloatOfType[type];
+    if (type == kFloatInteger) return static_cast<float>(readInt(true));
+    return readFullFloat();
+}
+
 float CCBReader::failFullFloat() {
     fail("CCBReader: the document ends early or is damaged at byte " + std::to_string(_currentByte));
     return 0;
@@ -464,11 +472,10 @@ tessera::Node* CCBReader::readNodeGraph(tessera::Node* parent, int level) {
     _nesting = level;
     const int classIndex = readCachedStringIndex();
     const std::string& className = classIndex < 0 ? kNoString : _stringCache[std::size_t(classIndex)];
-    std::string controllerName;
-    if (_jsControlled) controllerName = readCachedString();
+    // Both refer into the string cache, as the class name does.
+    const std::string& controllerName = _jsControlled ? readCachedString() : kNoString;
     const int assignmentType = readInt(false);
-    std::string outletName;
-    if (assignmentType != kTargetTypeNone) outletName = readCachedString();
+    const std::string& outletName = assignmentType != kTargetTypeNone ? readCachedString() : kNoString;
     if (_failed) return nullptr;
 
     NodeLoader* loader = loaderFor(std::size_t(classIndex));

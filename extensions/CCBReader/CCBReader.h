@@ -154,11 +154,19 @@ public:
         return _failed ? 0 : count;
     }
     float readFloat() {
-        const unsigned char type = readByte();
-        if (_failed) return 0;
+        // Where the type byte and four more lie inside the data, nothing is checked again.
+        if (!readable(5)) return readFloatNearEnd();
+        const unsigned char type = _bytes[_currentByte];
         // Looked up rather than switched on: the forms of a document's floats follow no pattern.
-        if (type < kFloatInteger) return kFloatOfType[type];
-        if (type == kFloatInteger) return static_cast<float>(readInt(true));
+        if (type < kFloatInteger) {
+            ++_currentByte;
+            return kFloatOfType[type];
+        }
+        if (type == kFloatInteger) {
+            ++_currentByte;
+            return static_cast<float>(readInt(true));
+        }
+        ++_currentByte;
         return readFullFloat();
     }
     unsigned char readByte() {
@@ -342,6 +350,8 @@ private:
         return value;
     }
     [[gnu::cold]] float failFullFloat();
+    // readFloat where fewer than five bytes are left (or the read has failed), each read checked.
+    float readFloatNearEnd();
     [[gnu::cold]] void failCount(int count);
     bool readHeader();
     bool readStringCache();

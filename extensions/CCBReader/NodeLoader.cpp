@@ -247,8 +247,12 @@ tessera::Point NodeLoader::parsePosition(Node* node, Node* parent, CCBReader* re
     const float y = reader->readFloat();
     const int type = reader->readInt(false);
     if (reader->hasFailed()) return tessera::Point();
-    const tessera::Size& container = reader->getAnimationManager()->getContainerSize(parent);
-    const tessera::Point point = CCBReader::getAbsolutePosition(tessera::Point(x, y), type, container);
+    // Most positions are from the bottom left: the container is not needed for them.
+    const tessera::Point point =
+        type == CCBReader::kPositionTypeRelativeBottomLeft
+            ? tessera::Point(x, y)
+            : CCBReader::getAbsolutePosition(tessera::Point(x, y), type,
+                                             reader->getAnimationManager()->getContainerSize(parent));
     node->setPosition(point);
     if (isAnimated(reader, name)) {
         tessera::Array* base = tessera::Array::createWithObjects(CCBValue::create(x), CCBValue::create(y),
@@ -273,9 +277,9 @@ tessera::Size NodeLoader::parseSize(Node*, Node* parent, CCBReader* reader) {
     float h = reader->readFloat();
     const int type = reader->readInt(false);
     if (reader->hasFailed()) return tessera::Size();
+    if (type == CCBReader::kSizeTypeAbsolute) return tessera::Size(w, h);
     const tessera::Size& container = reader->getAnimationManager()->getContainerSize(parent);
     switch (type) {
-        case CCBReader::kSizeTypeAbsolute: break;
         case CCBReader::kSizeTypeRelativeContainer:
             w = container.width - w;
             h = container.height - h;
