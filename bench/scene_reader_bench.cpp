@@ -1,12 +1,16 @@
 // The scene reader against building the same nodes by hand, on the headless surface, in one run,
-// for two documents (bench/scene_reader/make_scene.py), each read from its bytes by CCBReader:
+// for three documents (bench/scene_reader), each read from its bytes by CCBReader:
 // - "bench.ccbi", a layer with 2,000 sprites, each placed, turned, scaled, tinted, faded and
 //   visible, half showing an image file, half a frame of a sheet, against the same 2,001 nodes
 //   made in C++ with the same calls the loaders make (a frame made of the file's texture, found
 //   once, or taken from the sheet's cache per sprite);
 // - "mixed.ccbi", a layer of 2,000 nodes, alternately a sprite of an image file (already in the
 //   texture cache; six properties) and a colour layer (four), against Sprite::create(file) and
-//   LayerColor::create() with the same setters.
+//   LayerColor::create() with the same setters;
+// - "sprites.ccbi" (make_file_sprites.py), a layer of 2,000 sprites each naming the one image file
+//   (placed, tinted, faded, scaled and turned), a colour layer after each, against
+//   Sprite::createWithTexture() of the file's texture, found once, and against Sprite::create(file)
+//   for each, with LayerColor::create() and the same setters.
 // The sides' repetitions are interleaved; printed are the medians and the ratio (reader / C++), of
 // wall time and of the thread's CPU time (steadier on a loaded machine).
 #include <algorithm>
@@ -48,11 +52,17 @@ double median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-// The nodes of the document, made by hand.
-Node* byHand() {
+// The documents' root: a layer of the screen's size.
+Layer* rootLayer() {
   Layer* root = Layer::create();
   root->setPosition(Point(0, 0));
   root->setContentSize(Size(640, 960));
+  return root;
+}
+
+// The nodes of the document, made by hand.
+Node* byHand() {
+  Layer* root = rootLayer();
   SpriteFrameCache* frames = SpriteFrameCache::getInstance();
   Texture2D* texture = TextureCache::getInstance()->addImage("red.png");
   const Size size = texture->getContentSize();
@@ -77,31 +87,60 @@ Node* byHand() {
   return root;
 }
 
+// A sprite of the image file set as the mixed and file-sprite documents set them (rows of the
+// given height).
+Sprite* fileSprite(Sprite* sprite, int i, float rowHeight) {
+  sprite->setPosition(Point(static_cast<float>(i % 40 * 16) + 0.5f, static_cast<float>(i / 40) * rowHeight + 0.25f));
+  sprite->setColor(Color3B(static_cast<GLubyte>(i % 256), static_cast<GLubyte>(255 - i % 256), 128));
+  sprite->setOpacity(static_cast<GLubyte>(128 + i % 128));
+  sprite->setScaleX(1.0f + static_cast<float>(i % 3) * 0.25f);
+  sprite->setScaleY(1.5f);
+  sprite->setRotation(static_cast<float>(i % 360));
+  return sprite;
+}
+
+// A colour layer of the mixed and file-sprite documents.
+LayerColor* colourLayer(int i, float rowHeight) {
+  LayerColor* layer = LayerColor::create();
+  layer->setPosition(Point(static_cast<float>(i % 40 * 16), static_cast<float>(i / 40) * rowHeight));
+  layer->setContentSize(Size(16, static_cast<float>(8 + i % 8)));
+  layer->setColor(Color3B(static_cast<GLubyte>(255 - i % 256), 64, static_cast<GLubyte>(i % 256)));
+  layer->setOpacity(static_cast<GLubyte>(255 - i % 128));
+  return layer;
+}
+
 // The nodes of the mixed document, made by hand.
 Node* mixedByHand() {
-  Layer* root = Layer::create();
-  root->setPosition(Point(0, 0));
-  root->setContentSize(Size(640, 960));
+  Layer* root = rootLayer();
   for (int i = 0; i < kSprites; ++i) {
-    if (i % 2 == 0) {
-      Sprite* sprite = Sprite::create("red.png");
-      sprite->setPosition(Point(static_cast<float>(i % 40 * 16) + 0.5f, static_cast<float>(i / 40 * 16) + 0.25f));
-      sprite->setColor(Color3B(static_cast<GLubyte>(i % 256), static_cast<GLubyte>(255 - i % 256), 128));
-      sprite->setOpacity(static_cast<GLubyte>(128 + i % 128));
-      sprite->setScaleX(1.0f + static_cast<float>(i % 3) * 0.25f);
-      sprite->setScaleY(1.5f);
-      sprite->setRotation(static_cast<float>(i % 360));
-      root->addChild(sprite);
-    } else {
-      LayerColor* layer = LayerColor::create();
-      layer->setPosition(Point(static_cast<float>(i % 40 * 16), static_cast<float>(i / 40 * 16)));
-      layer->setContentSize(Size(16, static_cast<float>(8 + i % 8)));
-      layer->setColor(Color3B(static_cast<GLubyte>(255 - i % 256), 64, static_cast<GLubyte>(i % 256)));
-      layer->setOpacity(static_cast<GLubyte>(255 - i % 128));
-      root->addChild(layer);
-    }
+    if (i % 2 == 0)
+      root->addChild(fileSprite(Sprite::create("red.png"), i, 16));
+    else
+      root->addChild(colourLayer(i, 16));
   }
   return root;
+}
+
+// The nodes of the file-sprite document, made by hand, each sprite made by `make`.
+template <typename MakeSprite>
+Node* fileSpritesByHand(const MakeSprite& make) {
+  Layer* root = rootLayer();
+  for (int i = 0; i < kSprites; ++i) {
+    root->addChild(fileSprite(make(), i, 8));
+    root->addChild(colourLayer(i, 8));
+  }
+  return root;
+}
+
+// ... of the image's texture, found once, as the reader finds the file once per read.
+Node* fileSpritesOfTheTexture() {
+  Texture2D* texture = TextureCache::getInstance()->addImage("red.png");
+  return fileSpritesByHand([texture] { return Sprite::createWithTexture(texture); });
+}
+
+// ... each of the file.
+Node* fileSpritesOfTheFile() {
+  return fileSpritesByHand([] { return Sprite::create("red.png"); });
 }
 
 Retained<Data> readDocument(const char* name, unsigned long* size) {
@@ -143,7 +182,7 @@ int main() {
     PoolManager::sharedPoolManager()->getCurrentPool()->clear();
     return ms;
   };
-  auto compare = [&](const char* document, Node* (*hand)()) {
+  auto compare = [&](const char* document, Node* (*hand)(), const char* how) {
     unsigned long size = 0;
     Retained<Data> data = readDocument(document, &size);
     if (!data) return false;
@@ -164,13 +203,15 @@ int main() {
       handCpu.push_back(lastCpu);
     }
     double a = median(reader), b = median(byHandMs);
-    std::printf("%s: %d nodes from a %lu KB document: reader %.3f ms, by hand %.3f ms, ratio %.3f (%d nodes by hand)\n",
-                document, readCount, size >> 10, a, b, a / b, handCount);
+    std::printf("%s%s: %d nodes from a %lu KB document: reader %.3f ms, by hand %.3f ms, ratio %.3f (%d nodes by hand)\n",
+                document, how, readCount, size >> 10, a, b, a / b, handCount);
     std::printf("  CPU: reader %.3f ms, by hand %.3f ms, ratio %.3f\n", median(readerCpu), median(handCpu),
                 median(readerCpu) / median(handCpu));
     return true;
   };
-  if (!compare("bench.ccbi", byHand)) return 1;
-  if (!compare("mixed.ccbi", mixedByHand)) return 1;
+  if (!compare("bench.ccbi", byHand, "")) return 1;
+  if (!compare("mixed.ccbi", mixedByHand, "")) return 1;
+  if (!compare("sprites.ccbi", fileSpritesOfTheTexture, " (by hand: the texture found once)")) return 1;
+  if (!compare("sprites.ccbi", fileSpritesOfTheFile, " (by hand: Sprite::create(file) each)")) return 1;
   return 0;
 }

@@ -27,22 +27,31 @@ def sprite(i):
     ]}
 
 
-def mixed(i):
-    if i % 2 == 0:
-        return {"class": "CCSprite", "properties": [
-            {"type": "Position", "name": "position", "value": [i % 40 * 16 + 0.5, i // 40 * 16 + 0.25, 0]},
-            {"type": "SpriteFrame", "name": "displayFrame", "value": ["", "red.png"]},
-            {"type": "Color3", "name": "color", "value": [i % 256, 255 - i % 256, 128]},
-            {"type": "Byte", "name": "opacity", "value": 128 + i % 128},
-            {"type": "ScaleLock", "name": "scale", "value": [1 + i % 3 * 0.25, 1.5, 0]},
-            {"type": "Degrees", "name": "rotation", "value": i % 360},
-        ]}
+def file_sprite(i, row=16):
+    """A sprite of the image file, placed on rows of the given height, tinted, faded, scaled and
+    turned."""
+    return {"class": "CCSprite", "properties": [
+        {"type": "Position", "name": "position", "value": [i % 40 * 16 + 0.5, i // 40 * row + 0.25, 0]},
+        {"type": "SpriteFrame", "name": "displayFrame", "value": ["", "red.png"]},
+        {"type": "Color3", "name": "color", "value": [i % 256, 255 - i % 256, 128]},
+        {"type": "Byte", "name": "opacity", "value": 128 + i % 128},
+        {"type": "ScaleLock", "name": "scale", "value": [1 + i % 3 * 0.25, 1.5, 0]},
+        {"type": "Degrees", "name": "rotation", "value": i % 360},
+    ]}
+
+
+def colour_layer(i, row=16):
+    """A colour layer placed on rows of the given height, sized, tinted and faded."""
     return {"class": "CCLayerColor", "properties": [
-        {"type": "Position", "name": "position", "value": [i % 40 * 16, i // 40 * 16, 0]},
+        {"type": "Position", "name": "position", "value": [i % 40 * 16, i // 40 * row, 0]},
         {"type": "Size", "name": "contentSize", "value": [16, 8 + i % 8, 0]},
         {"type": "Color3", "name": "color", "value": [255 - i % 256, 64, i % 256]},
         {"type": "Byte", "name": "opacity", "value": 255 - i % 128},
     ]}
+
+
+def mixed(i):
+    return file_sprite(i) if i % 2 == 0 else colour_layer(i)
 
 
 def layer(children):

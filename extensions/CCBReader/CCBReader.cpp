@@ -131,7 +131,7 @@ void CCBReader::setAnimationManagers(tessera::Dictionary* managers) { _animation
 void CCBReader::fail(const std::string& why) {
     if (_failed) return;
     _failed = true;
-    updateLastWordStart();
+    updateReadLimits();
     _failure = why;
     // An embedded document's reason is logged by the read that contains it.
     if (_depth == 0) tessera::log("%s", why.c_str());
@@ -162,6 +162,29 @@ void CCBReader::alignBits() {
         _currentBit = 0;
         ++_currentByte;
     }
+}
+
+int CCBReader::readLongInt(bool isSigned) {
+    if (_currentByte <= _lastWordStart) {
+        std::uint64_t word;
+        std::memcpy(&word, _bytes + _currentByte, sizeof word);
+        word = le64toh(word) >> _currentBit;
+        // An Elias gamma code from the low bit: `zeros` zero bits, a one, then `zeros` bits of the
+        // number after its leading one, most significant first.
+        if (word != 0) {
+            const int zeros = __builtin_ctzll(word);
+            if (2 * zeros + 1 <= 64 - _currentBit) {
+                // Ends aligned to the next byte, as every code does.
+                _currentByte += static_cast<unsigned int>(_currentBit + 2 * zeros + 1 + 7) / 8;
+                _currentBit = 0;
+                // The one and the bits after it, reversed: the number itself (zeros <= 31).
+                const auto stream = static_cast<std::uint32_t>((word >> zeros) & ((std::uint64_t(2) << zeros) - 1));
+                if (zeros < 8) return gammaValue(kReversedBytes[stream] >> (7 - zeros), isSigned);
+                return gammaValue(reversedBits(stream) >> (31 - zeros), isSigned);
+            }
+        }
+    }
+    return readIntBitwise(isSigned);
 }
 
 int CCBReader::readIntBitwise(bool isSigned) {
@@ -217,17 +240,17 @@ void CCBReader::failByte() {
     fail("CCBReader: the document ends early or is damaged at byte " + std::to_string(_currentByte));
 }
 
-float CCBReader::readFullFloat() {
-    if (!fits(4)) {
-        fail("CCBReader: the document ends early or is damaged at byte " + std::to_string(_currentByte));
-        return 0;
-    }
-    const unsigned char* p = _bytes + _currentByte;
-    const uint32_t bits = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-    _currentByte += 4;
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
+float CCBReader::readFloatNearEnd() {
+    const unsigned char type = readByte();
+    if (_failed) return 0;
+    if (type < kFloatInteger) return kFloatOfType[type];
+    if (type == kFloatInteger) return static_cast<float>(readInt(true));
+    return readFullFloat();
+}
+
+float CCBReader::failFullFloat() {
+    fail("CCBReader: the document ends early or is damaged at byte " + std::to_string(_currentByte));
+    return 0;
 }
 
 std::string CCBReader::readUTF8() {
@@ -269,6 +292,24 @@ tessera::SpriteFrame* CCBReader::spriteFrameFor(const std::string& spriteSheet, 
     return cache->getSpriteFrameByName(spriteFile.c_str());
 }
 
+tessera::SpriteFrame* CCBReader::readSpriteFrame() {
+    const int sheetIndex = readCachedStringIndex();
+    const int fileIndex = readCachedStringIndex();
+    if (_failed) return nullptr;
+    const std::string& sheet = _stringCache[std::size_t(sheetIndex)];
+    const std::string& file = _stringCache[std::size_t(fileIndex)];
+    if (!sheet.empty() || file.empty()) return spriteFrameFor(sheet, file);
+    const auto at = std::size_t(fileIndex);
+    if (at < _framesByFile.size() && _framesByFile[at]) return _framesByFile[at];
+    // Held by _imageFrames, which lives as long as this reader.
+    tessera::SpriteFrame* frame = spriteFrameFor(sheet, file);
+    if (frame) {
+        if (_framesByFile.size() <= at) _framesByFile.resize(_stringCache.size());
+        _framesByFile[at] = frame;
+    }
+    return frame;
+}
+
 CCBKeyframe* CCBReader::readKeyframe(int type) {
     CCBKeyframe* keyframe = CCBKeyframe::create();
     keyframe->setTime(readFloat());
@@ -295,12 +336,7 @@ CCBKeyframe* CCBReader::readKeyframe(int type) {
             value = tessera::Array::createWithObjects(CCBValue::create(x), CCBValue::create(y), nullptr);
             break;
         }
-        case kPropTypeSpriteFrame: {
-            const std::string& sheet = readCachedString();
-            const std::string& file = readCachedString();
-            if (!_failed) value = spriteFrameFor(sheet, file);
-            break;
-        }
+        case kPropTypeSpriteFrame: value = readSpriteFrame(); break;
         default: break;
     }
     keyframe->setValue(value);
@@ -436,11 +472,10 @@ tessera::Node* CCBReader::readNodeGraph(tessera::Node* parent, int level) {
     _nesting = level;
     const int classIndex = readCachedStringIndex();
     const std::string& className = classIndex < 0 ? kNoString : _stringCache[std::size_t(classIndex)];
-    std::string controllerName;
-    if (_jsControlled) controllerName = readCachedString();
+    // Both refer into the string cache, as the class name does.
+    const std::string& controllerName = _jsControlled ? readCachedString() : kNoString;
     const int assignmentType = readInt(false);
-    std::string outletName;
-    if (assignmentType != kTargetTypeNone) outletName = readCachedString();
+    const std::string& outletName = assignmentType != kTargetTypeNone ? readCachedString() : kNoString;
     if (_failed) return nullptr;
 
     NodeLoader* loader = loaderFor(std::size_t(classIndex));
@@ -579,7 +614,7 @@ void CCBReader::setEmbeddedData(tessera::Data* data, tessera::Object* owner) {
     _size = data ? data->getSize() : 0;
     _currentByte = 0;
     _currentBit = 0;
-    updateLastWordStart();
+    updateReadLimits();
     _owner = owner;
     _animationManager->setOwner(owner);
 }
@@ -592,7 +627,7 @@ tessera::Node* CCBReader::readNodeGraphFromData(tessera::Data* data, tessera::Ob
     _currentByte = 0;
     _currentBit = 0;
     _failed = false;
-    updateLastWordStart();
+    updateReadLimits();
     _failure.clear();
     _owner = owner;
     _animationManager->setRootContainerSize(parentSize);

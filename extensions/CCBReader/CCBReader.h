@@ -135,36 +135,17 @@ public:
 
     // Primitive reads at the current position. A read that does not fit marks the reader failed
     // and gives 0 (or an empty text); every later read of the document fails too. The common
-    // cases (a code within the next eight bytes, a byte inside the data) are decided inline:
-    // a document is thousands of them.
+    // cases (a code of one byte, a byte or a float inside the data) are decided inline: a
+    // document is thousands of them.
     int readInt(bool isSigned) {
-        if (_currentByte <= _lastWordStart) {
-            // Most codes (types, counts, string indices below 15) are a byte: looked up.
-            if (_currentBit == 0) {
-                if (const std::uint8_t code = kByteCodes[_bytes[_currentByte]]; code != 0) {
-                    ++_currentByte;
-                    return gammaValue(code, isSigned);
-                }
-            }
-            std::uint64_t word;
-            std::memcpy(&word, _bytes + _currentByte, sizeof word);
-            word = le64toh(word) >> _currentBit;
-            // An Elias gamma code from the low bit: `zeros` zero bits, a one, then `zeros` bits
-            // of the number after its leading one, most significant first.
-            if (word != 0) {
-                const int zeros = __builtin_ctzll(word);
-                if (2 * zeros + 1 <= 64 - _currentBit) {
-                    // Ends aligned to the next byte, as every code does.
-                    _currentByte += static_cast<unsigned int>(_currentBit + 2 * zeros + 1 + 7) / 8;
-                    _currentBit = 0;
-                    // The one and the bits after it, reversed: the number itself (zeros <= 31).
-                    const auto stream = static_cast<std::uint32_t>((word >> zeros) & ((std::uint64_t(2) << zeros) - 1));
-                    if (zeros < 8) return gammaValue(kReversedBytes[stream] >> (7 - zeros), isSigned);
-                    return gammaValue(reversedBits(stream) >> (31 - zeros), isSigned);
-                }
+        // Most codes (types, counts, string indices below 15) are a byte: looked up.
+        if (_currentBit == 0 && readable(1)) {
+            if (const std::uint8_t code = kByteCodes[_bytes[_currentByte]]; code != 0) {
+                ++_currentByte;
+                return gammaValue(code, isSigned);
             }
         }
-        return readIntBitwise(isSigned);
+        return readLongInt(isSigned);
     }
     // An unsigned count; a negative one (a code of 2^31 or more) fails the read.
     int readCount() {
@@ -173,23 +154,47 @@ public:
         return _failed ? 0 : count;
     }
     float readFloat() {
-        const unsigned char type = readByte();
-        if (_failed) return 0;
-        switch (type) {
-            case kFloat0: return 0.0f;
-            case kFloat1: return 1.0f;
-            case kFloatMinus1: return -1.0f;
-            case kFloat05: return 0.5f;
-            case kFloatInteger: return static_cast<float>(readInt(true));
-            default: return readFullFloat();
+        // Where the type byte and four more lie inside the data, nothing is checked again.
+        if (!readable(5)) return readFloatNearEnd();
+        const unsigned char type = _bytes[_currentByte];
+        // Looked up rather than switched on: the forms of a document's floats follow no pattern.
+        if (type < kFloatInteger) {
+            ++_currentByte;
+            return kFloatOfType[type];
         }
+        if (type == kFloatInteger) {
+            ++_currentByte;
+            return static_cast<float>(readInt(true));
+        }
+        ++_currentByte;
+        return readFullFloat();
     }
     unsigned char readByte() {
-        if (!_failed && _bytes && _currentByte >= 0 && _currentByte < _size) return _bytes[_currentByte++];
+        if (readable(1)) return _bytes[_currentByte++];
         failByte();
         return 0;
     }
     bool readBool() { return readByte() != 0; }
+    // The head of a property record: its type, its name (a cached string) and its platform
+    // byte; false when the read fails. Most heads are three bytes (a type and a name index
+    // below 15), taken at once.
+    bool readPropertyHead(int& type, const std::string*& name, unsigned char& platform) {
+        if (_currentBit == 0 && readable(3)) {
+            const unsigned int typeCode = kByteCodes[_bytes[_currentByte]];
+            const unsigned int nameCode = kByteCodes[_bytes[_currentByte + 1]];
+            if (typeCode != 0 && nameCode != 0 && nameCode - 1 < _stringCache.size()) {
+                type = static_cast<int>(typeCode - 1);
+                name = &_stringCache[nameCode - 1];
+                platform = _bytes[_currentByte + 2];
+                _currentByte += 3;
+                return true;
+            }
+        }
+        type = readInt(false);
+        name = &readCachedString();
+        platform = readByte();
+        return !_failed;
+    }
     std::string readUTF8();
     // The cached string at the index read next (empty when the read fails); a reference into the
     // document's string cache, valid while the reader lives.
@@ -205,7 +210,7 @@ public:
     bool hasFailed() const { return _failed; }
     // Marks the read failed (a loader that met a record it cannot skip); the first reason of a
     // top-level read is logged.
-    void fail(const std::string& why);
+    [[gnu::cold]] void fail(const std::string& why);
     const std::string& getFailure() const { return _failure; }
 
     CCBAnimationManager* getAnimationManager() const { return _animationManager; }
@@ -214,7 +219,10 @@ public:
     void setAnimationManagers(tessera::Dictionary* managers);
     tessera::Object* getOwner() const { return _owner; }
     const std::string& getCCBRootPath() const { return _ccbRootPath; }
-    void setCCBRootPath(const char* path) { _ccbRootPath = path ? path : ""; }
+    void setCCBRootPath(const char* path) {
+        _ccbRootPath = path ? path : "";
+        _framesByFile.clear();
+    }
     bool isJSControlled() const { return _jsControlled; }
     // The names animated on the node being read (empty between records).
     const std::set<std::string>& getAnimatedProperties() const { return _animatedProps; }
@@ -250,6 +258,9 @@ public:
     // the frame of that name after the sheet (root path + sheet) is loaded once per reader. Null
     // for an empty file name or what cannot be loaded.
     tessera::SpriteFrame* spriteFrameFor(const std::string& spriteSheet, const std::string& spriteFile);
+    // spriteFrameFor the sheet and file read next as two cached strings; null when the read fails.
+    // The frame of an image file is found once per string of the document.
+    tessera::SpriteFrame* readSpriteFrame();
 
     static void setResolutionScale(float scale);
     static float getResolutionScale();
@@ -260,6 +271,8 @@ public:
     static bool endsWith(const char* text, const char* ending);
 
 private:
+    // The floats that the types below kFloatInteger stand for.
+    static constexpr float kFloatOfType[kFloatInteger] = {0.0f, 1.0f, -1.0f, 0.5f};
     // What a failed read of a cached string gives.
     static inline const std::string kNoString;
     // The number a gamma code stands for: unsigned, or signed as 1, -1, 2, -2, ... for 2, 3, ...
@@ -299,9 +312,15 @@ private:
         x = ((x >> 4) & 0x0F0F0F0Fu) | ((x & 0x0F0F0F0Fu) << 4);
         return __builtin_bswap32(x);
     }
+    // True when `count` bytes (1 to 8) lie between the position and the end of the data; never
+    // once the read has failed or without data.
+    bool readable(long long count) const { return _currentByte >= 0 && _currentByte <= _readEnd - count; }
+    // readInt of a code longer than a byte: from one word where the code lies within the next
+    // eight bytes, else bit by bit.
+    int readLongInt(bool isSigned);
     // readInt of a code that does not lie within the next eight bytes (near the end, or longer),
     // bit by bit, and of a reader that has failed or holds no data.
-    int readIntBitwise(bool isSigned);
+    [[gnu::cold]] int readIntBitwise(bool isSigned);
     // The index readCachedString reads, checked against the cache; -1 when the read fails.
     int readCachedStringIndex() {
         const int index = readInt(false);
@@ -309,14 +328,31 @@ private:
         if (index < 0 || static_cast<std::size_t>(index) >= _stringCache.size()) return failStringIndex(index);
         return index;
     }
-    int failStringIndex(int index);
-    // Where readInt may load a whole word: from 0 to _lastWordStart; below 0 once the read has
-    // failed or without data.
-    void updateLastWordStart() { _lastWordStart = !_failed && _bytes && _size >= 8 ? _size - 8 : -2; }
-    void failByte();
-    // The four bytes of a float the type byte did not stand for.
-    float readFullFloat();
-    void failCount(int count);
+    [[gnu::cold]] int failStringIndex(int index);
+    // The end of what may be read (the size of the data; 0 once the read has failed or without
+    // data), and where readLongInt may load a whole word: from 0 to _lastWordStart (below 0 once
+    // the read has failed or without data).
+    void updateReadLimits() {
+        const bool data = !_failed && _bytes && _size > 0;
+        _readEnd = data ? _size : 0;
+        _lastWordStart = data && _size >= 8 ? _size - 8 : -2;
+    }
+    [[gnu::cold]] void failByte();
+    // The four bytes (little-endian) of a float the type byte did not stand for.
+    float readFullFloat() {
+        if (!readable(4)) return failFullFloat();
+        std::uint32_t bits;
+        std::memcpy(&bits, _bytes + _currentByte, sizeof bits);
+        bits = le32toh(bits);
+        _currentByte += 4;
+        float value;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    }
+    [[gnu::cold]] float failFullFloat();
+    // readFloat where fewer than five bytes are left (or the read has failed), each read checked.
+    float readFloatNearEnd();
+    [[gnu::cold]] void failCount(int count);
     bool readHeader();
     bool readStringCache();
     bool readSequences();
@@ -336,6 +372,7 @@ private:
     const unsigned char* _bytes = nullptr;
     long long _size = 0;
     long long _currentByte = -1;
+    long long _readEnd = 0;
     long long _lastWordStart = -2;
     int _currentBit = -1;
     bool _failed = false;
@@ -368,6 +405,9 @@ private:
     // one frame as the sprites of a sheet's frame do.
     using ImageFrames = std::unordered_map<std::string, tessera::Retained<tessera::SpriteFrame>>;
     std::shared_ptr<ImageFrames> _imageFrames;
+    // The frames of _imageFrames by the index of their file in the string cache (null where none
+    // is known yet), for the root path as it stands.
+    std::vector<tessera::SpriteFrame*> _framesByFile;
     std::vector<std::pair<const std::type_info*, unsigned char>> _kindsByType;
     // By string index; held so that a library emptied during the read leaves none dangling.
     std::vector<tessera::Retained<NodeLoader>> _loadersByName;

@@ -19,13 +19,12 @@ LayerLoader* LayerLoader::loader() { return tessera::newAutoreleased<LayerLoader
 Node* LayerLoader::createNode(Node*, CCBReader*) { return tessera::Layer::create(); }
 
 void LayerLoader::applyCheck(Node* node, Node* parent, const char* name, bool value, CCBReader* reader) {
-    const std::string n = name;
     auto* layer = nodeAs<tessera::Layer>(node);
-    if (layer && n == "isTouchEnabled") {
+    if (layer && is(name, "isTouchEnabled")) {
         layer->setTouchEnabled(value);
-    } else if (layer && n == "isAccelerometerEnabled") {
+    } else if (layer && is(name, "isAccelerometerEnabled")) {
         layer->setAccelerometerEnabled(value);
-    } else if (n == "isMouseEnabled" || n == "isKeyboardEnabled") {
+    } else if (is(name, "isMouseEnabled") || is(name, "isKeyboardEnabled")) {
         // No mouse or keyboard on the device.
     } else {
         NodeLoader::applyCheck(node, parent, name, value, reader);
@@ -65,22 +64,20 @@ LayerGradientLoader* LayerGradientLoader::loader() { return tessera::newAutorele
 Node* LayerGradientLoader::createNode(Node*, CCBReader*) { return tessera::LayerGradient::create(); }
 
 void LayerGradientLoader::applyColor3(Node* node, Node*, const char* name, tessera::Color3B value, CCBReader*) {
-    const std::string n = name;
     auto* layer = nodeAs<tessera::LayerGradient>(node);
-    if (layer && n == "startColor")
+    if (layer && is(name, "startColor"))
         layer->setStartColor(value);
-    else if (layer && n == "endColor")
+    else if (layer && is(name, "endColor"))
         layer->setEndColor(value);
     else
         unexpectedProperty(name);
 }
 
 void LayerGradientLoader::applyByte(Node* node, Node*, const char* name, unsigned char value, CCBReader*) {
-    const std::string n = name;
     auto* layer = nodeAs<tessera::LayerGradient>(node);
-    if (layer && n == "startOpacity")
+    if (layer && is(name, "startOpacity"))
         layer->setStartOpacity(value);
-    else if (layer && n == "endOpacity")
+    else if (layer && is(name, "endOpacity"))
         layer->setEndOpacity(value);
     else
         unexpectedProperty(name);

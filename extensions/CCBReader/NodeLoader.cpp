@@ -64,11 +64,11 @@ void NodeLoader::parseProperties(Node* node, Node* parent, CCBReader* reader) {
     bool inEmbeddedRoot = false;
     for (long long i = 0; i < total && !reader->hasFailed(); ++i) {
         const bool isExtra = i >= regularCount;
-        const int type = reader->readInt(false);
-        const std::string& nameText = reader->readCachedString();
-        const unsigned char platform = reader->readByte();
-        if (reader->hasFailed()) return;
-        const char* name = nameText.c_str();
+        int type = 0;
+        const std::string* nameText = nullptr;
+        unsigned char platform = 0;
+        if (!reader->readPropertyHead(type, nameText, platform)) return;
+        const char* name = nameText->c_str();
         bool setProp = platform == 0 || platform == 1;
 
         // The cheap test first: only extra properties can move to an embedded document's root.
@@ -86,7 +86,7 @@ void NodeLoader::parseProperties(Node* node, Node* parent, CCBReader* reader) {
                 list = tessera::Array::create();
                 node->setUserObject(list);
             }
-            list->addObject(tessera::String::create(nameText));
+            list->addObject(tessera::String::create(*nameText));
         }
 
         auto apply = [&] { return setProp && !reader->hasFailed(); };
@@ -247,8 +247,12 @@ tessera::Point NodeLoader::parsePosition(Node* node, Node* parent, CCBReader* re
     const float y = reader->readFloat();
     const int type = reader->readInt(false);
     if (reader->hasFailed()) return tessera::Point();
-    const tessera::Size& container = reader->getAnimationManager()->getContainerSize(parent);
-    const tessera::Point point = CCBReader::getAbsolutePosition(tessera::Point(x, y), type, container);
+    // Most positions are from the bottom left: the container is not needed for them.
+    const tessera::Point point =
+        type == CCBReader::kPositionTypeRelativeBottomLeft
+            ? tessera::Point(x, y)
+            : CCBReader::getAbsolutePosition(tessera::Point(x, y), type,
+                                             reader->getAnimationManager()->getContainerSize(parent));
     node->setPosition(point);
     if (isAnimated(reader, name)) {
         tessera::Array* base = tessera::Array::createWithObjects(CCBValue::create(x), CCBValue::create(y),
@@ -273,9 +277,9 @@ tessera::Size NodeLoader::parseSize(Node*, Node* parent, CCBReader* reader) {
     float h = reader->readFloat();
     const int type = reader->readInt(false);
     if (reader->hasFailed()) return tessera::Size();
+    if (type == CCBReader::kSizeTypeAbsolute) return tessera::Size(w, h);
     const tessera::Size& container = reader->getAnimationManager()->getContainerSize(parent);
     switch (type) {
-        case CCBReader::kSizeTypeAbsolute: break;
         case CCBReader::kSizeTypeRelativeContainer:
             w = container.width - w;
             h = container.height - h;
@@ -348,10 +352,7 @@ bool NodeLoader::parseCheck(Node* node, Node*, CCBReader* reader, const char* na
 }
 
 tessera::SpriteFrame* NodeLoader::parseSpriteFrame(Node* node, Node*, CCBReader* reader, const char* name) {
-    const std::string& sheet = reader->readCachedString();
-    const std::string& file = reader->readCachedString();
-    if (reader->hasFailed()) return nullptr;
-    tessera::SpriteFrame* frame = reader->spriteFrameFor(sheet, file);
+    tessera::SpriteFrame* frame = reader->readSpriteFrame();
     if (frame && isAnimated(reader, name)) reader->getAnimationManager()->setBaseValue(frame, node, name);
     return frame;
 }
@@ -574,12 +575,11 @@ void NodeLoader::applyFloat(Node*, Node*, const char* name, float value, CCBRead
 }
 
 void NodeLoader::applyDegrees(Node* node, Node*, const char* name, float value, CCBReader*) {
-    const std::string n = name;
-    if (n == "rotation")
+    if (is(name, "rotation"))
         node->setRotation(value);
-    else if (n == "rotationX")
+    else if (is(name, "rotationX"))
         node->setRotationX(value);
-    else if (n == "rotationY")
+    else if (is(name, "rotationY"))
         node->setRotationY(value);
     else
         unexpectedProperty(name);
@@ -608,10 +608,9 @@ void NodeLoader::applyFloatXY(Node* node, Node*, const char* name, FloatPair val
 }
 
 void NodeLoader::applyCheck(Node* node, Node*, const char* name, bool value, CCBReader*) {
-    const std::string n = name;
-    if (n == "visible")
+    if (is(name, "visible"))
         node->setVisible(value);
-    else if (n == "ignoreAnchorPointForPosition")
+    else if (is(name, "ignoreAnchorPointForPosition"))
         node->ignoreAnchorPointForPosition(value);
     else
         _customProperties->setObject(CCBValue::create(value), name);

@@ -4,6 +4,7 @@
 // of animated properties, forwards overridable ("extra") properties into embedded documents,
 // resolves callbacks and applies what every node has; one subclass per class adds its own names.
 // One loader serves every node of its class.
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -120,7 +121,9 @@ protected:
     virtual void applyCCBFile(tessera::Node* node, tessera::Node* parent, const char* name, tessera::Node* value, CCBReader* reader);
 
     // The "Unexpected property" line of names a loader does not handle.
-    static void unexpectedProperty(const char* name);
+    [[gnu::cold]] static void unexpectedProperty(const char* name);
+    // Whether a property's name is `expected`.
+    static bool is(const char* name, const char* expected) { return std::strcmp(name, expected) == 0; }
 
     tessera::Retained<tessera::Dictionary> _customProperties;
 };

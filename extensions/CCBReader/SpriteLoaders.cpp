@@ -15,12 +15,6 @@ namespace tessera::extension {
 
 using tessera::Node;
 
-namespace {
-
-bool is(const char* name, const char* expected) { return std::strcmp(name, expected) == 0; }
-
-}  // namespace
-
 SpriteLoader* SpriteLoader::loader() { return tessera::newAutoreleased<SpriteLoader>(); }
 
 Node* SpriteLoader::createNode(Node*, CCBReader*) { return tessera::Sprite::create(); }

@@ -113,7 +113,7 @@ Texture2D* TextureCache::addImage(const char* path) {
     if (!image.initWithImageFile(full.c_str(), format)) return nullptr;
     auto texture = adoptRetained(makeOwned<Texture2D>(&Texture2D::initWithImage, &image));
     if (!texture) return nullptr;
-    _textures->setObject(texture, full);  // the dictionary holds the only reference once this goes
+    storeTexture(texture, full);  // the dictionary holds the only reference once this goes
     return texture;
 }
 
@@ -123,7 +123,7 @@ Texture2D* TextureCache::addFileTexture(const char* path, bool (Texture2D::*init
     if (auto* texture = static_cast<Texture2D*>(_textures->objectForKey(std::string(path)))) return texture;
     const std::string full = FileUtils::getInstance()->fullPathForFilename(path);
     Texture2D* texture = makeAutoreleased<Texture2D>(init, full.c_str());
-    if (texture) _textures->setObject(texture, std::string(path));
+    if (texture) storeTexture(texture, path);
     return texture;
 }
 
@@ -139,7 +139,7 @@ Texture2D* TextureCache::addUIImage(Image* image, const char* key) {
     // A texture that could not be made is never handed out or cached half-made.
     if (!key) return makeOwned<Texture2D>(&Texture2D::initWithImage, image);  // the caller's
     Texture2D* texture = makeAutoreleased<Texture2D>(&Texture2D::initWithImage, image);
-    if (texture) _textures->setObject(texture, full);
+    if (texture) storeTexture(texture, full);
     return texture;
 }
 
@@ -213,7 +213,7 @@ void TextureCache::addImageAsyncCallBack(float) {
     if (info->decoded) {
         // An image the texture cannot take (larger than GL allows) fails like an undecodable one.
         if (Texture2D* texture = makeAutoreleased<Texture2D>(&Texture2D::initWithImage, info->image)) {
-            _textures->setObject(texture, request.filename);
+            storeTexture(texture, request.filename);
             if (request.target && request.selector) (request.target.get()->*request.selector)(texture);
         }
     }
@@ -253,19 +253,38 @@ Texture2D* TextureCache::textureForKey(const char* key) {
     // A key the texture is cached under as it stands (a full path, or a UI image's key that names
     // no file) is found without searching the disk for it: the sprites made without a texture
     // ask for the white one by such a key.
+    // Each of them asks again: the key found last is answered without hashing it.
+    if (_lastFound && _lastFoundKey == key) return _lastFound;
     const std::string exact = key;
-    if (auto* texture = static_cast<Texture2D*>(_textures->objectForKey(exact))) return texture;
+    if (auto* texture = static_cast<Texture2D*>(_textures->objectForKey(exact))) {
+        _lastFoundKey = exact;
+        _lastFound = texture;
+        return texture;
+    }
     return static_cast<Texture2D*>(_textures->objectForKey(FileUtils::getInstance()->fullPathForFilename(key)));
 }
 
-void TextureCache::removeAllTextures() { _textures->removeAllObjects(); }
+void TextureCache::storeTexture(Texture2D* texture, const std::string& key) {
+    _lastFound = nullptr;
+    _textures->setObject(texture, key);
+}
+
+void TextureCache::removeKey(const std::string& key) {
+    _lastFound = nullptr;
+    _textures->removeObjectForKey(key);
+}
+
+void TextureCache::removeAllTextures() {
+    _lastFound = nullptr;
+    _textures->removeAllObjects();
+}
 
 void TextureCache::removeUnusedTextures() {
     if (_textures->count() == 0) return;
     std::vector<std::string> unused;
     for (DictElement* e = _textures->firstElement(); e; e = e->getNext())
         if (e->getObject()->retainCount() == 1) unused.emplace_back(e->getStrKey());
-    for (const std::string& key : unused) _textures->removeObjectForKey(key);
+    for (const std::string& key : unused) removeKey(key);
 }
 
 void TextureCache::removeTexture(Texture2D* texture) {
@@ -273,12 +292,12 @@ void TextureCache::removeTexture(Texture2D* texture) {
     std::vector<std::string> keys;
     for (DictElement* e = _textures->firstElement(); e; e = e->getNext())
         if (e->getObject() == texture) keys.emplace_back(e->getStrKey());
-    for (const std::string& key : keys) _textures->removeObjectForKey(key);
+    for (const std::string& key : keys) removeKey(key);
 }
 
 void TextureCache::removeTextureForKey(const char* textureKeyName) {
     if (!textureKeyName) return;
-    _textures->removeObjectForKey(FileUtils::getInstance()->fullPathForFilename(textureKeyName));
+    removeKey(FileUtils::getInstance()->fullPathForFilename(textureKeyName));
 }
 
 Dictionary* TextureCache::snapshotTextures() {

@@ -109,6 +109,12 @@ private:
     int _asyncRefCount = 0;
     Retained<Scheduler> _asyncScheduler;  // the scheduler the callback is on, while it is
     Retained<Dictionary> _textures;
+    // Every change of _textures goes through these two (or forgets _lastFound itself).
+    void storeTexture(Texture2D* texture, const std::string& key);
+    void removeKey(const std::string& key);
+    // What textureForKey found last under its key as given; null once _textures changes.
+    std::string _lastFoundKey;
+    Texture2D* _lastFound = nullptr;
 };
 
 }  // namespace tessera

@@ -1,6 +1,10 @@
 // The texture cache: synchronous loads, keys and removal, the asynchronous loader.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "os/foundation/RunLoop.h"
 #include "tessera/base/Dictionary.h"
 #include "tessera/director/Director.h"
@@ -104,6 +108,35 @@ TEST_F(TextureCacheTest, RemovalKeepsWhatOthersStillHold) {
     own->release();
     cache->removeAllTextures();
     EXPECT_EQ(cache->snapshotTextures()->count(), 0u);
+}
+
+TEST_F(TextureCacheTest, AKeyFoundBeforeIsGoneOnceARemovalTakesItAndFoundAnewOnceStoredAgain) {
+    const std::string path = png("gone.png");
+    TextureCache* cache = TextureCache::getInstance();
+    const std::vector<std::pair<const char*, std::function<void(Texture2D*)>>> removals = {
+        {"removeTextureForKey", [&](Texture2D*) { cache->removeTextureForKey(path.c_str()); }},
+        {"removeTexture", [&](Texture2D* texture) { cache->removeTexture(texture); }},
+        {"removeUnusedTextures", [&](Texture2D*) { cache->removeUnusedTextures(); }},
+        {"removeAllTextures", [&](Texture2D*) { cache->removeAllTextures(); }},
+    };
+    for (const auto& [name, remove] : removals) {
+        SCOPED_TRACE(name);
+        Texture2D* texture = cache->addImage(path.c_str());
+        ASSERT_NE(texture, nullptr);
+        ASSERT_EQ(cache->textureForKey(path.c_str()), texture);
+        remove(texture);
+        EXPECT_EQ(cache->textureForKey(path.c_str()), nullptr);
+    }
+    // Stored again under the same key: the new texture, not the one found before (kept alive so
+    // that the new one cannot take its address).
+    Image image;
+    ASSERT_TRUE(image.initWithImageFile(path.c_str(), Image::Format::PNG));
+    Retained<Texture2D> first(cache->addUIImage(&image, "made"));
+    ASSERT_EQ(cache->textureForKey("made"), first.get());
+    cache->removeAllTextures();
+    Texture2D* second = cache->addUIImage(&image, "made");
+    ASSERT_NE(second, first.get());
+    EXPECT_EQ(cache->textureForKey("made"), second);
 }
 
 TEST_F(TextureCacheTest, TenAsyncLoadsCallBackOnePerFrameThenTheCallbackStops) {
