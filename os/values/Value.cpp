@@ -240,13 +240,39 @@ std::string Array::description() const {
   return out;
 }
 
-bool Array::isEqual(const Object& other) const {
-  auto* a = dynamic_cast<const Array*>(&other);
-  if (!a || a->items_.size() != items_.size()) return false;
-  for (std::size_t i = 0; i < items_.size(); ++i)
-    if (!valuesEqual(items_[i].get(), a->items_[i].get())) return false;
+// Collections compared without recursion: the pairs of elements still to compare wait in a work
+// list, and leaves compare by their own isEqual.
+bool collectionsEqual(const Object& first, const Object& second) {
+  std::vector<std::pair<const Object*, const Object*>> work{{&first, &second}};
+  while (!work.empty()) {
+    auto [a, b] = work.back();
+    work.pop_back();
+    if (a == b) continue;
+    if (!a || !b) return false;
+    const std::type_info& type = typeid(*a);
+    if (type == typeid(Array)) {
+      const auto& items = static_cast<const Array*>(a)->items();
+      const auto* other = dynamic_cast<const Array*>(b);
+      if (!other || other->count() != items.size()) return false;
+      for (std::size_t i = 0; i < items.size(); ++i) work.emplace_back(items[i].get(), other->items()[i].get());
+    } else if (type == typeid(Dictionary)) {
+      const auto* d = static_cast<const Dictionary*>(a);
+      const auto* other = dynamic_cast<const Dictionary*>(b);
+      if (!other || other->count() != d->count()) return false;
+      // Equal dictionaries hold the same keys and values; order does not take part.
+      for (const auto& [key, value] : *d) {
+        const Dictionary::Entry* e = other->find(key);
+        if (!e) return false;
+        work.emplace_back(value.get(), e->second.get());
+      }
+    } else if (!a->isEqual(*b)) {
+      return false;
+    }
+  }
   return true;
 }
+
+bool Array::isEqual(const Object& other) const { return collectionsEqual(*this, other); }
 
 Ref<Dictionary> Dictionary::make(std::initializer_list<Entry> entries) {
   auto d = make();
@@ -308,16 +334,7 @@ std::string Dictionary::description() const {
   return out;
 }
 
-bool Dictionary::isEqual(const Object& other) const {
-  auto* d = dynamic_cast<const Dictionary*>(&other);
-  if (!d || d->entries_.size() != entries_.size()) return false;
-  // Equal dictionaries hold the same keys and values; order does not take part.
-  for (const auto& [key, value] : entries_) {
-    const Entry* e = d->find(key);
-    if (!e || !valuesEqual(value.get(), e->second.get())) return false;
-  }
-  return true;
-}
+bool Dictionary::isEqual(const Object& other) const { return collectionsEqual(*this, other); }
 
 Error::Error(std::string domain, std::int64_t code, Ref<Dictionary> userInfo, std::string localizedDescription)
     : domain_(std::move(domain)), code_(code), userInfo_(std::move(userInfo)), localized_(std::move(localizedDescription)) {}

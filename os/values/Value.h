@@ -110,6 +110,7 @@ class Array final : public Object {
   Ref<Array> copy() const { return make(items_); }
 
   std::string description() const override;
+  // Compares elements pairwise, a value nested any depth without recursion.
   bool isEqual(const Object& other) const override;
 
  private:
@@ -147,6 +148,7 @@ class Dictionary final : public Object {
 
  private:
   friend class NestedRelease;
+  friend bool collectionsEqual(const Object&, const Object&);
   const Entry* find(std::string_view key) const;
   std::vector<Entry> entries_;
 };

@@ -8,7 +8,6 @@
 #include <typeinfo>
 #include <vector>
 
-#include "os/foundation/PropertyList.h"
 
 namespace os {
 
@@ -69,40 +68,176 @@ Ref<Object> fromJson(const Json& json) {
   return tooDeep ? nullptr : value;
 }
 
+namespace {
+
+// A value's arrays and dictionaries, depth first without recursion, told to a visitor as a
+// reader of the text would tell them: beginArray / beginDictionary and end() around each
+// collection, leaf() for every other value, each with its key in the dictionary around it (null
+// elsewhere). False, with no further call, once a call answers false or a collection would lie
+// deeper than kMaxJsonDepth.
+template <class Visitor>
+bool walkValue(const Object* root, Visitor& visitor) {
+  struct Frame {
+    const Array* array;
+    const Dictionary* dictionary;
+    std::size_t next;
+  };
+  std::vector<Frame> open;
+  auto visit = [&](const Object* value, const std::string* key) {
+    const std::type_info* type = value ? &typeid(*value) : nullptr;
+    if (type && *type == typeid(Array)) {
+      const auto* a = static_cast<const Array*>(value);
+      if (open.size() >= kMaxJsonDepth || !visitor.beginArray(*a, key)) return false;
+      open.push_back(Frame{a, nullptr, 0});
+      return true;
+    }
+    if (type && *type == typeid(Dictionary)) {
+      const auto* d = static_cast<const Dictionary*>(value);
+      if (open.size() >= kMaxJsonDepth || !visitor.beginDictionary(*d, key)) return false;
+      open.push_back(Frame{nullptr, d, 0});
+      return true;
+    }
+    return visitor.leaf(value, key);
+  };
+  if (!visit(root, nullptr)) return false;
+  while (!open.empty()) {
+    Frame& f = open.back();  // not used past visit(), which may grow `open`
+    if (f.array && f.next < f.array->count()) {
+      if (!visit(f.array->items()[f.next++].get(), nullptr)) return false;
+    } else if (f.dictionary && f.next < f.dictionary->count()) {
+      const Dictionary::Entry& entry = f.dictionary->entries()[f.next++];
+      if (!visit(entry.second.get(), &entry.first)) return false;
+    } else {
+      open.pop_back();
+      visitor.end();
+    }
+  }
+  return true;
+}
+
+// Builds a tree of another kind from a walk: each collection is made with room for all its
+// elements (so the places handed out stay put while it fills), `place` gives the next element's
+// place in the collection open last, `leaf` fills one.
+template <class Tree, class Traits>
+class TreeBuilder {
+ public:
+  Tree root;
+
+  bool beginArray(const Array& a, const std::string* key) {
+    Tree& slot = place(key);
+    Traits::makeArray(slot, a.count());
+    open_.push_back(&slot);
+    return true;
+  }
+  bool beginDictionary(const Dictionary& d, const std::string* key) {
+    Tree& slot = place(key);
+    Traits::makeDictionary(slot, d.count());
+    open_.push_back(&slot);
+    return true;
+  }
+  bool leaf(const Object* value, const std::string* key) { return Traits::leaf(value, place(key)); }
+  void end() { open_.pop_back(); }
+
+ private:
+  Tree& place(const std::string* key) {
+    if (open_.empty()) return root;
+    return key ? Traits::addEntry(*open_.back(), *key) : Traits::addItem(*open_.back());
+  }
+  std::vector<Tree*> open_;
+};
+
+struct JsonTraits {
+  static void makeArray(Json& slot, std::size_t n) {
+    slot = Json::array();
+    slot.get_ref<Json::array_t&>().reserve(n);
+  }
+  static void makeDictionary(Json& slot, std::size_t n) {
+    slot = Json::object();
+    slot.get_ref<Json::object_t&>().reserve(n);
+  }
+  static Json& addItem(Json& array) { return array.get_ref<Json::array_t&>().emplace_back(); }
+  // The keys of a dictionary differ, so the entry is appended without a search.
+  static Json& addEntry(Json& object, const std::string& key) {
+    return object.get_ref<Json::object_t&>().emplace_back(key, Json()).second;
+  }
+  static bool leaf(const Object* value, Json& slot) {
+    if (!value) return false;
+    const std::type_info& type = typeid(*value);
+    if (type == typeid(Null)) {
+      slot = nullptr;
+      return true;
+    }
+    if (type == typeid(String)) {
+      slot = static_cast<const String*>(value)->utf8();
+      return true;
+    }
+    if (type == typeid(Number)) {
+      const auto* n = static_cast<const Number*>(value);
+      switch (n->kind()) {
+        case Number::Kind::Boolean:
+          slot = n->boolValue();
+          return true;
+        case Number::Kind::Integer:
+          slot = n->integerValue();
+          return true;
+        case Number::Kind::Real:
+          if (!std::isfinite(n->doubleValue())) return false;
+          slot = n->doubleValue();
+          return true;
+      }
+    }
+    return false;
+  }
+};
+
+struct PlistTraits {
+  static void makeArray(PlistValue& slot, std::size_t n) {
+    slot = PlistValue::array();
+    slot.arrayValue().reserve(n);
+  }
+  static void makeDictionary(PlistValue& slot, std::size_t n) {
+    slot = PlistValue::dictionary();
+    slot.dictionaryValue().reserve(n);
+  }
+  static PlistValue& addItem(PlistValue& array) { return array.arrayValue().emplace_back(); }
+  static PlistValue& addEntry(PlistValue& dictionary, const std::string& key) {
+    return dictionary.dictionaryValue().emplace_back(key, PlistValue()).second;
+  }
+  static bool leaf(const Object* value, PlistValue& slot) {
+    if (!value) return false;
+    const std::type_info& type = typeid(*value);
+    if (type == typeid(String)) {
+      slot = PlistValue::string(static_cast<const String*>(value)->utf8());
+      return true;
+    }
+    if (type == typeid(Data)) {
+      slot = PlistValue::data(static_cast<const Data*>(value)->bytes());
+      return true;
+    }
+    if (type == typeid(Number)) {
+      const auto* n = static_cast<const Number*>(value);
+      switch (n->kind()) {
+        case Number::Kind::Boolean:
+          slot = PlistValue::boolean(n->boolValue());
+          return true;
+        case Number::Kind::Integer:
+          slot = PlistValue::integer(n->integerValue());
+          return true;
+        case Number::Kind::Real:
+          slot = PlistValue::real(n->doubleValue());
+          return true;
+      }
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
 std::optional<Json> toJson(const Object* value) {
-  if (!value) return std::nullopt;
-  if (dynamic_cast<const Null*>(value)) return Json(nullptr);
-  if (auto* s = dynamic_cast<const String*>(value)) return Json(s->utf8());
-  if (auto* n = dynamic_cast<const Number*>(value)) {
-    switch (n->kind()) {
-      case Number::Kind::Boolean:
-        return Json(n->boolValue());
-      case Number::Kind::Integer:
-        return Json(n->integerValue());
-      case Number::Kind::Real:
-        if (!std::isfinite(n->doubleValue())) return std::nullopt;
-        return Json(n->doubleValue());
-    }
-  }
-  if (auto* a = dynamic_cast<const Array*>(value)) {
-    Json out = Json::array();
-    for (const auto& item : *a) {
-      auto j = toJson(item.get());
-      if (!j) return std::nullopt;
-      out.push_back(std::move(*j));
-    }
-    return out;
-  }
-  if (auto* d = dynamic_cast<const Dictionary*>(value)) {
-    Json out = Json::object();
-    for (const auto& [key, item] : *d) {
-      auto j = toJson(item.get());
-      if (!j) return std::nullopt;
-      out[key] = std::move(*j);
-    }
-    return out;
-  }
-  return std::nullopt;
+  TreeBuilder<Json, JsonTraits> builder;
+  if (!walkValue(value, builder)) return std::nullopt;
+  return std::move(builder.root);
 }
 
 namespace {
@@ -112,6 +247,7 @@ namespace {
 // document in between.
 class ValueBuilder {
  public:
+  explicit ValueBuilder(std::string& error) : error_(error) {}
   Ref<Object> result;
 
   bool null() { return put(Null::null()); }
@@ -149,8 +285,9 @@ class ValueBuilder {
     open_.pop_back();
     return true;
   }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) {
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
     result = nullptr;
+    error_ = e.what();
     return false;
   }
 
@@ -159,6 +296,7 @@ class ValueBuilder {
   bool tooDeep() {
     if (open_.size() < kMaxJsonDepth) return false;
     result = nullptr;
+    error_ = "JSON nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
     return true;
   }
   struct Open {
@@ -179,21 +317,39 @@ class ValueBuilder {
     return true;
   }
   std::vector<Open> open_;
+  std::string& error_;
 };
 
 // Writes values as compact JSON text, strings and reals through nlohmann's own writer (its
 // escapes, its replacement of invalid UTF-8, its shortest reals), so the text is the one
-// toJson(value)->dump() gives, without building that document.
+// toJson(value)->dump() gives, without building that document. A visitor of walkValue.
 class JsonWriter {
  public:
   explicit JsonWriter(std::string& out)
       : out_(out), leaf_(nlohmann::detail::output_adapter<char, std::string>(out), ' ', Json::error_handler_t::replace) {}
 
+  bool beginArray(const Array&, const std::string* key) {
+    startElement(key);
+    out_.push_back('[');
+    closers_.push_back(']');
+    return true;
+  }
+  bool beginDictionary(const Dictionary&, const std::string* key) {
+    startElement(key);
+    out_.push_back('{');
+    closers_.push_back('}');
+    return true;
+  }
+  void end() {
+    out_.push_back(closers_.back());
+    closers_.pop_back();
+  }
   // False (with the text unfinished) for what JSON cannot hold.
-  bool write(const Object* value) {
+  bool leaf(const Object* value, const std::string* key) {
     if (!value) return false;
     const std::type_info& type = typeid(*value);
     if (type == typeid(String)) {
+      startElement(key);
       writeString(static_cast<const String*>(value)->utf8());
       return true;
     }
@@ -201,9 +357,11 @@ class JsonWriter {
       const auto* n = static_cast<const Number*>(value);
       switch (n->kind()) {
         case Number::Kind::Boolean:
+          startElement(key);
           out_.append(n->boolValue() ? "true" : "false");
           return true;
         case Number::Kind::Integer: {
+          startElement(key);
           char digits[24];
           auto end = std::to_chars(digits, digits + sizeof digits, n->integerValue()).ptr;
           out_.append(digits, static_cast<std::size_t>(end - digits));
@@ -212,6 +370,7 @@ class JsonWriter {
         case Number::Kind::Real: {
           double d = n->doubleValue();
           if (!std::isfinite(d)) return false;
+          startElement(key);
           real_.get_ref<double&>() = d;
           leaf_.dump(real_, false, false, 0);
           return true;
@@ -220,37 +379,22 @@ class JsonWriter {
       return false;
     }
     if (type == typeid(Null)) {
+      startElement(key);
       out_.append("null");
-      return true;
-    }
-    if (type == typeid(Array)) {
-      out_.push_back('[');
-      bool first = true;
-      for (const auto& item : *static_cast<const Array*>(value)) {
-        if (!first) out_.push_back(',');
-        first = false;
-        if (!write(item.get())) return false;
-      }
-      out_.push_back(']');
-      return true;
-    }
-    if (type == typeid(Dictionary)) {
-      out_.push_back('{');
-      bool first = true;
-      for (const auto& [key, item] : *static_cast<const Dictionary*>(value)) {
-        if (!first) out_.push_back(',');
-        first = false;
-        writeString(key);
-        out_.push_back(':');
-        if (!write(item.get())) return false;
-      }
-      out_.push_back('}');
       return true;
     }
     return false;
   }
 
  private:
+  // The comma before every element but a collection's first, and a dictionary entry's key.
+  void startElement(const std::string* key) {
+    if (!closers_.empty() && out_.back() != '[' && out_.back() != '{') out_.push_back(',');
+    if (key) {
+      writeString(*key);
+      out_.push_back(':');
+    }
+  }
   // Plain ASCII without quotes, backslashes or control characters is written as it stands;
   // anything else goes through the library's writer.
   void writeString(const std::string& text) {
@@ -267,6 +411,7 @@ class JsonWriter {
   }
 
   std::string& out_;
+  std::string closers_;  // of the collections open, the innermost last
   nlohmann::detail::serializer<Json> leaf_;
   // The leaf being written: the writer takes a document, so a string or real is copied into one
   // kept across the whole text (its storage reused).
@@ -276,83 +421,83 @@ class JsonWriter {
 
 }  // namespace
 
-Ref<Object> parseJson(std::string_view text) {
-  if (text.empty()) return nullptr;
-  ValueBuilder builder;
+Ref<Object> parseJson(std::string_view text, std::string& error) {
+  ValueBuilder builder(error);
   if (!Json::sax_parse(text.begin(), text.end(), &builder)) return nullptr;
   return std::move(builder.result);
+}
+
+Ref<Object> parseJson(std::string_view text) {
+  if (text.empty()) return nullptr;
+  std::string error;
+  return parseJson(text, error);
 }
 
 std::optional<std::string> serializeJson(const Object* value) {
   std::string out;
   JsonWriter writer(out);
-  if (!writer.write(value)) return std::nullopt;
+  if (!walkValue(value, writer)) return std::nullopt;
   return out;
 }
 
 Ref<Object> fromPlist(const PlistValue& plist) {
-  using T = PlistValue::Type;
-  switch (plist.type()) {
-    case T::String:
-      return String::make(plist.stringValue());
-    case T::Integer:
-      return Number::integer(plist.integerValue());
-    case T::Real:
-      return Number::real(plist.realValue());
-    case T::Boolean:
-      return Number::boolean(plist.booleanValue());
-    case T::Date:
-      return nullptr;
-    case T::Data:
-      return Data::make(plist.dataValue());
-    case T::Array: {
-      auto a = Array::make();
-      for (const auto& item : plist.arrayValue())
-        if (auto v = fromPlist(item)) a->add(std::move(v));
-      return a;
+  // A leaf's value; a new, empty collection for a collection (filled from the work list).
+  auto convert = [](const PlistValue& v) -> Ref<Object> {
+    using T = PlistValue::Type;
+    switch (v.type()) {
+      case T::String:
+        return String::make(v.stringValue());
+      case T::Integer:
+        return Number::integer(v.integerValue());
+      case T::Real:
+        return Number::real(v.realValue());
+      case T::Boolean:
+        return Number::boolean(v.booleanValue());
+      case T::Date:
+        return nullptr;
+      case T::Data:
+        return Data::make(v.dataValue());
+      case T::Array:
+        return Array::make();
+      case T::Dictionary:
+        return Dictionary::make();
     }
-    case T::Dictionary: {
-      auto d = Dictionary::make();
-      for (const auto& [key, item] : plist.dictionaryValue()) d->set(key, fromPlist(item));
-      return d;
+    return nullptr;
+  };
+  struct Fill {
+    const PlistValue* from;
+    Object* into;  // the Array or Dictionary made for `from`, held by the tree
+  };
+  Ref<Object> root = convert(plist);
+  std::vector<Fill> work;
+  if (plist.isArray() || plist.isDictionary()) work.push_back(Fill{&plist, root.get()});
+  while (!work.empty()) {
+    Fill fill = work.back();
+    work.pop_back();
+    auto add = [&](const PlistValue& item, auto&& store) {
+      Ref<Object> value = convert(item);
+      if (item.isArray() || item.isDictionary()) work.push_back(Fill{&item, value.get()});
+      store(std::move(value));
+    };
+    if (fill.from->isArray()) {
+      auto* a = static_cast<Array*>(fill.into);
+      for (const PlistValue& item : fill.from->arrayValue())
+        add(item, [&](Ref<Object> v) {
+          if (v) a->add(std::move(v));
+        });
+    } else {
+      auto* d = static_cast<Dictionary*>(fill.into);
+      for (const auto& [key, item] : fill.from->dictionaryValue())
+        add(item, [&, &key = key](Ref<Object> v) { d->set(key, std::move(v)); });
     }
   }
-  return nullptr;
+  return root;
 }
 
 std::optional<PlistValue> toPlist(const Object* value) {
-  if (!value) return std::nullopt;
-  if (auto* s = dynamic_cast<const String*>(value)) return PlistValue::string(s->utf8());
-  if (auto* n = dynamic_cast<const Number*>(value)) {
-    switch (n->kind()) {
-      case Number::Kind::Boolean:
-        return PlistValue::boolean(n->boolValue());
-      case Number::Kind::Integer:
-        return PlistValue::integer(n->integerValue());
-      case Number::Kind::Real:
-        return PlistValue::real(n->doubleValue());
-    }
-  }
-  if (auto* d = dynamic_cast<const Data*>(value)) return PlistValue::data(d->bytes());
-  if (auto* a = dynamic_cast<const Array*>(value)) {
-    PlistValue out = PlistValue::array();
-    for (const auto& item : *a) {
-      auto p = toPlist(item.get());
-      if (!p) return std::nullopt;
-      out.append(std::move(*p));
-    }
-    return out;
-  }
-  if (auto* d = dynamic_cast<const Dictionary*>(value)) {
-    PlistValue out = PlistValue::dictionary();
-    for (const auto& [key, item] : *d) {
-      auto p = toPlist(item.get());
-      if (!p) return std::nullopt;
-      out.dictionaryValue().emplace_back(key, std::move(*p));
-    }
-    return out;
-  }
-  return std::nullopt;
+  TreeBuilder<PlistValue, PlistTraits> builder;
+  if (!walkValue(value, builder)) return std::nullopt;
+  return std::move(builder.root);
 }
 
 Ref<Object> parsePlist(const void* bytes, std::size_t size) {

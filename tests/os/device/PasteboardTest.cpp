@@ -5,6 +5,7 @@
 #include "os/device/Pasteboard.h"
 #include "os/foundation/Paths.h"
 #include "tests/os/device/ChildProcess.h"
+#include "tests/support/NestedDocuments.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -85,9 +86,16 @@ TEST(PasteboardTest, AFileAnotherProgramDamagedReadsAsEmptyAndTheNextWriteWins) 
   auto board = Pasteboard::named(kBoard, true);
   ASSERT_TRUE(board);
   std::string path = Pasteboard::folder() + "/" + kBoard + ".plist";
-  for (std::string junk : {std::string("garbage"), std::string("<plist><array/></plist>")}) {
+  // Lists nested past what the reader takes, as other apps may leave them: 100,000 levels in
+  // either form, and the 20 KB binary list of 3,500 levels fuzzing found.
+  std::string deep = "<plist><dict><key>" + kType + "</key>";
+  for (int i = 0; i < 100000; ++i) deep += "<array>";
+  for (int i = 0; i < 100000; ++i) deep += "</array>";
+  deep += "</dict></plist>";
+  for (std::string junk : {std::string("garbage"), std::string("<plist><array/></plist>"), deep,
+                           vorta::test::nestedBinaryPlist(100000, true), vorta::test::nestedBinaryPlist(3500, false)}) {
     ASSERT_TRUE(os::writeFileAtomically(path, junk.data(), junk.size()));
-    EXPECT_FALSE(board->value(kType)) << junk;
+    vorta::test::onSmallStack([&] { EXPECT_FALSE(board->value(kType)) << junk.substr(0, 40); });
   }
   EXPECT_TRUE(board->setValue(kType, Array::make({entry("1")})));
   EXPECT_EQ(cast<Array>(board->value(kType))->count(), 1u);
