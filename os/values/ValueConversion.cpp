@@ -2,12 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
-#include <typeinfo>
 #include <vector>
-
 
 namespace os {
 
@@ -84,14 +84,14 @@ bool walkValue(const Object* root, Visitor& visitor) {
   };
   std::vector<Frame> open;
   auto visit = [&](const Object* value, const std::string* key) {
-    const std::type_info* type = value ? &typeid(*value) : nullptr;
-    if (type && *type == typeid(Array)) {
+    const Object::Shape shape = value ? value->shape() : Object::Shape::Other;
+    if (shape == Object::Shape::Array) {
       const auto* a = static_cast<const Array*>(value);
       if (open.size() >= kMaxJsonDepth || !visitor.beginArray(*a, key)) return false;
       open.push_back(Frame{a, nullptr, 0});
       return true;
     }
-    if (type && *type == typeid(Dictionary)) {
+    if (shape == Object::Shape::Dictionary) {
       const auto* d = static_cast<const Dictionary*>(value);
       if (open.size() >= kMaxJsonDepth || !visitor.beginDictionary(*d, key)) return false;
       open.push_back(Frame{nullptr, d, 0});
@@ -161,32 +161,32 @@ struct JsonTraits {
     return object.get_ref<Json::object_t&>().emplace_back(key, Json()).second;
   }
   static bool leaf(const Object* value, Json& slot) {
-    if (!value) return false;
-    const std::type_info& type = typeid(*value);
-    if (type == typeid(Null)) {
-      slot = nullptr;
-      return true;
-    }
-    if (type == typeid(String)) {
-      slot = static_cast<const String*>(value)->utf8();
-      return true;
-    }
-    if (type == typeid(Number)) {
-      const auto* n = static_cast<const Number*>(value);
-      switch (n->kind()) {
-        case Number::Kind::Boolean:
-          slot = n->boolValue();
-          return true;
-        case Number::Kind::Integer:
-          slot = n->integerValue();
-          return true;
-        case Number::Kind::Real:
-          if (!std::isfinite(n->doubleValue())) return false;
-          slot = n->doubleValue();
-          return true;
+    switch (value ? value->shape() : Object::Shape::Other) {
+      case Object::Shape::Null:
+        slot = nullptr;
+        return true;
+      case Object::Shape::String:
+        slot = static_cast<const String*>(value)->utf8();
+        return true;
+      case Object::Shape::Number: {
+        const auto* n = static_cast<const Number*>(value);
+        switch (n->kind()) {
+          case Number::Kind::Boolean:
+            slot = n->boolValue();
+            return true;
+          case Number::Kind::Integer:
+            slot = n->integerValue();
+            return true;
+          case Number::Kind::Real:
+            if (!std::isfinite(n->doubleValue())) return false;
+            slot = n->doubleValue();
+            return true;
+        }
+        return false;
       }
+      default:
+        return false;
     }
-    return false;
   }
 };
 
@@ -204,31 +204,31 @@ struct PlistTraits {
     return dictionary.dictionaryValue().emplace_back(key, PlistValue()).second;
   }
   static bool leaf(const Object* value, PlistValue& slot) {
-    if (!value) return false;
-    const std::type_info& type = typeid(*value);
-    if (type == typeid(String)) {
-      slot = PlistValue::string(static_cast<const String*>(value)->utf8());
-      return true;
-    }
-    if (type == typeid(Data)) {
-      slot = PlistValue::data(static_cast<const Data*>(value)->bytes());
-      return true;
-    }
-    if (type == typeid(Number)) {
-      const auto* n = static_cast<const Number*>(value);
-      switch (n->kind()) {
-        case Number::Kind::Boolean:
-          slot = PlistValue::boolean(n->boolValue());
-          return true;
-        case Number::Kind::Integer:
-          slot = PlistValue::integer(n->integerValue());
-          return true;
-        case Number::Kind::Real:
-          slot = PlistValue::real(n->doubleValue());
-          return true;
+    switch (value ? value->shape() : Object::Shape::Other) {
+      case Object::Shape::String:
+        slot = PlistValue::string(static_cast<const String*>(value)->utf8());
+        return true;
+      case Object::Shape::Data:
+        slot = PlistValue::data(static_cast<const Data*>(value)->bytes());
+        return true;
+      case Object::Shape::Number: {
+        const auto* n = static_cast<const Number*>(value);
+        switch (n->kind()) {
+          case Number::Kind::Boolean:
+            slot = PlistValue::boolean(n->boolValue());
+            return true;
+          case Number::Kind::Integer:
+            slot = PlistValue::integer(n->integerValue());
+            return true;
+          case Number::Kind::Real:
+            slot = PlistValue::real(n->doubleValue());
+            return true;
+        }
+        return false;
       }
+      default:
+        return false;
     }
-    return false;
   }
 };
 
@@ -240,14 +240,14 @@ std::optional<Json> toJson(const Object* value) {
   return std::move(builder.root);
 }
 
-namespace {
-
 // Builds the value objects straight from the parser's events: the same values fromJson makes of
 // the parsed document (a repeated key keeps its first place and its last value), without the
-// document in between.
-class ValueBuilder {
+// document in between. The elements of each open collection gather in a list kept for its
+// level and reused by the next collection there, and the collection is made at its end with
+// room for exactly its elements: one allocation of each collection's storage.
+class ValueReader {
  public:
-  explicit ValueBuilder(std::string& error) : error_(error) {}
+  explicit ValueReader(std::string& error) : error_(error) {}
   Ref<Object> result;
 
   bool null() { return put(Null::null()); }
@@ -261,29 +261,25 @@ class ValueBuilder {
   bool number_float(double d, const std::string&) { return put(Number::real(d)); }
   bool string(std::string& s) { return put(String::make(std::move(s))); }
   bool binary(Json::binary_t&) { return false; }  // JSON text has none
-  bool start_object(std::size_t) {
-    if (tooDeep()) return false;
-    Ref<Dictionary> d = Dictionary::make();
-    open_.push_back(Open{d.get(), nullptr, {}});
-    return put(std::move(d), 1);
-  }
+  bool start_object(std::size_t) { return open(true); }
   bool key(std::string& k) {
-    open_.back().key = std::move(k);
+    levels_[depth_ - 1].key = std::move(k);
     return true;
   }
   bool end_object() {
-    open_.pop_back();
-    return true;
+    Level& level = levels_[--depth_];
+    Ref<Dictionary> d = Dictionary::make();
+    d->entries_.assign(std::make_move_iterator(level.entries.begin()), std::make_move_iterator(level.entries.end()));
+    level.entries.clear();
+    return put(std::move(d));
   }
-  bool start_array(std::size_t) {
-    if (tooDeep()) return false;
-    Ref<Array> a = Array::make();
-    open_.push_back(Open{nullptr, a.get(), {}});
-    return put(std::move(a), 1);
-  }
+  bool start_array(std::size_t) { return open(false); }
   bool end_array() {
-    open_.pop_back();
-    return true;
+    Level& level = levels_[--depth_];
+    Ref<Array> a = Array::make(
+        std::vector<Ref<Object>>(std::make_move_iterator(level.items.begin()), std::make_move_iterator(level.items.end())));
+    level.items.clear();
+    return put(std::move(a));
   }
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
     result = nullptr;
@@ -292,139 +288,168 @@ class ValueBuilder {
   }
 
  private:
-  // One more level would pass the bound: the text is refused as if it were invalid.
-  bool tooDeep() {
-    if (open_.size() < kMaxJsonDepth) return false;
-    result = nullptr;
-    error_ = "JSON nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
-    return true;
-  }
-  struct Open {
-    Dictionary* dictionary;
-    Array* array;
-    std::string key;
+  struct Level {
+    bool dictionary = false;
+    std::string key;  // of the value read next, in a dictionary
+    std::vector<Ref<Object>> items;
+    std::vector<Dictionary::Entry> entries;
   };
-  // Into the collection `depth` levels down from the innermost open one (1: a collection just
-  // opened goes into the one around it), or the result at the top.
-  bool put(Ref<Object> value, std::size_t depth = 0) {
-    if (open_.size() <= depth) {
-      result = std::move(value);
-    } else if (Open& o = open_[open_.size() - 1 - depth]; o.array) {
-      o.array->add(std::move(value));
-    } else {
-      o.dictionary->set(std::move(o.key), std::move(value));
+
+  // One more level past the bound refuses the text as if it were invalid.
+  bool open(bool dictionary) {
+    if (depth_ >= kMaxJsonDepth) {
+      result = nullptr;
+      error_ = "JSON nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+      return false;
     }
+    if (depth_ == levels_.size()) levels_.emplace_back();
+    levels_[depth_++].dictionary = dictionary;
     return true;
   }
-  std::vector<Open> open_;
+  // Into the collection open last, or the result at the top.
+  bool put(Ref<Object> value) {
+    if (depth_ == 0) {
+      result = std::move(value);
+      return true;
+    }
+    Level& level = levels_[depth_ - 1];
+    if (!level.dictionary) {
+      level.items.push_back(std::move(value));
+      return true;
+    }
+    for (Dictionary::Entry& entry : level.entries) {
+      if (entry.first == level.key) {
+        entry.second = std::move(value);
+        return true;
+      }
+    }
+    level.entries.emplace_back(std::move(level.key), std::move(value));
+    return true;
+  }
+
+  std::vector<Level> levels_;  // the open ones first; the rest keep their lists for reuse
+  std::size_t depth_ = 0;
   std::string& error_;
 };
 
-// Writes values as compact JSON text, strings and reals through nlohmann's own writer (its
-// escapes, its replacement of invalid UTF-8, its shortest reals), so the text is the one
-// toJson(value)->dump() gives, without building that document. A visitor of walkValue.
+namespace {
+
+// Writes values as compact JSON text, escaped strings and reals as nlohmann's writer writes them
+// (its escapes, its replacement of invalid UTF-8, its shortest reals), so the text is the one
+// toJson(value)->dump() gives, without building that document. A visitor of walkValue. The text
+// grows in a buffer of its own (the string's bytes past `size_` are room, not text) that
+// finish() cuts to the text.
 class JsonWriter {
  public:
   explicit JsonWriter(std::string& out)
-      : out_(out), leaf_(nlohmann::detail::output_adapter<char, std::string>(out), ' ', Json::error_handler_t::replace) {}
+      : out_(out),
+        escaper_(nlohmann::detail::output_adapter<char, std::string>(escaped_), ' ', Json::error_handler_t::replace) {}
 
   bool beginArray(const Array&, const std::string* key) {
     startElement(key);
-    out_.push_back('[');
+    put('[');
     closers_.push_back(']');
     return true;
   }
   bool beginDictionary(const Dictionary&, const std::string* key) {
     startElement(key);
-    out_.push_back('{');
+    put('{');
     closers_.push_back('}');
     return true;
   }
   void end() {
-    out_.push_back(closers_.back());
+    put(closers_.back());
     closers_.pop_back();
   }
   // False (with the text unfinished) for what JSON cannot hold.
   bool leaf(const Object* value, const std::string* key) {
-    if (!value) return false;
-    const std::type_info& type = typeid(*value);
-    if (type == typeid(String)) {
-      startElement(key);
-      writeString(static_cast<const String*>(value)->utf8());
-      return true;
-    }
-    if (type == typeid(Number)) {
-      const auto* n = static_cast<const Number*>(value);
-      switch (n->kind()) {
-        case Number::Kind::Boolean:
-          startElement(key);
-          out_.append(n->boolValue() ? "true" : "false");
-          return true;
-        case Number::Kind::Integer: {
-          startElement(key);
-          char digits[24];
-          auto end = std::to_chars(digits, digits + sizeof digits, n->integerValue()).ptr;
-          out_.append(digits, static_cast<std::size_t>(end - digits));
-          return true;
+    switch (value ? value->shape() : Object::Shape::Other) {
+      case Object::Shape::String:
+        startElement(key);
+        writeString(static_cast<const String*>(value)->utf8());
+        return true;
+      case Object::Shape::Number: {
+        const auto* n = static_cast<const Number*>(value);
+        char digits[64];
+        char* end = digits;
+        switch (n->kind()) {
+          case Number::Kind::Boolean:
+            end = std::copy_n(n->boolValue() ? "true" : "false", n->boolValue() ? 4 : 5, digits);
+            break;
+          case Number::Kind::Integer:
+            end = std::to_chars(digits, digits + sizeof digits, n->integerValue()).ptr;
+            break;
+          case Number::Kind::Real:
+            if (!std::isfinite(n->doubleValue())) return false;
+            end = nlohmann::detail::to_chars(digits, digits + sizeof digits, n->doubleValue());
+            break;
         }
-        case Number::Kind::Real: {
-          double d = n->doubleValue();
-          if (!std::isfinite(d)) return false;
-          startElement(key);
-          real_.get_ref<double&>() = d;
-          leaf_.dump(real_, false, false, 0);
-          return true;
-        }
+        startElement(key);
+        put(digits, static_cast<std::size_t>(end - digits));
+        return true;
       }
-      return false;
+      case Object::Shape::Null:
+        startElement(key);
+        put("null", 4);
+        return true;
+      default:
+        return false;
     }
-    if (type == typeid(Null)) {
-      startElement(key);
-      out_.append("null");
-      return true;
-    }
-    return false;
   }
+  void finish() { out_.resize(size_); }
 
  private:
   // The comma before every element but a collection's first, and a dictionary entry's key.
   void startElement(const std::string* key) {
-    if (!closers_.empty() && out_.back() != '[' && out_.back() != '{') out_.push_back(',');
+    if (!closers_.empty() && out_[size_ - 1] != '[' && out_[size_ - 1] != '{') put(',');
     if (key) {
       writeString(*key);
-      out_.push_back(':');
+      put(':');
     }
   }
+  char* room(std::size_t n) {
+    if (size_ + n > out_.size()) out_.resize(std::max(2 * out_.size(), size_ + n + 256));
+    char* at = out_.data() + size_;
+    size_ += n;
+    return at;
+  }
+  void put(char c) { *room(1) = c; }
+  void put(const char* text, std::size_t n) { std::memcpy(room(n), text, n); }
+
   // Plain ASCII without quotes, backslashes or control characters is written as it stands;
   // anything else goes through the library's writer.
   void writeString(const std::string& text) {
     bool plain = true;
     for (unsigned char c : text) plain &= c >= 0x20 && c < 0x80 && c != '"' && c != '\\';
     if (plain) {
-      out_.push_back('"');
-      out_.append(text);
-      out_.push_back('"');
+      char* at = room(text.size() + 2);
+      at[0] = '"';
+      std::memcpy(at + 1, text.data(), text.size());
+      at[text.size() + 1] = '"';
       return;
     }
+    escaped_.clear();
     scratch_.get_ref<std::string&>() = text;
-    leaf_.dump(scratch_, false, false, 0);
+    escaper_.dump(scratch_, false, false, 0);
+    put(escaped_.data(), escaped_.size());
   }
 
   std::string& out_;
+  std::size_t size_ = 0;
   std::string closers_;  // of the collections open, the innermost last
-  nlohmann::detail::serializer<Json> leaf_;
-  // The leaf being written: the writer takes a document, so a string or real is copied into one
-  // kept across the whole text (its storage reused).
+  // A string to escape is copied into a document kept across the whole text (its storage
+  // reused), as the library's writer takes one, and written into `escaped_`.
+  std::string escaped_;
+  nlohmann::detail::serializer<Json> escaper_;
   Json scratch_ = Json(std::string());
-  Json real_ = Json(0.0);
 };
 
 }  // namespace
 
 Ref<Object> parseJson(std::string_view text, std::string& error) {
-  ValueBuilder builder(error);
-  if (!Json::sax_parse(text.begin(), text.end(), &builder)) return nullptr;
-  return std::move(builder.result);
+  ValueReader reader(error);
+  if (!Json::sax_parse(text.begin(), text.end(), &reader)) return nullptr;
+  return std::move(reader.result);
 }
 
 Ref<Object> parseJson(std::string_view text) {
@@ -437,6 +462,7 @@ std::optional<std::string> serializeJson(const Object* value) {
   std::string out;
   JsonWriter writer(out);
   if (!walkValue(value, writer)) return std::nullopt;
+  writer.finish();
   return out;
 }
 
