@@ -4,6 +4,7 @@
 
 #include "os/device/Pasteboard.h"
 #include "os/foundation/Paths.h"
+#include "os/values/ValueConversion.h"
 #include "tests/os/device/ChildProcess.h"
 #include "tests/support/NestedDocuments.h"
 #include "tests/support/TestSupport.h"
@@ -27,8 +28,12 @@ TEST(PasteboardTest, NamesAreCheckedAndOpeningWithoutCreationNeedsAnExistingOne)
   EXPECT_FALSE(board->value(kType));
   EXPECT_TRUE(Pasteboard::named(kBoard, false));
   EXPECT_TRUE(os::fileExists(Pasteboard::folder() + "/" + kBoard + ".plist"));
-  // The null value is no property list.
+  // The null value is no property list, nor is a value nested past what the readers take.
   EXPECT_FALSE(board->setValue(kType, Null::null()));
+  Ref<Object> deep = entry("1");
+  for (std::size_t i = 0; i < kMaxJsonDepth; ++i) deep = Array::make({deep});
+  EXPECT_FALSE(board->setValue(kType, deep));
+  EXPECT_FALSE(board->value(kType));
 }
 
 TEST(PasteboardTest, AListOneProcessWritesIsReadByAnotherAndTypesAreKeptApart) {
