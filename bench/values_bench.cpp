@@ -1,16 +1,19 @@
 // The kit's value objects against nlohmann's ordered_json (which they are read and written with)
-// on the same 1 MB document, in one run:
-//   parse      os::parseJson(text) vs ordered_json::parse(text)
+// on the same documents, in one run:
+//   parse      os::parseJson(text) vs ordered_json::parse(text), each value released again
 //   serialise  os::serializeJson(value) vs ordered_json::dump() of the same document, compact
-// The document is a server reply of the kit's sort: an array of records (strings with escapes
-// and Chinese text, integers, reals, booleans, nulls, nested arrays and dictionaries). The sides'
-// repetitions are interleaved; printed are the medians and the ratios (values / ordered_json), of
-// wall time and of the thread's CPU time (steadier on a loaded machine).
+// Two documents: a 1 MB server reply of records (strings with escapes and Chinese text, integers,
+// reals, booleans, nulls, nested arrays and dictionaries), and a reply shaped as the kit's are
+// (a few thousand small objects with short keys, numbers and short texts). The sides' repetitions
+// are interleaved, each round taking them in turn in the other order; printed are the medians of
+// each side, the median of the rounds' ratios (values / ordered_json) with their spread (lowest
+// and highest), of wall time and of the thread's CPU time (steadier on a loaded machine).
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,24 +25,14 @@ namespace {
 using Json = nlohmann::ordered_json;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kRounds = 15;
+constexpr int kRounds = 21;
 
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
 }
 
-// Wall milliseconds of f, and the CPU milliseconds it took into `cpu`.
-template <typename F>
-double millis(F&& f, std::vector<double>& cpu) {
-  auto start = Clock::now();
-  double before = bench::threadCpuMs();
-  f();
-  cpu.push_back(bench::threadCpuMs() - before);
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-std::string document() {
+std::string recordsDocument() {
   Json records = Json::array();
   for (int i = 0; records.dump().size() < (1u << 20); ++i) {
     for (int k = 0; k < 100; ++k, ++i) {
@@ -59,31 +52,95 @@ std::string document() {
   return Json::object({{"code", 0}, {"msg", "ok"}, {"data", std::move(records)}}).dump();
 }
 
+// A list reply of the account server's sort: 4,000 entries of a few short keys each.
+std::string kitReply() {
+  Json list = Json::array();
+  for (int i = 0; i < 4000; ++i) {
+    list.push_back(Json::object({{"id", 100000 + i * 37},
+                                 {"n", "user" + std::to_string(i)},
+                                 {"lv", i % 60},
+                                 {"t", 1700000000 + i * 61},
+                                 {"st", i % 7 ? "ok" : "vip"},
+                                 {"p", (i % 100) * 0.5}}));
+  }
+  return Json::object({{"code", 0}, {"msg", "success"}, {"data", Json::object({{"total", 4000}, {"list", std::move(list)}})}})
+      .dump();
+}
+
+// The two sides of one row, each run once per round.
+struct Row {
+  std::string name;
+  std::function<std::size_t()> ours, theirs;
+  std::vector<double> oursMs, theirsMs, oursCpu, theirsCpu;
+};
+
+void timeOnce(const std::function<std::size_t()>& f, std::vector<double>& wall, std::vector<double>& cpu,
+              std::size_t& sink) {
+  const auto start = Clock::now();
+  const double before = bench::threadCpuMs();
+  sink += f();
+  cpu.push_back(bench::threadCpuMs() - before);
+  wall.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+}
+
+// The median and the spread of the rounds' ratios.
+struct Ratio {
+  double median, low, high;
+};
+Ratio ratios(const std::vector<double>& ours, const std::vector<double>& theirs) {
+  std::vector<double> r;
+  for (std::size_t i = 0; i < ours.size(); ++i) r.push_back(ours[i] / theirs[i]);
+  return {median(r), *std::min_element(r.begin(), r.end()), *std::max_element(r.begin(), r.end())};
+}
+
 }  // namespace
 
 int main() {
-  const std::string text = document();
-  const Json json = Json::parse(text);
-  const os::Ref<os::Object> value = os::parseJson(text);
-  if (!value || os::serializeJson(value.get()) != json.dump()) {
-    std::fprintf(stderr, "the two sides do not read and write the same document\n");
-    return 1;
+  struct Document {
+    const char* name;
+    std::string text;
+    Json json;
+    os::Ref<os::Object> value;
+  };
+  std::vector<Document> documents;
+  documents.push_back({"records", recordsDocument(), {}, nullptr});
+  documents.push_back({"kit reply", kitReply(), {}, nullptr});
+  std::vector<Row> rows;
+  for (Document& d : documents) {
+    d.json = Json::parse(d.text);
+    d.value = os::parseJson(d.text);
+    if (!d.value || os::serializeJson(d.value.get()) != d.json.dump()) {
+      std::fprintf(stderr, "the two sides do not read and write the same %s document\n", d.name);
+      return 1;
+    }
+    const std::string size = std::to_string(d.text.size() >> 10) + " KB";
+    Row& parse = rows.emplace_back();
+    parse.name = std::string("parse ") + d.name + " " + size;
+    parse.ours = [&d] { return os::parseJson(d.text) ? 1u : 0u; };
+    parse.theirs = [&d] { return Json::parse(d.text).size(); };
+    Row& serialise = rows.emplace_back();
+    serialise.name = std::string("serialise ") + d.name + " " + size;
+    serialise.ours = [&d] { return os::serializeJson(d.value.get())->size(); };
+    serialise.theirs = [&d] { return d.json.dump().size(); };
   }
-  std::vector<double> parseOurs, parseTheirs, dumpOurs, dumpTheirs;
-  std::vector<double> parseOursCpu, parseTheirsCpu, dumpOursCpu, dumpTheirsCpu;
   std::size_t sink = 0;
   for (int r = 0; r < kRounds; ++r) {
-    parseTheirs.push_back(millis([&] { sink += Json::parse(text).size(); }, parseTheirsCpu));
-    parseOurs.push_back(millis([&] { sink += os::parseJson(text) ? 1 : 0; }, parseOursCpu));
-    dumpTheirs.push_back(millis([&] { sink += json.dump().size(); }, dumpTheirsCpu));
-    dumpOurs.push_back(millis([&] { sink += os::serializeJson(value.get())->size(); }, dumpOursCpu));
+    for (Row& row : rows) {
+      if (r % 2) {
+        timeOnce(row.ours, row.oursMs, row.oursCpu, sink);
+        timeOnce(row.theirs, row.theirsMs, row.theirsCpu, sink);
+      } else {
+        timeOnce(row.theirs, row.theirsMs, row.theirsCpu, sink);
+        timeOnce(row.ours, row.oursMs, row.oursCpu, sink);
+      }
+    }
   }
-  double p0 = median(parseOurs), p1 = median(parseTheirs), d0 = median(dumpOurs), d1 = median(dumpTheirs);
-  std::printf("parse %zu KB     values %8.3f ms, ordered_json %8.3f ms, ratio %.3f\n", text.size() >> 10, p0, p1,
-              p0 / p1);
-  std::printf("serialise %zu KB values %8.3f ms, ordered_json %8.3f ms, ratio %.3f  (%zu)\n", text.size() >> 10, d0,
-              d1, d0 / d1, sink % 10);
-    std::printf("CPU time: parse ratio %.3f, serialise ratio %.3f\n", median(parseOursCpu) / median(parseTheirsCpu),
-                median(dumpOursCpu) / median(dumpTheirsCpu));
+  std::printf("%-28s %10s %12s %22s %22s\n", "", "values ms", "ordered_json", "ratio (low-high)", "CPU ratio (low-high)");
+  for (const Row& row : rows) {
+    const Ratio wall = ratios(row.oursMs, row.theirsMs), cpu = ratios(row.oursCpu, row.theirsCpu);
+    std::printf("%-28s %10.3f %12.3f %8.3f (%.3f-%.3f) %8.3f (%.3f-%.3f)\n", row.name.c_str(), median(row.oursMs),
+                median(row.theirsMs), wall.median, wall.low, wall.high, cpu.median, cpu.low, cpu.high);
+  }
+  std::printf("(%zu)\n", sink % 10);
   return 0;
 }

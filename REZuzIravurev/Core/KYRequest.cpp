@@ -1,7 +1,5 @@
 #include "REZuzIravurev/Core/KYRequest.h"
 
-#include <nlohmann/json.hpp>
-
 #include "REZuzIravurev/Core/KYReplyVerdict.h"
 #include "REZuzIravurev/Utility/KYUtil.h"
 #include "os/foundation/RunLoop.h"
@@ -20,17 +18,10 @@ bool isRequestFileValue(const os::Object* value) {
 }
 
 // The reply as the JSON reader sees it: none for an empty body; `error` set for invalid JSON and
-// for JSON nested deeper than the readers take.
+// for JSON nested deeper than the reader takes (it stops reading at the first level too many).
 os::Ref<os::Object> parseReply(const std::string& data, std::string& error) {
   if (data.empty()) return nullptr;
-  try {
-    os::Ref<os::Object> reply = os::fromJson(nlohmann::ordered_json::parse(data));
-    if (!reply) error = "JSON nested deeper than " + std::to_string(os::kMaxJsonDepth) + " levels";
-    return reply;
-  } catch (const nlohmann::json::exception& e) {
-    error = e.what();
-    return nullptr;
-  }
+  return os::parseJson(data, error);
 }
 
 }  // namespace

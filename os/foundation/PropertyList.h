@@ -1,7 +1,9 @@
 #pragma once
 // Property lists: an ordered value tree (strings, integers, reals, booleans, dates, data, arrays
 // and dictionaries) read from XML or binary property lists and written back as XML.
-// Dictionaries keep their keys in document (insertion) order.
+// Dictionaries keep their keys in document (insertion) order. A tree of any depth is copied,
+// compared and destroyed without recursion; the reader and the writer take at most
+// kMaxJsonDepth nested arrays and dictionaries.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -12,6 +14,11 @@
 #include <vector>
 
 namespace os {
+
+// The most arrays and dictionaries nested in one another that the readers of values take (JSON
+// text, property lists) and their writers write: a document from outside can never make a reader,
+// a writer or a release recurse without end, and what is written can always be read back.
+inline constexpr std::size_t kMaxJsonDepth = 512;
 
 class PlistValue {
  public:
@@ -25,6 +32,11 @@ class PlistValue {
   PlistValue() = default;
   PlistValue(std::string text) : value_(std::move(text)) {}
   PlistValue(const char* text) : value_(std::string(text ? text : "")) {}
+  PlistValue(const PlistValue& other);
+  PlistValue(PlistValue&& other) noexcept = default;
+  PlistValue& operator=(const PlistValue& other);
+  PlistValue& operator=(PlistValue&& other) noexcept;
+  ~PlistValue();
 
   static PlistValue string(std::string text) { return PlistValue(std::move(text)); }
   static PlistValue integer(std::int64_t n);
@@ -75,6 +87,9 @@ class PlistValue {
 
   bool operator==(const PlistValue& other) const;
 
+  // The most arrays and dictionaries nested in one another in the tree (0 for a leaf).
+  std::size_t depth() const;
+
  private:
   struct DateValue {
     double seconds = 0;
@@ -85,17 +100,23 @@ class PlistValue {
     bool operator==(const DataValue&) const = default;
   };
   // Order follows Type.
-  std::variant<std::string, std::int64_t, double, bool, DateValue, DataValue, ArrayType, DictionaryType>
-      value_;
+  using Variant = std::variant<std::string, std::int64_t, double, bool, DateValue, DataValue, ArrayType, DictionaryType>;
+  // Puts `next` in place of the value held, releasing the old one without recursion.
+  void replace(Variant next);
+  bool holdsCollection() const { return isArray() || isDictionary(); }
+  Variant value_;
 };
 
 class PropertyList {
  public:
-  // Reads an XML or binary property list. Empty when the bytes are not one.
+  // Reads an XML or binary property list. Empty when the bytes are not one, also when they nest
+  // arrays and dictionaries deeper than kMaxJsonDepth, or when a binary list's shared objects
+  // would make a tree many times the size of the file (each reference to one is read as a copy).
   static std::optional<PlistValue> parse(const void* bytes, std::size_t size);
   static std::optional<PlistValue> readFile(const std::string& path);
 
-  // The XML form (with its declaration and DOCTYPE).
+  // The XML form (with its declaration and DOCTYPE); empty for a tree nested deeper than
+  // kMaxJsonDepth.
   static std::string toXml(const PlistValue& root);
   // Writes the XML form through a temporary file and rename. False when the write failed.
   static bool writeFile(const PlistValue& root, const std::string& path, unsigned mode = 0644);

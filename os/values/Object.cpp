@@ -8,16 +8,13 @@
 
 namespace os {
 
-Object::~Object() = default;
+Object::~Object() {
+  if (detail::WeakBlock* block = weak_.load(std::memory_order_acquire)) detail::dropWeakBlock(block);
+}
 
 void Object::release() const {
   if (refs_.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
-  std::shared_ptr<detail::WeakBlock> block;
-  {
-    std::lock_guard<std::mutex> lock(weakMutex_);
-    block = weak_;
-  }
-  if (block) {
+  if (detail::WeakBlock* block = weak_.load(std::memory_order_acquire)) {
     // A weak reference locking now either took its reference before the count reached zero
     // (and then this release is not the last) or finds no target.
     std::lock_guard<std::mutex> lock(block->mutex);
@@ -27,26 +24,26 @@ void Object::release() const {
 }
 
 bool Object::tryRetain() const {
-  long n = refs_.load(std::memory_order_relaxed);
+  std::int32_t n = refs_.load(std::memory_order_relaxed);
   while (n > 0) {
     if (refs_.compare_exchange_weak(n, n + 1, std::memory_order_acq_rel)) return true;
   }
   return false;
 }
 
-bool Object::soleReference() const {
-  if (refs_.load(std::memory_order_acquire) != 1) return false;
-  std::lock_guard<std::mutex> lock(weakMutex_);
-  return !weak_;
-}
-
-std::shared_ptr<detail::WeakBlock> Object::weakBlock() const {
-  std::lock_guard<std::mutex> lock(weakMutex_);
-  if (!weak_) {
-    weak_ = std::make_shared<detail::WeakBlock>();
-    weak_->target = const_cast<Object*>(this);
+detail::WeakBlock* Object::weakBlock() const {
+  detail::WeakBlock* block = weak_.load(std::memory_order_acquire);
+  if (!block) {
+    auto* made = new detail::WeakBlock;
+    made->target = const_cast<Object*>(this);
+    if (weak_.compare_exchange_strong(block, made, std::memory_order_acq_rel, std::memory_order_acquire)) {
+      block = made;
+    } else {
+      delete made;  // another thread made one first
+    }
   }
-  return weak_;
+  block->holders.fetch_add(1, std::memory_order_relaxed);
+  return block;
 }
 
 std::string Object::description() const {

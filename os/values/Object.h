@@ -5,6 +5,7 @@
 // a weak reference reads null once its object is destroyed.
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -16,11 +17,16 @@ namespace os {
 class Object;
 
 namespace detail {
-// Shared by an object and its weak references; `target` is cleared before the object goes.
+// Shared by an object and its weak references; `target` is cleared before the object goes. The
+// block goes with the last of its holders: the object and each weak reference.
 struct WeakBlock {
   std::mutex mutex;
   Object* target = nullptr;
+  std::atomic<long> holders{1};
 };
+inline void dropWeakBlock(WeakBlock* block) {
+  if (block->holders.fetch_sub(1, std::memory_order_acq_rel) == 1) delete block;
+}
 }  // namespace detail
 
 template <class T>
@@ -28,6 +34,11 @@ class Ref;
 
 class Object {
  public:
+  // Which value object this is (os/values/Value.h; Other for every other object), so that the
+  // walks over nested values (releases, comparisons, conversions) tell the kinds apart without
+  // asking each element's type.
+  enum class Shape : std::uint8_t { Other, String, Number, Null, Data, Array, Dictionary };
+
   Object() = default;
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
@@ -38,7 +49,12 @@ class Object {
   long retainCount() const { return refs_.load(std::memory_order_relaxed); }
   // Whether the caller's reference is the only one, weak ones included: then nobody else can
   // see the object change.
-  bool soleReference() const;
+  bool soleReference() const {
+    return refs_.load(std::memory_order_acquire) == 1 && !weak_.load(std::memory_order_acquire);
+  }
+  Shape shape() const { return shape_; }
+  // An array or a dictionary: a value holding values.
+  bool nestsValues() const { return shape_ == Shape::Array || shape_ == Shape::Dictionary; }
 
   // The object's text form ("<null>" for the null value, the text of a string, and so on).
   virtual std::string description() const;
@@ -46,6 +62,7 @@ class Object {
   virtual bool isEqual(const Object& other) const { return this == &other; }
 
  protected:
+  explicit Object(Shape shape) : shape_(shape) {}
   virtual ~Object();
 
  private:
@@ -53,11 +70,12 @@ class Object {
   friend class Weak;
   // Takes a reference unless the object is already on its way out.
   bool tryRetain() const;
-  std::shared_ptr<detail::WeakBlock> weakBlock() const;
+  // The object's weak block (made on first use), with one more holder counted for the caller.
+  detail::WeakBlock* weakBlock() const;
 
-  mutable std::atomic<long> refs_{0};
-  mutable std::mutex weakMutex_;
-  mutable std::shared_ptr<detail::WeakBlock> weak_;
+  mutable std::atomic<std::int32_t> refs_{0};
+  const Shape shape_ = Shape::Other;
+  mutable std::atomic<detail::WeakBlock*> weak_{nullptr};
 };
 
 // A strong reference (null or one retain of its object).
@@ -137,6 +155,16 @@ class Weak {
   explicit Weak(T* p) : ptr_(p) {
     if (p) block_ = static_cast<const Object*>(p)->weakBlock();
   }
+  Weak(const Weak& o) : block_(o.block_), ptr_(o.ptr_) {
+    if (block_) block_->holders.fetch_add(1, std::memory_order_relaxed);
+  }
+  Weak(Weak&& o) noexcept : block_(std::exchange(o.block_, nullptr)), ptr_(std::exchange(o.ptr_, nullptr)) {}
+  Weak& operator=(Weak o) noexcept {
+    std::swap(block_, o.block_);
+    std::swap(ptr_, o.ptr_);
+    return *this;
+  }
+  ~Weak() { reset(); }
 
   Ref<T> lock() const {
     if (!block_) return nullptr;
@@ -150,12 +178,12 @@ class Weak {
     return block_->target == nullptr;
   }
   void reset() {
-    block_.reset();
+    if (detail::WeakBlock* block = std::exchange(block_, nullptr)) detail::dropWeakBlock(block);
     ptr_ = nullptr;
   }
 
  private:
-  std::shared_ptr<detail::WeakBlock> block_;
+  detail::WeakBlock* block_ = nullptr;
   T* ptr_ = nullptr;
 };
 

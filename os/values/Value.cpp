@@ -1,5 +1,6 @@
 #include "os/values/Value.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -94,52 +95,53 @@ void appendNested(std::string& out, const Object* value, int indent) {
 
 // Releases the elements of a collection being destroyed: a collection among them that nothing
 // else holds gives up its own elements to the same list first, so its destructor finds nothing
-// to release and no destructor runs inside another.
+// to release and no destructor runs inside another. Only collections wait in the list; leaves go
+// as they are met.
 class NestedRelease {
  public:
-  static bool isCollection(const Object* value) {
-    if (!value) return false;
-    const std::type_info& type = typeid(*value);
-    return type == typeid(Array) || type == typeid(Dictionary);
-  }
+  static bool isCollection(const Object* value) { return value && value->nestsValues(); }
 
-  static void run(std::vector<Ref<Object>> pending) {
+  static void run(std::vector<Ref<Object>>& pending) {
     while (!pending.empty()) {
       Ref<Object> value = std::move(pending.back());
       pending.pop_back();
-      if (!isCollection(value.get()) || !value->soleReference()) continue;
-      if (auto* a = dynamic_cast<Array*>(value.get())) {
-        for (auto& item : a->items_) pending.push_back(std::move(item));
-        a->items_.clear();
-      } else if (auto* d = dynamic_cast<Dictionary*>(value.get())) {
-        for (auto& entry : d->entries_) pending.push_back(std::move(entry.second));
-        d->entries_.clear();
+      if (!value->soleReference()) continue;
+      if (value->shape() == Object::Shape::Array) {
+        auto& items = static_cast<Array*>(value.get())->items_;
+        take(pending, items.begin(), items.end(), [](Ref<Object>& item) -> Ref<Object>& { return item; });
+        items.clear();
+      } else {
+        auto& entries = static_cast<Dictionary*>(value.get())->entries_;
+        take(pending, entries.begin(), entries.end(), [](Dictionary::Entry& e) -> Ref<Object>& { return e.second; });
+        entries.clear();
       }
     }
+  }
+
+  // Moves the collections among the elements into `pending`; the rest stay to go with their
+  // vector.
+  template <class It, class Value>
+  static void take(std::vector<Ref<Object>>& pending, It begin, It end, Value value) {
+    for (It it = begin; it != end; ++it)
+      if (isCollection(value(*it).get())) pending.push_back(std::move(value(*it)));
   }
 };
 
 // A collection holding no collection releases its elements as any vector does.
 Array::~Array() {
-  for (const auto& item : items_) {
-    if (NestedRelease::isCollection(item.get())) {
-      NestedRelease::run(std::move(items_));
-      return;
-    }
-  }
+  if (std::none_of(items_.begin(), items_.end(), [](const Ref<Object>& v) { return NestedRelease::isCollection(v.get()); }))
+    return;
+  std::vector<Ref<Object>> pending;
+  NestedRelease::take(pending, items_.begin(), items_.end(), [](Ref<Object>& item) -> Ref<Object>& { return item; });
+  NestedRelease::run(pending);
 }
 
 Dictionary::~Dictionary() {
-  for (const auto& entry : entries_) {
-    if (NestedRelease::isCollection(entry.second.get())) {
-      std::vector<Ref<Object>> values;
-      values.reserve(entries_.size());
-      for (auto& e : entries_) values.push_back(std::move(e.second));
-      entries_.clear();
-      NestedRelease::run(std::move(values));
-      return;
-    }
-  }
+  if (std::none_of(entries_.begin(), entries_.end(), [](const Entry& e) { return NestedRelease::isCollection(e.second.get()); }))
+    return;
+  std::vector<Ref<Object>> pending;
+  NestedRelease::take(pending, entries_.begin(), entries_.end(), [](Entry& e) -> Ref<Object>& { return e.second; });
+  NestedRelease::run(pending);
 }
 
 bool String::isEqual(const Object& other) const {
@@ -240,13 +242,39 @@ std::string Array::description() const {
   return out;
 }
 
-bool Array::isEqual(const Object& other) const {
-  auto* a = dynamic_cast<const Array*>(&other);
-  if (!a || a->items_.size() != items_.size()) return false;
-  for (std::size_t i = 0; i < items_.size(); ++i)
-    if (!valuesEqual(items_[i].get(), a->items_[i].get())) return false;
+// Collections compared without recursion: the pairs of elements still to compare wait in a work
+// list, and leaves compare by their own isEqual.
+bool collectionsEqual(const Object& first, const Object& second) {
+  std::vector<std::pair<const Object*, const Object*>> work{{&first, &second}};
+  while (!work.empty()) {
+    auto [a, b] = work.back();
+    work.pop_back();
+    if (a == b) continue;
+    if (!a || !b) return false;
+    if (a->shape() != b->shape()) return false;
+    if (a->shape() == Object::Shape::Array) {
+      const auto& items = static_cast<const Array*>(a)->items();
+      const auto* other = static_cast<const Array*>(b);
+      if (other->count() != items.size()) return false;
+      for (std::size_t i = 0; i < items.size(); ++i) work.emplace_back(items[i].get(), other->items()[i].get());
+    } else if (a->shape() == Object::Shape::Dictionary) {
+      const auto* d = static_cast<const Dictionary*>(a);
+      const auto* other = static_cast<const Dictionary*>(b);
+      if (other->count() != d->count()) return false;
+      // Equal dictionaries hold the same keys and values; order does not take part.
+      for (const auto& [key, value] : *d) {
+        const Dictionary::Entry* e = other->find(key);
+        if (!e) return false;
+        work.emplace_back(value.get(), e->second.get());
+      }
+    } else if (!a->isEqual(*b)) {
+      return false;
+    }
+  }
   return true;
 }
+
+bool Array::isEqual(const Object& other) const { return collectionsEqual(*this, other); }
 
 Ref<Dictionary> Dictionary::make(std::initializer_list<Entry> entries) {
   auto d = make();
@@ -308,16 +336,7 @@ std::string Dictionary::description() const {
   return out;
 }
 
-bool Dictionary::isEqual(const Object& other) const {
-  auto* d = dynamic_cast<const Dictionary*>(&other);
-  if (!d || d->entries_.size() != entries_.size()) return false;
-  // Equal dictionaries hold the same keys and values; order does not take part.
-  for (const auto& [key, value] : entries_) {
-    const Entry* e = d->find(key);
-    if (!e || !valuesEqual(value.get(), e->second.get())) return false;
-  }
-  return true;
-}
+bool Dictionary::isEqual(const Object& other) const { return collectionsEqual(*this, other); }
 
 Error::Error(std::string domain, std::int64_t code, Ref<Dictionary> userInfo, std::string localizedDescription)
     : domain_(std::move(domain)), code_(code), userInfo_(std::move(userInfo)), localized_(std::move(localizedDescription)) {}

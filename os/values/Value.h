@@ -20,7 +20,7 @@ namespace os {
 
 class String final : public Object {
  public:
-  explicit String(std::string utf8) : text_(std::move(utf8)) {}
+  explicit String(std::string utf8) : Object(Shape::String), text_(std::move(utf8)) {}
   static Ref<String> make(std::string utf8) { return os::make<String>(std::move(utf8)); }
 
   const std::string& utf8() const { return text_; }
@@ -57,10 +57,12 @@ class Number final : public Object {
   bool isEqual(const Object& other) const override;
 
  private:
-  Number() = default;
+  Number() : Object(Shape::Number) {}
   Kind kind_ = Kind::Integer;
-  std::int64_t integer_ = 0;
-  double real_ = 0;
+  union {
+    std::int64_t integer_ = 0;  // a boolean's and an integer's
+    double real_;
+  };
 };
 
 class Null final : public Object {
@@ -70,12 +72,12 @@ class Null final : public Object {
   bool isEqual(const Object& other) const override;
 
  private:
-  Null() = default;
+  Null() : Object(Shape::Null) {}
 };
 
 class Data final : public Object {
  public:
-  explicit Data(std::string bytes = {}) : bytes_(std::move(bytes)) {}
+  explicit Data(std::string bytes = {}) : Object(Shape::Data), bytes_(std::move(bytes)) {}
   static Ref<Data> make(std::string bytes) { return os::make<Data>(std::move(bytes)); }
   const std::string& bytes() const { return bytes_; }
   std::size_t size() const { return bytes_.size(); }
@@ -88,8 +90,8 @@ class Data final : public Object {
 
 class Array final : public Object {
  public:
-  Array() = default;
-  explicit Array(std::vector<Ref<Object>> items) : items_(std::move(items)) {}
+  Array() : Object(Shape::Array) {}
+  explicit Array(std::vector<Ref<Object>> items) : Object(Shape::Array), items_(std::move(items)) {}
   // Nested collections are released one after another, not one inside the other's destructor:
   // a value nested any depth goes without using the stack per level.
   ~Array() override;
@@ -110,6 +112,7 @@ class Array final : public Object {
   Ref<Array> copy() const { return make(items_); }
 
   std::string description() const override;
+  // Compares elements pairwise, a value nested any depth without recursion.
   bool isEqual(const Object& other) const override;
 
  private:
@@ -120,7 +123,7 @@ class Array final : public Object {
 class Dictionary final : public Object {
  public:
   using Entry = std::pair<std::string, Ref<Object>>;
-  Dictionary() = default;
+  Dictionary() : Object(Shape::Dictionary) {}
   ~Dictionary() override;  // as Array's
   static Ref<Dictionary> make() { return os::make<Dictionary>(); }
   static Ref<Dictionary> make(std::initializer_list<Entry> entries);
@@ -147,6 +150,8 @@ class Dictionary final : public Object {
 
  private:
   friend class NestedRelease;
+  friend class ValueReader;
+  friend bool collectionsEqual(const Object&, const Object&);
   const Entry* find(std::string_view key) const;
   std::vector<Entry> entries_;
 };

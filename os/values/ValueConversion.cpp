@@ -2,13 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
-#include <typeinfo>
 #include <vector>
-
-#include "os/foundation/PropertyList.h"
 
 namespace os {
 
@@ -69,49 +68,186 @@ Ref<Object> fromJson(const Json& json) {
   return tooDeep ? nullptr : value;
 }
 
-std::optional<Json> toJson(const Object* value) {
-  if (!value) return std::nullopt;
-  if (dynamic_cast<const Null*>(value)) return Json(nullptr);
-  if (auto* s = dynamic_cast<const String*>(value)) return Json(s->utf8());
-  if (auto* n = dynamic_cast<const Number*>(value)) {
-    switch (n->kind()) {
-      case Number::Kind::Boolean:
-        return Json(n->boolValue());
-      case Number::Kind::Integer:
-        return Json(n->integerValue());
-      case Number::Kind::Real:
-        if (!std::isfinite(n->doubleValue())) return std::nullopt;
-        return Json(n->doubleValue());
+namespace {
+
+// A value's arrays and dictionaries, depth first without recursion, told to a visitor as a
+// reader of the text would tell them: beginArray / beginDictionary and end() around each
+// collection, leaf() for every other value, each with its key in the dictionary around it (null
+// elsewhere). False, with no further call, once a call answers false or a collection would lie
+// deeper than kMaxJsonDepth.
+template <class Visitor>
+bool walkValue(const Object* root, Visitor& visitor) {
+  struct Frame {
+    const Array* array;
+    const Dictionary* dictionary;
+    std::size_t next;
+  };
+  std::vector<Frame> open;
+  auto visit = [&](const Object* value, const std::string* key) {
+    const Object::Shape shape = value ? value->shape() : Object::Shape::Other;
+    if (shape == Object::Shape::Array) {
+      const auto* a = static_cast<const Array*>(value);
+      if (open.size() >= kMaxJsonDepth || !visitor.beginArray(*a, key)) return false;
+      open.push_back(Frame{a, nullptr, 0});
+      return true;
+    }
+    if (shape == Object::Shape::Dictionary) {
+      const auto* d = static_cast<const Dictionary*>(value);
+      if (open.size() >= kMaxJsonDepth || !visitor.beginDictionary(*d, key)) return false;
+      open.push_back(Frame{nullptr, d, 0});
+      return true;
+    }
+    return visitor.leaf(value, key);
+  };
+  if (!visit(root, nullptr)) return false;
+  while (!open.empty()) {
+    Frame& f = open.back();  // not used past visit(), which may grow `open`
+    if (f.array && f.next < f.array->count()) {
+      if (!visit(f.array->items()[f.next++].get(), nullptr)) return false;
+    } else if (f.dictionary && f.next < f.dictionary->count()) {
+      const Dictionary::Entry& entry = f.dictionary->entries()[f.next++];
+      if (!visit(entry.second.get(), &entry.first)) return false;
+    } else {
+      open.pop_back();
+      visitor.end();
     }
   }
-  if (auto* a = dynamic_cast<const Array*>(value)) {
-    Json out = Json::array();
-    for (const auto& item : *a) {
-      auto j = toJson(item.get());
-      if (!j) return std::nullopt;
-      out.push_back(std::move(*j));
-    }
-    return out;
-  }
-  if (auto* d = dynamic_cast<const Dictionary*>(value)) {
-    Json out = Json::object();
-    for (const auto& [key, item] : *d) {
-      auto j = toJson(item.get());
-      if (!j) return std::nullopt;
-      out[key] = std::move(*j);
-    }
-    return out;
-  }
-  return std::nullopt;
+  return true;
 }
 
-namespace {
+// Builds a tree of another kind from a walk: each collection is made with room for all its
+// elements (so the places handed out stay put while it fills), `place` gives the next element's
+// place in the collection open last, `leaf` fills one.
+template <class Tree, class Traits>
+class TreeBuilder {
+ public:
+  Tree root;
+
+  bool beginArray(const Array& a, const std::string* key) {
+    Tree& slot = place(key);
+    Traits::makeArray(slot, a.count());
+    open_.push_back(&slot);
+    return true;
+  }
+  bool beginDictionary(const Dictionary& d, const std::string* key) {
+    Tree& slot = place(key);
+    Traits::makeDictionary(slot, d.count());
+    open_.push_back(&slot);
+    return true;
+  }
+  bool leaf(const Object* value, const std::string* key) { return Traits::leaf(value, place(key)); }
+  void end() { open_.pop_back(); }
+
+ private:
+  Tree& place(const std::string* key) {
+    if (open_.empty()) return root;
+    return key ? Traits::addEntry(*open_.back(), *key) : Traits::addItem(*open_.back());
+  }
+  std::vector<Tree*> open_;
+};
+
+struct JsonTraits {
+  static void makeArray(Json& slot, std::size_t n) {
+    slot = Json::array();
+    slot.get_ref<Json::array_t&>().reserve(n);
+  }
+  static void makeDictionary(Json& slot, std::size_t n) {
+    slot = Json::object();
+    slot.get_ref<Json::object_t&>().reserve(n);
+  }
+  static Json& addItem(Json& array) { return array.get_ref<Json::array_t&>().emplace_back(); }
+  // The keys of a dictionary differ, so the entry is appended without a search.
+  static Json& addEntry(Json& object, const std::string& key) {
+    return object.get_ref<Json::object_t&>().emplace_back(key, Json()).second;
+  }
+  static bool leaf(const Object* value, Json& slot) {
+    switch (value ? value->shape() : Object::Shape::Other) {
+      case Object::Shape::Null:
+        slot = nullptr;
+        return true;
+      case Object::Shape::String:
+        slot = static_cast<const String*>(value)->utf8();
+        return true;
+      case Object::Shape::Number: {
+        const auto* n = static_cast<const Number*>(value);
+        switch (n->kind()) {
+          case Number::Kind::Boolean:
+            slot = n->boolValue();
+            return true;
+          case Number::Kind::Integer:
+            slot = n->integerValue();
+            return true;
+          case Number::Kind::Real:
+            if (!std::isfinite(n->doubleValue())) return false;
+            slot = n->doubleValue();
+            return true;
+        }
+        return false;
+      }
+      default:
+        return false;
+    }
+  }
+};
+
+struct PlistTraits {
+  static void makeArray(PlistValue& slot, std::size_t n) {
+    slot = PlistValue::array();
+    slot.arrayValue().reserve(n);
+  }
+  static void makeDictionary(PlistValue& slot, std::size_t n) {
+    slot = PlistValue::dictionary();
+    slot.dictionaryValue().reserve(n);
+  }
+  static PlistValue& addItem(PlistValue& array) { return array.arrayValue().emplace_back(); }
+  static PlistValue& addEntry(PlistValue& dictionary, const std::string& key) {
+    return dictionary.dictionaryValue().emplace_back(key, PlistValue()).second;
+  }
+  static bool leaf(const Object* value, PlistValue& slot) {
+    switch (value ? value->shape() : Object::Shape::Other) {
+      case Object::Shape::String:
+        slot = PlistValue::string(static_cast<const String*>(value)->utf8());
+        return true;
+      case Object::Shape::Data:
+        slot = PlistValue::data(static_cast<const Data*>(value)->bytes());
+        return true;
+      case Object::Shape::Number: {
+        const auto* n = static_cast<const Number*>(value);
+        switch (n->kind()) {
+          case Number::Kind::Boolean:
+            slot = PlistValue::boolean(n->boolValue());
+            return true;
+          case Number::Kind::Integer:
+            slot = PlistValue::integer(n->integerValue());
+            return true;
+          case Number::Kind::Real:
+            slot = PlistValue::real(n->doubleValue());
+            return true;
+        }
+        return false;
+      }
+      default:
+        return false;
+    }
+  }
+};
+
+}  // namespace
+
+std::optional<Json> toJson(const Object* value) {
+  TreeBuilder<Json, JsonTraits> builder;
+  if (!walkValue(value, builder)) return std::nullopt;
+  return std::move(builder.root);
+}
 
 // Builds the value objects straight from the parser's events: the same values fromJson makes of
 // the parsed document (a repeated key keeps its first place and its last value), without the
-// document in between.
-class ValueBuilder {
+// document in between. The elements of each open collection gather in a list kept for its
+// level and reused by the next collection there, and the collection is made at its end with
+// room for exactly its elements: one allocation of each collection's storage.
+class ValueReader {
  public:
+  explicit ValueReader(std::string& error) : error_(error) {}
   Ref<Object> result;
 
   bool null() { return put(Null::null()); }
@@ -125,234 +261,269 @@ class ValueBuilder {
   bool number_float(double d, const std::string&) { return put(Number::real(d)); }
   bool string(std::string& s) { return put(String::make(std::move(s))); }
   bool binary(Json::binary_t&) { return false; }  // JSON text has none
-  bool start_object(std::size_t) {
-    if (tooDeep()) return false;
-    Ref<Dictionary> d = Dictionary::make();
-    open_.push_back(Open{d.get(), nullptr, {}});
-    return put(std::move(d), 1);
-  }
+  bool start_object(std::size_t) { return open(true); }
   bool key(std::string& k) {
-    open_.back().key = std::move(k);
+    levels_[depth_ - 1].key = std::move(k);
     return true;
   }
   bool end_object() {
-    open_.pop_back();
-    return true;
+    Level& level = levels_[--depth_];
+    Ref<Dictionary> d = Dictionary::make();
+    d->entries_.assign(std::make_move_iterator(level.entries.begin()), std::make_move_iterator(level.entries.end()));
+    level.entries.clear();
+    return put(std::move(d));
   }
-  bool start_array(std::size_t) {
-    if (tooDeep()) return false;
-    Ref<Array> a = Array::make();
-    open_.push_back(Open{nullptr, a.get(), {}});
-    return put(std::move(a), 1);
-  }
+  bool start_array(std::size_t) { return open(false); }
   bool end_array() {
-    open_.pop_back();
-    return true;
+    Level& level = levels_[--depth_];
+    Ref<Array> a = Array::make(
+        std::vector<Ref<Object>>(std::make_move_iterator(level.items.begin()), std::make_move_iterator(level.items.end())));
+    level.items.clear();
+    return put(std::move(a));
   }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) {
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
     result = nullptr;
+    error_ = e.what();
     return false;
   }
 
  private:
-  // One more level would pass the bound: the text is refused as if it were invalid.
-  bool tooDeep() {
-    if (open_.size() < kMaxJsonDepth) return false;
-    result = nullptr;
-    return true;
-  }
-  struct Open {
-    Dictionary* dictionary;
-    Array* array;
-    std::string key;
+  struct Level {
+    bool dictionary = false;
+    std::string key;  // of the value read next, in a dictionary
+    std::vector<Ref<Object>> items;
+    std::vector<Dictionary::Entry> entries;
   };
-  // Into the collection `depth` levels down from the innermost open one (1: a collection just
-  // opened goes into the one around it), or the result at the top.
-  bool put(Ref<Object> value, std::size_t depth = 0) {
-    if (open_.size() <= depth) {
-      result = std::move(value);
-    } else if (Open& o = open_[open_.size() - 1 - depth]; o.array) {
-      o.array->add(std::move(value));
-    } else {
-      o.dictionary->set(std::move(o.key), std::move(value));
+
+  // One more level past the bound refuses the text as if it were invalid.
+  bool open(bool dictionary) {
+    if (depth_ >= kMaxJsonDepth) {
+      result = nullptr;
+      error_ = "JSON nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+      return false;
     }
+    if (depth_ == levels_.size()) levels_.emplace_back();
+    levels_[depth_++].dictionary = dictionary;
     return true;
   }
-  std::vector<Open> open_;
+  // Into the collection open last, or the result at the top.
+  bool put(Ref<Object> value) {
+    if (depth_ == 0) {
+      result = std::move(value);
+      return true;
+    }
+    Level& level = levels_[depth_ - 1];
+    if (!level.dictionary) {
+      level.items.push_back(std::move(value));
+      return true;
+    }
+    for (Dictionary::Entry& entry : level.entries) {
+      if (entry.first == level.key) {
+        entry.second = std::move(value);
+        return true;
+      }
+    }
+    level.entries.emplace_back(std::move(level.key), std::move(value));
+    return true;
+  }
+
+  std::vector<Level> levels_;  // the open ones first; the rest keep their lists for reuse
+  std::size_t depth_ = 0;
+  std::string& error_;
 };
 
-// Writes values as compact JSON text, strings and reals through nlohmann's own writer (its
-// escapes, its replacement of invalid UTF-8, its shortest reals), so the text is the one
-// toJson(value)->dump() gives, without building that document.
+namespace {
+
+// Writes values as compact JSON text, escaped strings and reals as nlohmann's writer writes them
+// (its escapes, its replacement of invalid UTF-8, its shortest reals), so the text is the one
+// toJson(value)->dump() gives, without building that document. A visitor of walkValue. The text
+// grows in a buffer of its own (the string's bytes past `size_` are room, not text) that
+// finish() cuts to the text.
 class JsonWriter {
  public:
   explicit JsonWriter(std::string& out)
-      : out_(out), leaf_(nlohmann::detail::output_adapter<char, std::string>(out), ' ', Json::error_handler_t::replace) {}
+      : out_(out),
+        escaper_(nlohmann::detail::output_adapter<char, std::string>(escaped_), ' ', Json::error_handler_t::replace) {}
 
-  // False (with the text unfinished) for what JSON cannot hold.
-  bool write(const Object* value) {
-    if (!value) return false;
-    const std::type_info& type = typeid(*value);
-    if (type == typeid(String)) {
-      writeString(static_cast<const String*>(value)->utf8());
-      return true;
-    }
-    if (type == typeid(Number)) {
-      const auto* n = static_cast<const Number*>(value);
-      switch (n->kind()) {
-        case Number::Kind::Boolean:
-          out_.append(n->boolValue() ? "true" : "false");
-          return true;
-        case Number::Kind::Integer: {
-          char digits[24];
-          auto end = std::to_chars(digits, digits + sizeof digits, n->integerValue()).ptr;
-          out_.append(digits, static_cast<std::size_t>(end - digits));
-          return true;
-        }
-        case Number::Kind::Real: {
-          double d = n->doubleValue();
-          if (!std::isfinite(d)) return false;
-          real_.get_ref<double&>() = d;
-          leaf_.dump(real_, false, false, 0);
-          return true;
-        }
-      }
-      return false;
-    }
-    if (type == typeid(Null)) {
-      out_.append("null");
-      return true;
-    }
-    if (type == typeid(Array)) {
-      out_.push_back('[');
-      bool first = true;
-      for (const auto& item : *static_cast<const Array*>(value)) {
-        if (!first) out_.push_back(',');
-        first = false;
-        if (!write(item.get())) return false;
-      }
-      out_.push_back(']');
-      return true;
-    }
-    if (type == typeid(Dictionary)) {
-      out_.push_back('{');
-      bool first = true;
-      for (const auto& [key, item] : *static_cast<const Dictionary*>(value)) {
-        if (!first) out_.push_back(',');
-        first = false;
-        writeString(key);
-        out_.push_back(':');
-        if (!write(item.get())) return false;
-      }
-      out_.push_back('}');
-      return true;
-    }
-    return false;
+  bool beginArray(const Array&, const std::string* key) {
+    startElement(key);
+    put('[');
+    closers_.push_back(']');
+    return true;
   }
+  bool beginDictionary(const Dictionary&, const std::string* key) {
+    startElement(key);
+    put('{');
+    closers_.push_back('}');
+    return true;
+  }
+  void end() {
+    put(closers_.back());
+    closers_.pop_back();
+  }
+  // False (with the text unfinished) for what JSON cannot hold.
+  bool leaf(const Object* value, const std::string* key) {
+    switch (value ? value->shape() : Object::Shape::Other) {
+      case Object::Shape::String:
+        startElement(key);
+        writeString(static_cast<const String*>(value)->utf8());
+        return true;
+      case Object::Shape::Number: {
+        const auto* n = static_cast<const Number*>(value);
+        char digits[64];
+        char* end = digits;
+        switch (n->kind()) {
+          case Number::Kind::Boolean:
+            end = std::copy_n(n->boolValue() ? "true" : "false", n->boolValue() ? 4 : 5, digits);
+            break;
+          case Number::Kind::Integer:
+            end = std::to_chars(digits, digits + sizeof digits, n->integerValue()).ptr;
+            break;
+          case Number::Kind::Real:
+            if (!std::isfinite(n->doubleValue())) return false;
+            end = nlohmann::detail::to_chars(digits, digits + sizeof digits, n->doubleValue());
+            break;
+        }
+        startElement(key);
+        put(digits, static_cast<std::size_t>(end - digits));
+        return true;
+      }
+      case Object::Shape::Null:
+        startElement(key);
+        put("null", 4);
+        return true;
+      default:
+        return false;
+    }
+  }
+  void finish() { out_.resize(size_); }
 
  private:
+  // The comma before every element but a collection's first, and a dictionary entry's key.
+  void startElement(const std::string* key) {
+    if (!closers_.empty() && out_[size_ - 1] != '[' && out_[size_ - 1] != '{') put(',');
+    if (key) {
+      writeString(*key);
+      put(':');
+    }
+  }
+  char* room(std::size_t n) {
+    if (size_ + n > out_.size()) out_.resize(std::max(2 * out_.size(), size_ + n + 256));
+    char* at = out_.data() + size_;
+    size_ += n;
+    return at;
+  }
+  void put(char c) { *room(1) = c; }
+  void put(const char* text, std::size_t n) { std::memcpy(room(n), text, n); }
+
   // Plain ASCII without quotes, backslashes or control characters is written as it stands;
   // anything else goes through the library's writer.
   void writeString(const std::string& text) {
     bool plain = true;
     for (unsigned char c : text) plain &= c >= 0x20 && c < 0x80 && c != '"' && c != '\\';
     if (plain) {
-      out_.push_back('"');
-      out_.append(text);
-      out_.push_back('"');
+      char* at = room(text.size() + 2);
+      at[0] = '"';
+      std::memcpy(at + 1, text.data(), text.size());
+      at[text.size() + 1] = '"';
       return;
     }
+    escaped_.clear();
     scratch_.get_ref<std::string&>() = text;
-    leaf_.dump(scratch_, false, false, 0);
+    escaper_.dump(scratch_, false, false, 0);
+    put(escaped_.data(), escaped_.size());
   }
 
   std::string& out_;
-  nlohmann::detail::serializer<Json> leaf_;
-  // The leaf being written: the writer takes a document, so a string or real is copied into one
-  // kept across the whole text (its storage reused).
+  std::size_t size_ = 0;
+  std::string closers_;  // of the collections open, the innermost last
+  // A string to escape is copied into a document kept across the whole text (its storage
+  // reused), as the library's writer takes one, and written into `escaped_`.
+  std::string escaped_;
+  nlohmann::detail::serializer<Json> escaper_;
   Json scratch_ = Json(std::string());
-  Json real_ = Json(0.0);
 };
 
 }  // namespace
 
+Ref<Object> parseJson(std::string_view text, std::string& error) {
+  ValueReader reader(error);
+  if (!Json::sax_parse(text.begin(), text.end(), &reader)) return nullptr;
+  return std::move(reader.result);
+}
+
 Ref<Object> parseJson(std::string_view text) {
   if (text.empty()) return nullptr;
-  ValueBuilder builder;
-  if (!Json::sax_parse(text.begin(), text.end(), &builder)) return nullptr;
-  return std::move(builder.result);
+  std::string error;
+  return parseJson(text, error);
 }
 
 std::optional<std::string> serializeJson(const Object* value) {
   std::string out;
   JsonWriter writer(out);
-  if (!writer.write(value)) return std::nullopt;
+  if (!walkValue(value, writer)) return std::nullopt;
+  writer.finish();
   return out;
 }
 
 Ref<Object> fromPlist(const PlistValue& plist) {
-  using T = PlistValue::Type;
-  switch (plist.type()) {
-    case T::String:
-      return String::make(plist.stringValue());
-    case T::Integer:
-      return Number::integer(plist.integerValue());
-    case T::Real:
-      return Number::real(plist.realValue());
-    case T::Boolean:
-      return Number::boolean(plist.booleanValue());
-    case T::Date:
-      return nullptr;
-    case T::Data:
-      return Data::make(plist.dataValue());
-    case T::Array: {
-      auto a = Array::make();
-      for (const auto& item : plist.arrayValue())
-        if (auto v = fromPlist(item)) a->add(std::move(v));
-      return a;
+  // A leaf's value; a new, empty collection for a collection (filled from the work list).
+  auto convert = [](const PlistValue& v) -> Ref<Object> {
+    using T = PlistValue::Type;
+    switch (v.type()) {
+      case T::String:
+        return String::make(v.stringValue());
+      case T::Integer:
+        return Number::integer(v.integerValue());
+      case T::Real:
+        return Number::real(v.realValue());
+      case T::Boolean:
+        return Number::boolean(v.booleanValue());
+      case T::Date:
+        return nullptr;
+      case T::Data:
+        return Data::make(v.dataValue());
+      case T::Array:
+        return Array::make();
+      case T::Dictionary:
+        return Dictionary::make();
     }
-    case T::Dictionary: {
-      auto d = Dictionary::make();
-      for (const auto& [key, item] : plist.dictionaryValue()) d->set(key, fromPlist(item));
-      return d;
+    return nullptr;
+  };
+  struct Fill {
+    const PlistValue* from;
+    Object* into;  // the Array or Dictionary made for `from`, held by the tree
+  };
+  Ref<Object> root = convert(plist);
+  std::vector<Fill> work;
+  if (plist.isArray() || plist.isDictionary()) work.push_back(Fill{&plist, root.get()});
+  while (!work.empty()) {
+    Fill fill = work.back();
+    work.pop_back();
+    auto add = [&](const PlistValue& item, auto&& store) {
+      Ref<Object> value = convert(item);
+      if (item.isArray() || item.isDictionary()) work.push_back(Fill{&item, value.get()});
+      store(std::move(value));
+    };
+    if (fill.from->isArray()) {
+      auto* a = static_cast<Array*>(fill.into);
+      for (const PlistValue& item : fill.from->arrayValue())
+        add(item, [&](Ref<Object> v) {
+          if (v) a->add(std::move(v));
+        });
+    } else {
+      auto* d = static_cast<Dictionary*>(fill.into);
+      for (const auto& [key, item] : fill.from->dictionaryValue())
+        add(item, [&, &key = key](Ref<Object> v) { d->set(key, std::move(v)); });
     }
   }
-  return nullptr;
+  return root;
 }
 
 std::optional<PlistValue> toPlist(const Object* value) {
-  if (!value) return std::nullopt;
-  if (auto* s = dynamic_cast<const String*>(value)) return PlistValue::string(s->utf8());
-  if (auto* n = dynamic_cast<const Number*>(value)) {
-    switch (n->kind()) {
-      case Number::Kind::Boolean:
-        return PlistValue::boolean(n->boolValue());
-      case Number::Kind::Integer:
-        return PlistValue::integer(n->integerValue());
-      case Number::Kind::Real:
-        return PlistValue::real(n->doubleValue());
-    }
-  }
-  if (auto* d = dynamic_cast<const Data*>(value)) return PlistValue::data(d->bytes());
-  if (auto* a = dynamic_cast<const Array*>(value)) {
-    PlistValue out = PlistValue::array();
-    for (const auto& item : *a) {
-      auto p = toPlist(item.get());
-      if (!p) return std::nullopt;
-      out.append(std::move(*p));
-    }
-    return out;
-  }
-  if (auto* d = dynamic_cast<const Dictionary*>(value)) {
-    PlistValue out = PlistValue::dictionary();
-    for (const auto& [key, item] : *d) {
-      auto p = toPlist(item.get());
-      if (!p) return std::nullopt;
-      out.dictionaryValue().emplace_back(key, std::move(*p));
-    }
-    return out;
-  }
-  return std::nullopt;
+  TreeBuilder<PlistValue, PlistTraits> builder;
+  if (!walkValue(value, builder)) return std::nullopt;
+  return std::move(builder.root);
 }
 
 Ref<Object> parsePlist(const void* bytes, std::size_t size) {

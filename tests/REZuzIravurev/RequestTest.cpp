@@ -3,6 +3,9 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <chrono>
+#include <cstring>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -265,6 +268,49 @@ TEST_F(KYRequestTest, RepliesNestedDeeperThan512LevelsAreParseErrorsOnEveryRoad)
       EXPECT_FALSE(KYUtil::ParseJSONData(os::Data::make(body).get(), false, {}));
     }
   }
+}
+
+// The peak resident size of the process from now on (Linux: "5" written to clear_refs resets it),
+// and the sizes read from /proc/self/status in bytes.
+void resetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
+long statusBytes(const char* field) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::strlen(field) + 1)) * 1024;
+  }
+  return 0;
+}
+
+// The reader stops at the first level too many, so a reply of 30 MiB of "[" (a document the
+// whole-document reader took 9 s and 2.36 GB to build before it refused it) is refused on both
+// roads without being built: generous bounds on time and on the peak resident size, which holds
+// the reply itself and its copies.
+TEST_F(KYRequestTest, AReplyOfThirtyMebibytesOfBracketsIsRefusedWithoutBuildingIt) {
+  const std::string body(std::size_t{30} << 20, '[');
+  server_->setSwitch("brackets", {{"body", body}});
+  resetPeakResident();
+  const long before = statusBytes("VmRSS:");
+  const auto start = std::chrono::steady_clock::now();
+
+  RecordingDelegate delegate;
+  KYRequest::requestWithURL(server_->url("brackets"), "GET", nullptr, &delegate)->connect();
+  ASSERT_TRUE(runUntil([&] { return delegate.ended(); }));
+  EXPECT_EQ(delegate.events, (std::vector<std::string>{"response 200", "raw",
+                                                       "error KRSDKErrorDomain 200 Data parse error", "end"}));
+  ASSERT_TRUE(delegate.lastError && delegate.lastError->userInfo());
+  EXPECT_NE(os::stringOf(delegate.lastError->userInfo()->object("error")).find("nested deeper than 512 levels"),
+            std::string::npos);
+  delegate.raw.clear();
+  delegate.raw.shrink_to_fit();
+  os::Ref<os::Object> sync;
+  std::thread worker([&] { sync = KYRequest::syncRequestWithURL(server_->url("brackets"), "GET", nullptr); });
+  worker.join();
+  os::Ref<os::Data> bytes = os::cast<os::Data>(sync);
+  ASSERT_TRUE(bytes);
+  EXPECT_EQ(bytes->size(), body.size());
+
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+  EXPECT_LT(statusBytes("VmHWM:") - before, 1024L << 20);
 }
 
 TEST(KYRequestAddressTest, SerialisationAndQueryValues) {

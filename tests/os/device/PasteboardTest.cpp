@@ -4,7 +4,9 @@
 
 #include "os/device/Pasteboard.h"
 #include "os/foundation/Paths.h"
+#include "os/values/ValueConversion.h"
 #include "tests/os/device/ChildProcess.h"
+#include "tests/support/NestedDocuments.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -26,8 +28,12 @@ TEST(PasteboardTest, NamesAreCheckedAndOpeningWithoutCreationNeedsAnExistingOne)
   EXPECT_FALSE(board->value(kType));
   EXPECT_TRUE(Pasteboard::named(kBoard, false));
   EXPECT_TRUE(os::fileExists(Pasteboard::folder() + "/" + kBoard + ".plist"));
-  // The null value is no property list.
+  // The null value is no property list, nor is a value nested past what the readers take.
   EXPECT_FALSE(board->setValue(kType, Null::null()));
+  Ref<Object> deep = entry("1");
+  for (std::size_t i = 0; i < kMaxJsonDepth; ++i) deep = Array::make({deep});
+  EXPECT_FALSE(board->setValue(kType, deep));
+  EXPECT_FALSE(board->value(kType));
 }
 
 TEST(PasteboardTest, AListOneProcessWritesIsReadByAnotherAndTypesAreKeptApart) {
@@ -85,9 +91,16 @@ TEST(PasteboardTest, AFileAnotherProgramDamagedReadsAsEmptyAndTheNextWriteWins) 
   auto board = Pasteboard::named(kBoard, true);
   ASSERT_TRUE(board);
   std::string path = Pasteboard::folder() + "/" + kBoard + ".plist";
-  for (std::string junk : {std::string("garbage"), std::string("<plist><array/></plist>")}) {
+  // Lists nested past what the reader takes, as other apps may leave them: 100,000 levels in
+  // either form, and the 20 KB binary list of 3,500 levels fuzzing found.
+  std::string deep = "<plist><dict><key>" + kType + "</key>";
+  for (int i = 0; i < 100000; ++i) deep += "<array>";
+  for (int i = 0; i < 100000; ++i) deep += "</array>";
+  deep += "</dict></plist>";
+  for (std::string junk : {std::string("garbage"), std::string("<plist><array/></plist>"), deep,
+                           vorta::test::nestedBinaryPlist(100000, true), vorta::test::nestedBinaryPlist(3500, false)}) {
     ASSERT_TRUE(os::writeFileAtomically(path, junk.data(), junk.size()));
-    EXPECT_FALSE(board->value(kType)) << junk;
+    vorta::test::onSmallStack([&] { EXPECT_FALSE(board->value(kType)) << junk.substr(0, 40); });
   }
   EXPECT_TRUE(board->setValue(kType, Array::make({entry("1")})));
   EXPECT_EQ(cast<Array>(board->value(kType))->count(), 1u);

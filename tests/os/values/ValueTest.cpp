@@ -7,7 +7,6 @@
 #include <cmath>
 #include <functional>
 #include <limits>
-#include <pthread.h>
 #include <random>
 #include <thread>
 #include <vector>
@@ -17,11 +16,13 @@
 #include "os/values/Utf16.h"
 #include "os/values/Value.h"
 #include "os/values/ValueConversion.h"
+#include "tests/support/NestedDocuments.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
 using namespace os;
+using vorta::test::onSmallStack;
 
 struct Reading {
   const char* text;
@@ -159,22 +160,6 @@ TEST(ValueTest, DeeplyNestedValuesAreDescribedToABoundedDepth) {
   Ref<Object> shallow = leaf;
   for (int i = 0; i < 3; ++i) shallow = Array::make({shallow});
   EXPECT_NE(shallow->description().find("            {\n                k = v;\n            }"), std::string::npos);
-}
-
-// Runs `work` on a thread with a small stack (1 MB), so a recursion once per level of a deep
-// value overflows it for certain instead of by luck of the main thread's stack size.
-void onSmallStack(const std::function<void()>& work) {
-  pthread_attr_t attributes;
-  pthread_attr_init(&attributes);
-  pthread_attr_setstacksize(&attributes, 1024 * 1024);
-  pthread_t thread;
-  auto run = [](void* w) -> void* {
-    (*static_cast<const std::function<void()>*>(w))();
-    return nullptr;
-  };
-  ASSERT_EQ(pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&work)), 0);
-  pthread_join(thread, nullptr);
-  pthread_attr_destroy(&attributes);
 }
 
 class Tracked final : public Object {
@@ -410,6 +395,86 @@ TEST(ValueConversionTest, BinaryPlistReadsInDocumentOrderWithDatesLeftOut) {
                                                  "nested"}));
   EXPECT_EQ(intValue(d->object("offset")), -30);
   EXPECT_EQ(as<Array>(d->object("frames"))->count(), 3u);
+}
+
+// `levels` collections, arrays and dictionaries in turn, around the integer `leaf`.
+Ref<Object> nestedValue(std::size_t levels, std::int64_t leaf = 1) {
+  Ref<Object> value = Number::integer(leaf);
+  for (std::size_t i = 0; i < levels; ++i) {
+    if (i % 2)
+      value = Array::make({String::make("x"), std::move(value)});
+    else
+      value = Dictionary::make({{"k", std::move(value)}});
+  }
+  return value;
+}
+
+// Every writer refuses a value nested deeper than the readers take, so what is written reads
+// back; at the bound each writes it whole. No writer recurses per level.
+TEST(ValueConversionTest, WritersRefuseAValueNestedDeeperThanTheBound) {
+  for (std::size_t levels : {kMaxJsonDepth, kMaxJsonDepth + 1, std::size_t{100000}}) {
+    SCOPED_TRACE(levels);
+    const bool writes = levels <= kMaxJsonDepth;
+    onSmallStack([&] {
+      const Ref<Object> value = nestedValue(levels);
+      std::optional<std::string> text = serializeJson(value.get());
+      std::optional<std::string> xml = plistXml(value.get());
+      EXPECT_EQ(static_cast<bool>(toJson(value.get())), writes);
+      EXPECT_EQ(static_cast<bool>(text), writes);
+      EXPECT_EQ(static_cast<bool>(toPlist(value.get())), writes);
+      EXPECT_EQ(static_cast<bool>(xml), writes);
+      if (!writes) return;
+      EXPECT_EQ(*text, toJson(value.get())->dump());
+      EXPECT_TRUE(valuesEqual(parseJson(*text).get(), value.get()));
+      EXPECT_TRUE(valuesEqual(parsePlist(xml->data(), xml->size()).get(), value.get()));
+    });
+  }
+}
+
+// Comparing, and converting a property-list tree, walk values of any depth without recursion.
+TEST(ValueConversionTest, DeepValuesAreComparedAndConvertedFromPropertyListsWithoutRecursion) {
+  constexpr std::size_t kLevels = 100000;
+  onSmallStack([&] {
+    const Ref<Object> value = nestedValue(kLevels), same = nestedValue(kLevels), other = nestedValue(kLevels, 2);
+    EXPECT_TRUE(valuesEqual(value.get(), same.get()));
+    EXPECT_FALSE(valuesEqual(value.get(), other.get()));
+    EXPECT_FALSE(valuesEqual(value.get(), nestedValue(kLevels - 1).get()));
+
+    PlistValue plist = PlistValue::integer(1);
+    for (std::size_t i = 0; i < kLevels; ++i) {
+      PlistValue next = PlistValue::array();
+      next.arrayValue().push_back(PlistValue::date(0));  // left out
+      next.arrayValue().push_back(std::move(plist));
+      plist = std::move(next);
+    }
+    Ref<Object> converted = fromPlist(plist);
+    for (std::size_t i = 0; i < kLevels; ++i) {
+      auto* a = as<Array>(converted);
+      ASSERT_TRUE(a && a->count() == 1);
+      converted = a->at(0);
+    }
+    EXPECT_EQ(integerValue(converted), 1);
+  });
+}
+
+// The reader tells why it refused: the JSON reader's own text, or the depth.
+TEST(ValueConversionTest, TheReaderTellsWhyItRefusedTheText) {
+  std::string error;
+  EXPECT_TRUE(parseJson("{\"a\":[1]}", error));
+  struct Case {
+    std::string text;
+    const char* says;
+  } cases[] = {
+      {"", "unexpected end of input"},
+      {"{\"a\":}", "syntax error"},
+      {"[1 2]", "syntax error"},
+      {std::string(kMaxJsonDepth + 1, '['), "nested deeper than 512 levels"},
+  };
+  for (const Case& c : cases) {
+    error.clear();
+    EXPECT_FALSE(parseJson(c.text, error)) << c.text;
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "tessera/base/Dictionary.h"
 #include "tessera/base/Integer.h"
 #include "tessera/base/String.h"
+#include "tests/support/NestedDocuments.h"
 #include "tests/tessera/platform/PlatformTestSupport.h"
 
 namespace {
@@ -86,6 +87,23 @@ TEST_F(PropertyListConversionTest, RootKindRules) {
   ASSERT_TRUE(hero);
   EXPECT_EQ(str(hero, "k")->getString(), "v");
   hero->release();
+}
+
+// A sheet nested past the readers' bound (a sprite sheet's frames in 100,000 arrays) reads as one
+// that cannot be read; at the bound it reads.
+TEST_F(PropertyListConversionTest, AListNestedPastTheBoundReadsAsUnreadable) {
+  bundleFile("deep.plist", vorta::test::nestedXmlPlist(100000, true));
+  bundleFile("deep-list.plist", vorta::test::nestedBinaryPlist(100000, false));
+  bundleFile("bound.plist", vorta::test::nestedXmlPlist(os::kMaxJsonDepth, true));
+  EXPECT_EQ(files_->createDictionaryWithContentsOfFile("deep.plist"), nullptr);
+  Array* empty = files_->createArrayWithContentsOfFile("deep-list.plist");
+  ASSERT_TRUE(empty);
+  EXPECT_EQ(empty->count(), 0u);
+  empty->release();
+  Dictionary* bound = files_->createDictionaryWithContentsOfFile("bound.plist");
+  ASSERT_TRUE(bound);
+  EXPECT_TRUE(dynamic_cast<Dictionary*>(bound->objectForKey("k")));
+  bound->release();
 }
 
 TEST_F(PropertyListConversionTest, WritesDictionariesArraysAndStringsOnly) {
