@@ -219,9 +219,10 @@ function(vorta_gtest name)
   endif()
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR "${emulator}")
   # The executables of these folders also run whole, once each, in CI (scripts/run-whole.sh):
-  # their cases take screens, the facade and the device one after another as a player does.
+  # their cases take screens, the facade and the device one after another as a player does, and
+  # the scene reader's start and end the process's audio engine one after another.
   file(RELATIVE_PATH test_folder ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
-  if(test_folder MATCHES "^(REZuzIravurev|KyUniversalPlatformKit|os/ui)(/|$)")
+  if(test_folder MATCHES "^(REZuzIravurev|KyUniversalPlatformKit|os/ui|extensions/ccb)(/|$)")
     if(A_DISPLAY)
       set(display 1)
     else()

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Runs each test executable of the platform kit's suites and the view tree whole, once, as a
-# developer runs one while working: CTest gives every case a process of its own, so state one case
+# Runs each test executable of the platform kit's suites, the view tree and the scene reader whole,
+# once, as a developer runs one while working: CTest gives every case a process of its own, so state one case
 # leaves behind for the next (a logged-in facade, another device, a recorder still installed) is
 # only met here. Prints each executable's verdict and the cases that failed; fails when one failed.
 #   scripts/run-whole.sh [build folder]
 # JOBS (default: the number of cores) executables run side by side; each one's output is kept in
 # <build>/test-output/whole/<name>.log. VORTA_WHOLE_TIMEOUT (seconds, default 1200) ends one that
-# hangs.
+# hangs. VORTA_TEST_HOME (CI), when set, is the HOME the executables run with.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build}"
@@ -21,6 +21,7 @@ out="$build/test-output/whole"
 mkdir -p "$out"
 
 environment=()
+if [ -n "${VORTA_TEST_HOME:-}" ]; then environment+=("HOME=$VORTA_TEST_HOME"); fi
 names=()
 commands=()
 while IFS=$'\t' read -r kind a b c; do

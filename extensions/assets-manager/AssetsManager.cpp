@@ -33,17 +33,13 @@ namespace {
 
 constexpr const char* kLowSpeedLimitSetting = "update.lowSpeedLimit";
 constexpr const char* kLowSpeedTimeSetting = "update.lowSpeedTime";
+constexpr const char* kCheckTimeoutSetting = "update.checkTimeout";
+constexpr long long kDefaultCheckTimeout = 5;
 constexpr const char* kPackageDigestsSetting = "update.packageSha256";
 // Packages carry code that runs first: nothing but TLS may fetch them.
 constexpr const char* kPackageProtocols = "https";
 constexpr size_t kCopyBufferSize = 8192;
 constexpr size_t kNameBufferSize = 512;
-
-size_t appendToString(char* data, size_t size, size_t count, void* userdata) {
-    size_t bytes = size * count;
-    static_cast<std::string*>(userdata)->append(data, bytes);
-    return bytes;
-}
 
 size_t writeToFile(char* data, size_t size, size_t count, void* userdata) {
     return std::fwrite(data, size, count, static_cast<FILE*>(userdata)) * size;
@@ -214,17 +210,57 @@ struct AssetsManager::Transfer {
         return ok;
     }
 
+    // The version check's body: it reads into `text` a version file of at most
+    // kMaxVersionFileBytes that has arrived within `seconds` of the connection; past either the
+    // transfer ends as a failure saying which. False when libcurl refuses an option.
+    bool readVersion(std::string& text, long long seconds) {
+        versionText = &text;
+        checkMicroseconds = static_cast<curl_off_t>(seconds) * 1000000;
+        auto write = +[](char* data, size_t size, size_t count, void* userdata) -> size_t {
+            auto* self = static_cast<Transfer*>(userdata);
+            const size_t bytes = size * count;
+            if (self->versionText->size() + bytes > kMaxVersionFileBytes) {
+                self->cutShort =
+                    "the version file was too long (more than " + std::to_string(kMaxVersionFileBytes) + " bytes)";
+                return 0;
+            }
+            self->versionText->append(data, bytes);
+            return bytes;
+        };
+        // libcurl calls this at least once a second while it waits, so the time is kept to about
+        // a second.
+        auto progress = +[](void* data, curl_off_t, curl_off_t, curl_off_t, curl_off_t) -> int {
+            auto* self = static_cast<Transfer*>(data);
+            curl_off_t connected = 0;
+            curl_off_t elapsed = 0;
+            if (curl_easy_getinfo(self->handle, CURLINFO_CONNECT_TIME_T, &connected) != CURLE_OK || connected <= 0 ||
+                curl_easy_getinfo(self->handle, CURLINFO_TOTAL_TIME_T, &elapsed) != CURLE_OK ||
+                elapsed - connected <= self->checkMicroseconds)
+                return 0;
+            self->cutShort = "the version file did not arrive within " +
+                             std::to_string(self->checkMicroseconds / 1000000) + " s of the connection";
+            return 1;
+        };
+        return curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, write) == CURLE_OK &&
+               curl_easy_setopt(handle, CURLOPT_WRITEDATA, this) == CURLE_OK &&
+               curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L) == CURLE_OK &&
+               curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, progress) == CURLE_OK &&
+               curl_easy_setopt(handle, CURLOPT_XFERINFODATA, this) == CURLE_OK;
+    }
+
     // The transfer ran to its end with a 2xx answer. A redirect is not followed, so its body is
     // not the file either. A failure logs its cause once, naming `what` failed and the host (the
     // rest of the address may carry a query that is nobody's business).
     bool perform(const char* what) {
+        cutShort.clear();
         CURLcode code = curl_easy_perform(handle);
         long status = 0;
         curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
         if (code == CURLE_OK && status >= 200 && status < 300) return true;
         // Cut short by the downloader going away: nothing failed.
-        if (code == CURLE_ABORTED_BY_CALLBACK) return false;
-        tessera::log("%s failed: %s (host %s)", what, failureCause(code, status).c_str(), host().c_str());
+        if (code == CURLE_ABORTED_BY_CALLBACK && cutShort.empty()) return false;
+        const std::string cause = cutShort.empty() ? failureCause(code, status) : cutShort;
+        tessera::log("%s failed: %s (host %s)", what, cause.c_str(), host().c_str());
         return false;
     }
 
@@ -261,6 +297,10 @@ struct AssetsManager::Transfer {
         }
         return out;
     }
+
+    std::string cutShort;
+    std::string* versionText = nullptr;
+    curl_off_t checkMicroseconds = 0;
 };
 
 // The per-frame pump: the worker posts into its queue, the main thread handles one message a
@@ -350,9 +390,11 @@ bool AssetsManager::checkUpdate() {
     }
     _versionText.clear();
     if (!_transfer->configure(_versionUrl, _connectTimeout) ||
-        curl_easy_setopt(_transfer->handle, CURLOPT_WRITEFUNCTION, appendToString) != CURLE_OK ||
-        curl_easy_setopt(_transfer->handle, CURLOPT_WRITEDATA, &_versionText) != CURLE_OK ||
+        !_transfer->readVersion(_versionText,
+                                os::Settings::instance().getInt(kCheckTimeoutSetting, kDefaultCheckTimeout)) ||
         !_transfer->perform("update check")) {
+        // What a cut-short check read is no version.
+        _versionText.clear();
         postError(NETWORK);
         releaseTransfer();
         return false;

@@ -13,9 +13,13 @@
 // Transfers are HTTPS only, with peer and host verification always on (the trusted roots are the
 // setting "net.caFile"), no redirects, an HTTP status outside 2xx counted as a network failure and
 // a low-speed limit ("update.lowSpeedLimit" bytes/s for "update.lowSpeedTime" s, 1 and 30 by
-// default). When the setting "update.packageSha256" lists SHA-256 digests (hex), a package whose
+// default). The version check, which holds the main thread, reads a version and not a stream: a
+// version file longer than kMaxVersionFileBytes, or one that has not arrived within
+// "update.checkTimeout" seconds (5 by default) of the connection, is a failed check (NETWORK).
+// When the setting "update.packageSha256" lists SHA-256 digests (hex), a package whose
 // digest is not among them is refused before anything is unpacked.
 #include <atomic>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <thread>
@@ -61,6 +65,8 @@ public:
     static constexpr const char* kStagingSuffix = ".unpacking";
     // The folder under the writable path that a full package empties.
     static constexpr const char* kStorageFolderName = "tmpdir";
+    // The most bytes a version file may hold: a version number and its line end fit many times over.
+    static constexpr size_t kMaxVersionFileBytes = 64;
 
     // `packageBaseUrl` ends with "/"; a "/" is added to a non-empty `storagePath` without one.
     AssetsManager(const char* packageBaseUrl, const char* versionFileUrl, const char* storagePath);

@@ -12,6 +12,7 @@
 #include <span>
 
 #include "os/foundation/Log.h"
+#include "os/foundation/PropertyList.h"
 #include "os/foundation/SettingsRevision.h"
 
 namespace os {
@@ -19,6 +20,10 @@ namespace os {
 namespace {
 std::atomic<std::uint64_t> g_settingsRevision{0};
 constexpr int kLayerCount = static_cast<int>(Settings::Layer::Override) + 1;
+// As deep as the JSON readers read: a file nested deeper is refused while it is parsed, before any
+// walk or copy of it recurses once per level.
+constexpr int kMaxDepth = static_cast<int>(kMaxJsonDepth);
+struct TooDeep {};
 void flatten(const nlohmann::json& j, const std::string& prefix, nlohmann::json& out) {
   for (auto it = j.begin(); it != j.end(); ++it) {
     std::string key = prefix.empty() ? it.key() : prefix + "." + it.key();
@@ -184,7 +189,17 @@ bool Settings::loadFile(const std::string& path, Layer layer, std::string* why) 
   if (!in) return fail("cannot be read (" + std::string(std::strerror(errno)) + ")");
   nlohmann::json j;
   try {
-    j = nlohmann::json::parse(in);
+    // The callback hears each collection open with the number of those around it.
+    auto bounded = [](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
+      if ((event == nlohmann::json::parse_event_t::object_start ||
+           event == nlohmann::json::parse_event_t::array_start) &&
+          depth >= kMaxDepth)
+        throw TooDeep{};
+      return true;
+    };
+    j = nlohmann::json::parse(in, bounded);
+  } catch (const TooDeep&) {
+    return fail("is nested deeper than " + std::to_string(kMaxDepth) + " levels");
   } catch (const nlohmann::json::exception& e) {
     // The parser's text starts with its own exception id; the position and the cause follow it.
     std::string message = e.what();

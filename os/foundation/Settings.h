@@ -36,7 +36,8 @@ class Settings {
   // Loads a JSON object file (nested objects flatten to dotted keys). False when missing or malformed;
   // `why` (when given) then says what is wrong: "not found", "cannot be read (reason)", "is not valid
   // JSON: <the parser's message with line and column>", "holds a number out of range: <the parser's
-  // message>" or "does not hold a JSON object".
+  // message>", "is nested deeper than 512 levels" (arrays and objects, the whole file counting as one)
+  // or "does not hold a JSON object".
   bool loadFile(const std::string& path, Layer layer, std::string* why = nullptr);
   // Why the config file named by VORTA_CONFIG was refused, as logged ("" when it loaded or none is named).
   std::string configFileError() const;

@@ -627,7 +627,11 @@ std::shared_ptr<Transfer> UrlLoader::start(Request request, TransferEvents event
   std::shared_ptr<Transfer> t(new Transfer(this, std::move(request), std::move(events)));
   UrlParts parts;
   std::optional<std::int64_t> failure = takeFailure();
-  if (!failure && !parseUrl(t->request_.url, parts)) failure = kBadUrl;
+  if (!failure && !parseUrl(t->request_.url, parts)) {
+    // Said as every failed load is: an address made from a bad base fails with a line naming it.
+    log("UrlLoader: %s failed: %s", logAddress(t->request_.url).c_str(), describe(kBadUrl).c_str());
+    failure = kBadUrl;
+  }
   if (failure) {
     // Refused before it reaches the driver (from any thread): the failure is posted.
     RunLoop::main().post([t, code = *failure] {
@@ -651,7 +655,10 @@ std::optional<LoadResult> UrlLoader::load(const Request& request, Ref<Error>* er
   };
   if (auto code = shared().takeFailure()) return fail(*code);
   UrlParts parts;
-  if (!parseUrl(request.url, parts)) return fail(kBadUrl);
+  if (!parseUrl(request.url, parts)) {
+    log("UrlLoader: %s failed: %s", logAddress(request.url).c_str(), describe(kBadUrl).c_str());
+    return fail(kBadUrl);
+  }
   Io io;
   io.request = request;
   io.easy = IdleHandles::shared().take();

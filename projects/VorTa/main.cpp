@@ -5,6 +5,8 @@
 //
 //   VorTa [--headless | --windowed] [--frames N] [--screenshot FILE.png] [--config FILE.json] [--stats] [--help]
 #include <nlohmann/json.hpp>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -12,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -25,6 +28,8 @@
 #include "os/foundation/Settings.h"
 #include "os/gfx/PngCodec.h"
 #include "os/gl/Context.h"
+#include "os/net/CookieJar.h"
+#include "os/net/Trust.h"
 #include "os/ui/Application.h"
 #include "os/web/Web.h"
 #include "projects/VorTa/Classes/AppController.h"
@@ -173,12 +178,108 @@ constexpr NumericSetting kStartSettings[] = {
     {os::device::kHeightSetting, 1, kMaxScreenSide, true},
     {os::device::kScaleSetting, 0.5, 8, false},
     {os::device::kOrientationSetting, 1, 4, true},
+    {"forum.imageTimeout", 1, 3600, false},
     {"gfx.maxImagePixels", 1, 65535.0 * 65535.0, true},
+    {"net.maxBodyBytes", 1, 4294967296.0, true},
     {"net.maxMessageBytes", 1, 1073741824, true},
+    {"update.checkTimeout", 1, 120, true},
     {"update.lowSpeedLimit", 1, 1e9, true},
     {"update.lowSpeedTime", 1, 3600, true},
     {"window.scale", 0.1, 8, false},
 };
+
+std::string refusal(const char* key, const nlohmann::json& value, const std::string& takes) {
+  return "settings: " + std::string(key) + " is " + value.dump() + "; it must be " + takes;
+}
+
+// The settings read as booleans; each takes what Settings::getBool reads (a JSON boolean, a number,
+// or one of these words), since anything else would silently read as false.
+constexpr const char* kBooleanSettings[] = {
+    "update.skip",         os::device::kCameraSetting, os::device::kPhotoLibrarySetting, "platform.shouldLoadMyOrders",
+    "script.logToEngine",  vorta::kSamplePanelSetting, "gl.depthStencil",                "services.wechatInstalled"};
+constexpr const char* kBooleanWords[] = {"1", "true", "yes", "on", "0", "false", "no", "off"};
+
+std::string booleanRefusal(const os::Settings& settings, const char* key) {
+  auto v = settings.get(key);
+  if (!v || v->is_boolean() || v->is_number()) return "";
+  if (v->is_string() && std::find(std::begin(kBooleanWords), std::end(kBooleanWords), v->get<std::string>()) !=
+                            std::end(kBooleanWords))
+    return "";
+  return refusal(key, *v, "true or false (or 1, yes, on, 0, no, off)");
+}
+
+// The device's idiom: the kit lays its screens out for a phone or a tablet, nothing else.
+std::string idiomRefusal(const os::Settings& settings) {
+  auto v = settings.get(os::device::kIdiomSetting);
+  if (!v || (v->is_string() && (*v == "phone" || *v == "pad"))) return "";
+  return refusal(os::device::kIdiomSetting, *v, "phone or pad");
+}
+
+// Server addresses. The kit's base addresses have the rest of each request's address appended, so
+// they end in "/"; the patch server's address has "/srvn/..." appended, so it does not. Empty keeps
+// its meaning (no such server; for the log server: no pings).
+enum class Slash { Either, Ends, Never };
+struct AddressSetting {
+  const char* key;
+  Slash slash;
+};
+constexpr AddressSetting kAddressSettings[] = {
+    {"update.server", Slash::Never},         {"platform.accountServer", Slash::Ends},
+    {"platform.logServer", Slash::Ends},     {"platform.cashierPrefix", Slash::Ends},
+    {"platform.forumEntry", Slash::Either},  {"platform.forumRoot", Slash::Ends},
+    {"platform.qqOAuth", Slash::Ends},       {"platform.weiboOAuth", Slash::Ends},
+    {"kit.server", Slash::Ends},
+};
+
+std::string addressRefusal(const os::Settings& settings, const AddressSetting& a) {
+  auto v = settings.get(a.key);
+  if (!v || (v->is_string() && v->get<std::string>().empty())) return "";
+  os::net::UrlParts parts;
+  const std::string text = v->is_string() ? v->get<std::string>() : "";
+  const bool ends = !text.empty() && text.back() == '/';
+  if (v->is_string() && os::net::parseUrl(text, parts) &&
+      (a.slash == Slash::Either || ends == (a.slash == Slash::Ends)))
+    return "";
+  const char* slash = a.slash == Slash::Ends    ? ", ending in \"/\""
+                      : a.slash == Slash::Never ? ", not ending in \"/\""
+                                                : "";
+  return refusal(a.key, *v, std::string("an http or https address with a host") + slash);
+}
+
+// The trusted certificates: a file that cannot be read, or holds none, would fail every TLS load
+// with a line that does not name it. Empty: the system's roots.
+std::string caFileRefusal(const os::Settings& settings) {
+  auto v = settings.get(os::net::kCaFileSetting);
+  if (!v || (v->is_string() && v->get<std::string>().empty())) return "";
+  const std::string takes = "a readable PEM file holding at least one certificate";
+  if (!v->is_string()) return refusal(os::net::kCaFileSetting, *v, takes);
+  const std::string path = v->get<std::string>();
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error))
+    return refusal(os::net::kCaFileSetting, *v, takes) + " (" +
+           (std::filesystem::exists(path, error) ? "it is not a file" : "there is no such file") + ")";
+  std::unique_ptr<BIO, decltype(&BIO_free)> file(BIO_new_file(path.c_str(), "r"), BIO_free);
+  if (!file)
+    return refusal(os::net::kCaFileSetting, *v, takes) + " (it cannot be read: " + std::strerror(errno) + ")";
+  std::unique_ptr<X509, decltype(&X509_free)> first(PEM_read_bio_X509(file.get(), nullptr, nullptr, nullptr),
+                                                    X509_free);
+  if (!first) return refusal(os::net::kCaFileSetting, *v, takes) + " (it holds no PEM certificate)";
+  return "";
+}
+
+// Every line that refuses a setting read at start, in the order of the checks.
+std::vector<std::string> startRefusals(const os::Settings& settings) {
+  std::vector<std::string> lines;
+  auto add = [&](std::string line) {
+    if (!line.empty()) lines.push_back(std::move(line));
+  };
+  for (const NumericSetting& n : kStartSettings) add(rangeRefusal(settings, n));
+  for (const char* key : kBooleanSettings) add(booleanRefusal(settings, key));
+  add(idiomRefusal(settings));
+  for (const AddressSetting& a : kAddressSettings) add(addressRefusal(settings, a));
+  add(caFileRefusal(settings));
+  return lines;
+}
 
 // The one application object, made before main runs and destroyed at exit (the script engine
 // goes with it).
@@ -209,15 +310,11 @@ int main(int argc, char** argv) {
     return kUsageError;
   }
   warnUnknownKeys(settings);
-  // A bad number would otherwise end in an abort deep in the GL or silently become a default.
-  bool refused = false;
-  for (const NumericSetting& n : kStartSettings) {
-    if (std::string line = rangeRefusal(settings, n); !line.empty()) {
-      os::log("%s", line.c_str());
-      refused = true;
-    }
-  }
-  if (refused) return kUsageError;
+  // A bad value would otherwise end in an abort deep in the GL, silently become a default or fail
+  // each load later with a line that does not name the setting.
+  const std::vector<std::string> refused = startRefusals(settings);
+  for (const std::string& line : refused) os::log("%s", line.c_str());
+  if (!refused.empty()) return kUsageError;
 
   // The platform view picks a window or the headless surface from this setting.
   if (opt.mode == 0) settings.set("gl.mode", "headless");

@@ -16,8 +16,16 @@
 #include "os/gfx/PngCodec.h"
 #include "tests/support/HeadlessGL.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/fakes/TestCertificate.h"
 
 namespace {
+
+// Every run gets a device root of its own, so the developer's own (a script of theirs in its update
+// folder, its defaults and keychain) neither changes a run nor is written by it. A caller's
+// environment comes after it and may name another.
+std::string ownDeviceRoot(const vorta::test::TempDir& dir) {
+  return "VORTA_PATHS_DEVICEROOT='" + dir.path() + "/device'";
+}
 
 // Runs the client with the update check skipped (no test reaches a real patch server); its
 // output goes to `output` when given, else to a file of its own. A run that does not end with 0
@@ -25,7 +33,8 @@ namespace {
 int runClient(const std::string& args, std::string output = "") {
   vorta::test::TempDir own;
   if (output.empty()) output = own.file("client.log");
-  std::string cmd = std::string("VORTA_UPDATE_SKIP=true '") + VORTA_CLIENT_EXE + "' " + args + " >'" + output + "' 2>&1";
+  std::string cmd = "env VORTA_UPDATE_SKIP=true " + ownDeviceRoot(own) + " '" + VORTA_CLIENT_EXE + "' " + args +
+                    " >'" + output + "' 2>&1";
   int status = std::system(cmd.c_str());
   int rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   if (rc != 0) {
@@ -51,14 +60,29 @@ ClientOutput runClientOutput(const std::string& args, const std::string& environ
                              const std::string& folder = "") {
     vorta::test::TempDir own;
     std::string output = own.file("client.log");
-    std::string cmd = (folder.empty() ? "" : "cd '" + folder + "' && ") + "env VORTA_UPDATE_SKIP=true " + environment +
-                      " '" + VORTA_CLIENT_EXE + "' " + args + " >'" + output + "' 2>&1";
+    std::string cmd = (folder.empty() ? "" : "cd '" + folder + "' && ") + "env VORTA_UPDATE_SKIP=true " +
+                      ownDeviceRoot(own) + " " + environment + " '" + VORTA_CLIENT_EXE + "' " + args + " >'" + output +
+                      "' 2>&1";
     int status = std::system(cmd.c_str());
     ClientOutput out;
     out.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     std::ifstream in(output);
     for (std::string line; std::getline(in, line);) out.lines.push_back(line);
     return out;
+}
+
+// Runs with each case's environment ("NAME=value ..."): the client ends with 2 and says exactly
+// those lines.
+struct Refusal {
+    std::string environment;
+    std::vector<std::string> lines;
+};
+void expectRefused(const std::vector<Refusal>& cases) {
+    for (const auto& c : cases) {
+        ClientOutput out = runClientOutput("--headless --frames 1", c.environment);
+        EXPECT_EQ(out.rc, 2) << c.environment;
+        EXPECT_EQ(out.lines, c.lines) << c.environment;
+    }
 }
 
 constexpr const char* kUsageLine =
@@ -102,6 +126,9 @@ TEST(ClientRun, ConfigFilesFromTheFlagAndTheEnvironmentAreRefusedAlikeAndUnknown
     const std::string broken = dir.write("broken.json", "{\"update\": {\"skip\": true,\n  \"server\": }}\n");
     const std::string notObject = dir.write("list.json", "[1, 2]");
     const std::string huge = dir.write("huge.json", R"({"a": 1e400})");
+    std::string nested;
+    for (int i = 0; i < 100000; ++i) nested += "{\"a\": ";
+    const std::string deep = dir.write("deep.json", nested + "1" + std::string(100000, '}'));
     const std::string missing = dir.file("missing.json");
     const std::string brokenLine = "settings: config file " + broken +
                                    " is not valid JSON: parse error at line 2, column 13: syntax error while "
@@ -114,6 +141,7 @@ TEST(ClientRun, ConfigFilesFromTheFlagAndTheEnvironmentAreRefusedAlikeAndUnknown
         {missing, "settings: config file " + missing + " not found"},
         {notObject, "settings: config file " + notObject + " does not hold a JSON object"},
         {huge, "settings: config file " + huge + " holds a number out of range: number overflow parsing '1e400'"},
+        {deep, "settings: config file " + deep + " is nested deeper than 512 levels"},
     };
     for (const auto& c : cases) {
         for (bool fromEnvironment : {false, true}) {
@@ -173,10 +201,7 @@ TEST(ClientRun, TheSettingsTheReadmeNamesAreKnownToTheClient) {
 TEST(ClientRun, NumericSettingsOutOfRangeAreRefusedBeforeAnythingOpens) {
     const std::string width = "; it must be a whole number from 1 to 8192";
     const std::string scale = "; it must be a number from 0.5 to 8";
-    struct Case {
-        std::string environment;
-        std::vector<std::string> lines;
-    } cases[] = {
+    expectRefused({
         {"VORTA_DEVICE_WIDTH=-5", {"settings: device.width is -5" + width}},
         {"VORTA_DEVICE_WIDTH=99999999", {"settings: device.width is 99999999" + width}},
         {"VORTA_DEVICE_WIDTH=abc", {"settings: device.width is \"abc\"" + width}},
@@ -187,18 +212,84 @@ TEST(ClientRun, NumericSettingsOutOfRangeAreRefusedBeforeAnythingOpens) {
          {"settings: device.height is 8193" + width, "settings: device.scale is -1.5" + scale}},
         {"VORTA_UPDATE_LOWSPEEDTIME=0",
          {"settings: update.lowSpeedTime is 0; it must be a whole number from 1 to 3600"}},
-    };
-    for (const auto& c : cases) {
-        ClientOutput out = runClientOutput("--headless --frames 1", c.environment);
-        EXPECT_EQ(out.rc, 2) << c.environment;
-        EXPECT_EQ(out.lines, c.lines) << c.environment;
-    }
+    });
     // From a config file alike.
     vorta::test::TempDir dir;
     const std::string config = dir.write("scale.json", R"({"device": {"scale": "2x"}})");
     ClientOutput out = runClientOutput("--headless --frames 1 --config '" + config + "'");
     EXPECT_EQ(out.rc, 2);
     EXPECT_EQ(out.lines, std::vector<std::string>{"settings: device.scale is \"2x\"" + scale});
+}
+
+// The settings that are no numbers are checked at start as the numbers are: a boolean takes what
+// the settings read as one, the idiom phone or pad, the trusted certificates a PEM file holding one,
+// a server address an http(s) one with a host and the "/" its requests are appended to. A value
+// outside its set ends the client with 2 and one line naming it and what it takes; empty keeps the
+// meaning it has (the system's roots, no pings).
+TEST(ClientRun, SettingsOutsideTheirSetAreRefusedAtStartAndTheirAcceptedFormsStart) {
+    vorta::test::TempDir dir;
+    const vorta::test::TestCertificate cert = vorta::test::makeTestCertificate(dir.path(), "trusted", "IP:127.0.0.1");
+    const std::string missing = dir.file("missing.pem");
+    const std::string boolean = "; it must be true or false (or 1, yes, on, 0, no, off)";
+    const std::string ca = "; it must be a readable PEM file holding at least one certificate";
+    const std::string address = "; it must be an http or https address with a host";
+    expectRefused({
+        {"VORTA_DEVICE_IDIOM=tablet", {"settings: device.idiom is \"tablet\"; it must be phone or pad"}},
+        {"VORTA_DEVICE_CAMERA=maybe", {"settings: device.camera is \"maybe\"" + boolean}},
+        {"VORTA_UPDATE_SKIP=TRUE", {"settings: update.skip is \"TRUE\"" + boolean}},
+        {"VORTA_PLATFORM_SHOULDLOADMYORDERS=", {"settings: platform.shouldLoadMyOrders is \"\"" + boolean}},
+        {"VORTA_NET_CAFILE='" + missing + "'",
+         {"settings: net.caFile is \"" + missing + "\"" + ca + " (there is no such file)"}},
+        {"VORTA_NET_CAFILE='" + cert.keyFile + "'",
+         {"settings: net.caFile is \"" + cert.keyFile + "\"" + ca + " (it holds no PEM certificate)"}},
+        {"VORTA_NET_CAFILE='" + dir.path() + "'",
+         {"settings: net.caFile is \"" + dir.path() + "\"" + ca + " (it is not a file)"}},
+        {"VORTA_PLATFORM_ACCOUNTSERVER=https://127.0.0.1:40121",
+         {"settings: platform.accountServer is \"https://127.0.0.1:40121\"" + address + ", ending in \"/\""}},
+        {"VORTA_PLATFORM_LOGSERVER=log.vorta.example/",
+         {"settings: platform.logServer is \"log.vorta.example/\"" + address + ", ending in \"/\""}},
+        {"VORTA_KIT_SERVER=ftp://kit.vorta.example/",
+         {"settings: kit.server is \"ftp://kit.vorta.example/\"" + address + ", ending in \"/\""}},
+        {"VORTA_PLATFORM_FORUMENTRY=mailto:forum@vorta.example",
+         {"settings: platform.forumEntry is \"mailto:forum@vorta.example\"" + address}},
+        {"VORTA_UPDATE_SERVER=https://127.0.0.1:40123/",
+         {"settings: update.server is \"https://127.0.0.1:40123/\"" + address + ", not ending in \"/\""}},
+        {"VORTA_UPDATE_CHECKTIMEOUT=0",
+         {"settings: update.checkTimeout is 0; it must be a whole number from 1 to 120"}},
+        {"VORTA_DEVICE_IDIOM=Pad VORTA_DEVICE_WIDTH=0",
+         {"settings: device.width is 0; it must be a whole number from 1 to 8192",
+          "settings: device.idiom is \"Pad\"; it must be phone or pad"}},
+    });
+    // From a config file alike, where a value may be of another JSON type.
+    const std::string typed = dir.write("typed.json", R"({"device": {"idiom": 2, "photoLibrary": [true]}})");
+    ClientOutput out = runClientOutput("--headless --frames 1 --config '" + typed + "'");
+    EXPECT_EQ(out.rc, 2);
+    EXPECT_EQ(out.lines, (std::vector<std::string>{"settings: device.photoLibrary is [true]" + boolean,
+                                                   "settings: device.idiom is 2; it must be phone or pad"}));
+
+    // Every accepted form at once starts the client without a word on them.
+    nlohmann::json accepted = {
+        {"device.camera", "on"},
+        {"device.photoLibrary", 0},
+        {"platform.shouldLoadMyOrders", "no"},
+        {"script.logToEngine", true},
+        {"ui.samplePanel", "off"},
+        {"device.idiom", "pad"},
+        {"net.caFile", cert.certFile},
+        {"platform.accountServer", "http://127.0.0.1:9/"},
+        {"platform.logServer", ""},
+        {"platform.cashierPrefix", "https://127.0.0.1:9/cashier/"},
+        {"platform.forumEntry", "https://forum.vorta.example/api/tarvo/index.php"},
+        {"platform.forumRoot", "HTTPS://forum.vorta.example/"},
+        {"platform.qqOAuth", "https://graph.qq.example/"},
+        {"kit.server", "https://kit.vorta.example:8443/sdkapi/"},
+        {"update.server", "https://127.0.0.1:9"},
+        {"update.checkTimeout", 120},
+    };
+    const std::string file = dir.write("accepted.json", accepted.dump());
+    out = runClientOutput("--headless --frames 0 --config '" + file + "'", "VORTA_UPDATE_SKIP=yes");
+    EXPECT_EQ(out.rc, 0) << out.text();
+    for (const auto& line : out.lines) EXPECT_NE(line.rfind("settings:", 0), 0u) << line;
 }
 
 TEST(ClientRun, HeadlessRunShowsTheUpdateScreenThenTheBundlesDemo) {
@@ -232,6 +323,40 @@ TEST(ClientRun, HeadlessRunShowsTheUpdateScreenThenTheBundlesDemo) {
   ASSERT_TRUE(os::readFile(log, text));
   EXPECT_NE(text.find("update check skipped"), std::string::npos) << text;
   EXPECT_NE(text.find("vrg-jsb.js started (bundle)"), std::string::npos) << text;
+}
+
+// The README's first script that shows a scene (the indented block of its section that replaces
+// the scene), put in the update folder as the README says: the client shows its scene in place of
+// the update screen, and its missing image is a null it checks.
+TEST(ClientRun, TheReadmesFirstSceneReplacesTheUpdateScreen) {
+    std::ifstream readme(vorta::test::sourceDir() + "/README.md");
+    ASSERT_TRUE(readme);
+    std::string script, block;
+    bool inSection = false;
+    for (std::string line; std::getline(readme, line);) {
+        if (line.rfind("### ", 0) == 0) inSection = line == "### Running a script of your own";
+        if (!inSection) continue;
+        if (line.rfind("    ", 0) == 0) {
+            block += line.substr(4) + "\n";
+        } else if (!line.empty()) {
+            if (block.find("replaceScene") != std::string::npos && script.empty()) script = block;
+            block.clear();
+        }
+    }
+    ASSERT_FALSE(script.empty()) << "no script that replaces the scene in the README's section";
+    vorta::test::TempDir dir;
+    dir.write("device/Apps/com.vorta.game/Documents/tmpdir/vrg-jsb.js", script);
+    const std::string shot = dir.file("shot.png");
+    ClientOutput out = runClientOutput("--headless --frames 60 --screenshot '" + shot + "'",
+                                       "VORTA_PATHS_DEVICEROOT='" + dir.file("device") + "'");
+    ASSERT_EQ(out.rc, 0) << out.text();
+    EXPECT_NE(out.text().find("no images/gem.png"), std::string::npos) << out.text();
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> rgba;
+    ASSERT_TRUE(os::gfx::readPng(shot, w, h, rgba));
+    // Black where the update screen's dark blue was, the title's white in the middle.
+    EXPECT_EQ(vorta::test::countPixelsNear(rgba, w, 2, 2, 7, 7, {0, 0, 0, 255}, 4), 25);
+    EXPECT_GT(vorta::test::countPixelsNear(rgba, w, 200, 440, 440, 520, {255, 255, 255, 255}, 30), 100);
 }
 
 TEST(ClientRun, StatsFlagShowsTheThreeLabelsBottomLeft) {

@@ -93,6 +93,7 @@ void clickThePanelAndBesideIt(const WindowCase& c) {
   ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
   vorta::test::TempDir dir;
   std::string shot = dir.file("windowed.png");
+  const std::string deviceRoot = dir.file("device");
 
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
@@ -103,6 +104,8 @@ void clickThePanelAndBesideIt(const WindowCase& c) {
     dup2(fds[1], 2);
     setenv("DISPLAY", x.display().c_str(), 1);
     setenv("VORTA_UPDATE_SKIP", "true", 1);
+    // A device of its own: the developer's folder neither changes the run nor is written by it.
+    setenv("VORTA_PATHS_DEVICEROOT", deviceRoot.c_str(), 1);
     setenv("VORTA_UI_SAMPLEPANEL", "true", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     if (*c.windowScale) setenv("VORTA_WINDOW_SCALE", c.windowScale, 1);

@@ -6,11 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -536,6 +537,56 @@ TEST_F(AssetsManagerTest, StallAfterTheHeadersEndsWithNetwork) {
         runUpdate();
         EXPECT_EQ(recorder.withoutProgress(), (std::vector<std::string>{"error 1"}));
         EXPECT_EQ(installed(), "3");
+    }
+}
+
+// The check holds the main thread, so it reads a version, not a stream: a version file longer than
+// a version can be (megabytes, or one byte past the limit) or one still arriving when the check's
+// time since the connection is up fails the check with its cause logged, and nothing installed
+// changes; a file of exactly the limit is read.
+TEST_F(AssetsManagerTest, TheVersionCheckReadsAVersionAndNotAStream) {
+    vorta::test::ScopedSetting checkTimeout("update.checkTimeout", 2);
+    const std::string host = "127.0.0.1:" + std::to_string(server->port());
+    const std::string tooLong =
+        "update check failed: the version file was too long (more than 64 bytes) (host " + host + ")";
+    struct Case {
+        std::string name, version;
+        PatchServer::Body body;
+        std::string event, line;
+        double atLeast, atMost;  // seconds the check took
+    };
+    const std::vector<Case> cases = {
+        {"four MiB of ones", std::string(4 << 20, '1'), PatchServer::Body::Whole, "error 1", tooLong, 0, 5},
+        {"one byte past the limit", "4" + std::string(64, '\n'), PatchServer::Body::Whole, "error 1", tooLong, 0, 5},
+        {"a byte a second", "44444444444444", PatchServer::Body::Trickle, "error 1",
+         "update check failed: the version file did not arrive within 2 s of the connection (host " + host + ")", 2, 8},
+        {"exactly the limit", "4" + std::string(63, '\n'), PatchServer::Body::Whole, "error 2", "", 0, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vorta::test::ScopedLogCapture log;
+        recorder = UpdateRecorder();
+        server->setVersion(c.version);
+        server->setBody("VERSION", c.body);
+        setKey(AssetsManager::kInstalledVersionKey, "4");
+        putMarker();
+        make();
+        const auto start = std::chrono::steady_clock::now();
+        manager->update();
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_GE(took, c.atLeast);
+        EXPECT_LT(took, c.atMost);
+        ASSERT_TRUE(framesUntil([&] { return recorder.ended(); }));
+        EXPECT_EQ(recorder.events, std::vector<std::string>{c.event});
+        EXPECT_LE(manager->getVersion().size(), AssetsManager::kMaxVersionFileBytes);
+        std::vector<std::string> failures;
+        for (const auto& line : log.lines())
+            if (line.find("failed") != std::string::npos) failures.push_back(line);
+        EXPECT_EQ(failures,
+                  c.line.empty() ? std::vector<std::string>{} : std::vector<std::string>{"Tessera: " + c.line})
+            << log.text();
+        EXPECT_EQ(installed(), "4");
+        EXPECT_EQ(readText(marker()), "old");
     }
 }
 

@@ -104,15 +104,22 @@ TEST_F(WebPage, OfflineEveryNavigationIsRefusedAndBackAndForwardOnlyToast) {
   ASSERT_TRUE(load("m/help2"));
   setOffline(true);
   owner->heard.clear();
+  auto toasted = [] {
+    const std::vector<std::string> texts = os::ui::Driver::shownTexts();
+    return std::find(texts.begin(), texts.end(), "网络连接错误") != texts.end();
+  };
+  // The engine asks whether to start the load a moment later, and the refusal toasts then. A toast
+  // takes the screen's touches until it is gone, so the taps wait for that one to come and go (on
+  // a busy machine it came after they started and took them).
   page->webView()->loadRequest(os::net::Request(server->url("m/help")));
   EXPECT_TRUE(idle());
-  // Each tap only toasts (a toast takes the screen's touches until it is gone).
+  ASSERT_TRUE(runUntil(toasted));
+  os::ui::Driver::advance(2.5);
+  ASSERT_FALSE(toasted());
+  // Each tap only toasts.
   for (KYButton* button : {page->backButton(), page->forwardButton()}) {
-    // Under a busy machine the touch now and then met another view than the bar's button (cause
-    // not found yet); such a touch does nothing here, so it is given again until it lands.
-    ASSERT_TRUE(runUntil([&] { return os::ui::Driver::tap(button); }));
-    const std::vector<std::string> texts = os::ui::Driver::shownTexts();
-    EXPECT_NE(std::find(texts.begin(), texts.end(), "网络连接错误"), texts.end());
+    ASSERT_TRUE(os::ui::Driver::tap(button));
+    EXPECT_TRUE(toasted());
     os::ui::Driver::advance(2.5);
   }
   // The owner was never asked and heard no back or forward.

@@ -39,6 +39,15 @@ public:
     std::vector<std::string> events;
 };
 
+// Ends the audio engine, which keeps the device it opened on its start for as long as it runs.
+void endAudioEngine() {
+    TesseraAudio::OperationQueue::waitUntilAllOperationsAreFinished();
+    os::RunLoop::main().runUntilIdle();
+    TesseraAudio::SimpleAudioEngine::end();
+    TesseraAudio::CDAudioManager::end();
+    os::RunLoop::main().runUntilIdle();
+}
+
 class CCBAnimationTest : public CCBFixture {
 protected:
     void SetUp() override {
@@ -58,12 +67,8 @@ protected:
         listener = nullptr;
         CCBFixture::TearDown();
         // A sequence with a sound keyframe starts the audio engine on the device of the moment;
-        // it goes with the case, so a later case opens it on its own device.
-        TesseraAudio::OperationQueue::waitUntilAllOperationsAreFinished();
-        os::RunLoop::main().runUntilIdle();
-        TesseraAudio::SimpleAudioEngine::end();
-        TesseraAudio::CDAudioManager::end();
-        os::RunLoop::main().runUntilIdle();
+        // it goes with the case.
+        endAudioEngine();
     }
     Node* outlet(const char* name) { return root->outlets.at(name); }
     // Starts a sequence; its first frame is applied at once and the actions are primed.
@@ -244,6 +249,9 @@ TEST_F(CCBAnimationTest, TimelineActionsCopyThemselves) {
 class CCBSoundTest : public CCBAnimationTest {
 protected:
     void SetUp() override {
+        // An engine still running (whatever case or code started it) plays on the device it opened
+        // then and never on this case's loopback: the case's engine starts on its own device.
+        endAudioEngine();
         os::audio::AudioSession::sharedInstance().resetForTest();
         loopback = std::make_unique<os::audio::LoopbackAudio>();
         CCBAnimationTest::SetUp();

@@ -262,8 +262,9 @@ TEST_F(SampleKit, OverHttpsThePlayerSignsInWithTheServersCertificateTrusted) {
 }
 
 // The README's script, the first indented block of its section on the plugin, run as the game's
-// first script from the update folder: it signs in, buys once signed in and opens the account
-// centre once paid, and its log lines say what it heard.
+// first script from the update folder: it shows its own scene, signs in, buys once signed in and
+// opens the account centre once paid; its log lines and its status line say what it heard, and the
+// closed account centre leaves its scene showing.
 TEST_F(SampleKit, TheReadmesScriptRunsAsItStands) {
     ASSERT_TRUE(os::web::install()) << "the cashier page needs a display";
     std::ifstream readme(vorta::test::sourceDir() + "/README.md");
@@ -292,6 +293,15 @@ TEST_F(SampleKit, TheReadmesScriptRunsAsItStands) {
     ASSERT_TRUE(waitFor([&] { return !linesWith("platform: code 4, KO").empty(); })) << capture.text();
     // Paid: the script opens the account centre in the kit's page container.
     ASSERT_TRUE(waitFor([] { return KYSDKRootViewController::currentSDKRootViewController() != nullptr; }));
+    // Closed, it leaves the script's own scene with its line of status, not the update screen.
+    KYSDKRootViewController::currentSDKRootViewController()->dismiss();
+    ASSERT_TRUE(waitFor([] { return KYSDKRootViewController::currentSDKRootViewController() == nullptr; }));
+    tessera::Node* status =
+        findNode(director->getRunningScene(), [](tessera::Node* n) { return textOf(n).rfind("code 4: KO", 0) == 0; });
+    EXPECT_NE(status, nullptr) << "the running scene does not show the script's status line";
+    EXPECT_EQ(
+        findNode(director->getRunningScene(), [](tessera::Node* n) { return textOf(n).rfind("正在检查更新", 0) == 0; }),
+        nullptr);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "os/foundation/Paths.h"
 #include "os/foundation/Settings.h"
+#include "os/values/ValueConversion.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -33,6 +34,33 @@ TEST(SettingsTest, LayersEnvironmentAndSecrets) {
   EXPECT_EQ(dump.find("abc"), std::string::npos);
   EXPECT_NE(dump.find("test.secretKey = set"), std::string::npos);
   EXPECT_FALSE(s.loadFile(dir.write("bad.json", "{not json"), os::Settings::Layer::ConfigFile));
+}
+
+// A config file nests at most as deep as the JSON readers read (the file itself the first level);
+// one nested deeper, however deep, is refused while it is read and never walked level by level.
+TEST(SettingsTest, AConfigFileNestedDeeperThanTheJsonBoundIsRefused) {
+  auto& s = os::Settings::instance();
+  vorta::test::TempDir dir;
+  auto arrays = [](std::size_t levels) {
+    return "{\"deep\": {\"list\": " + std::string(levels - 2, '[') + "1" + std::string(levels - 2, ']') + "}}";
+  };
+  auto objects = [](std::size_t levels, bool closed) {
+    std::string text;
+    for (std::size_t i = 0; i < levels; ++i) text += "{\"d\": ";
+    return text + "1" + (closed ? std::string(levels, '}') : "");
+  };
+  std::string why;
+  const auto config = os::Settings::Layer::ConfigFile;
+  ASSERT_TRUE(s.loadFile(dir.write("at.json", arrays(os::kMaxJsonDepth)), config, &why)) << why;
+  EXPECT_TRUE(s.get("deep.list").has_value());
+  ASSERT_TRUE(s.loadFile(dir.write("objects.json", objects(os::kMaxJsonDepth, true)), config, &why)) << why;
+  const std::string refused = "is nested deeper than " + std::to_string(os::kMaxJsonDepth) + " levels";
+  for (const std::string& text : {arrays(os::kMaxJsonDepth + 1), objects(os::kMaxJsonDepth + 1, true),
+                                  objects(100000, true), objects(100000, false), std::string(100000, '[')}) {
+    why.clear();
+    EXPECT_FALSE(s.loadFile(dir.write("deep.json", text), config, &why));
+    EXPECT_EQ(why, refused);
+  }
 }
 
 TEST(SettingsTest, IntegerSettingsRefuseValuesOutsideTheRangeOrWithAFraction) {

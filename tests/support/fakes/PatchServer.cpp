@@ -114,6 +114,16 @@ void PatchServer::start(int port) {
                         return false;
                     });
                 break;
+            case Body::Trickle:
+                res.set_content_provider(
+                    bytes->size(), "application/octet-stream",
+                    [this, bytes](size_t offset, size_t, httplib::DataSink& sink) {
+                        std::unique_lock<std::mutex> lock(_mutex);
+                        if (_changed.wait_for(lock, std::chrono::seconds(1), [this] { return _stopping; })) return false;
+                        lock.unlock();
+                        return sink.write(bytes->data() + offset, 1);
+                    });
+                break;
             case Body::CloseMidBody:
                 res.set_content_provider(bytes->size(), "application/octet-stream",
                                          [bytes](size_t offset, size_t, httplib::DataSink& sink) {

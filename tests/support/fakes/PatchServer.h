@@ -25,6 +25,7 @@ public:
         Chunks,        // with its length, in 1 KiB writes (libcurl reports progress many times)
         Stall,         // the headers with the length, then nothing until the server stops
         CloseMidBody,  // the headers with the length, half the bytes, then the connection closes
+        Trickle,       // the headers with the length, then one byte a second
     };
 
     // Serves with the given PEM certificate and key, on `port` (0: a free one).
