@@ -28,6 +28,14 @@ bool isHeaderSafe(std::string_view text) {
   return true;
 }
 
+bool isToken(std::string_view text) {
+  if (text.empty()) return false;
+  static constexpr std::string_view kSeparators = "()<>@,;:\\\"/[]?={}";
+  for (unsigned char c : text)
+    if (c <= 0x20 || c >= 0x7F || kSeparators.find(static_cast<char>(c)) != std::string_view::npos) return false;
+  return true;
+}
+
 Ref<Error> makeError(std::int64_t code, const std::string& url, std::string description) {
   auto info = Dictionary::make();
   info->setText(kFailingUrlKey, url);

@@ -73,6 +73,7 @@ std::string describe(std::int64_t code) {
     case kSecureConnectionFailed: return "An SSL error has occurred and a secure connection to the server cannot be made.";
     case kServerCertificateUntrusted: return "The certificate for this server is invalid.";
     case kReplyTooLarge: return "The reply is larger than allowed.";
+    case kUnsafeHeader: return "A header of the request cannot be sent.";
     default: return "unknown error";
   }
 }
@@ -84,6 +85,33 @@ double timeoutOf(const Request& r) {
 }
 
 CookieJar& jarOf(const Request& r) { return r.cookies ? *r.cookies : CookieJar::shared(); }
+
+// A header value as it may stand on its line: a tab, but no other control character (CR and LF
+// would end the line and start another, NUL would cut it).
+bool isHeaderValueSafe(std::string_view value) {
+  for (unsigned char c : value)
+    if ((c < 0x20 && c != '\t') || c == 0x7F) return false;
+  return true;
+}
+
+// Why a request cannot be sent at all (nothing of it goes out): an address that is no http(s)
+// URL, or a header that would not stand on its line as it is. The log names the host and, when
+// it is a token, the header's name; never a value.
+std::optional<std::int64_t> refusalOf(const Request& r) {
+  UrlParts parts;
+  if (!parseUrl(r.url, parts)) return kBadUrl;
+  for (const auto& [name, value] : r.headers) {
+    const bool token = isToken(name);
+    if (token && isHeaderValueSafe(value)) continue;
+    if (token)
+      log("UrlLoader: a request to %s was not sent: the value of its header %s holds a control character",
+          parts.host.c_str(), name.c_str());
+    else
+      log("UrlLoader: a request to %s was not sent: a header's name is no token", parts.host.c_str());
+    return kUnsafeHeader;
+  }
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -177,6 +205,10 @@ bool configure(Io& io, bool followRedirects) {
   auto set = [&](CURLoption o, auto v) { ok = ok && curl_easy_setopt(e, o, v) == CURLE_OK; };
   set(CURLOPT_URL, r.url.c_str());
   set(CURLOPT_NOSIGNAL, 1L);
+  // A transfer ended while its name lookup runs (a cancel, a time-out) leaves the lookup's
+  // thread to finish by itself instead of waiting for it: the main thread would stall for as
+  // long as the lookup takes.
+  set(CURLOPT_QUICK_EXIT, 1L);
   set(CURLOPT_ERRORBUFFER, io.errorBuffer);
   set(CURLOPT_HEADERFUNCTION, &onHeader);
   set(CURLOPT_HEADERDATA, &io);
@@ -304,6 +336,12 @@ void logFailure(CURLcode c, const Io& io) {
 
 }  // namespace
 
+std::function<void()> Transfer::event(std::function<void(Transfer&)> what) {
+  return [self = shared_from_this(), what = std::move(what)] {
+    if (self->active()) what(*self);
+  };
+}
+
 std::function<void(Transfer&)> Transfer::failWith(Ref<Error> error) {
   return [error = std::move(error)](Transfer& self) {
     self.done_ = true;
@@ -330,9 +368,14 @@ class UrlLoader::Driver final : public PollSource {
     curl_multi_setopt(multi_, CURLMOPT_TIMERFUNCTION, &Driver::onTimer);
     curl_multi_setopt(multi_, CURLMOPT_TIMERDATA, this);
   }
+  // With its loader: the transfers still running are cancelled; those with events on the way
+  // find the driver gone and run none.
   ~Driver() override {
     registration_.reset();
-    for (auto& j : jobs_) curl_multi_remove_handle(multi_, j->io.easy);
+    for (auto& j : jobs_) {
+      j->transfer->cancelled_ = true;
+      curl_multi_remove_handle(multi_, j->io.easy);
+    }
     jobs_.clear();
     for (CURL* e : spare_) curl_easy_cleanup(e);
     curl_multi_cleanup(multi_);
@@ -341,8 +384,8 @@ class UrlLoader::Driver final : public PollSource {
   void add(const std::shared_ptr<Transfer>& t);
   void cancel(Transfer* t);
   // Events of the transfers, made while libcurl runs and handed to the loop once it has returned
-  // (flush): a handler may then start or cancel transfers.
-  void queue(std::function<void()> event) { queued_.push_back(std::move(event)); }
+  // (flush): a handler may then start or cancel transfers, or end the loader.
+  void deliver(Transfer& t, std::function<void(Transfer&)> what) { queued_.push_back(t.event(std::move(what))); }
 
   void prepare(std::vector<pollfd>& fds, int& timeoutMs) override;
   bool dispatch(const pollfd* fds, std::size_t count) override;
@@ -478,7 +521,7 @@ void UrlLoader::Driver::add(const std::shared_ptr<Transfer>& t) {
   }
   bool hopByHop = !t->request_.followRedirects;
   Job* j = job.get();
-  job->io.onData = [j, hopByHop](std::string_view chunk) {
+  job->io.onData = [this, j, hopByHop](std::string_view chunk) {
     // A 3xx hop offered to the main thread keeps its body until the offer is answered.
     if (hopByHop && j->io.status >= 300 && j->io.status < 400 && headerValue(j->io.headers, "Location")) {
       j->held.append(chunk);
@@ -487,18 +530,18 @@ void UrlLoader::Driver::add(const std::shared_ptr<Transfer>& t) {
     if (!j->responded) {
       j->responded = true;
       Response r = j->io.response();
-      j->transfer->deliver([r](Transfer& self) {
+      deliver(*j->transfer, [r](Transfer& self) {
         if (self.events_.response) self.events_.response(r);
       });
     }
     std::string bytes(chunk);
-    j->transfer->deliver([bytes = std::move(bytes)](Transfer& self) {
+    deliver(*j->transfer, [bytes = std::move(bytes)](Transfer& self) {
       if (self.events_.data) self.events_.data(bytes);
     });
   };
   if (!configure(job->io, !hopByHop)) {
     recycle(*job);
-    t->deliver(Transfer::failWith(makeError(kUnknown, t->request_.url, describe(kUnknown))));
+    deliver(*t, Transfer::failWith(makeError(kUnknown, t->request_.url, describe(kUnknown))));
     flush();
     return;
   }
@@ -530,7 +573,7 @@ void UrlLoader::Driver::collect() {
     auto& t = done->transfer;
     if (result != CURLE_OK) {
       logFailure(result, done->io);
-      t->deliver(Transfer::failWith(errorFor(result, done->io)));
+      deliver(*t, Transfer::failWith(errorFor(result, done->io)));
       continue;
     }
     Response response = done->io.response();
@@ -548,39 +591,40 @@ void UrlLoader::Driver::collect() {
         }
       }
       std::string held = std::move(done->held);
-      Driver* driver = this;
-      t->deliver([driver, nextRequest, response, held](Transfer& self) {
+      deliver(*t, [nextRequest, response, held](Transfer& self) {
         bool follow = self.events_.redirect && self.events_.redirect(nextRequest, response);
+        // The handler may have cancelled the transfer or ended its loader.
+        if (!self.active()) return;
         if (follow && ++self.hops_ > kMaxRedirects) {
           Transfer::failWith(makeError(kTooManyRedirects, nextRequest.url, describe(kTooManyRedirects)))(self);
           return;
         }
         if (follow) {
           self.request_ = nextRequest;
-          driver->add(self.shared_from_this());
+          if (auto driver = self.driver_.lock()) driver->add(self.shared_from_this());
           return;
         }
         // Refused: the redirect response is the transfer's answer.
         if (self.events_.response) self.events_.response(response);
-        if (self.cancelled_) return;
+        if (!self.active()) return;
         if (!held.empty() && self.events_.data) self.events_.data(held);
-        if (self.cancelled_) return;
+        if (!self.active()) return;
         if (self.events_.willCache) self.events_.willCache(response);
-        if (self.cancelled_) return;
+        if (!self.active()) return;
         self.done_ = true;
         if (self.events_.finish) self.events_.finish();
       });
       continue;
     }
     if (!done->responded) {
-      t->deliver([response](Transfer& self) {
+      deliver(*t, [response](Transfer& self) {
         if (self.events_.response) self.events_.response(response);
       });
     }
-    t->deliver([response](Transfer& self) {
+    deliver(*t, [response](Transfer& self) {
       if (self.events_.willCache) self.events_.willCache(response);
     });
-    t->deliver([](Transfer& self) {
+    deliver(*t, [](Transfer& self) {
       self.done_ = true;
       if (self.events_.finish) self.events_.finish();
     });
@@ -592,14 +636,12 @@ UrlLoader& UrlLoader::shared() {
   return loader;
 }
 
-UrlLoader::UrlLoader() { globalInit(); }
+UrlLoader::UrlLoader() {
+  globalInit();
+  driver_ = std::make_shared<Driver>();
+}
 
 UrlLoader::~UrlLoader() = default;
-
-UrlLoader::Driver& UrlLoader::driver() {
-  if (!driver_) driver_ = std::make_unique<Driver>();
-  return *driver_;
-}
 
 void UrlLoader::failNext(std::int64_t code) { failNext_ = code; }
 
@@ -609,37 +651,27 @@ std::optional<std::int64_t> UrlLoader::takeFailure() {
   return code;
 }
 
-void Transfer::deliver(std::function<void(Transfer&)> event) {
-  auto self = shared_from_this();
-  auto run = [self, event = std::move(event)] {
-    if (self->cancelled_ || self->done_) return;
-    event(*self);
-  };
-  loader_->driver_->queue(std::move(run));
-}
-
 void Transfer::cancel() {
-  if (cancelled_.exchange(true)) return;
-  if (!done_ && loader_->driver_) loader_->driver_->cancel(this);
+  if (cancelled_.exchange(true) || done_) return;
+  if (auto driver = driver_.lock()) driver->cancel(this);
 }
 
 std::shared_ptr<Transfer> UrlLoader::start(Request request, TransferEvents events) {
-  std::shared_ptr<Transfer> t(new Transfer(this, std::move(request), std::move(events)));
-  UrlParts parts;
+  std::shared_ptr<Transfer> t(new Transfer(driver_, std::move(request), std::move(events)));
   std::optional<std::int64_t> failure = takeFailure();
-  if (!failure && !parseUrl(t->request_.url, parts)) failure = kBadUrl;
+  if (!failure) failure = refusalOf(t->request_);
   if (failure) {
     // Refused before it reaches the driver (from any thread): the failure is posted.
-    RunLoop::main().post([t, code = *failure] {
-      if (!t->cancelled_ && !t->done_) Transfer::failWith(makeError(code, t->request_.url, describe(code)))(*t);
-    });
+    RunLoop::main().post(t->event(Transfer::failWith(makeError(*failure, t->request_.url, describe(*failure)))));
     return t;
   }
   if (!RunLoop::main().isMainThread()) {
-    RunLoop::main().post([this, t] { driver().add(t); });
+    RunLoop::main().post([t] {
+      if (auto driver = t->driver_.lock()) driver->add(t);
+    });
     return t;
   }
-  driver().add(t);
+  driver_->add(t);
   return t;
 }
 
@@ -650,8 +682,7 @@ std::optional<LoadResult> UrlLoader::load(const Request& request, Ref<Error>* er
     return std::nullopt;
   };
   if (auto code = shared().takeFailure()) return fail(*code);
-  UrlParts parts;
-  if (!parseUrl(request.url, parts)) return fail(kBadUrl);
+  if (auto code = refusalOf(request)) return fail(*code);
   Io io;
   io.request = request;
   io.easy = IdleHandles::shared().take();

@@ -4,8 +4,12 @@
 // a reply is read in the pass that the loop wakes for (no thread between the socket and the
 // events). Their events come in this order: the response, the data chunks, the offer to cache
 // (always refused), then finish or fail; none runs inside start(). cancel() on the main thread
-// means no later event. Synchronous loads block the calling thread (a worker: the main thread
-// would stall) and report a transport failure as no result.
+// means no later event, and so does the loader's destructor for every transfer it started.
+// Neither waits for a name lookup still running. Synchronous loads block the calling thread (a
+// worker: the main thread would stall) and report a transport failure as no result.
+// A request is refused before any of it is sent when its address is no http(s) URL (kBadUrl) or
+// a header would not stand on its line as it is (kUnsafeHeader: a name that is no token, a value
+// with a control character other than a tab).
 // Connections are kept alive and reused: the multi handle keeps those of asynchronous transfers,
 // and synchronous loads take a handle that kept its connections from the loads before (of any
 // thread, one at a time).
@@ -69,9 +73,9 @@ class UrlLoader {
   struct Job;
   class Driver;
   std::optional<std::int64_t> takeFailure();
-  Driver& driver();  // main thread; made with the first transfer
 
-  std::unique_ptr<Driver> driver_;  // main thread
+  // Its transfers hold it weakly: once the loader is gone, none of them has an event.
+  std::shared_ptr<Driver> driver_;
   std::atomic<std::int64_t> failNext_{0};
 };
 
@@ -80,7 +84,7 @@ class Transfer : public std::enable_shared_from_this<Transfer> {
  public:
   // Main thread: no event after it returns.
   void cancel();
-  bool active() const { return !done_ && !cancelled_; }
+  bool active() const { return !done_ && !cancelled_ && !driver_.expired(); }
   // The request of the current hop.
   const Request& request() const { return request_; }
 
@@ -88,13 +92,14 @@ class Transfer : public std::enable_shared_from_this<Transfer> {
   friend class UrlLoader;
   friend struct UrlLoader::Job;
   friend class UrlLoader::Driver;
-  Transfer(UrlLoader* loader, Request request, TransferEvents events)
-      : loader_(loader), request_(std::move(request)), events_(std::move(events)) {}
-  void deliver(std::function<void(Transfer&)> event);
+  Transfer(std::weak_ptr<UrlLoader::Driver> driver, Request request, TransferEvents events)
+      : driver_(std::move(driver)), request_(std::move(request)), events_(std::move(events)) {}
+  // The event to run on the main thread, unless the transfer ended or its loader went first.
+  std::function<void()> event(std::function<void(Transfer&)> what);
   // The event that ends the transfer with `error`.
   static std::function<void(Transfer&)> failWith(Ref<Error> error);
 
-  UrlLoader* loader_;
+  std::weak_ptr<UrlLoader::Driver> driver_;
   Request request_;
   TransferEvents events_;
   std::atomic<bool> cancelled_{false};
