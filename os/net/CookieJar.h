@@ -2,6 +2,13 @@
 // A cookie jar of URL loading: cookies from responses' Set-Cookie headers, kept in memory and
 // sent with later requests to matching addresses, under an accept policy. One jar is shared by
 // URL loading; a web view keeps its own. Expiry follows the process clock's wall time. Any thread.
+// A host sets cookies only for itself or a domain above it that is no public suffix ("example",
+// "com", "co.uk": one site cannot set cookies for another); an address sets them only for itself.
+// The jar is bounded as browsers bound theirs: a cookie of more than kMaxCookieBytes (name,
+// value, domain and path together) is refused, and past kMaxCookiesPerSite cookies of one site
+// (its registrable domain, vorta.example for kit.vorta.example) or kMaxCookies in all the
+// oldest go first, expired ones before any.
+#include <cstddef>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -14,6 +21,10 @@ namespace os::net {
 class CookieJar {
  public:
   enum class Policy { Always, Never, MainDocumentDomain };
+
+  static constexpr std::size_t kMaxCookieBytes = 4096;
+  static constexpr std::size_t kMaxCookiesPerSite = 50;
+  static constexpr std::size_t kMaxCookies = 3000;
 
   struct Cookie {
     std::string name, value;
@@ -46,10 +57,15 @@ class CookieJar {
   void clear();
 
  private:
+  struct Entry {
+    Cookie cookie;
+    std::string site;  // what the per-site bound counts by
+  };
   void store(Cookie cookie);
+  void evictPast(const std::string& site);  // mutex_ held
   mutable std::mutex mutex_;
   Policy policy_;
-  std::vector<Cookie> cookies_;
+  std::vector<Entry> cookies_;  // oldest first (a replaced cookie keeps its place)
 };
 
 // The parts of an address the jar and the loader need; false when it is no valid http(s) address.
