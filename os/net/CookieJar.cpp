@@ -140,6 +140,10 @@ CookieJar::Policy CookieJar::policy() const {
 
 void CookieJar::storeFromHeaders(const Headers& responseHeaders, const std::string& url,
                                  const std::string& mainDocumentUrl) {
+  // Most responses set none: they cost no parse of the address.
+  if (std::none_of(responseHeaders.begin(), responseHeaders.end(),
+                   [](const auto& h) { return strcasecmp(h.first.c_str(), "Set-Cookie") == 0; }))
+    return;
   UrlParts where;
   if (!parseUrl(url, where)) return;
   Policy policy = this->policy();
@@ -254,9 +258,13 @@ std::vector<CookieJar::Cookie> CookieJar::cookies() const {
 }
 
 std::vector<CookieJar::Cookie> CookieJar::cookiesFor(const std::string& url) const {
-  std::vector<Cookie> out;
   UrlParts where;
-  if (!parseUrl(url, where)) return out;
+  if (!parseUrl(url, where)) return {};
+  return cookiesFor(where);
+}
+
+std::vector<CookieJar::Cookie> CookieJar::cookiesFor(const UrlParts& where) const {
+  std::vector<Cookie> out;
   double now = os::clock().unixTime();
   const bool address = isAddress(where.host);
   {
@@ -275,8 +283,13 @@ std::vector<CookieJar::Cookie> CookieJar::cookiesFor(const std::string& url) con
 }
 
 std::string CookieJar::cookieHeaderFor(const std::string& url) const {
+  UrlParts where;
+  return parseUrl(url, where) ? cookieHeaderFor(where) : std::string();
+}
+
+std::string CookieJar::cookieHeaderFor(const UrlParts& where) const {
   std::string out;
-  for (const auto& c : cookiesFor(url)) out += (out.empty() ? "" : "; ") + c.name + "=" + c.value;
+  for (const auto& c : cookiesFor(where)) out += (out.empty() ? "" : "; ") + c.name + "=" + c.value;
   return out;
 }
 

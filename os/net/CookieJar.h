@@ -18,6 +18,13 @@
 
 namespace os::net {
 
+// The parts of an address the jar and the loader need; false when it is no valid http(s) address.
+struct UrlParts {
+  std::string scheme, host, path;
+  int port = 0;  // the scheme's default when the address names none
+};
+bool parseUrl(const std::string& url, UrlParts& out);
+
 class CookieJar {
  public:
   enum class Policy { Always, Never, MainDocumentDomain };
@@ -47,8 +54,10 @@ class CookieJar {
   void storeFromHeaders(const Headers& responseHeaders, const std::string& url, const std::string& mainDocumentUrl);
   // The "Cookie" header value for a request to `url` (empty when nothing matches).
   std::string cookieHeaderFor(const std::string& url) const;
+  std::string cookieHeaderFor(const UrlParts& where) const;  // of an address parsed already
   std::vector<Cookie> cookies() const;
   std::vector<Cookie> cookiesFor(const std::string& url) const;
+  std::vector<Cookie> cookiesFor(const UrlParts& where) const;
   // A cookie as given, whatever the policy (the web view's engine hands over what its pages
   // set, under the same policy): one of the same name, domain and path is replaced.
   void set(Cookie cookie);
@@ -67,12 +76,5 @@ class CookieJar {
   Policy policy_;
   std::vector<Entry> cookies_;  // oldest first (a replaced cookie keeps its place)
 };
-
-// The parts of an address the jar and the loader need; false when it is no valid http(s) address.
-struct UrlParts {
-  std::string scheme, host, path;
-  int port = 0;  // the scheme's default when the address names none
-};
-bool parseUrl(const std::string& url, UrlParts& out);
 
 }  // namespace os::net

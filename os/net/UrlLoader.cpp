@@ -97,8 +97,8 @@ bool isHeaderValueSafe(std::string_view value) {
 // Why a request cannot be sent at all (nothing of it goes out): an address that is no http(s)
 // URL, or a header that would not stand on its line as it is. The log names the host and, when
 // it is a token, the header's name; never a value.
-std::optional<std::int64_t> refusalOf(const Request& r) {
-  UrlParts parts;
+// `parts` gets the address's parts (once, as they are needed for its cookies).
+std::optional<std::int64_t> refusalOf(const Request& r, UrlParts& parts) {
   if (!parseUrl(r.url, parts)) return kBadUrl;
   for (const auto& [name, value] : r.headers) {
     const bool token = isToken(name);
@@ -120,6 +120,7 @@ namespace transfer_detail {
 // What one easy handle collects; filled on the thread that runs the handle.
 struct Io {
   Request request;
+  UrlParts where;  // of request.url
   Headers headers;  // of the latest header block
   int status = 0;
   std::string body;
@@ -190,14 +191,11 @@ size_t onWrite(char* data, size_t size, size_t count, void* user) {
   return size * count;
 }
 
-// Sets up the handle for the request (a new one, or the one the Io holds, reset); false when
-// libcurl refused it.
+// Sets up the handle for the request (a new one, or the one the Io holds: a kept handle, reset
+// when it was put away); false when libcurl refused it.
 bool configure(Io& io, bool followRedirects) {
   globalInit();
-  if (io.easy)
-    curl_easy_reset(io.easy);
-  else
-    io.easy = curl_easy_init();
+  if (!io.easy) io.easy = curl_easy_init();
   if (!io.easy) return false;
   CURL* e = io.easy;
   const Request& r = io.request;
@@ -266,7 +264,7 @@ bool configure(Io& io, bool followRedirects) {
   }
   // A request that brings its own Cookie header gets none from the jar.
   if (!ownCookie) {
-    std::string cookies = jarOf(r).cookieHeaderFor(r.url);
+    std::string cookies = jarOf(r).cookieHeaderFor(io.where);
     if (!cookies.empty()) io.headerList = curl_slist_append(io.headerList, ("Cookie: " + cookies).c_str());
   }
   io.headerList = curl_slist_append(io.headerList, "Expect:");
@@ -336,23 +334,55 @@ void logFailure(CURLcode c, const Io& io) {
 
 }  // namespace
 
-std::function<void()> Transfer::event(std::function<void(Transfer&)> what) {
-  return [self = shared_from_this(), what = std::move(what)] {
-    if (self->active()) what(*self);
-  };
+// One event of a transfer, made while libcurl runs (or when a request is refused) and run on the
+// main thread once it has returned, unless the transfer ended or its loader went meanwhile. It
+// holds all it needs: the transfer, and what it tells (one response shared by the events of a
+// hop).
+struct UrlLoader::Event {
+  enum class Kind { Response, Data, WillCache, Finish, Fail, Redirect };
+  Kind kind;
+  std::shared_ptr<Transfer> transfer;
+  std::shared_ptr<const Response> response = {};  // Response, WillCache, Redirect
+  std::string bytes = {};                         // Data; Redirect: the body of the hop
+  Ref<Error> error = {};                          // Fail
+  std::shared_ptr<const Request> next = {};       // Redirect: the request of the next hop
+};
+
+void Transfer::run(const UrlLoader::Event& e) {
+  using Kind = UrlLoader::Event::Kind;
+  if (!active()) return;
+  switch (e.kind) {
+    case Kind::Response:
+      if (events_.response) events_.response(*e.response);
+      break;
+    case Kind::Data:
+      if (events_.data) events_.data(e.bytes);
+      break;
+    case Kind::WillCache:
+      if (events_.willCache) events_.willCache(*e.response);
+      break;
+    case Kind::Finish:
+      done_ = true;
+      if (events_.finish) events_.finish();
+      break;
+    case Kind::Fail:
+      fail(e.error);
+      break;
+    case Kind::Redirect:
+      offer(*e.next, *e.response, e.bytes);
+      break;
+  }
 }
 
-std::function<void(Transfer&)> Transfer::failWith(Ref<Error> error) {
-  return [error = std::move(error)](Transfer& self) {
-    self.done_ = true;
-    if (self.events_.fail) self.events_.fail(error);
-  };
+void Transfer::fail(const Ref<Error>& error) {
+  done_ = true;
+  if (events_.fail) events_.fail(error);
 }
 
 struct UrlLoader::Job {
   std::shared_ptr<Transfer> transfer;
   transfer_detail::Io io;
-  bool responded = false;
+  std::shared_ptr<const Response> response;  // once the response event is made
   std::string held;  // the body of a redirect hop offered to the main thread
 };
 
@@ -381,11 +411,12 @@ class UrlLoader::Driver final : public PollSource {
     curl_multi_cleanup(multi_);
   }
 
-  void add(const std::shared_ptr<Transfer>& t);
+  // `where`: the request's address parsed (null: it is parsed here).
+  void add(const std::shared_ptr<Transfer>& t, const UrlParts* where = nullptr);
   void cancel(Transfer* t);
   // Events of the transfers, made while libcurl runs and handed to the loop once it has returned
   // (flush): a handler may then start or cancel transfers, or end the loader.
-  void deliver(Transfer& t, std::function<void(Transfer&)> what) { queued_.push_back(t.event(std::move(what))); }
+  void deliver(Event event) { queued_.push_back(std::move(event)); }
 
   void prepare(std::vector<pollfd>& fds, int& timeoutMs) override;
   bool dispatch(const pollfd* fds, std::size_t count) override;
@@ -404,11 +435,12 @@ class UrlLoader::Driver final : public PollSource {
 
   CURLM* multi_ = nullptr;
   std::vector<std::unique_ptr<Job>> jobs_;
-  std::vector<std::function<void()>> queued_;
+  std::vector<Event> queued_;
   // Easy handles of ended transfers, reset: a new transfer takes one instead of making its own
   // (making and ending a handle costs a small request as much as its own round trip).
   std::vector<CURL*> spare_;
   static constexpr std::size_t kSpare = 8;
+  static constexpr std::size_t kEventsOfASmallReply = 4;
   std::vector<pollfd> sockets_;  // what libcurl waits for on each of its sockets
   bool timerSet_ = false;
   std::chrono::steady_clock::time_point due_;
@@ -484,9 +516,10 @@ bool UrlLoader::Driver::dispatch(const pollfd* fds, std::size_t count) {
 void UrlLoader::Driver::flush() {
   if (queued_.empty()) return;
   RunLoop::main().post([events = std::move(queued_)] {
-    for (const auto& event : events) event();
+    for (const Event& e : events) e.transfer->run(e);
   });
-  queued_.clear();
+  queued_ = {};
+  queued_.reserve(kEventsOfASmallReply);
 }
 
 void UrlLoader::Driver::recycle(Job& job) {
@@ -510,11 +543,16 @@ void UrlLoader::Driver::cancel(Transfer* t) {
   attach();
 }
 
-void UrlLoader::Driver::add(const std::shared_ptr<Transfer>& t) {
+void UrlLoader::Driver::add(const std::shared_ptr<Transfer>& t, const UrlParts* where) {
   if (t->cancelled_) return;
   auto job = std::make_unique<Job>();
   job->transfer = t;
   job->io.request = t->request_;
+  // An address libcurl may still take (a hop to another scheme) has no cookies.
+  if (where)
+    job->io.where = *where;
+  else
+    parseUrl(job->io.request.url, job->io.where);
   if (!spare_.empty()) {
     job->io.easy = spare_.back();
     spare_.pop_back();
@@ -527,21 +565,15 @@ void UrlLoader::Driver::add(const std::shared_ptr<Transfer>& t) {
       j->held.append(chunk);
       return;
     }
-    if (!j->responded) {
-      j->responded = true;
-      Response r = j->io.response();
-      deliver(*j->transfer, [r](Transfer& self) {
-        if (self.events_.response) self.events_.response(r);
-      });
+    if (!j->response) {
+      j->response = std::make_shared<const Response>(j->io.response());
+      deliver({.kind = Event::Kind::Response, .transfer = j->transfer, .response = j->response});
     }
-    std::string bytes(chunk);
-    deliver(*j->transfer, [bytes = std::move(bytes)](Transfer& self) {
-      if (self.events_.data) self.events_.data(bytes);
-    });
+    deliver({.kind = Event::Kind::Data, .transfer = j->transfer, .bytes = std::string(chunk)});
   };
   if (!configure(job->io, !hopByHop)) {
     recycle(*job);
-    deliver(*t, Transfer::failWith(makeError(kUnknown, t->request_.url, describe(kUnknown))));
+    deliver({.kind = Event::Kind::Fail, .transfer = t, .error = makeError(kUnknown, t->request_.url, describe(kUnknown))});
     flush();
     return;
   }
@@ -573,62 +605,60 @@ void UrlLoader::Driver::collect() {
     auto& t = done->transfer;
     if (result != CURLE_OK) {
       logFailure(result, done->io);
-      deliver(*t, Transfer::failWith(errorFor(result, done->io)));
+      deliver({.kind = Event::Kind::Fail, .transfer = t, .error = errorFor(result, done->io)});
       continue;
     }
-    Response response = done->io.response();
     auto location = headerValue(done->io.headers, "Location");
-    bool offer = !t->request_.followRedirects && response.status >= 300 && response.status < 400 && location;
-    if (offer) {
+    const int status = done->io.status;
+    if (!t->request_.followRedirects && status >= 300 && status < 400 && location) {
       char* next = nullptr;
       curl_easy_getinfo(done->io.easy, CURLINFO_REDIRECT_URL, &next);
-      Request nextRequest = done->io.request;
-      nextRequest.url = next ? next : *location;
-      if (response.status == 301 || response.status == 302 || response.status == 303) {
-        if (nextRequest.method != "GET" && nextRequest.method != "HEAD") {
-          nextRequest.method = "GET";
-          nextRequest.body.clear();
-        }
+      auto nextRequest = std::make_shared<Request>(done->io.request);
+      nextRequest->url = next ? next : *location;
+      if ((status == 301 || status == 302 || status == 303) && nextRequest->method != "GET" &&
+          nextRequest->method != "HEAD") {
+        nextRequest->method = "GET";
+        nextRequest->body.clear();
       }
-      std::string held = std::move(done->held);
-      deliver(*t, [nextRequest, response, held](Transfer& self) {
-        bool follow = self.events_.redirect && self.events_.redirect(nextRequest, response);
-        // The handler may have cancelled the transfer or ended its loader.
-        if (!self.active()) return;
-        if (follow && ++self.hops_ > kMaxRedirects) {
-          Transfer::failWith(makeError(kTooManyRedirects, nextRequest.url, describe(kTooManyRedirects)))(self);
-          return;
-        }
-        if (follow) {
-          self.request_ = nextRequest;
-          if (auto driver = self.driver_.lock()) driver->add(self.shared_from_this());
-          return;
-        }
-        // Refused: the redirect response is the transfer's answer.
-        if (self.events_.response) self.events_.response(response);
-        if (!self.active()) return;
-        if (!held.empty() && self.events_.data) self.events_.data(held);
-        if (!self.active()) return;
-        if (self.events_.willCache) self.events_.willCache(response);
-        if (!self.active()) return;
-        self.done_ = true;
-        if (self.events_.finish) self.events_.finish();
-      });
+      deliver({.kind = Event::Kind::Redirect,
+               .transfer = t,
+               .response = std::make_shared<const Response>(done->io.response()),
+               .bytes = std::move(done->held),
+               .next = std::move(nextRequest)});
       continue;
     }
-    if (!done->responded) {
-      deliver(*t, [response](Transfer& self) {
-        if (self.events_.response) self.events_.response(response);
-      });
+    // A body that came made the response event already; its events share that response.
+    if (!done->response) {
+      done->response = std::make_shared<const Response>(done->io.response());
+      deliver({.kind = Event::Kind::Response, .transfer = t, .response = done->response});
     }
-    deliver(*t, [response](Transfer& self) {
-      if (self.events_.willCache) self.events_.willCache(response);
-    });
-    deliver(*t, [](Transfer& self) {
-      self.done_ = true;
-      if (self.events_.finish) self.events_.finish();
-    });
+    deliver({.kind = Event::Kind::WillCache, .transfer = t, .response = done->response});
+    deliver({.kind = Event::Kind::Finish, .transfer = t});
   }
+}
+
+void Transfer::offer(const Request& next, const Response& redirect, const std::string& body) {
+  const bool follow = events_.redirect && events_.redirect(next, redirect);
+  // The handler may have cancelled the transfer or ended its loader.
+  if (!active()) return;
+  if (follow && ++hops_ > kMaxRedirects) {
+    fail(makeError(kTooManyRedirects, next.url, describe(kTooManyRedirects)));
+    return;
+  }
+  if (follow) {
+    request_ = next;
+    if (auto driver = driver_.lock()) driver->add(shared_from_this());
+    return;
+  }
+  // Refused: the redirect response is the transfer's answer.
+  if (events_.response) events_.response(redirect);
+  if (!active()) return;
+  if (!body.empty() && events_.data) events_.data(body);
+  if (!active()) return;
+  if (events_.willCache) events_.willCache(redirect);
+  if (!active()) return;
+  done_ = true;
+  if (events_.finish) events_.finish();
 }
 
 UrlLoader& UrlLoader::shared() {
@@ -659,19 +689,21 @@ void Transfer::cancel() {
 std::shared_ptr<Transfer> UrlLoader::start(Request request, TransferEvents events) {
   std::shared_ptr<Transfer> t(new Transfer(driver_, std::move(request), std::move(events)));
   std::optional<std::int64_t> failure = takeFailure();
-  if (!failure) failure = refusalOf(t->request_);
+  UrlParts where;
+  if (!failure) failure = refusalOf(t->request_, where);
   if (failure) {
     // Refused before it reaches the driver (from any thread): the failure is posted.
-    RunLoop::main().post(t->event(Transfer::failWith(makeError(*failure, t->request_.url, describe(*failure)))));
+    Event refused{.kind = Event::Kind::Fail, .transfer = t, .error = makeError(*failure, t->request_.url, describe(*failure))};
+    RunLoop::main().post([e = std::move(refused)] { e.transfer->run(e); });
     return t;
   }
   if (!RunLoop::main().isMainThread()) {
-    RunLoop::main().post([t] {
-      if (auto driver = t->driver_.lock()) driver->add(t);
+    RunLoop::main().post([t, where = std::move(where)] {
+      if (auto driver = t->driver_.lock()) driver->add(t, &where);
     });
     return t;
   }
-  driver_->add(t);
+  driver_->add(t, &where);
   return t;
 }
 
@@ -682,8 +714,8 @@ std::optional<LoadResult> UrlLoader::load(const Request& request, Ref<Error>* er
     return std::nullopt;
   };
   if (auto code = shared().takeFailure()) return fail(*code);
-  if (auto code = refusalOf(request)) return fail(*code);
   Io io;
+  if (auto code = refusalOf(request, io.where)) return fail(*code);
   io.request = request;
   io.easy = IdleHandles::shared().take();
   // The handle goes back for the next load however this one ends.

@@ -70,6 +70,7 @@ class UrlLoader {
 
  private:
   friend class Transfer;
+  struct Event;
   struct Job;
   class Driver;
   std::optional<std::int64_t> takeFailure();
@@ -94,10 +95,11 @@ class Transfer : public std::enable_shared_from_this<Transfer> {
   friend class UrlLoader::Driver;
   Transfer(std::weak_ptr<UrlLoader::Driver> driver, Request request, TransferEvents events)
       : driver_(std::move(driver)), request_(std::move(request)), events_(std::move(events)) {}
-  // The event to run on the main thread, unless the transfer ended or its loader went first.
-  std::function<void()> event(std::function<void(Transfer&)> what);
-  // The event that ends the transfer with `error`.
-  static std::function<void(Transfer&)> failWith(Ref<Error> error);
+  // Main thread: runs the event, unless the transfer ended or its loader went first.
+  void run(const UrlLoader::Event& e);
+  void fail(const Ref<Error>& error);
+  // Offers a redirect hop to the handler: followed, or the transfer's answer.
+  void offer(const Request& next, const Response& redirect, const std::string& body);
 
   std::weak_ptr<UrlLoader::Driver> driver_;
   Request request_;
