@@ -335,7 +335,7 @@ void logFailure(CURLcode c, const Io& io) {
 }  // namespace
 
 // One event of a transfer, made while libcurl runs (or when a request is refused) and run on the
-// main thread once it has returned, unless the transfer ended or its loader went meanwhile. It
+// main thread once it has returned, unless the transfer ended or its loader closed meanwhile. It
 // holds all it needs: the transfer, and what it tells (one response shared by the events of a
 // hop).
 struct UrlLoader::Event {
@@ -379,6 +379,13 @@ void Transfer::fail(const Ref<Error>& error) {
   if (events_.fail) events_.fail(error);
 }
 
+void Transfer::failLater(std::int64_t code) {
+  UrlLoader::Event failure{.kind = UrlLoader::Event::Kind::Fail,
+                           .transfer = shared_from_this(),
+                           .error = makeError(code, request_.url, describe(code))};
+  RunLoop::main().post([e = std::move(failure)] { e.transfer->run(e); });
+}
+
 struct UrlLoader::Job {
   std::shared_ptr<Transfer> transfer;
   transfer_detail::Io io;
@@ -389,7 +396,7 @@ struct UrlLoader::Job {
 // The multi handle as a poll source of the main run loop: the loop waits on the sockets libcurl
 // names and on its timer, and the pass that wakes reads what arrived and runs the events it made.
 // Attached while a transfer runs. Main thread.
-class UrlLoader::Driver final : public PollSource {
+class UrlLoader::Driver final : public PollSource, public std::enable_shared_from_this<UrlLoader::Driver> {
  public:
   Driver() {
     multi_ = curl_multi_init();
@@ -398,24 +405,30 @@ class UrlLoader::Driver final : public PollSource {
     curl_multi_setopt(multi_, CURLMOPT_TIMERFUNCTION, &Driver::onTimer);
     curl_multi_setopt(multi_, CURLMOPT_TIMERDATA, this);
   }
-  // With its loader: the transfers still running are cancelled; those with events on the way
-  // find the driver gone and run none.
   ~Driver() override {
+    close();
+    for (CURL* e : spare_) curl_easy_cleanup(e);
+    curl_multi_cleanup(multi_);
+  }
+
+  // With its loader: the transfers still running are cancelled, those with events on the way
+  // find the driver closed and run none, and nothing starts any more.
+  void close() {
+    closed_ = true;
     registration_.reset();
     for (auto& j : jobs_) {
       j->transfer->cancelled_ = true;
       curl_multi_remove_handle(multi_, j->io.easy);
     }
     jobs_.clear();
-    for (CURL* e : spare_) curl_easy_cleanup(e);
-    curl_multi_cleanup(multi_);
   }
+  bool closed() const { return closed_; }
 
   // `where`: the request's address parsed (null: it is parsed here).
   void add(const std::shared_ptr<Transfer>& t, const UrlParts* where = nullptr);
   void cancel(Transfer* t);
-  // Events of the transfers, made while libcurl runs and handed to the loop once it has returned
-  // (flush): a handler may then start or cancel transfers, or end the loader.
+  // Events of the transfers, made while libcurl runs and run once it has returned (at the end of
+  // the pass's dispatch): a handler may then start or cancel transfers, or end the loader.
   void deliver(Event event) { queued_.push_back(std::move(event)); }
 
   void prepare(std::vector<pollfd>& fds, int& timeoutMs) override;
@@ -429,7 +442,6 @@ class UrlLoader::Driver final : public PollSource {
     curl_multi_socket_action(multi_, socket, mask, &running);
   }
   void collect();
-  void flush();
   void recycle(Job& job);
   void attach();
 
@@ -440,11 +452,11 @@ class UrlLoader::Driver final : public PollSource {
   // (making and ending a handle costs a small request as much as its own round trip).
   std::vector<CURL*> spare_;
   static constexpr std::size_t kSpare = 8;
-  static constexpr std::size_t kEventsOfASmallReply = 4;
   std::vector<pollfd> sockets_;  // what libcurl waits for on each of its sockets
   bool timerSet_ = false;
   std::chrono::steady_clock::time_point due_;
   Registration registration_;
+  bool closed_ = false;
 };
 
 int UrlLoader::Driver::onSocket(CURL*, curl_socket_t socket, int what, void* user, void*) {
@@ -505,21 +517,19 @@ bool UrlLoader::Driver::dispatch(const pollfd* fds, std::size_t count) {
     ran = true;
   }
   collect();
-  ran = ran || !queued_.empty();
-  flush();
   attach();
-  return ran;
-}
-
-// The events run as one task of this pass, as a hand-over from another thread would: what their
-// handlers post runs in the next pass.
-void UrlLoader::Driver::flush() {
-  if (queued_.empty()) return;
-  RunLoop::main().post([events = std::move(queued_)] {
-    for (const Event& e : events) e.transfer->run(e);
-  });
-  queued_ = {};
-  queued_.reserve(kEventsOfASmallReply);
+  if (queued_.empty()) return ran;
+  // Run in this pass, with no hand-over through the loop's queue (which would wake its next wait
+  // for nothing). A handler that ends the loader closes the driver, which lives on until the
+  // events made here are done (each then sees it closed).
+  auto self = shared_from_this();
+  std::vector<Event> events;
+  events.swap(queued_);
+  for (const Event& e : events) e.transfer->run(e);
+  // The vector goes back for the next pass's events (unless a handler's own loop made some).
+  events.clear();
+  if (queued_.empty()) queued_.swap(events);
+  return true;
 }
 
 void UrlLoader::Driver::recycle(Job& job) {
@@ -544,7 +554,7 @@ void UrlLoader::Driver::cancel(Transfer* t) {
 }
 
 void UrlLoader::Driver::add(const std::shared_ptr<Transfer>& t, const UrlParts* where) {
-  if (t->cancelled_) return;
+  if (t->cancelled_ || closed_) return;
   auto job = std::make_unique<Job>();
   job->transfer = t;
   job->io.request = t->request_;
@@ -573,8 +583,7 @@ void UrlLoader::Driver::add(const std::shared_ptr<Transfer>& t, const UrlParts* 
   };
   if (!configure(job->io, !hopByHop)) {
     recycle(*job);
-    deliver({.kind = Event::Kind::Fail, .transfer = t, .error = makeError(kUnknown, t->request_.url, describe(kUnknown))});
-    flush();
+    t->failLater(kUnknown);
     return;
   }
   curl_easy_setopt(job->io.easy, CURLOPT_PRIVATE, job.get());
@@ -671,7 +680,13 @@ UrlLoader::UrlLoader() {
   driver_ = std::make_shared<Driver>();
 }
 
-UrlLoader::~UrlLoader() = default;
+UrlLoader::~UrlLoader() { driver_->close(); }
+
+bool Transfer::active() const {
+  if (done_ || cancelled_) return false;
+  auto driver = driver_.lock();
+  return driver && !driver->closed();
+}
 
 void UrlLoader::failNext(std::int64_t code) { failNext_ = code; }
 
@@ -692,9 +707,8 @@ std::shared_ptr<Transfer> UrlLoader::start(Request request, TransferEvents event
   UrlParts where;
   if (!failure) failure = refusalOf(t->request_, where);
   if (failure) {
-    // Refused before it reaches the driver (from any thread): the failure is posted.
-    Event refused{.kind = Event::Kind::Fail, .transfer = t, .error = makeError(*failure, t->request_.url, describe(*failure))};
-    RunLoop::main().post([e = std::move(refused)] { e.transfer->run(e); });
+    // Refused before it reaches the driver (from any thread).
+    t->failLater(*failure);
     return t;
   }
   if (!RunLoop::main().isMainThread()) {

@@ -85,7 +85,7 @@ class Transfer : public std::enable_shared_from_this<Transfer> {
  public:
   // Main thread: no event after it returns.
   void cancel();
-  bool active() const { return !done_ && !cancelled_ && !driver_.expired(); }
+  bool active() const;
   // The request of the current hop.
   const Request& request() const { return request_; }
 
@@ -98,6 +98,9 @@ class Transfer : public std::enable_shared_from_this<Transfer> {
   // Main thread: runs the event, unless the transfer ended or its loader went first.
   void run(const UrlLoader::Event& e);
   void fail(const Ref<Error>& error);
+  // Any thread: fails the transfer with `code` on the main thread's next pass (no event runs
+  // inside start()).
+  void failLater(std::int64_t code);
   // Offers a redirect hop to the handler: followed, or the transfer's answer.
   void offer(const Request& next, const Response& redirect, const std::string& body);
 
