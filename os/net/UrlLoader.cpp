@@ -119,8 +119,10 @@ namespace transfer_detail {
 
 // What one easy handle collects; filled on the thread that runs the handle.
 struct Io {
-  Request request;
-  UrlParts where;  // of request.url
+  // The request, kept by whoever runs the handle (the transfer, or the caller of a load) while
+  // the handle runs.
+  const Request* request = nullptr;
+  UrlParts where;  // of request->url
   Headers headers;  // of the latest header block
   int status = 0;
   std::string body;
@@ -142,7 +144,7 @@ struct Io {
   std::string effectiveUrl() const {
     char* url = nullptr;
     curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &url);
-    return url ? url : request.url;
+    return url ? url : request->url;
   }
   Response response() const { return Response{effectiveUrl(), status, headers}; }
 };
@@ -163,7 +165,7 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
     io->status = sp == std::string_view::npos ? 0 : std::atoi(std::string(line.substr(sp + 1, 3)).c_str());
   } else if (line.empty()) {
     // The end of a block: cookies set by this hop are kept, also by hops that redirect.
-    jarOf(io->request).storeFromHeaders(io->headers, io->effectiveUrl(), io->request.mainDocumentUrl);
+    jarOf(*io->request).storeFromHeaders(io->headers, io->effectiveUrl(), io->request->mainDocumentUrl);
   } else {
     std::size_t colon = line.find(':');
     if (colon != std::string_view::npos) {
@@ -198,7 +200,7 @@ bool configure(Io& io, bool followRedirects) {
   if (!io.easy) io.easy = curl_easy_init();
   if (!io.easy) return false;
   CURL* e = io.easy;
-  const Request& r = io.request;
+  const Request& r = *io.request;
   bool ok = true;
   auto set = [&](CURLoption o, auto v) { ok = ok && curl_easy_setopt(e, o, v) == CURLE_OK; };
   set(CURLOPT_URL, r.url.c_str());
@@ -322,14 +324,14 @@ std::int64_t failureOf(CURLcode c, const Io& io) {
 
 Ref<Error> errorFor(CURLcode c, const Io& io) {
   std::int64_t code = failureOf(c, io);
-  Ref<Error> error = makeError(code, io.request.url, describe(code));
+  Ref<Error> error = makeError(code, io.request->url, describe(code));
   if (code == kReplyTooLarge)
     error->userInfo()->set(kReceivedBytesKey, Number::integer(static_cast<std::int64_t>(io.received)));
   return error;
 }
 
 void logFailure(CURLcode c, const Io& io) {
-  log("UrlLoader: %s failed: %s", logAddress(io.request.url).c_str(), describe(failureOf(c, io)).c_str());
+  log("UrlLoader: %s failed: %s", logAddress(io.request->url).c_str(), describe(failureOf(c, io)).c_str());
 }
 
 }  // namespace
@@ -557,12 +559,12 @@ void UrlLoader::Driver::add(const std::shared_ptr<Transfer>& t, const UrlParts* 
   if (t->cancelled_ || closed_) return;
   auto job = std::make_unique<Job>();
   job->transfer = t;
-  job->io.request = t->request_;
+  job->io.request = &t->request_;  // the transfer changes it only between hops
   // An address libcurl may still take (a hop to another scheme) has no cookies.
   if (where)
     job->io.where = *where;
   else
-    parseUrl(job->io.request.url, job->io.where);
+    parseUrl(t->request_.url, job->io.where);
   if (!spare_.empty()) {
     job->io.easy = spare_.back();
     spare_.pop_back();
@@ -622,7 +624,7 @@ void UrlLoader::Driver::collect() {
     if (!t->request_.followRedirects && status >= 300 && status < 400 && location) {
       char* next = nullptr;
       curl_easy_getinfo(done->io.easy, CURLINFO_REDIRECT_URL, &next);
-      auto nextRequest = std::make_shared<Request>(done->io.request);
+      auto nextRequest = std::make_shared<Request>(t->request_);
       nextRequest->url = next ? next : *location;
       if ((status == 301 || status == 302 || status == 303) && nextRequest->method != "GET" &&
           nextRequest->method != "HEAD") {
@@ -730,7 +732,7 @@ std::optional<LoadResult> UrlLoader::load(const Request& request, Ref<Error>* er
   if (auto code = shared().takeFailure()) return fail(*code);
   Io io;
   if (auto code = refusalOf(request, io.where)) return fail(*code);
-  io.request = request;
+  io.request = &request;
   io.easy = IdleHandles::shared().take();
   // The handle goes back for the next load however this one ends.
   struct GiveBack {

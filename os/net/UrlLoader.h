@@ -1,8 +1,8 @@
 #pragma once
 // URL loading on libcurl. Asynchronous transfers are started and run on the main thread: one
 // libcurl multi handle whose sockets and timer the main run loop waits on in its own wait, so that
-// a reply is read in the pass that the loop wakes for (no thread between the socket and the
-// events). Their events come in this order: the response, the data chunks, the offer to cache
+// a reply is read, and its events run, in the pass that the loop wakes for (no thread and no
+// queue between the socket and the events). Their events come in this order: the response, the data chunks, the offer to cache
 // (always refused), then finish or fail; none runs inside start(). cancel() on the main thread
 // means no later event, and so does the loader's destructor for every transfer it started.
 // Neither waits for a name lookup still running. Synchronous loads block the calling thread (a
@@ -85,6 +85,7 @@ class Transfer : public std::enable_shared_from_this<Transfer> {
  public:
   // Main thread: no event after it returns.
   void cancel();
+  // Main thread: neither ended, nor cancelled, nor left by its loader.
   bool active() const;
   // The request of the current hop.
   const Request& request() const { return request_; }
