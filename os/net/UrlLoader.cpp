@@ -337,7 +337,7 @@ void logFailure(CURLcode c, const Io& io) {
 }  // namespace
 
 // One event of a transfer, made while libcurl runs (or when a request is refused) and run on the
-// main thread once it has returned, unless the transfer ended or its loader closed meanwhile. It
+// main thread once it has returned, unless the transfer ended or its loader went meanwhile. It
 // holds all it needs: the transfer, and what it tells (one response shared by the events of a
 // hop).
 struct UrlLoader::Event {
@@ -398,7 +398,7 @@ struct UrlLoader::Job {
 // The multi handle as a poll source of the main run loop: the loop waits on the sockets libcurl
 // names and on its timer, and the pass that wakes reads what arrived and runs the events it made.
 // Attached while a transfer runs. Main thread.
-class UrlLoader::Driver final : public PollSource, public std::enable_shared_from_this<UrlLoader::Driver> {
+class UrlLoader::Driver final : public PollSource {
  public:
   Driver() {
     multi_ = curl_multi_init();
@@ -407,30 +407,24 @@ class UrlLoader::Driver final : public PollSource, public std::enable_shared_fro
     curl_multi_setopt(multi_, CURLMOPT_TIMERFUNCTION, &Driver::onTimer);
     curl_multi_setopt(multi_, CURLMOPT_TIMERDATA, this);
   }
+  // With its loader: the transfers still running are cancelled; those with events on the way
+  // find the driver gone and run none.
   ~Driver() override {
-    close();
-    for (CURL* e : spare_) curl_easy_cleanup(e);
-    curl_multi_cleanup(multi_);
-  }
-
-  // With its loader: the transfers still running are cancelled, those with events on the way
-  // find the driver closed and run none, and nothing starts any more.
-  void close() {
-    closed_ = true;
     registration_.reset();
     for (auto& j : jobs_) {
       j->transfer->cancelled_ = true;
       curl_multi_remove_handle(multi_, j->io.easy);
     }
     jobs_.clear();
+    for (CURL* e : spare_) curl_easy_cleanup(e);
+    curl_multi_cleanup(multi_);
   }
-  bool closed() const { return closed_; }
 
   // `where`: the request's address parsed (null: it is parsed here).
   void add(const std::shared_ptr<Transfer>& t, const UrlParts* where = nullptr);
   void cancel(Transfer* t);
-  // Events of the transfers, made while libcurl runs and run once it has returned (at the end of
-  // the pass's dispatch): a handler may then start or cancel transfers, or end the loader.
+  // Events of the transfers, made while libcurl runs and run once it has returned (later in the
+  // pass): a handler may then start or cancel transfers, or end the loader.
   void deliver(Event event) { queued_.push_back(std::move(event)); }
 
   void prepare(std::vector<pollfd>& fds, int& timeoutMs) override;
@@ -458,7 +452,6 @@ class UrlLoader::Driver final : public PollSource, public std::enable_shared_fro
   bool timerSet_ = false;
   std::chrono::steady_clock::time_point due_;
   Registration registration_;
-  bool closed_ = false;
 };
 
 int UrlLoader::Driver::onSocket(CURL*, curl_socket_t socket, int what, void* user, void*) {
@@ -521,16 +514,13 @@ bool UrlLoader::Driver::dispatch(const pollfd* fds, std::size_t count) {
   collect();
   attach();
   if (queued_.empty()) return ran;
-  // Run in this pass, with no hand-over through the loop's queue (which would wake its next wait
-  // for nothing). A handler that ends the loader closes the driver, which lives on until the
-  // events made here are done (each then sees it closed).
-  auto self = shared_from_this();
-  std::vector<Event> events;
-  events.swap(queued_);
-  for (const Event& e : events) e.transfer->run(e);
-  // The vector goes back for the next pass's events (unless a handler's own loop made some).
-  events.clear();
-  if (queued_.empty()) queued_.swap(events);
+  // The events run as a delayed call of no delay: later in this pass, among its due timers, so
+  // that what their handlers post runs in the next pass, as for any other task; and without a
+  // post, which would wake the loop's next wait for nothing.
+  RunLoop::main().after(0, [events = std::move(queued_)] {
+    for (const Event& e : events) e.transfer->run(e);
+  });
+  queued_ = {};
   return true;
 }
 
@@ -556,7 +546,7 @@ void UrlLoader::Driver::cancel(Transfer* t) {
 }
 
 void UrlLoader::Driver::add(const std::shared_ptr<Transfer>& t, const UrlParts* where) {
-  if (t->cancelled_ || closed_) return;
+  if (t->cancelled_) return;
   auto job = std::make_unique<Job>();
   job->transfer = t;
   job->io.request = &t->request_;  // the transfer changes it only between hops
@@ -589,9 +579,9 @@ void UrlLoader::Driver::add(const std::shared_ptr<Transfer>& t, const UrlParts* 
     return;
   }
   curl_easy_setopt(job->io.easy, CURLOPT_PRIVATE, job.get());
-  // libcurl's timer, due at once, has the loop's next pass send the request.
   curl_multi_add_handle(multi_, job->io.easy);
   jobs_.push_back(std::move(job));
+  // libcurl's timer, due at once, has the loop's next pass send the request.
   attach();
 }
 
@@ -682,13 +672,7 @@ UrlLoader::UrlLoader() {
   driver_ = std::make_shared<Driver>();
 }
 
-UrlLoader::~UrlLoader() { driver_->close(); }
-
-bool Transfer::active() const {
-  if (done_ || cancelled_) return false;
-  auto driver = driver_.lock();
-  return driver && !driver->closed();
-}
+UrlLoader::~UrlLoader() = default;
 
 void UrlLoader::failNext(std::int64_t code) { failNext_ = code; }
 

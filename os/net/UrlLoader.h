@@ -86,7 +86,7 @@ class Transfer : public std::enable_shared_from_this<Transfer> {
   // Main thread: no event after it returns.
   void cancel();
   // Main thread: neither ended, nor cancelled, nor left by its loader.
-  bool active() const;
+  bool active() const { return !done_ && !cancelled_ && !driver_.expired(); }
   // The request of the current hop.
   const Request& request() const { return request_; }
 
