@@ -254,7 +254,8 @@ TEST_F(UrlLoaderTest, CancelMeansNoLaterEvent) {
 }
 
 // Handlers run outside libcurl: one may cancel its own transfer half-way, another start the next
-// transfer from its finish, and each then behaves as if started or cancelled anywhere else.
+// transfer from its finish, and each then behaves as if started or cancelled anywhere else. What
+// a handler posts runs in a later pass than its event, as for any task.
 TEST_F(UrlLoaderTest, HandlersMayCancelAndStartTransfersFromTheirEvents) {
   Recorder halfway, first, second;
   std::shared_ptr<Transfer> halfwayTransfer;
@@ -276,6 +277,22 @@ TEST_F(UrlLoaderTest, HandlersMayCancelAndStartTransfersFromTheirEvents) {
   EXPECT_FALSE(halfwayTransfer->active());
   EXPECT_EQ(second.kinds(), (std::vector<std::string>{"response 200", "data", "willCache", "finish"}));
   EXPECT_EQ(second.body, "onetwothree");
+
+  Recorder posting;
+  bool posted = false;
+  TransferEvents events = posting.events_();
+  events.finish = [&, record = events.finish] {
+    record();
+    RunLoop::main().post([&] { posted = true; });
+  };
+  loader_.start(Request(peer_.base() + "/chunks"), std::move(events));
+  // Pass by pass, up to the one that ran the finish.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!posting.done && std::chrono::steady_clock::now() < deadline) RunLoop::main().runOnce(true);
+  ASSERT_TRUE(posting.done);
+  EXPECT_FALSE(posted);
+  RunLoop::main().runOnce(false);
+  EXPECT_TRUE(posted);
 }
 
 TEST_F(UrlLoaderTest, ATransferStartedOnAnotherThreadHasItsEventsOnMain) {
