@@ -602,25 +602,39 @@ TEST_F(UrlLoaderTest, AHeaderThatIsNotHeaderSafeFailsTheLoadBeforeItIsSent) {
 // an event afterwards, whether it still runs, has events queued behind the one running, waits for
 // the failure of a refused request, or was offered a redirect; each may still be cancelled.
 TEST_F(UrlLoaderTest, ALoaderEndedFromAnEventLeavesNoLaterEventAndNothingInUse) {
-  auto loader = std::make_unique<UrlLoader>();
-  Recorder running, ending, refused;
-  std::shared_ptr<Transfer> refusedTransfer;
-  auto slow = loader->start(Request(peer_.base() + "/sleep?ms=3000"), running.events_());
-  TransferEvents endingEvents = ending.events_();
-  endingEvents.response = [&, record = endingEvents.response](const Response& r) {
-    record(r);
-    refusedTransfer = loader->start(Request("no address"), refused.events_());
-    loader.reset();
-  };
-  auto ended = loader->start(Request(peer_.base() + "/echo"), std::move(endingEvents));
-  ASSERT_TRUE(RunLoop::main().runUntil([&] { return !loader; }, 20));
-  RunLoop::main().runUntilIdle();
-  EXPECT_EQ(ending.events, (std::vector<std::string>{"response 200"}));
-  EXPECT_TRUE(running.events.empty());
-  EXPECT_TRUE(refused.events.empty());
-  for (const auto& t : {slow, ended, refusedTransfer}) {
-    EXPECT_FALSE(t->active());
-    t->cancel();
+  // Ended from a transfer's response (its own data and finish queued behind it) or its finish.
+  for (bool atFinish : {false, true}) {
+    SCOPED_TRACE(atFinish ? "at the finish" : "at the response");
+    auto loader = std::make_unique<UrlLoader>();
+    Recorder running, ending, refused;
+    std::shared_ptr<Transfer> refusedTransfer;
+    auto slow = loader->start(Request(peer_.base() + "/sleep?ms=3000"), running.events_());
+    auto end = [&] {
+      refusedTransfer = loader->start(Request("no address"), refused.events_());
+      loader.reset();
+    };
+    TransferEvents endingEvents = ending.events_();
+    if (atFinish)
+      endingEvents.finish = [&, record = endingEvents.finish] {
+        record();
+        end();
+      };
+    else
+      endingEvents.response = [&, record = endingEvents.response](const Response& r) {
+        record(r);
+        end();
+      };
+    auto ended = loader->start(Request(peer_.base() + "/echo"), std::move(endingEvents));
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return !loader; }, 20));
+    RunLoop::main().runUntilIdle();
+    EXPECT_EQ(ending.kinds().back(), atFinish ? "finish" : "response 200");
+    EXPECT_EQ(ending.kinds().size(), atFinish ? 4u : 1u);
+    EXPECT_TRUE(running.events.empty());
+    EXPECT_TRUE(refused.events.empty());
+    for (const auto& t : {slow, ended, refusedTransfer}) {
+      EXPECT_FALSE(t->active());
+      t->cancel();
+    }
   }
 
   // A redirect handler that ends the loader, then answers either way.
