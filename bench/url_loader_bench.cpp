@@ -6,8 +6,10 @@
 //          (where the kit calls it), against (on a worker thread as well) one reused
 //          libcurl easy handle (its connection kept alive) and against a fresh handle per request;
 //   large: GETs of an 8 MB body on both paths against the reused handle.
-// The sides' repetitions are interleaved; printed are the median rates and the ratios (library
-// rate / loader rate: how many times slower the loader is).
+// The sides' repetitions are interleaved in short rounds; printed are each side's median rate and
+// the median and spread (the middle half of the rounds, and all of them) of its per-round ratio to
+// the reused handle of the same round (library rate / this side's rate: how many times slower it
+// is), which a busy machine moves far less than the rates themselves.
 #include <curl/curl.h>
 #include <httplib.h>
 
@@ -26,14 +28,23 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kSmall = 500;
+constexpr int kSmall = 250;
 constexpr int kLarge = 6;
-constexpr int kRounds = 7;
+constexpr int kRounds = 41;
 constexpr std::size_t kLargeBytes = 8u << 20;
 
-double median(std::vector<double> v) {
+// The value below which `q` (0 to 1) of them lie.
+double quantile(std::vector<double> v, double q) {
   std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
+  return v[static_cast<std::size_t>(q * static_cast<double>(v.size() - 1) + 0.5)];
+}
+double median(const std::vector<double>& v) { return quantile(v, 0.5); }
+
+// Per round: the reference's rate over this side's.
+std::vector<double> ratios(const std::vector<double>& reference, const std::vector<double>& side) {
+  std::vector<double> out;
+  for (std::size_t i = 0; i < side.size(); ++i) out.push_back(reference[i] / side[i]);
+  return out;
 }
 
 // Requests a second of `count` calls of `one`.
@@ -150,16 +161,13 @@ int main() {
       s.small.push_back(measure(s, small, 5, kSmall));
       s.large.push_back(measure(s, large, kLargeBytes, kLarge));
     }
-  const double reference = median(sides[0].small), referenceLarge = median(sides[0].large);
-  for (const Side& s : sides) {
-    double m = median(s.small);
-    std::printf("small GET  %-22s %9.1f req/s, reused curl / this %.3f\n", s.name, m, reference / m);
-  }
-  for (const Side& s : sides) {
-    if (s.large.empty()) continue;
-    double m = median(s.large) * kLargeBytes / 1e6;
-    std::printf("8 MB GET   %-22s %9.1f MB/s,  reused curl / this %.3f\n", s.name, m, referenceLarge * kLargeBytes / 1e6 / m);
-  }
+  auto row = [&](const char* what, const Side& s, double rate, const char* unit, const std::vector<double>& r) {
+    std::printf("%-10s %-22s %9.1f %-6s reused curl / this %.3f (middle half %.3f to %.3f, all %.3f to %.3f)\n", what,
+                s.name, rate, unit, median(r), quantile(r, 0.25), quantile(r, 0.75), quantile(r, 0), quantile(r, 1));
+  };
+  std::printf("%d rounds, the median of each round's ratio and its spread\n", kRounds);
+  for (const Side& s : sides) row("small GET", s, median(s.small), "req/s", ratios(sides[0].small, s.small));
+  for (const Side& s : sides) row("8 MB GET", s, median(s.large) * kLargeBytes / 1e6, "MB/s", ratios(sides[0].large, s.large));
   curl_easy_cleanup(reused);
   server.stop();
   serving.join();

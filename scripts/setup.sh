@@ -21,6 +21,8 @@ PACKAGES=(
   # engine dependencies
   libmozjs-102-dev libssl-dev libcurl4-openssl-dev libwebp-dev libwebsockets-dev
   libchipmunk-dev libtinyxml2-dev libminizip-dev uthash-dev zlib1g-dev libsqlite3-dev
+  # the public-suffix list the cookie jar keeps cookies to their own site by
+  libpsl-dev
   # under the stand-in layers
   libegl1-mesa-dev libgles2-mesa-dev libegl-mesa0 libgl1-mesa-dri libsdl2-dev
   libopenal-dev libsndfile1-dev libcairo2-dev libpango1.0-dev libpng-dev

@@ -30,10 +30,9 @@ bool isHeaderSafe(std::string_view text) {
 
 bool isToken(std::string_view text) {
   if (text.empty()) return false;
+  static constexpr std::string_view kSeparators = "()<>@,;:\\\"/[]?={}";
   for (unsigned char c : text)
-    if (!(c >= '0' && c <= '9') && !((c | 0x20) >= 'a' && (c | 0x20) <= 'z') &&
-        std::string_view("!#$%&'*+-.^_`|~").find(static_cast<char>(c)) == std::string_view::npos)
-      return false;
+    if (c <= 0x20 || c >= 0x7F || kSeparators.find(static_cast<char>(c)) != std::string_view::npos) return false;
   return true;
 }
 

@@ -78,6 +78,9 @@ enum ErrorCode : std::int64_t {
   kSecureConnectionFailed = -1200,
   kServerCertificateUntrusted = -1202,
   kReplyTooLarge = -1103,
+  // A header of the request could not be sent as it is: its name is no token, or its value holds
+  // a control character that would end or cut the line. Nothing was sent.
+  kUnsafeHeader = -1150,
 };
 
 // The body bytes a load had received when it stopped for being too large (in the error's info).
@@ -90,8 +93,8 @@ std::size_t maxBodyBytesOf(const Request& request);
 // Whether a text may stand in a header line as it is: no CR, LF, NUL or other control character
 // (which would end the line, start another or cut it).
 bool isHeaderSafe(std::string_view text);
-// Whether a text is an HTTP token (a header name, a WebSocket protocol name): one or more letters,
-// digits or any of !#$%&'*+-.^_`|~.
+// Whether a text is an HTTP token (what a header or cookie name and a WebSocket protocol name must
+// be): one or more visible ASCII characters, none of them a separator.
 bool isToken(std::string_view text);
 
 // An error of the domain with the failing address in its user info.

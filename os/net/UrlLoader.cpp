@@ -73,6 +73,7 @@ std::string describe(std::int64_t code) {
     case kSecureConnectionFailed: return "An SSL error has occurred and a secure connection to the server cannot be made.";
     case kServerCertificateUntrusted: return "The certificate for this server is invalid.";
     case kReplyTooLarge: return "The reply is larger than allowed.";
+    case kUnsafeHeader: return "A header of the request cannot be sent.";
     default: return "unknown error";
   }
 }
@@ -85,13 +86,47 @@ double timeoutOf(const Request& r) {
 
 CookieJar& jarOf(const Request& r) { return r.cookies ? *r.cookies : CookieJar::shared(); }
 
+// A header value as it may stand on its line: a tab, but no other control character (CR and LF
+// would end the line and start another, NUL would cut it).
+bool isHeaderValueSafe(std::string_view value) {
+  for (unsigned char c : value)
+    if ((c < 0x20 && c != '\t') || c == 0x7F) return false;
+  return true;
+}
+
+// Why a request cannot be sent at all (nothing of it goes out): an address that is no http(s)
+// URL, or a header that would not stand on its line as it is. The log names the host and, when
+// it is a token, the header's name; never a value.
+// `parts` gets the address's parts (once, as they are needed for its cookies).
+std::optional<std::int64_t> refusalOf(const Request& r, UrlParts& parts) {
+  if (!parseUrl(r.url, parts)) {
+    // Said as every failed load is: an address made from a bad base fails with a line naming it.
+    log("UrlLoader: %s failed: %s", addressForLog(r.url).c_str(), describe(kBadUrl).c_str());
+    return kBadUrl;
+  }
+  for (const auto& [name, value] : r.headers) {
+    const bool token = isToken(name);
+    if (token && isHeaderValueSafe(value)) continue;
+    if (token)
+      log("UrlLoader: a request to %s was not sent: the value of its header %s holds a control character",
+          parts.host.c_str(), name.c_str());
+    else
+      log("UrlLoader: a request to %s was not sent: a header's name is no token", parts.host.c_str());
+    return kUnsafeHeader;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 namespace transfer_detail {
 
 // What one easy handle collects; filled on the thread that runs the handle.
 struct Io {
-  Request request;
+  // The request, kept by whoever runs the handle (the transfer, or the caller of a load) while
+  // the handle runs.
+  const Request* request = nullptr;
+  UrlParts where;  // of request->url
   Headers headers;  // of the latest header block
   int status = 0;
   std::string body;
@@ -113,7 +148,7 @@ struct Io {
   std::string effectiveUrl() const {
     char* url = nullptr;
     curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &url);
-    return url ? url : request.url;
+    return url ? url : request->url;
   }
   Response response() const { return Response{effectiveUrl(), status, headers}; }
 };
@@ -134,7 +169,7 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
     io->status = sp == std::string_view::npos ? 0 : std::atoi(std::string(line.substr(sp + 1, 3)).c_str());
   } else if (line.empty()) {
     // The end of a block: cookies set by this hop are kept, also by hops that redirect.
-    jarOf(io->request).storeFromHeaders(io->headers, io->effectiveUrl(), io->request.mainDocumentUrl);
+    jarOf(*io->request).storeFromHeaders(io->headers, io->effectiveUrl(), io->request->mainDocumentUrl);
   } else {
     std::size_t colon = line.find(':');
     if (colon != std::string_view::npos) {
@@ -162,21 +197,22 @@ size_t onWrite(char* data, size_t size, size_t count, void* user) {
   return size * count;
 }
 
-// Sets up the handle for the request (a new one, or the one the Io holds, reset); false when
-// libcurl refused it.
+// Sets up the handle for the request (a new one, or the one the Io holds: a kept handle, reset
+// when it was put away); false when libcurl refused it.
 bool configure(Io& io, bool followRedirects) {
   globalInit();
-  if (io.easy)
-    curl_easy_reset(io.easy);
-  else
-    io.easy = curl_easy_init();
+  if (!io.easy) io.easy = curl_easy_init();
   if (!io.easy) return false;
   CURL* e = io.easy;
-  const Request& r = io.request;
+  const Request& r = *io.request;
   bool ok = true;
   auto set = [&](CURLoption o, auto v) { ok = ok && curl_easy_setopt(e, o, v) == CURLE_OK; };
   set(CURLOPT_URL, r.url.c_str());
   set(CURLOPT_NOSIGNAL, 1L);
+  // A transfer ended while its name lookup runs (a cancel, a time-out) leaves the lookup's
+  // thread to finish by itself instead of waiting for it: the main thread would stall for as
+  // long as the lookup takes.
+  set(CURLOPT_QUICK_EXIT, 1L);
   set(CURLOPT_ERRORBUFFER, io.errorBuffer);
   set(CURLOPT_HEADERFUNCTION, &onHeader);
   set(CURLOPT_HEADERDATA, &io);
@@ -234,7 +270,7 @@ bool configure(Io& io, bool followRedirects) {
   }
   // A request that brings its own Cookie header gets none from the jar.
   if (!ownCookie) {
-    std::string cookies = jarOf(r).cookieHeaderFor(r.url);
+    std::string cookies = jarOf(r).cookieHeaderFor(io.where);
     if (!cookies.empty()) io.headerList = curl_slist_append(io.headerList, ("Cookie: " + cookies).c_str());
   }
   io.headerList = curl_slist_append(io.headerList, "Expect:");
@@ -292,29 +328,74 @@ std::int64_t failureOf(CURLcode c, const Io& io) {
 
 Ref<Error> errorFor(CURLcode c, const Io& io) {
   std::int64_t code = failureOf(c, io);
-  Ref<Error> error = makeError(code, io.request.url, describe(code));
+  Ref<Error> error = makeError(code, io.request->url, describe(code));
   if (code == kReplyTooLarge)
     error->userInfo()->set(kReceivedBytesKey, Number::integer(static_cast<std::int64_t>(io.received)));
   return error;
 }
 
 void logFailure(CURLcode c, const Io& io) {
-  log("UrlLoader: %s failed: %s", logAddress(io.request.url).c_str(), describe(failureOf(c, io)).c_str());
+  log("UrlLoader: %s failed: %s", logAddress(io.request->url).c_str(), describe(failureOf(c, io)).c_str());
 }
 
 }  // namespace
 
-std::function<void(Transfer&)> Transfer::failWith(Ref<Error> error) {
-  return [error = std::move(error)](Transfer& self) {
-    self.done_ = true;
-    if (self.events_.fail) self.events_.fail(error);
-  };
+// One event of a transfer, made while libcurl runs (or when a request is refused) and run on the
+// main thread once it has returned, unless the transfer ended or its loader went meanwhile. It
+// holds all it needs: the transfer, and what it tells (one response shared by the events of a
+// hop).
+struct UrlLoader::Event {
+  enum class Kind { Response, Data, WillCache, Finish, Fail, Redirect };
+  Kind kind;
+  std::shared_ptr<Transfer> transfer;
+  std::shared_ptr<const Response> response = {};  // Response, WillCache, Redirect
+  std::string bytes = {};                         // Data; Redirect: the body of the hop
+  Ref<Error> error = {};                          // Fail
+  std::shared_ptr<const Request> next = {};       // Redirect: the request of the next hop
+};
+
+void Transfer::run(const UrlLoader::Event& e) {
+  using Kind = UrlLoader::Event::Kind;
+  if (!active()) return;
+  switch (e.kind) {
+    case Kind::Response:
+      if (events_.response) events_.response(*e.response);
+      break;
+    case Kind::Data:
+      if (events_.data) events_.data(e.bytes);
+      break;
+    case Kind::WillCache:
+      if (events_.willCache) events_.willCache(*e.response);
+      break;
+    case Kind::Finish:
+      done_ = true;
+      if (events_.finish) events_.finish();
+      break;
+    case Kind::Fail:
+      fail(e.error);
+      break;
+    case Kind::Redirect:
+      offer(*e.next, *e.response, e.bytes);
+      break;
+  }
+}
+
+void Transfer::fail(const Ref<Error>& error) {
+  done_ = true;
+  if (events_.fail) events_.fail(error);
+}
+
+void Transfer::failLater(std::int64_t code) {
+  UrlLoader::Event failure{.kind = UrlLoader::Event::Kind::Fail,
+                           .transfer = shared_from_this(),
+                           .error = makeError(code, request_.url, describe(code))};
+  RunLoop::main().post([e = std::move(failure)] { e.transfer->run(e); });
 }
 
 struct UrlLoader::Job {
   std::shared_ptr<Transfer> transfer;
   transfer_detail::Io io;
-  bool responded = false;
+  std::shared_ptr<const Response> response;  // once the response event is made
   std::string held;  // the body of a redirect hop offered to the main thread
 };
 
@@ -330,19 +411,25 @@ class UrlLoader::Driver final : public PollSource {
     curl_multi_setopt(multi_, CURLMOPT_TIMERFUNCTION, &Driver::onTimer);
     curl_multi_setopt(multi_, CURLMOPT_TIMERDATA, this);
   }
+  // With its loader: the transfers still running are cancelled; those with events on the way
+  // find the driver gone and run none.
   ~Driver() override {
     registration_.reset();
-    for (auto& j : jobs_) curl_multi_remove_handle(multi_, j->io.easy);
+    for (auto& j : jobs_) {
+      j->transfer->cancelled_ = true;
+      curl_multi_remove_handle(multi_, j->io.easy);
+    }
     jobs_.clear();
     for (CURL* e : spare_) curl_easy_cleanup(e);
     curl_multi_cleanup(multi_);
   }
 
-  void add(const std::shared_ptr<Transfer>& t);
+  // `where`: the request's address parsed (null: it is parsed here).
+  void add(const std::shared_ptr<Transfer>& t, const UrlParts* where = nullptr);
   void cancel(Transfer* t);
-  // Events of the transfers, made while libcurl runs and handed to the loop once it has returned
-  // (flush): a handler may then start or cancel transfers.
-  void queue(std::function<void()> event) { queued_.push_back(std::move(event)); }
+  // Events of the transfers, made while libcurl runs and run once it has returned (later in the
+  // pass): a handler may then start or cancel transfers, or end the loader.
+  void deliver(Event event) { queued_.push_back(std::move(event)); }
 
   void prepare(std::vector<pollfd>& fds, int& timeoutMs) override;
   bool dispatch(const pollfd* fds, std::size_t count) override;
@@ -355,13 +442,12 @@ class UrlLoader::Driver final : public PollSource {
     curl_multi_socket_action(multi_, socket, mask, &running);
   }
   void collect();
-  void flush();
   void recycle(Job& job);
   void attach();
 
   CURLM* multi_ = nullptr;
   std::vector<std::unique_ptr<Job>> jobs_;
-  std::vector<std::function<void()>> queued_;
+  std::vector<Event> queued_;
   // Easy handles of ended transfers, reset: a new transfer takes one instead of making its own
   // (making and ending a handle costs a small request as much as its own round trip).
   std::vector<CURL*> spare_;
@@ -430,20 +516,16 @@ bool UrlLoader::Driver::dispatch(const pollfd* fds, std::size_t count) {
     ran = true;
   }
   collect();
-  ran = ran || !queued_.empty();
-  flush();
   attach();
-  return ran;
-}
-
-// The events run as one task of this pass, as a hand-over from another thread would: what their
-// handlers post runs in the next pass.
-void UrlLoader::Driver::flush() {
-  if (queued_.empty()) return;
-  RunLoop::main().post([events = std::move(queued_)] {
-    for (const auto& event : events) event();
+  if (queued_.empty()) return ran;
+  // The events run as a delayed call of no delay: later in this pass, among its due timers, so
+  // that what their handlers post runs in the next pass, as for any other task; and without a
+  // post, which would wake the loop's next wait for nothing.
+  RunLoop::main().after(0, [events = std::move(queued_)] {
+    for (const Event& e : events) e.transfer->run(e);
   });
-  queued_.clear();
+  queued_ = {};
+  return true;
 }
 
 void UrlLoader::Driver::recycle(Job& job) {
@@ -467,45 +549,43 @@ void UrlLoader::Driver::cancel(Transfer* t) {
   attach();
 }
 
-void UrlLoader::Driver::add(const std::shared_ptr<Transfer>& t) {
+void UrlLoader::Driver::add(const std::shared_ptr<Transfer>& t, const UrlParts* where) {
   if (t->cancelled_) return;
   auto job = std::make_unique<Job>();
   job->transfer = t;
-  job->io.request = t->request_;
+  job->io.request = &t->request_;  // the transfer changes it only between hops
+  // An address libcurl may still take (a hop to another scheme) has no cookies.
+  if (where)
+    job->io.where = *where;
+  else
+    parseUrl(t->request_.url, job->io.where);
   if (!spare_.empty()) {
     job->io.easy = spare_.back();
     spare_.pop_back();
   }
   bool hopByHop = !t->request_.followRedirects;
   Job* j = job.get();
-  job->io.onData = [j, hopByHop](std::string_view chunk) {
+  job->io.onData = [this, j, hopByHop](std::string_view chunk) {
     // A 3xx hop offered to the main thread keeps its body until the offer is answered.
     if (hopByHop && j->io.status >= 300 && j->io.status < 400 && headerValue(j->io.headers, "Location")) {
       j->held.append(chunk);
       return;
     }
-    if (!j->responded) {
-      j->responded = true;
-      Response r = j->io.response();
-      j->transfer->deliver([r](Transfer& self) {
-        if (self.events_.response) self.events_.response(r);
-      });
+    if (!j->response) {
+      j->response = std::make_shared<const Response>(j->io.response());
+      deliver({.kind = Event::Kind::Response, .transfer = j->transfer, .response = j->response});
     }
-    std::string bytes(chunk);
-    j->transfer->deliver([bytes = std::move(bytes)](Transfer& self) {
-      if (self.events_.data) self.events_.data(bytes);
-    });
+    deliver({.kind = Event::Kind::Data, .transfer = j->transfer, .bytes = std::string(chunk)});
   };
   if (!configure(job->io, !hopByHop)) {
     recycle(*job);
-    t->deliver(Transfer::failWith(makeError(kUnknown, t->request_.url, describe(kUnknown))));
-    flush();
+    t->failLater(kUnknown);
     return;
   }
   curl_easy_setopt(job->io.easy, CURLOPT_PRIVATE, job.get());
-  // libcurl's timer, due at once, has the loop's next pass send the request.
   curl_multi_add_handle(multi_, job->io.easy);
   jobs_.push_back(std::move(job));
+  // libcurl's timer, due at once, has the loop's next pass send the request.
   attach();
 }
 
@@ -530,61 +610,60 @@ void UrlLoader::Driver::collect() {
     auto& t = done->transfer;
     if (result != CURLE_OK) {
       logFailure(result, done->io);
-      t->deliver(Transfer::failWith(errorFor(result, done->io)));
+      deliver({.kind = Event::Kind::Fail, .transfer = t, .error = errorFor(result, done->io)});
       continue;
     }
-    Response response = done->io.response();
     auto location = headerValue(done->io.headers, "Location");
-    bool offer = !t->request_.followRedirects && response.status >= 300 && response.status < 400 && location;
-    if (offer) {
+    const int status = done->io.status;
+    if (!t->request_.followRedirects && status >= 300 && status < 400 && location) {
       char* next = nullptr;
       curl_easy_getinfo(done->io.easy, CURLINFO_REDIRECT_URL, &next);
-      Request nextRequest = done->io.request;
-      nextRequest.url = next ? next : *location;
-      if (response.status == 301 || response.status == 302 || response.status == 303) {
-        if (nextRequest.method != "GET" && nextRequest.method != "HEAD") {
-          nextRequest.method = "GET";
-          nextRequest.body.clear();
-        }
+      auto nextRequest = std::make_shared<Request>(t->request_);
+      nextRequest->url = next ? next : *location;
+      if ((status == 301 || status == 302 || status == 303) && nextRequest->method != "GET" &&
+          nextRequest->method != "HEAD") {
+        nextRequest->method = "GET";
+        nextRequest->body.clear();
       }
-      std::string held = std::move(done->held);
-      Driver* driver = this;
-      t->deliver([driver, nextRequest, response, held](Transfer& self) {
-        bool follow = self.events_.redirect && self.events_.redirect(nextRequest, response);
-        if (follow && ++self.hops_ > kMaxRedirects) {
-          Transfer::failWith(makeError(kTooManyRedirects, nextRequest.url, describe(kTooManyRedirects)))(self);
-          return;
-        }
-        if (follow) {
-          self.request_ = nextRequest;
-          driver->add(self.shared_from_this());
-          return;
-        }
-        // Refused: the redirect response is the transfer's answer.
-        if (self.events_.response) self.events_.response(response);
-        if (self.cancelled_) return;
-        if (!held.empty() && self.events_.data) self.events_.data(held);
-        if (self.cancelled_) return;
-        if (self.events_.willCache) self.events_.willCache(response);
-        if (self.cancelled_) return;
-        self.done_ = true;
-        if (self.events_.finish) self.events_.finish();
-      });
+      deliver({.kind = Event::Kind::Redirect,
+               .transfer = t,
+               .response = std::make_shared<const Response>(done->io.response()),
+               .bytes = std::move(done->held),
+               .next = std::move(nextRequest)});
       continue;
     }
-    if (!done->responded) {
-      t->deliver([response](Transfer& self) {
-        if (self.events_.response) self.events_.response(response);
-      });
+    // A body that came made the response event already; its events share that response.
+    if (!done->response) {
+      done->response = std::make_shared<const Response>(done->io.response());
+      deliver({.kind = Event::Kind::Response, .transfer = t, .response = done->response});
     }
-    t->deliver([response](Transfer& self) {
-      if (self.events_.willCache) self.events_.willCache(response);
-    });
-    t->deliver([](Transfer& self) {
-      self.done_ = true;
-      if (self.events_.finish) self.events_.finish();
-    });
+    deliver({.kind = Event::Kind::WillCache, .transfer = t, .response = done->response});
+    deliver({.kind = Event::Kind::Finish, .transfer = t});
   }
+}
+
+void Transfer::offer(const Request& next, const Response& redirect, const std::string& body) {
+  const bool follow = events_.redirect && events_.redirect(next, redirect);
+  // The handler may have cancelled the transfer or ended its loader.
+  if (!active()) return;
+  if (follow && ++hops_ > kMaxRedirects) {
+    fail(makeError(kTooManyRedirects, next.url, describe(kTooManyRedirects)));
+    return;
+  }
+  if (follow) {
+    request_ = next;
+    if (auto driver = driver_.lock()) driver->add(shared_from_this());
+    return;
+  }
+  // Refused: the redirect response is the transfer's answer.
+  if (events_.response) events_.response(redirect);
+  if (!active()) return;
+  if (!body.empty() && events_.data) events_.data(body);
+  if (!active()) return;
+  if (events_.willCache) events_.willCache(redirect);
+  if (!active()) return;
+  done_ = true;
+  if (events_.finish) events_.finish();
 }
 
 UrlLoader& UrlLoader::shared() {
@@ -592,14 +671,12 @@ UrlLoader& UrlLoader::shared() {
   return loader;
 }
 
-UrlLoader::UrlLoader() { globalInit(); }
+UrlLoader::UrlLoader() {
+  globalInit();
+  driver_ = std::make_shared<Driver>();
+}
 
 UrlLoader::~UrlLoader() = default;
-
-UrlLoader::Driver& UrlLoader::driver() {
-  if (!driver_) driver_ = std::make_unique<Driver>();
-  return *driver_;
-}
 
 void UrlLoader::failNext(std::int64_t code) { failNext_ = code; }
 
@@ -609,41 +686,28 @@ std::optional<std::int64_t> UrlLoader::takeFailure() {
   return code;
 }
 
-void Transfer::deliver(std::function<void(Transfer&)> event) {
-  auto self = shared_from_this();
-  auto run = [self, event = std::move(event)] {
-    if (self->cancelled_ || self->done_) return;
-    event(*self);
-  };
-  loader_->driver_->queue(std::move(run));
-}
-
 void Transfer::cancel() {
-  if (cancelled_.exchange(true)) return;
-  if (!done_ && loader_->driver_) loader_->driver_->cancel(this);
+  if (cancelled_.exchange(true) || done_) return;
+  if (auto driver = driver_.lock()) driver->cancel(this);
 }
 
 std::shared_ptr<Transfer> UrlLoader::start(Request request, TransferEvents events) {
-  std::shared_ptr<Transfer> t(new Transfer(this, std::move(request), std::move(events)));
-  UrlParts parts;
+  std::shared_ptr<Transfer> t(new Transfer(driver_, std::move(request), std::move(events)));
   std::optional<std::int64_t> failure = takeFailure();
-  if (!failure && !parseUrl(t->request_.url, parts)) {
-    // Said as every failed load is: an address made from a bad base fails with a line naming it.
-    log("UrlLoader: %s failed: %s", logAddress(t->request_.url).c_str(), describe(kBadUrl).c_str());
-    failure = kBadUrl;
-  }
+  UrlParts where;
+  if (!failure) failure = refusalOf(t->request_, where);
   if (failure) {
-    // Refused before it reaches the driver (from any thread): the failure is posted.
-    RunLoop::main().post([t, code = *failure] {
-      if (!t->cancelled_ && !t->done_) Transfer::failWith(makeError(code, t->request_.url, describe(code)))(*t);
-    });
+    // Refused before it reaches the driver (from any thread).
+    t->failLater(*failure);
     return t;
   }
   if (!RunLoop::main().isMainThread()) {
-    RunLoop::main().post([this, t] { driver().add(t); });
+    RunLoop::main().post([t, where = std::move(where)] {
+      if (auto driver = t->driver_.lock()) driver->add(t, &where);
+    });
     return t;
   }
-  driver().add(t);
+  driver_->add(t, &where);
   return t;
 }
 
@@ -654,13 +718,9 @@ std::optional<LoadResult> UrlLoader::load(const Request& request, Ref<Error>* er
     return std::nullopt;
   };
   if (auto code = shared().takeFailure()) return fail(*code);
-  UrlParts parts;
-  if (!parseUrl(request.url, parts)) {
-    log("UrlLoader: %s failed: %s", logAddress(request.url).c_str(), describe(kBadUrl).c_str());
-    return fail(kBadUrl);
-  }
   Io io;
-  io.request = request;
+  if (auto code = refusalOf(request, io.where)) return fail(*code);
+  io.request = &request;
   io.easy = IdleHandles::shared().take();
   // The handle goes back for the next load however this one ends.
   struct GiveBack {

@@ -1,11 +1,15 @@
 #pragma once
 // URL loading on libcurl. Asynchronous transfers are started and run on the main thread: one
 // libcurl multi handle whose sockets and timer the main run loop waits on in its own wait, so that
-// a reply is read in the pass that the loop wakes for (no thread between the socket and the
-// events). Their events come in this order: the response, the data chunks, the offer to cache
+// a reply is read, and its events run, in the pass that the loop wakes for (no thread and no
+// queue between the socket and the events). Their events come in this order: the response, the data chunks, the offer to cache
 // (always refused), then finish or fail; none runs inside start(). cancel() on the main thread
-// means no later event. Synchronous loads block the calling thread (a worker: the main thread
-// would stall) and report a transport failure as no result.
+// means no later event, and so does the loader's destructor for every transfer it started.
+// Neither waits for a name lookup still running. Synchronous loads block the calling thread (a
+// worker: the main thread would stall) and report a transport failure as no result.
+// A request is refused before any of it is sent when its address is no http(s) URL (kBadUrl) or
+// a header would not stand on its line as it is (kUnsafeHeader: a name that is no token, a value
+// with a control character other than a tab).
 // Connections are kept alive and reused: the multi handle keeps those of asynchronous transfers,
 // and synchronous loads take a handle that kept its connections from the loads before (of any
 // thread, one at a time).
@@ -66,12 +70,13 @@ class UrlLoader {
 
  private:
   friend class Transfer;
+  struct Event;
   struct Job;
   class Driver;
   std::optional<std::int64_t> takeFailure();
-  Driver& driver();  // main thread; made with the first transfer
 
-  std::unique_ptr<Driver> driver_;  // main thread
+  // Its transfers hold it weakly: once the loader is gone, none of them has an event.
+  std::shared_ptr<Driver> driver_;
   std::atomic<std::int64_t> failNext_{0};
 };
 
@@ -80,7 +85,8 @@ class Transfer : public std::enable_shared_from_this<Transfer> {
  public:
   // Main thread: no event after it returns.
   void cancel();
-  bool active() const { return !done_ && !cancelled_; }
+  // Main thread: neither ended, nor cancelled, nor left by its loader.
+  bool active() const { return !done_ && !cancelled_ && !driver_.expired(); }
   // The request of the current hop.
   const Request& request() const { return request_; }
 
@@ -88,13 +94,18 @@ class Transfer : public std::enable_shared_from_this<Transfer> {
   friend class UrlLoader;
   friend struct UrlLoader::Job;
   friend class UrlLoader::Driver;
-  Transfer(UrlLoader* loader, Request request, TransferEvents events)
-      : loader_(loader), request_(std::move(request)), events_(std::move(events)) {}
-  void deliver(std::function<void(Transfer&)> event);
-  // The event that ends the transfer with `error`.
-  static std::function<void(Transfer&)> failWith(Ref<Error> error);
+  Transfer(std::weak_ptr<UrlLoader::Driver> driver, Request request, TransferEvents events)
+      : driver_(std::move(driver)), request_(std::move(request)), events_(std::move(events)) {}
+  // Main thread: runs the event, unless the transfer ended or its loader went first.
+  void run(const UrlLoader::Event& e);
+  void fail(const Ref<Error>& error);
+  // Any thread: fails the transfer with `code` on the main thread's next pass (no event runs
+  // inside start()).
+  void failLater(std::int64_t code);
+  // Offers a redirect hop to the handler: followed, or the transfer's answer.
+  void offer(const Request& next, const Response& redirect, const std::string& body);
 
-  UrlLoader* loader_;
+  std::weak_ptr<UrlLoader::Driver> driver_;
   Request request_;
   TransferEvents events_;
   std::atomic<bool> cancelled_{false};

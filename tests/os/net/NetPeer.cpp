@@ -48,7 +48,9 @@ NetPeer::NetPeer() : server_(std::make_unique<httplib::Server>()) {
     }
   });
   s.Get("/cookie", [](const httplib::Request& req, httplib::Response& res) {
-    res.set_header("Set-Cookie", "session=" + req.get_param_value("set") + "; Path=/");
+    std::string line = "session=" + req.get_param_value("set") + "; Path=/";
+    if (req.has_param("domain")) line += "; Domain=" + req.get_param_value("domain");
+    res.set_header("Set-Cookie", line);
     res.set_content("cookie", "text/plain");
   });
   s.Get("/chunks", [](const httplib::Request&, httplib::Response& res) {

@@ -4,7 +4,7 @@
 //   /sleep?ms=N    answers "late" after N ms (cut short when the peer stops)
 //   /status/N      status N, body "status N"
 //   /hop/N         302 to /hop/N-1; /hop/0 answers "arrived"
-//   /cookie?set=v  sets the cookie "session=v"
+//   /cookie?set=v[&domain=d]  sets the cookie "session=v" (with "Domain=d")
 //   /chunks        "one", "two", "three" written separately
 //   /sized?n=N&length=0|1  N bytes of "x", with a Content-Length (1) or chunked without one (0)
 //   /endless       chunks of "x" without end (until the client goes or the peer stops)

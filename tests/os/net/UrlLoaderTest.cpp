@@ -3,16 +3,22 @@
 
 #include <nlohmann/json.hpp>
 
+#include <dlfcn.h>
+
 #include <chrono>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "os/foundation/RunLoop.h"
 #include "os/net/CookieJar.h"
+#include "os/net/RequestClient.h"
 #include "os/net/Trust.h"
 #include "os/net/UrlLoader.h"
 #include "tests/os/net/NetPeer.h"
+#include "tests/support/OwnProcess.h"
 #include "tests/support/ScopedSetting.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/fakes/HttpPeer.h"
@@ -79,6 +85,15 @@ class UrlLoaderTest : public ::testing::Test {
     return RunLoop::main().runUntil([&] { return r.done; }, seconds);
   }
   nlohmann::json echoed(const Recorder& r) { return nlohmann::json::parse(r.body); }
+  // The headers the peer received with a GET that carried one header of its own.
+  nlohmann::json echoedHeadersWith(const std::string& name, const std::string& value) {
+    Recorder r;
+    Request request(peer_.base() + "/echo");
+    request.setHeader(name, value);
+    loader_.start(request, r.events_());
+    EXPECT_TRUE(wait(r));
+    return r.body.empty() ? nlohmann::json::object() : echoed(r)["headers"];
+  }
 
   NetPeer peer_;
   UrlLoader& loader_ = UrlLoader::shared();
@@ -186,12 +201,7 @@ TEST_F(UrlLoaderTest, CookiesOfOneResponseGoWithTheNextUnderAlwaysAndNeverUnderN
     }
   }
   // A request with its own Cookie header carries only that one, not the jar's "session=abc".
-  Recorder own;
-  Request request(peer_.base() + "/echo");
-  request.setHeader("Cookie", "mine=1");
-  loader_.start(request, own.events_());
-  ASSERT_TRUE(wait(own));
-  EXPECT_EQ(echoed(own)["headers"]["cookie"], "mine=1");
+  EXPECT_EQ(echoedHeadersWith("Cookie", "mine=1")["cookie"], "mine=1");
   // Under the main-document rule, a page on another host does not let this one set cookies.
   CookieJar::shared().clear();
   Recorder third;
@@ -244,7 +254,8 @@ TEST_F(UrlLoaderTest, CancelMeansNoLaterEvent) {
 }
 
 // Handlers run outside libcurl: one may cancel its own transfer half-way, another start the next
-// transfer from its finish, and each then behaves as if started or cancelled anywhere else.
+// transfer from its finish, and each then behaves as if started or cancelled anywhere else. What
+// a handler posts runs in a later pass than its event, as for any task.
 TEST_F(UrlLoaderTest, HandlersMayCancelAndStartTransfersFromTheirEvents) {
   Recorder halfway, first, second;
   std::shared_ptr<Transfer> halfwayTransfer;
@@ -266,6 +277,22 @@ TEST_F(UrlLoaderTest, HandlersMayCancelAndStartTransfersFromTheirEvents) {
   EXPECT_FALSE(halfwayTransfer->active());
   EXPECT_EQ(second.kinds(), (std::vector<std::string>{"response 200", "data", "willCache", "finish"}));
   EXPECT_EQ(second.body, "onetwothree");
+
+  Recorder posting;
+  bool posted = false;
+  TransferEvents events = posting.events_();
+  events.finish = [&, record = events.finish] {
+    record();
+    RunLoop::main().post([&] { posted = true; });
+  };
+  loader_.start(Request(peer_.base() + "/chunks"), std::move(events));
+  // Pass by pass, up to the one that ran the finish.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!posting.done && std::chrono::steady_clock::now() < deadline) RunLoop::main().runOnce(true);
+  ASSERT_TRUE(posting.done);
+  EXPECT_FALSE(posted);
+  RunLoop::main().runOnce(false);
+  EXPECT_TRUE(posted);
 }
 
 TEST_F(UrlLoaderTest, ATransferStartedOnAnotherThreadHasItsEventsOnMain) {
@@ -517,5 +544,212 @@ TEST_F(UrlLoaderTest, TheLimitIsTheRequestsOwnElseTheSettingElse32MiB) {
     vorta::test::ScopedSetting nonsense(kMaxBodySetting, 0);
     EXPECT_EQ(maxBodyBytesOf(plain), 32u << 20);
   }
+}
+
+// A request with a header that would not stand on its line as it is fails before any of it is
+// sent, on both paths, with the one code; the log names the host and a name that is a token,
+// never a value. A tab stays allowed in a value.
+TEST_F(UrlLoaderTest, AHeaderThatIsNotHeaderSafeFailsTheLoadBeforeItIsSent) {
+  struct Case {
+    const char* what;
+    std::string name, value;
+    bool nameLogged;
+  };
+  const Case cases[] = {
+      {"a name with a line of its own", "X-N\r\nX-From-Name: 2", "v", false},
+      {"an empty name", "", "v", false},
+      {"a name with a space", "X N", "v", false},
+      {"a name with a colon", "X:Y", "v", false},
+      {"a value with a line of its own", "X-Kit-Sign", "tok3n\r\nX-Injected: 1", true},
+      {"a value with LF", "X-Kit-Sign", "tok3n\nX-Injected: 1", true},
+      {"a value with NUL", "X-Kit-Sign", std::string("tok3n\0X", 7), true},
+      {"a value with a control character", "X-Kit-Sign", "tok3n\x01", true},
+      {"a value with DEL", "X-Kit-Sign", "tok3n\x7f", true},
+  };
+  for (bool synchronous : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (synchronous ? ", synchronous" : ", asynchronous"));
+      vorta::test::ScopedLogCapture logs;
+      Request request(peer_.base() + "/echo?q=s3cretquery");
+      request.headers.emplace_back(c.name, c.value);
+      Ref<Error> error;
+      if (synchronous) {
+        std::thread worker([&] { EXPECT_FALSE(UrlLoader::load(request, &error)); });
+        worker.join();
+      } else {
+        Recorder r;
+        loader_.start(request, r.events_());
+        EXPECT_TRUE(r.events.empty());
+        ASSERT_TRUE(wait(r));
+        EXPECT_EQ(r.events, (std::vector<std::string>{"fail " + std::to_string(kUnsafeHeader)}));
+        error = r.error;
+      }
+      ASSERT_TRUE(error);
+      EXPECT_EQ(error->code(), kUnsafeHeader);
+      EXPECT_EQ(error->domain(), kErrorDomain);
+      EXPECT_EQ(failingUrl(*error), request.url);
+      EXPECT_TRUE(logs.contains("127.0.0.1"));
+      EXPECT_EQ(logs.contains("X-Kit-Sign"), c.nameLogged);
+      EXPECT_FALSE(logs.contains("tok3n") || logs.contains("Injected") || logs.contains("From-Name") ||
+                   logs.contains("s3cretquery"))
+          << logs.text();
+    }
+  }
+  EXPECT_EQ(echoedHeadersWith("X-Tabbed", "a\tb")["x-tabbed"], "a\tb");
+}
+
+// A loader of its own ended from inside an event (by its last owner): none of its transfers has
+// an event afterwards, whether it still runs, has events queued behind the one running, waits for
+// the failure of a refused request, or was offered a redirect; each may still be cancelled.
+TEST_F(UrlLoaderTest, ALoaderEndedFromAnEventLeavesNoLaterEventAndNothingInUse) {
+  // Ended from a transfer's response (its own data and finish queued behind it) or its finish.
+  for (bool atFinish : {false, true}) {
+    SCOPED_TRACE(atFinish ? "at the finish" : "at the response");
+    auto loader = std::make_unique<UrlLoader>();
+    Recorder running, ending, refused;
+    std::shared_ptr<Transfer> refusedTransfer;
+    auto slow = loader->start(Request(peer_.base() + "/sleep?ms=3000"), running.events_());
+    auto end = [&] {
+      refusedTransfer = loader->start(Request("no address"), refused.events_());
+      loader.reset();
+    };
+    TransferEvents endingEvents = ending.events_();
+    if (atFinish)
+      endingEvents.finish = [&, record = endingEvents.finish] {
+        record();
+        end();
+      };
+    else
+      endingEvents.response = [&, record = endingEvents.response](const Response& r) {
+        record(r);
+        end();
+      };
+    auto ended = loader->start(Request(peer_.base() + "/echo"), std::move(endingEvents));
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return !loader; }, 20));
+    RunLoop::main().runUntilIdle();
+    EXPECT_EQ(ending.kinds().back(), atFinish ? "finish" : "response 200");
+    EXPECT_EQ(ending.kinds().size(), atFinish ? 4u : 1u);
+    EXPECT_TRUE(running.events.empty());
+    EXPECT_TRUE(refused.events.empty());
+    for (const auto& t : {slow, ended, refusedTransfer}) {
+      EXPECT_FALSE(t->active());
+      t->cancel();
+    }
+  }
+
+  // A redirect handler that ends the loader, then answers either way.
+  for (bool follow : {true, false}) {
+    SCOPED_TRACE(follow ? "follows" : "refuses");
+    auto own = std::make_unique<UrlLoader>();
+    Recorder r;
+    Request request(peer_.base() + "/hop/2");
+    request.followRedirects = false;
+    TransferEvents events = r.events_();
+    int offers = 0;
+    events.redirect = [&](const Request&, const Response&) {
+      ++offers;
+      own.reset();
+      return follow;
+    };
+    auto t = own->start(request, std::move(events));
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return !own; }, 20));
+    RunLoop::main().runUntilIdle();
+    EXPECT_EQ(offers, 1);
+    EXPECT_TRUE(r.events.empty());
+    EXPECT_FALSE(t->active());
+    t->cancel();
+  }
+}
+
+// Sets an environment variable for the scope (a process started meanwhile inherits it).
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    ::setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      ::setenv(name_, old_->c_str(), 1);
+    else
+      ::unsetenv(name_);
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Every way to end a transfer whose name lookup still runs returns at once (in a process of its
+// own whose lookups of *.slow.test take seconds): a cancel, the request client's cancel of all,
+// the loader's end, and a time-out, asynchronous or synchronous, fails on time.
+TEST_F(UrlLoaderTest, EndingATransferDuringItsNameLookupReturnsAtOnce) {
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  ScopedEnv preload("LD_PRELOAD", VORTA_SLOW_NAME_LOOKUP);
+  // The preloaded library comes before the sanitizer's runtime, which would refuse to start.
+  ScopedEnv order("ASAN_OPTIONS", std::string(asan ? asan : "") + ":verify_asan_link_order=0");
+  vorta::test::inProcessOfItsOwn([] {
+    auto* lookupSeconds = static_cast<const long*>(dlsym(RTLD_DEFAULT, "vorta_slow_lookup_seconds"));
+    ASSERT_TRUE(lookupSeconds) << "the slow name lookup is not preloaded";
+    const double lookup = static_cast<double>(*lookupSeconds);
+    const double soon = lookup / 10;
+    // Each starts a transfer to its own slow name and is given its way to end it, once the lookup
+    // has begun (the transfer still runs: the lookup was not answered at once).
+    auto whileLookingUp = [&](const char* host, const std::function<void(std::shared_ptr<Transfer>)>& end,
+                              UrlLoader& loader = UrlLoader::shared()) {
+      SCOPED_TRACE(host);
+      Recorder r;
+      auto t = loader.start(Request("http://" + std::string(host) + ".slow.test:9/x"), r.events_());
+      RunLoop::main().runUntil([] { return false; }, 0.2);
+      ASSERT_TRUE(t->active());
+      auto begin = std::chrono::steady_clock::now();
+      end(t);
+      EXPECT_LT(secondsSince(begin), soon);
+      RunLoop::main().runUntilIdle();
+      EXPECT_TRUE(r.events.empty());
+    };
+    whileLookingUp("cancel", [](const std::shared_ptr<Transfer>& t) { t->cancel(); });
+    {
+      auto own = std::make_unique<UrlLoader>();
+      whileLookingUp("loader", [&](const std::shared_ptr<Transfer>&) { own.reset(); }, *own);
+    }
+    {
+      RequestClient client("http://client.slow.test:9/");
+      bool called = false;
+      client.get("x", nullptr, [&](const Response&, const std::string&) { called = true; },
+                 [&](const Response*, const Ref<Error>&) { called = true; });
+      RunLoop::main().runUntil([] { return false; }, 0.2);
+      auto begin = std::chrono::steady_clock::now();
+      client.cancelAll();
+      EXPECT_LT(secondsSince(begin), soon);
+      RunLoop::main().runUntilIdle();
+      EXPECT_FALSE(called);
+    }
+    const double timeout = 0.5;
+    Request timed("http://timeout.slow.test:9/x");
+    timed.timeout = timeout;
+    Recorder r;
+    auto begin = std::chrono::steady_clock::now();
+    UrlLoader::shared().start(timed, r.events_());
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return r.done; }, 2 * lookup));
+    EXPECT_LT(secondsSince(begin), timeout + soon);
+    ASSERT_TRUE(r.error);
+    EXPECT_EQ(r.error->code(), kTimedOut);
+
+    timed.url = "http://load.slow.test:9/x";
+    Ref<Error> error;
+    begin = std::chrono::steady_clock::now();
+    std::thread worker([&] { EXPECT_FALSE(UrlLoader::load(timed, &error)); });
+    worker.join();
+    EXPECT_LT(secondsSince(begin), timeout + soon);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code(), kTimedOut);
+  });
 }
 }  // namespace
