@@ -49,7 +49,7 @@ size_t appendBounded(char* data, size_t size, size_t count, void* userdata) {
 bool isHeaderLine(const std::string& line) {
     size_t colon = line.find(':');
     return colon != std::string::npos && os::net::isToken(std::string_view(line).substr(0, colon)) &&
-           os::net::isHeaderSafe(std::string_view(line).substr(colon + 1));
+           os::net::isHeaderValueSafe(std::string_view(line).substr(colon + 1));
 }
 
 // The host of a URL for the log (never its path or query).

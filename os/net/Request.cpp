@@ -28,6 +28,12 @@ bool isHeaderSafe(std::string_view text) {
   return true;
 }
 
+bool isHeaderValueSafe(std::string_view value) {
+  for (unsigned char c : value)
+    if ((c < 0x20 && c != '\t') || c == 0x7F) return false;
+  return true;
+}
+
 bool isToken(std::string_view text) {
   if (text.empty()) return false;
   static constexpr std::string_view kSeparators = "()<>@,;:\\\"/[]?={}";

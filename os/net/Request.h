@@ -93,6 +93,9 @@ std::size_t maxBodyBytesOf(const Request& request);
 // Whether a text may stand in a header line as it is: no CR, LF, NUL or other control character
 // (which would end the line, start another or cut it).
 bool isHeaderSafe(std::string_view text);
+// Whether a text may stand as a header's value: as isHeaderSafe, but a tab is allowed (as browsers
+// allow it there).
+bool isHeaderValueSafe(std::string_view value);
 // Whether a text is an HTTP token (what a header or cookie name and a WebSocket protocol name must
 // be): one or more visible ASCII characters, none of them a separator.
 bool isToken(std::string_view text);

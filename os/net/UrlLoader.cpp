@@ -86,14 +86,6 @@ double timeoutOf(const Request& r) {
 
 CookieJar& jarOf(const Request& r) { return r.cookies ? *r.cookies : CookieJar::shared(); }
 
-// A header value as it may stand on its line: a tab, but no other control character (CR and LF
-// would end the line and start another, NUL would cut it).
-bool isHeaderValueSafe(std::string_view value) {
-  for (unsigned char c : value)
-    if ((c < 0x20 && c != '\t') || c == 0x7F) return false;
-  return true;
-}
-
 // Why a request cannot be sent at all (nothing of it goes out): an address that is no http(s)
 // URL, or a header that would not stand on its line as it is. The log names the host and, when
 // it is a token, the header's name; never a value.

@@ -315,7 +315,7 @@ bool js_setRequestHeader(JSContext* cx, const JS::CallArgs& args, MinXmlHttpRequ
                            printableName(field).c_str());
         return false;
     }
-    if (jsb_string_holds_nul(cx, args[1]) || !os::net::isHeaderSafe(value)) {
+    if (jsb_string_holds_nul(cx, args[1]) || !os::net::isHeaderValueSafe(value)) {
         JS_ReportErrorUTF8(cx, "XMLHttpRequest.setRequestHeader: the value of the header \"%s\" holds a character a header cannot carry",
                            field.c_str());
         return false;

@@ -223,11 +223,12 @@ test("setRequestHeader refuses names and values that would write header lines of
     [["Bad Name", "v"], ["", "v"], ["X(A)", "v"], ["X-A", "a\nb"], ["X-A", "a\u0000b"], ["X-A", "\u007f"]].forEach(function (h) {
         assert.throws(function () { xhr.setRequestHeader(h[0], h[1]); }, undefined, JSON.stringify(h));
     });
-    // Nothing of them was kept: only the good header arrives, and no line of their own.
-    xhr.setRequestHeader("X-A", "1");
+    // Nothing of them was kept: only the good header arrives (a tab may stand in a value), and no
+    // line of their own.
+    xhr.setRequestHeader("X-A", "1\t2");
     var answered = false;
     xhr.onreadystatechange = function () { answered = true; };
     xhr.send();
     assert(__testHost.runFramesUntil(function () { return answered; }));
-    assert.deepEqual(JSON.parse(xhr.responseText).headers, {"X-A": "1"});
+    assert.deepEqual(JSON.parse(xhr.responseText).headers, {"X-A": "1\t2"});
 });
