@@ -137,7 +137,7 @@ public:
     // and gives 0 (or an empty text); every later read of the document fails too. The common
     // cases (a code of one byte, a byte or a float inside the data) are decided inline: a
     // document is thousands of them.
-    int readInt(bool isSigned) {
+    [[gnu::always_inline]] int readInt(bool isSigned) {
         // Most codes (types, counts, string indices below 15) are a byte: looked up.
         if (_currentBit == 0 && readable(1)) {
             if (const std::uint8_t code = kByteCodes[_bytes[_currentByte]]; code != 0) {
@@ -153,7 +153,7 @@ public:
         if (count < 0) failCount(count);
         return _failed ? 0 : count;
     }
-    float readFloat() {
+    [[gnu::always_inline]] float readFloat() {
         // Where the type byte and four more lie inside the data, nothing is checked again.
         if (!readable(5)) return readFloatNearEnd();
         const unsigned char type = _bytes[_currentByte];
