@@ -10,6 +10,7 @@
 #include "os/foundation/Clock.h"
 #include "os/foundation/Paths.h"
 #include "os/net/Request.h"
+#include "os/values/Utf16.h"
 
 namespace {
 
@@ -27,42 +28,9 @@ bool isScriptNamePart(const std::optional<std::string>& text) {
          text->find('\0') == std::string::npos;
 }
 
-// UTF-8 as the standard defines it: each character in its shortest form, no encoded surrogate
-// (U+D800..U+DFFF), nothing above U+10FFFF. The second byte's range depends on the lead: E0 needs
-// A0..BF (shorter forms are overlong), ED 80..9F (above are surrogates), F0 90..BF (overlong
-// below), F4 80..8F (above U+10FFFF); C0, C1 and F5..FF never lead.
-bool isWellFormedUtf8(const std::string& text) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  const std::size_t size = text.size();
-  for (std::size_t i = 0; i < size;) {
-    const unsigned char lead = bytes[i];
-    if (lead < 0x80) {
-      ++i;
-      continue;
-    }
-    std::size_t extra = 0;
-    unsigned char low = 0x80, high = 0xBF;  // the second byte's range
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      extra = 1;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      extra = 2;
-      if (lead == 0xE0) low = 0xA0;
-      if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      extra = 3;
-      if (lead == 0xF0) low = 0x90;
-      if (lead == 0xF4) high = 0x8F;
-    } else {
-      return false;
-    }
-    if (size - i <= extra) return false;
-    if (bytes[i + 1] < low || bytes[i + 1] > high) return false;
-    for (std::size_t k = 2; k <= extra; ++k)
-      if ((bytes[i + k] & 0xC0) != 0x80) return false;
-    i += extra + 1;
-  }
-  return true;
-}
+// UTF-8 as the standard defines it (shortest forms, no encoded surrogates, nothing above
+// U+10FFFF): bytes that are no UTF-8 change on the way through UTF-16.
+bool isWellFormedUtf8(const std::string& text) { return os::toUtf8(os::toUtf16(text)) == text; }
 
 // A cookie prefix stands before every cookie name of the header, so it follows the names' rule:
 // a token. Empty text is no prefix at all.
@@ -237,9 +205,7 @@ os::Ref<KYDiscuzPersonalStore> KYCookieStore::getStore() {
   requestForStore();
   if (os::Ref<KYDiscuzPersonalStore> store = personalStoreMain()) return store;
   // The session ended while its profile was on the way: the caller gets no one's profile.
-  os::Ref<KYDiscuzPersonalStore> none = KYDiscuzPersonalStore::make();
-  none->updateWithDictionary(nullptr);
-  return none;
+  return KYDiscuzPersonalStore::make();
 }
 
 void KYCookieStore::requestForStore() {

@@ -147,11 +147,6 @@ void ReZuzIravurev::setSessionId(const std::optional<std::string>& token) {
 
 std::optional<std::string> ReZuzIravurev::loginUin() { return sessionField(&Session::userId); }
 
-ReZuzIravurev::Credentials ReZuzIravurev::credentials() {
-  std::lock_guard<std::mutex> guard(sessionLock());
-  return Credentials{session().userId, session().token};
-}
-
 void ReZuzIravurev::setUserId(std::optional<std::string> userId) { setSessionField(&Session::userId, std::move(userId)); }
 std::optional<std::string> ReZuzIravurev::nickName() { return sessionField(&Session::nickName); }
 void ReZuzIravurev::setNickname(std::optional<std::string> nickName) { setSessionField(&Session::nickName, std::move(nickName)); }

@@ -115,12 +115,6 @@ class ReZuzIravurev : public os::Object, public os::ui::AlertViewDelegate {
   // The same token again changes nothing; another one (or none) first drops the forum's session.
   static void setSessionId(const std::optional<std::string>& token);
   static std::optional<std::string> loginUin();
-  // The user id and the token read together, so a worker never signs with one session's id and
-  // another's token.
-  struct Credentials {
-    std::optional<std::string> userId, token;
-  };
-  static Credentials credentials();
   static void setUserId(std::optional<std::string> userId);
   static std::optional<std::string> nickName();
   static void setNickname(std::optional<std::string> nickName);

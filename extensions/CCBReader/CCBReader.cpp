@@ -248,11 +248,6 @@ float CCBReader::readFloatNearEnd() {
     return readFullFloat();
 }
 
-float CCBReader::failFullFloat() {
-    fail("CCBReader: the document ends early or is damaged at byte " + std::to_string(_currentByte));
-    return 0;
-}
-
 std::string CCBReader::readUTF8() {
     const int high = readByte();
     const int low = readByte();

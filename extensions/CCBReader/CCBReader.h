@@ -156,17 +156,10 @@ public:
     [[gnu::always_inline]] float readFloat() {
         // Where the type byte and four more lie inside the data, nothing is checked again.
         if (!readable(5)) return readFloatNearEnd();
-        const unsigned char type = _bytes[_currentByte];
+        const unsigned char type = _bytes[_currentByte++];
         // Looked up rather than switched on: the forms of a document's floats follow no pattern.
-        if (type < kFloatInteger) {
-            ++_currentByte;
-            return kFloatOfType[type];
-        }
-        if (type == kFloatInteger) {
-            ++_currentByte;
-            return static_cast<float>(readInt(true));
-        }
-        ++_currentByte;
+        if (type < kFloatInteger) return kFloatOfType[type];
+        if (type == kFloatInteger) return static_cast<float>(readInt(true));
         return readFullFloat();
     }
     unsigned char readByte() {
@@ -340,7 +333,10 @@ private:
     [[gnu::cold]] void failByte();
     // The four bytes (little-endian) of a float the type byte did not stand for.
     float readFullFloat() {
-        if (!readable(4)) return failFullFloat();
+        if (!readable(4)) {
+            failByte();
+            return 0;
+        }
         std::uint32_t bits;
         std::memcpy(&bits, _bytes + _currentByte, sizeof bits);
         bits = le32toh(bits);
@@ -349,7 +345,6 @@ private:
         std::memcpy(&value, &bits, sizeof value);
         return value;
     }
-    [[gnu::cold]] float failFullFloat();
     // readFloat where fewer than five bytes are left (or the read has failed), each read checked.
     float readFloatNearEnd();
     [[gnu::cold]] void failCount(int count);

@@ -10,6 +10,7 @@
 #include "extensions/network/TlsSettings.h"
 #include "os/foundation/Log.h"
 #include "os/foundation/Settings.h"
+#include "os/net/CookieJar.h"
 #include "os/net/Request.h"
 #include "tessera/base/Create.h"
 #include "tessera/director/Director.h"
@@ -54,16 +55,8 @@ bool isHeaderLine(const std::string& line) {
 
 // The host of a URL for the log (never its path or query).
 std::string hostForLog(const char* url) {
-    std::string host;
-    CURLU* parsed = curl_url();
-    char* part = nullptr;
-    if (parsed && url && curl_url_set(parsed, CURLUPART_URL, url, 0) == CURLUE_OK &&
-        curl_url_get(parsed, CURLUPART_HOST, &part, 0) == CURLUE_OK) {
-        host = part;
-        curl_free(part);
-    }
-    curl_url_cleanup(parsed);
-    return host.empty() ? "an unnamed host" : host;
+    os::net::UrlParts parts;
+    return url && os::net::parseUrl(url, parts) ? parts.host : "an unnamed host";
 }
 
 // One libcurl easy handle and its header list, freed together.

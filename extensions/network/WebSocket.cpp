@@ -36,13 +36,6 @@ void silenceLibrary() {
     (void)done;
 }
 
-bool holdsSpaceOrControl(const std::string& text) {
-    for (unsigned char c : text) {
-        if (c <= 0x20 || c == 0x7F) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 WebSocket::WebSocket() = default;
@@ -79,7 +72,8 @@ WebSocket::Address WebSocket::parseUrl(const std::string& url) {
 
 std::string WebSocket::refusal(const std::string& url, const std::vector<std::string>* protocols) {
     // The host, the path and the query go into the handshake's request and Host lines as they are.
-    if (holdsSpaceOrControl(url)) return "the URL holds a space or a control character";
+    if (!os::net::isHeaderSafe(url) || url.find(' ') != std::string::npos)
+        return "the URL holds a space or a control character";
     if (protocols != nullptr) {
         for (const std::string& name : *protocols) {
             if (!os::net::isToken(name)) return "a protocol name is not a token";

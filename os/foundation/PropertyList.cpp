@@ -199,8 +199,6 @@ void releaseAll(std::vector<PlistValue>& pending) {
   }
 }
 
-bool isCollection(const PlistValue& v) { return v.isArray() || v.isDictionary(); }
-
 }  // namespace
 
 PlistValue::PlistValue(const PlistValue& other) {
@@ -242,11 +240,11 @@ PlistValue::~PlistValue() {
   if (!holdsCollection()) return;
   std::vector<PlistValue> pending;
   if (auto* items = std::get_if<ArrayType>(&value_)) {
-    if (std::none_of(items->begin(), items->end(), isCollection)) return;
+    if (std::none_of(items->begin(), items->end(), [](const PlistValue& v) { return v.holdsCollection(); })) return;
     pending = std::move(*items);
   } else {
     auto& entries = std::get<DictionaryType>(value_);
-    if (std::none_of(entries.begin(), entries.end(), [](const Entry& e) { return isCollection(e.second); })) return;
+    if (std::none_of(entries.begin(), entries.end(), [](const Entry& e) { return e.second.holdsCollection(); })) return;
     pending.reserve(entries.size());
     for (auto& entry : entries) pending.push_back(std::move(entry.second));
   }

@@ -58,6 +58,8 @@ class PlistValue {
   bool isData() const { return type() == Type::Data; }
   bool isArray() const { return type() == Type::Array; }
   bool isDictionary() const { return type() == Type::Dictionary; }
+  // An array or a dictionary: what nests.
+  bool holdsCollection() const { return isArray() || isDictionary(); }
 
   // Each accessor expects its own type (checked; the wrong type gives an empty or zero value).
   const std::string& stringValue() const;
@@ -103,7 +105,6 @@ class PlistValue {
   using Variant = std::variant<std::string, std::int64_t, double, bool, DateValue, DataValue, ArrayType, DictionaryType>;
   // Puts `next` in place of the value held, releasing the old one without recursion.
   void replace(Variant next);
-  bool holdsCollection() const { return isArray() || isDictionary(); }
   Variant value_;
 };
 

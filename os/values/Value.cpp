@@ -108,11 +108,11 @@ class NestedRelease {
       if (!value->soleReference()) continue;
       if (value->shape() == Object::Shape::Array) {
         auto& items = static_cast<Array*>(value.get())->items_;
-        take(pending, items.begin(), items.end(), [](Ref<Object>& item) -> Ref<Object>& { return item; });
+        take(pending, items);
         items.clear();
       } else {
         auto& entries = static_cast<Dictionary*>(value.get())->entries_;
-        take(pending, entries.begin(), entries.end(), [](Dictionary::Entry& e) -> Ref<Object>& { return e.second; });
+        take(pending, entries);
         entries.clear();
       }
     }
@@ -120,27 +120,27 @@ class NestedRelease {
 
   // Moves the collections among the elements into `pending`; the rest stay to go with their
   // vector.
-  template <class It, class Value>
-  static void take(std::vector<Ref<Object>>& pending, It begin, It end, Value value) {
-    for (It it = begin; it != end; ++it)
-      if (isCollection(value(*it).get())) pending.push_back(std::move(value(*it)));
+  static void take(std::vector<Ref<Object>>& pending, std::vector<Ref<Object>>& items) {
+    for (auto& item : items)
+      if (isCollection(item.get())) pending.push_back(std::move(item));
+  }
+  static void take(std::vector<Ref<Object>>& pending, std::vector<Dictionary::Entry>& entries) {
+    for (auto& e : entries)
+      if (isCollection(e.second.get())) pending.push_back(std::move(e.second));
   }
 };
 
-// A collection holding no collection releases its elements as any vector does.
+// A collection holding no collection releases its elements as any vector does (the list stays
+// empty).
 Array::~Array() {
-  if (std::none_of(items_.begin(), items_.end(), [](const Ref<Object>& v) { return NestedRelease::isCollection(v.get()); }))
-    return;
   std::vector<Ref<Object>> pending;
-  NestedRelease::take(pending, items_.begin(), items_.end(), [](Ref<Object>& item) -> Ref<Object>& { return item; });
+  NestedRelease::take(pending, items_);
   NestedRelease::run(pending);
 }
 
 Dictionary::~Dictionary() {
-  if (std::none_of(entries_.begin(), entries_.end(), [](const Entry& e) { return NestedRelease::isCollection(e.second.get()); }))
-    return;
   std::vector<Ref<Object>> pending;
-  NestedRelease::take(pending, entries_.begin(), entries_.end(), [](Entry& e) -> Ref<Object>& { return e.second; });
+  NestedRelease::take(pending, entries_);
   NestedRelease::run(pending);
 }
 

@@ -496,13 +496,13 @@ Ref<Object> fromPlist(const PlistValue& plist) {
   };
   Ref<Object> root = convert(plist);
   std::vector<Fill> work;
-  if (plist.isArray() || plist.isDictionary()) work.push_back(Fill{&plist, root.get()});
+  if (plist.holdsCollection()) work.push_back(Fill{&plist, root.get()});
   while (!work.empty()) {
     Fill fill = work.back();
     work.pop_back();
     auto add = [&](const PlistValue& item, auto&& store) {
       Ref<Object> value = convert(item);
-      if (item.isArray() || item.isDictionary()) work.push_back(Fill{&item, value.get()});
+      if (item.holdsCollection()) work.push_back(Fill{&item, value.get()});
       store(std::move(value));
     };
     if (fill.from->isArray()) {

@@ -141,6 +141,11 @@ struct NumericSetting {
   bool whole;
 };
 
+// The line that refuses a setting: its name, its value as given and what it takes.
+std::string refusal(const char* key, const nlohmann::json& value, const std::string& takes) {
+  return "settings: " + std::string(key) + " is " + value.dump() + "; it must be " + takes;
+}
+
 // "" when the setting is unset or inside its range, else the line that refuses it, naming it, its
 // value as given and the range. Text that is not wholly a number is refused too (reading it later
 // would silently take its leading digits or the default).
@@ -165,8 +170,8 @@ std::string rangeRefusal(const os::Settings& settings, const NumericSetting& n) 
     std::snprintf(buffer, sizeof buffer, "%.15g", d);
     return std::string(buffer);
   };
-  return "settings: " + std::string(n.key) + " is " + v->dump() + "; it must be " +
-         (n.whole ? "a whole number" : "a number") + " from " + text(n.min) + " to " + text(n.max);
+  return refusal(n.key, *v,
+                 std::string(n.whole ? "a whole number" : "a number") + " from " + text(n.min) + " to " + text(n.max));
 }
 
 // The numeric settings read at start, with their accepted ranges. The screen is a GL render buffer
@@ -187,10 +192,6 @@ constexpr NumericSetting kStartSettings[] = {
     {"update.lowSpeedTime", 1, 3600, true},
     {"window.scale", 0.1, 8, false},
 };
-
-std::string refusal(const char* key, const nlohmann::json& value, const std::string& takes) {
-  return "settings: " + std::string(key) + " is " + value.dump() + "; it must be " + takes;
-}
 
 // The settings read as booleans; each takes what Settings::getBool reads (a JSON boolean, a number,
 // or one of these words), since anything else would silently read as false.
